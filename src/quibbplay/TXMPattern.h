@@ -1,0 +1,30 @@
+// One pattern: rows by channels of cells. A cell is a note, an instrument
+// (1-based, 0 none) and, per effect column, an effect in the internal
+// numbering (ModuleEffectCodes) and its operand.
+#ifndef QUIBBPLAY_TXMPATTERN_H
+#define QUIBBPLAY_TXMPATTERN_H
+
+#include "BasicTypes.h"
+
+struct TXMPattern
+{
+	qb_uint32 headerSize;
+	qb_ubyte packing;
+	qb_uword rows;
+	qb_ubyte effectColumns;
+	qb_ubyte channels;
+	qb_uword packedSize;
+	qb_ubyte* data;
+
+	qb_uint32 cellSize() const { return 2 + 2 * (qb_uint32)effectColumns; }
+	qb_uint32 rowSize() const { return cellSize() * channels; }
+	qb_uint32 dataSize() const { return rowSize() * rows; }
+	qb_ubyte* cell(qb_uint32 row, qb_uint32 channel) const { return data + row * rowSize() + channel * cellSize(); }
+
+	// Gives the pattern a zeroed cell buffer of the given shape, freeing any
+	// previous one; false (and no data) when memory runs out.
+	bool allocate(qb_uword rows, qb_ubyte channels, qb_ubyte effectColumns);
+	void freeData();
+};
+
+#endif

@@ -1,0 +1,256 @@
+#include "TXMSample.h"
+
+#include "SampleBlock.h"
+
+#include <cstddef>
+#include <cstring>
+
+// Value access relative to the data pointer; negative indices reach the
+// lead-in, indices past the length the spare bytes.
+qb_sint32 TXMSample::dataValue(qb_sint32 index) const
+{
+	if (is16Bit())
+	{
+		qb_sword value;
+		std::memcpy(&value, data + (std::ptrdiff_t)index * 2, sizeof(value));
+		return value;
+	}
+	return (qb_sbyte)data[index];
+}
+
+void TXMSample::setDataValue(qb_sint32 index, qb_sint32 value)
+{
+	if (is16Bit())
+	{
+		qb_sword v = (qb_sword)value;
+		std::memcpy(data + (std::ptrdiff_t)index * 2, &v, sizeof(v));
+	}
+	else
+		data[index] = (qb_ubyte)value;
+}
+
+qb_sint32 TXMSample::savedValue(qb_uint32 k) const
+{
+	const qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
+	if (is16Bit())
+	{
+		qb_sword value;
+		std::memcpy(&value, saved + k * 2, sizeof(value));
+		return value;
+	}
+	return (qb_sbyte)saved[k];
+}
+
+void TXMSample::setSavedValue(qb_uint32 k, qb_sint32 value)
+{
+	qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
+	if (is16Bit())
+	{
+		qb_sword v = (qb_sword)value;
+		std::memcpy(saved + k * 2, &v, sizeof(v));
+	}
+	else
+		saved[k] = (qb_ubyte)value;
+}
+
+// The loop end is compared without forming loopStart + loopLength first, so
+// values near 2^32 cannot wrap past the test.
+void TXMSample::clampLoop()
+{
+	if (loopStart > length)
+		loopStart = length;
+	if (loopLength > length - loopStart)
+		loopLength = length - loopStart;
+	if (loopLength == 0)
+		type &= ~TYPE_LOOP_MASK;
+}
+
+// Both loops run in ascending order over indices that, for samples shorter
+// than four values, reach into the lead-in and spare bytes written just
+// before; all of them lie inside the block.
+void TXMSample::mirrorLeadIn()
+{
+	for (qb_sint32 k = 0; k < 4; k++)
+		setDataValue(-1 - k, dataValue(k));
+}
+
+void TXMSample::mirrorEnds()
+{
+	qb_sint32 n = (qb_sint32)length;
+	for (qb_sint32 k = 0; k < 4; k++)
+	{
+		setDataValue(-1 - k, dataValue(k));
+		setDataValue(n + k, dataValue(n - 1 - k));
+	}
+}
+
+void TXMSample::postProcessSamples()
+{
+	clampLoop();
+	if (!data)
+		return;
+
+	qb_uint32 end = loopEnd();
+	qb_ubyte state = SampleBlock::state(data);
+	if (state == SampleBlock::STATE_STALE ||
+		(state == SampleBlock::STATE_PREPARED &&
+		 (SampleBlock::savedLoopEnd(data) != end || SampleBlock::savedType(data) != (type & TYPE_PREPARED_MASK))))
+		restoreLoopArea();
+	state = SampleBlock::state(data);
+
+	if (!hasLoop())
+	{
+		if (length > 0)
+			mirrorEnds();
+		return;
+	}
+	if (state != SampleBlock::STATE_RAW || loopKind() == 3)
+		return;
+
+	qb_sint32 e = (qb_sint32)end;
+	if (loopKind() == TYPE_LOOP_FORWARD)
+	{
+		for (qb_sint32 k = 1; k <= 4; k++)
+			setDataValue(-k, dataValue(e - k));
+	}
+	else
+		mirrorLeadIn();
+
+	for (qb_uint32 k = 0; k < 4; k++)
+		setSavedValue(k, dataValue(e + (qb_sint32)k));
+	SampleBlock::setState(data, SampleBlock::STATE_PREPARED);
+	SampleBlock::setSavedType(data, type & TYPE_PREPARED_MASK);
+	SampleBlock::setSavedLoopEnd(data, end);
+
+	// Copied value by value in ascending order: loops shorter than four
+	// values overlap the copy, and the mixer expects exactly that repetition.
+	for (qb_sint32 k = 0; k < 4; k++)
+	{
+		if (loopKind() == TYPE_LOOP_FORWARD)
+			setDataValue(e + k, dataValue((qb_sint32)loopStart + k));
+		else
+			setDataValue(e + k, dataValue(e - 1 - k));
+	}
+}
+
+void TXMSample::restoreLoopArea()
+{
+	if (!data)
+		return;
+	qb_uint32 end = SampleBlock::savedLoopEnd(data);
+	// A block whose width changed since preparation may be too short for the
+	// saved loop end; the restore must never write outside it.
+	qb_uint64 valueBytes = is16Bit() ? 2 : 1;
+	if (((qb_uint64)end + 4) * valueBytes > (qb_uint64)SampleBlock::length(data) + SampleBlock::SPARE_SIZE)
+	{
+		SampleBlock::setState(data, SampleBlock::STATE_RAW);
+		return;
+	}
+	bool saved16 = (SampleBlock::savedType(data) & TYPE_16BIT) != 0;
+	const qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
+	for (qb_uint32 k = 0; k < 4; k++)
+	{
+		qb_sint32 value;
+		if (saved16)
+		{
+			qb_sword v;
+			std::memcpy(&v, saved + k * 2, sizeof(v));
+			value = is16Bit() ? v : (v >> 8);
+		}
+		else
+		{
+			value = (qb_sbyte)saved[k];
+			if (is16Bit())
+				value *= 256;
+		}
+		setDataValue((qb_sint32)(end + k), value);
+	}
+	SampleBlock::setState(data, SampleBlock::STATE_RAW);
+}
+
+void TXMSample::restoreOriginalState()
+{
+	if (!data)
+		return;
+	qb_ubyte state = SampleBlock::state(data);
+	if (state == SampleBlock::STATE_PREPARED || state == SampleBlock::STATE_STALE)
+		restoreLoopArea();
+}
+
+qb_sint32 TXMSample::getSampleValue(qb_uint32 index) const
+{
+	if (hasLoop() && SampleBlock::state(data) != SampleBlock::STATE_RAW)
+	{
+		qb_uint32 end = loopEnd();
+		if (index >= end && index - end < 4)
+			return savedValue(index - end);
+	}
+	return dataValue((qb_sint32)index);
+}
+
+void TXMSample::setSampleValue(qb_uint32 index, qb_sint32 value)
+{
+	if (hasLoop())
+	{
+		qb_uint32 end = loopEnd();
+		qb_ubyte state = SampleBlock::state(data);
+		if (index >= end && index - end < 4)
+		{
+			if (state != SampleBlock::STATE_RAW)
+			{
+				setSavedValue(index - end, value);
+				SampleBlock::setState(data, SampleBlock::STATE_STALE);
+			}
+			else
+				setDataValue((qb_sint32)index, value);
+			return;
+		}
+		if (index >= loopStart && index - loopStart < 4)
+		{
+			setDataValue((qb_sint32)index, value);
+			if (state == SampleBlock::STATE_PREPARED)
+				SampleBlock::setState(data, SampleBlock::STATE_STALE);
+			return;
+		}
+	}
+	setDataValue((qb_sint32)index, value);
+}
+
+void TXMSample::setSampleValue(qb_ubyte* buffer, qb_uint32 index, qb_sint32 value) const
+{
+	if (is16Bit())
+	{
+		qb_sword v = (qb_sword)value;
+		std::memcpy(buffer + (size_t)index * 2, &v, sizeof(v));
+	}
+	else
+		buffer[index] = (qb_ubyte)value;
+}
+
+void TXMSample::smoothLooping()
+{
+	if ((type & TYPE_PREPARED_MASK) != TYPE_LOOP_FORWARD || !data || length < 1024 || loopLength <= 32)
+		return;
+	qb_sint32 s = (qb_sint32)loopStart;
+	qb_sint32 e = (qb_sint32)loopEnd();
+	float x = (float)(dataValue(s) + dataValue(e)) * 0.5f;
+
+	qb_sint32 c = s < 8 ? s : 8;
+	for (qb_sint32 i = 0; i < c; i++)
+	{
+		float w = (float)i / (float)c;
+		qb_sint32 at = s - c + i;
+		setDataValue(at, (qb_sint32)((float)dataValue(at) * (1.0f - w) + x * w));
+	}
+	for (qb_sint32 j = 0; j < 8; j++)
+	{
+		float w = (float)j / 8.0f;
+		setDataValue(s + j, (qb_sint32)((1.0f - w) * x + (float)dataValue(s + j) * w));
+	}
+	for (qb_sint32 j = 0; j < 8; j++)
+	{
+		float w = (float)j / 8.0f;
+		qb_sint32 at = e - 8 + j;
+		setDataValue(at, (qb_sint32)((float)dataValue(at) * (1.0f - w) + x * w));
+	}
+}

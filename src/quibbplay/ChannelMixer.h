@@ -47,24 +47,24 @@ public:
 	// multiplier shifted left by 15.
 	struct TMixerChannel
 	{
-		static const qb_uint32 FLAG_LOOP_MASK = 0x0003;
-		static const qb_uint32 FLAG_LOOP_FORWARD = 0x0001;
-		static const qb_uint32 FLAG_LOOP_PINGPONG = 0x0002;
-		static const qb_uint32 FLAG_16BIT = 0x0004;
+		static constexpr qb_uint32 FLAG_LOOP_MASK = 0x0003;
+		static constexpr qb_uint32 FLAG_LOOP_FORWARD = 0x0001;
+		static constexpr qb_uint32 FLAG_LOOP_PINGPONG = 0x0002;
+		static constexpr qb_uint32 FLAG_16BIT = 0x0004;
 		// playSample input only: play once to the end, then loop.
-		static const qb_uint32 FLAG_ONCE_THEN_LOOP_REQUEST = 0x0020;
-		static const qb_uint32 FLAG_BACKWARD = 0x0080;
-		static const qb_uint32 FLAG_PLAYING = 0x0100;
+		static constexpr qb_uint32 FLAG_ONCE_THEN_LOOP_REQUEST = 0x0020;
+		static constexpr qb_uint32 FLAG_BACKWARD = 0x0080;
+		static constexpr qb_uint32 FLAG_PLAYING = 0x0100;
 		// The three requests exclude each other.
-		static const qb_uint32 FLAG_FADE_IN = 0x0400;
-		static const qb_uint32 FLAG_QUEUED = 0x0800;
-		static const qb_uint32 FLAG_STOP = 0x1000;
-		static const qb_uint32 FLAG_REQUESTS = FLAG_FADE_IN | FLAG_QUEUED | FLAG_STOP;
-		static const qb_uint32 FLAG_ONCE_THEN_LOOP = 0x2000;
+		static constexpr qb_uint32 FLAG_FADE_IN = 0x0400;
+		static constexpr qb_uint32 FLAG_QUEUED = 0x0800;
+		static constexpr qb_uint32 FLAG_STOP = 0x1000;
+		static constexpr qb_uint32 FLAG_REQUESTS = FLAG_FADE_IN | FLAG_QUEUED | FLAG_STOP;
+		static constexpr qb_uint32 FLAG_ONCE_THEN_LOOP = 0x2000;
 		// Owned by the UI thread: the target gains are 0, the voice advances.
-		static const qb_uint32 FLAG_MUTED = 0x8000;
+		static constexpr qb_uint32 FLAG_MUTED = 0x8000;
 
-		static const qb_sint32 FILTER_OFF = 0x7FFFFFFF;
+		static constexpr qb_sint32 FILTER_OFF = 0x7FFFFFFF;
 
 		qb_uint32 flags;
 		const qb_sbyte* sampleData;
@@ -149,12 +149,12 @@ public:
 		bool advanceToBoundary(TMixerChannel* channel, qb_sint32*& output, qb_sint32& remaining, qb_sint32 fadeLimit);
 	};
 
-	static const qb_uint32 MIN_FREQUENCY = 8000;
-	static const qb_uint32 MAX_FREQUENCY = 96000;
-	static const qb_sint32 MAX_VOLUME = 256;
+	static constexpr qb_uint32 MIN_FREQUENCY = 8000;
+	static constexpr qb_uint32 MAX_FREQUENCY = 96000;
+	static constexpr qb_sint32 MAX_VOLUME = 256;
 	// The largest step, 128 source frames per output frame: above every
 	// pitch the replayer asks for at every offered rate.
-	static const qb_sint32 MAX_STEP = 1 << 23;
+	static constexpr qb_sint32 MAX_STEP = 1 << 23;
 
 	ChannelMixer(qb_uint32 numChannels, qb_uint32 frequency);
 	~ChannelMixer() override;

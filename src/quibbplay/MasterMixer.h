@@ -38,9 +38,9 @@ public:
 		virtual void masterMixerNotification(MasterMixerNotifications notification) = 0;
 	};
 
-	static const qb_uint32 MIN_SAMPLE_RATE = 8000;
-	static const qb_uint32 MAX_SAMPLE_RATE = 96000;
-	static const qb_sint32 MAX_SAMPLE_SHIFT = 2;
+	static constexpr qb_uint32 MIN_SAMPLE_RATE = 8000;
+	static constexpr qb_uint32 MAX_SAMPLE_RATE = 96000;
+	static constexpr qb_sint32 MAX_SAMPLE_SHIFT = 2;
 
 	// bufferSize counts stereo frames; 0 takes the driver's preferred size
 	// when the device opens. A null driver selects the preferred driver

@@ -34,7 +34,7 @@ public:
 	};
 
 	// Kinds 0 .. ResamplerTypeCount - 1 can be built.
-	static const int ResamplerTypeCount = 21;
+	static constexpr int ResamplerTypeCount = 21;
 };
 
 #endif

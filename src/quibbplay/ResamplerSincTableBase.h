@@ -15,8 +15,8 @@ template <int Taps>
 class ResamplerSincTableBase : public ChannelMixer::ResamplerBase
 {
 public:
-	static const qb_uint32 TABLE_SIZE = 8192;
-	static const qb_uint32 ENTRIES_PER_CROSSING = 1024;
+	static constexpr qb_uint32 TABLE_SIZE = 8192;
+	static constexpr qb_uint32 ENTRIES_PER_CROSSING = 1024;
 
 	// The table, built by the first caller.
 	static const qb_sint32* table()

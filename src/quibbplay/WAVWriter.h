@@ -39,9 +39,9 @@ void writeWAVHeader(XMFile* file, const TWAVHeader& header);
 class WAVWriter : public AudioDriver_NULL
 {
 public:
-	static const qb_uint32 HEADER_SIZE = 44;
+	static constexpr qb_uint32 HEADER_SIZE = 44;
 	// The most sample bytes whose sizes still fit the RIFF header's 32 bits.
-	static const qb_uint32 MAX_DATA_BYTES = (0xFFFFFFFFu - (HEADER_SIZE - 8)) & ~3u;
+	static constexpr qb_uint32 MAX_DATA_BYTES = (0xFFFFFFFFu - (HEADER_SIZE - 8)) & ~3u;
 
 	// maxDataBytes (a multiple of 4) bounds the sample data; the render
 	// stops growing the file there.

@@ -144,12 +144,15 @@ namespace ResamplerBlock
 		}
 	};
 
+	// r is the 16.16 position of the first frame relative to data; frame k
+	// reads at (r + k * step) >> 16.
 	template <bool Linear, typename SampleT, class Output>
-	inline void mixFrames(qb_sint32* buffer, const SampleT* base, qb_sint64 r, qb_sint64 step, qb_uint32 count, Output& output)
+	inline void mixFrames(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Output& output)
 	{
+#pragma GCC unroll 4
 		for (qb_uint32 k = 0; k < count; k++)
 		{
-			output.frame(buffer, frameValue<Linear>(base + (r >> 16), (qb_sint32)(r & 0xFFFF)));
+			output.frame(buffer, frameValue<Linear>(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
 			buffer += 2;
 			r += step;
 		}
@@ -171,8 +174,8 @@ namespace ResamplerBlock
 		Output output(*voice);
 		if (output.silent())
 			return;
-		const SampleT* base = reinterpret_cast<const SampleT*>(voice->sampleData) + position;
-		mixFrames<Linear>(buffer, base, fraction, step, count, output);
+		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
+		mixFrames<Linear>(buffer, data, ((qb_sint64)position << 16) + fraction, step, count, output);
 		output.store(*voice);
 	}
 

@@ -228,7 +228,7 @@ bool ChannelMixer::ResamplerBase::advanceToBoundary(TMixerChannel* voice, qb_sin
 			addBlockNoCheck(output, voice, (qb_uint32)remaining);
 			return false;
 		}
-		distance = (((qb_sint64)voice->loopEnd - voice->position) << 16) - voice->positionFraction;
+		distance = ((qb_sint64)voice->loopEnd - voice->position) * 65536 - voice->positionFraction;
 	}
 	else
 	{
@@ -237,7 +237,7 @@ bool ChannelMixer::ResamplerBase::advanceToBoundary(TMixerChannel* voice, qb_sin
 			addBlockNoCheck(output, voice, (qb_uint32)remaining);
 			return false;
 		}
-		distance = (((qb_sint64)voice->position - voice->loopStart) << 16) + voice->positionFraction;
+		distance = ((qb_sint64)voice->position - voice->loopStart) * 65536 + voice->positionFraction;
 	}
 
 	// Frames to reach the boundary, rounded up; the reciprocal step never

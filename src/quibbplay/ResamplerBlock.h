@@ -175,7 +175,7 @@ namespace ResamplerBlock
 		if (output.silent())
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
-		mixFrames<Linear>(buffer, data, ((qb_sint64)position << 16) + fraction, step, count, output);
+		mixFrames<Linear>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
 		output.store(*voice);
 	}
 

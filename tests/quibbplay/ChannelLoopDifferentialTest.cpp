@@ -73,7 +73,7 @@ namespace
 				qb_sint32 v = value(linear);
 				out[0] += (v * (gainLeft >> 15)) >> 15;
 				out[1] += (v * (gainRight >> 15)) >> 15;
-				qb_sint64 travel = (position << 16) + fraction + (backward ? -step : step);
+				qb_sint64 travel = position * 65536 + fraction + (backward ? -step : step);
 				position = travel >> 16;
 				fraction = travel & 0xFFFF;
 				bool leftLoop = backward ? position < loopStart : position >= loopEnd;

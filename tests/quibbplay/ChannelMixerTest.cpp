@@ -209,7 +209,9 @@ TEST(ChannelMixer, PlaySampleCases)
 		EXPECT_EQ(v.loopStart, c.expectLoopStart) << c.name;
 		EXPECT_EQ(v.loopEnd, c.expectLoopEnd) << c.name;
 		if (c.expectFlags & 0x2000)
+		{
 			EXPECT_EQ(v.pendingLoopBound, c.pending) << c.name;
+		}
 		EXPECT_EQ(v.positionFraction, c.startFraction) << c.name;
 		EXPECT_EQ(v.sampleData, sample.data()) << c.name;
 	}

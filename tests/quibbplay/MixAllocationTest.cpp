@@ -16,6 +16,9 @@ namespace
 	std::atomic<qb_uint32> allocations(0);
 }
 
+// The replacements pair malloc with free throughout.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
 	if (watching.load(std::memory_order_relaxed))
@@ -29,6 +32,28 @@ void* operator new(std::size_t size)
 void* operator new[](std::size_t size)
 {
 	return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+	if (watching.load(std::memory_order_relaxed))
+		allocations.fetch_add(1, std::memory_order_relaxed);
+	return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+	return operator new(size, tag);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+	std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+	std::free(p);
 }
 
 void operator delete(void* p) noexcept

@@ -130,7 +130,7 @@ TEST(Resampler, LinearUsesATwelveBitWeight)
 		qb_sint32 s0 = sample.sample.getSampleValue(r >> 16), s1 = sample.sample.getSampleValue((r >> 16) + 1);
 		EXPECT_EQ(lefts(buffer)[k], (s0 * 4096 + ((r & 0xFFFF) >> 4) * (s1 - s0)) >> 12) << k;
 		qb_sint32 b0 = bytes.sample.getSampleValue(r >> 16), b1 = bytes.sample.getSampleValue((r >> 16) + 1);
-		EXPECT_EQ(lefts(byteBuffer)[k], ((b0 << 20) + ((r & 0xFFFF) >> 4) * ((b1 << 8) - (b0 << 8))) >> 12) << k;
+		EXPECT_EQ(lefts(byteBuffer)[k], (b0 * (1 << 20) + ((r & 0xFFFF) >> 4) * (b1 * 256 - b0 * 256)) >> 12) << k;
 	}
 }
 
@@ -225,7 +225,9 @@ TEST(Resampler, FullBlockBoundaries)
 		EXPECT_EQ(v.positionFraction, c.expectFraction) << c.name;
 		EXPECT_EQ(v.flags & 0x3183, c.expectFlags) << c.name;
 		if (c.extraFlags & 0x2000)
+		{
 			EXPECT_EQ(v.loopEnd, 50) << c.name;
+		}
 		if (c.expectFlags == 0)
 		{
 			// Two frames mixed (95, 98), the rest untouched.

@@ -116,7 +116,9 @@ TEST(WAVWriter, FinalHeaderCarriesTheRenderRate)
 		EXPECT_EQ(std::system(check.c_str()), 0);
 	}
 	if (std::system("command -v soxi >/dev/null 2>&1") == 0)
+	{
 		EXPECT_EQ(std::system(("test \"$(soxi -s " + path + " 2>/dev/null)\" = 4800").c_str()), 0);
+	}
 }
 
 TEST(WAVWriter, UnopenablePathLeavesNoFile)

@@ -18,20 +18,27 @@ namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
 
-	// A sample value on the 16-bit scale.
-	inline qb_sint32 scaled(qb_sword value) { return value; }
-	inline qb_sint32 scaled(qb_sbyte value) { return value * 256; }
-
-	// The value of a frame at p with a 16-bit fraction: the sample itself,
-	// or the line towards the next one with a 12-bit weight.
-	template <bool Linear, typename SampleT>
-	inline qb_sint32 frameValue(const SampleT* p, qb_sint32 fraction)
+	// The value of a frame at p with a 16-bit fraction, on the 16-bit scale:
+	// the sample itself, or the line towards the next one with a 12-bit
+	// weight, s0 + ((f >> 4) * (s1 - s0) >> 12).
+	template <bool Linear>
+	inline qb_sint32 frameValue(const qb_sword* p, qb_sint32 fraction)
 	{
-		const qb_sint32 s0 = scaled(p[0]);
+		const qb_sint32 s0 = p[0];
 		if (!Linear)
 			return s0;
-		const qb_sint32 s1 = scaled(p[1]);
-		return s0 + (((fraction >> 4) * (s1 - s0)) >> 12);
+		return s0 + (((fraction >> 4) * (p[1] - s0)) >> 12);
+	}
+
+	// 8-bit values count 256 times: the same line, with the factor 256
+	// taken out of the shift.
+	template <bool Linear>
+	inline qb_sint32 frameValue(const qb_sbyte* p, qb_sint32 fraction)
+	{
+		const qb_sint32 s0 = p[0];
+		if (!Linear)
+			return s0 * 256;
+		return s0 * 256 + (((fraction >> 4) * (p[1] - s0)) >> 4);
 	}
 
 	// Output stages: they take a frame value, apply the gains (and the

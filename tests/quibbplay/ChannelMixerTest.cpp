@@ -542,3 +542,42 @@ TEST(ChannelMixer, ResetKeepsExactlyTheMuteBits)
 	mixer.resetChannelsFull();
 	EXPECT_EQ(mixer.getChannels()[1].flags, 0u);
 }
+
+TEST(ChannelMixer, RateChangeDropsTheMixedAheadRest)
+{
+	ScriptedMixer mixer(1, 44100);
+	mixer.setBufferSize(100);
+	mixer.play();
+	std::vector<qb_sint32> out(200);
+	mixer.mix(out.data(), 100);
+	// 76 frames of a 176-frame packet are left; a 32-frame packet cannot
+	// hold them.
+	mixer.setFrequency(8000);
+	mixer.mix(out.data(), 100);
+	EXPECT_EQ(mixer.packet, 5u);
+}
+
+TEST(ChannelMixer, LoopWithoutLengthStopsTheVoice)
+{
+	PreparedSample sample(constantValues(100, 1000), true);
+	for (MixerSettings::ResamplerTypes kind : {MixerSettings::ResamplerNearest, MixerSettings::ResamplerLinearRamping})
+	{
+		for (qb_sint32 loopType : {1, 2})
+		{
+			ScriptedMixer mixer(1, 44100);
+			mixer.setResamplerType(kind);
+			mixer.setBufferSize(176);
+			mixer.play();
+			mixer.playSample(0, sample.data(), 100, 0, 0, false, 0, 0, sample.mixerFlags(), false);
+			Voice& v = mixer.getChannels()[0];
+			v.step = 65536 * 3;
+			v.reciprocalStep = 0xFFFFFFFFu / (qb_uint32)v.step;
+			// The replayer may write loop bounds directly.
+			v.flags |= (qb_uint32)loopType;
+			v.loopStart = v.loopEnd = 10;
+			std::vector<qb_sint32> out(176 * 2);
+			mixer.mix(out.data(), 176);
+			EXPECT_FALSE(v.isPlaying()) << "kind " << kind << " loop " << loopType;
+		}
+	}
+}

@@ -1,0 +1,654 @@
+#include "PlayerGeneric.h"
+
+#include "AudioDriverBase.h"
+#include "AudioDriverManager.h"
+#include "PeakAutoAdjustFilter.h"
+#include "PlayerSTD.h"
+#include "WAVWriter.h"
+#include "XModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+void PlayerGeneric::MixerNotificationListener::masterMixerNotification(MasterMixer::MasterMixerNotifications notification)
+{
+	owner.adjustSettings();
+}
+
+PlayerGeneric::PlayerGeneric(qb_sint32 mixFrequency, AudioDriverInterface* audioDriver) :
+	options{true, false, true},
+	playMode(PlayModeSettings::PlayModeAuto),
+	mixerListener(new MixerNotificationListener(*this)),
+	resamplerType(MixerSettings::ResamplerNearest),
+	mixFrequency((qb_uint32)mixFrequency),
+	audioDriver(audioDriver),
+	bufferSize(0),
+	sampleShift(0),
+	powerOfTwoCompensation(false),
+	paused(false),
+	disableMixing(false),
+	allowFilters(false),
+	idle(false),
+	playOneRowOnly(false),
+	repeat(false),
+	resetOnStopFlag(false),
+	resetMainVolumeOnStartPlayFlag(true),
+	peakAutoAdjust(false),
+	masterVolume(256),
+	panningSeparation(256),
+	numMaxVirChannels(256),
+	renderLimit(DEFAULT_RENDER_LIMIT),
+	renderTruncated(false)
+{
+	AudioDriverManager manager;
+	audioDriverName = manager.getPreferredAudioDriver()->getDriverID();
+}
+
+PlayerGeneric::~PlayerGeneric()
+{
+	// The mixer stops and closes its device first, so that no audio thread
+	// pulls the player any more.
+	mixer.reset();
+	player.reset();
+}
+
+qb_sint32 PlayerGeneric::getPreferredPlayerType(const XModule* module)
+{
+	if (!module)
+		return -1;
+	return module->type >= XModule::ModuleType_NONE && module->type <= XModule::ModuleType_XM ? 0 : -1;
+}
+
+PlayerBase* PlayerGeneric::getPreferredPlayer(const XModule* module) const
+{
+	if (getPreferredPlayerType(module) != 0)
+		return nullptr;
+	return new PlayerSTD(mixFrequency);
+}
+
+void PlayerGeneric::configurePlayer(PlayerBase& p) const
+{
+	p.setResetMainVolumeOnStartPlay(resetMainVolumeOnStartPlayFlag);
+	p.setResetOnStop(resetOnStopFlag);
+	p.setBufferSize(bufferSize);
+	p.setResamplerType(resamplerType);
+	for (qb_sint32 i = PlayModeSettings::PlayModeOptionFirst; i < PlayModeSettings::PlayModeOptionLast; i++)
+		p.enable((PlayModeSettings::PlayModeOptions)i, options[i]);
+	p.setMasterVolume(masterVolume);
+	p.setDisableMixing(disableMixing);
+	p.setPanningSeparation(panningSeparation);
+	p.setPlayMode(playMode);
+	p.setAllowFilters(allowFilters);
+}
+
+// Playing ------------------------------------------------------------------------
+
+qb_sint32 PlayerGeneric::startPlaying(XModule* module, bool repeat, qb_uint32 startPosition, qb_uint32 startRow, qb_sint32 numChannels,
+	const qb_ubyte* customPanning, bool idle, qb_sint32 patternIndex, bool playOneRowOnly)
+{
+	this->idle = idle;
+	this->repeat = repeat;
+	this->playOneRowOnly = playOneRowOnly;
+
+	if (!mixer)
+	{
+		mixer.reset(new MasterMixer(mixFrequency, bufferSize, 1, audioDriver));
+		mixer->setMasterMixerNotificationListener(mixerListener.get());
+		mixer->setSampleShift(sampleShift);
+		if (!audioDriver)
+			mixer->setCurrentAudioDriverByName(audioDriverName.c_str());
+	}
+
+	if (!player || player->getType() != getPreferredPlayerType(module))
+	{
+		if (player && !mixer->isDeviceRemoved(player.get()))
+			mixer->removeDevice(player.get(), true);
+		player.reset(getPreferredPlayer(module));
+		if (!player)
+			return 0;
+		configurePlayer(*player);
+	}
+
+	if (!mixer->isDeviceRemoved(player.get()))
+		mixer->removeDevice(player.get(), true);
+	player->startPlaying(module, repeat, startPosition, startRow, numChannels, customPanning, idle, patternIndex, playOneRowOnly);
+	mixer->addDevice(player.get(), false);
+	return mixer->isStarted() ? 0 : mixer->start();
+}
+
+void PlayerGeneric::stopPlaying()
+{
+	if (player)
+		player->stopPlaying();
+	if (mixer)
+		mixer->stop();
+}
+
+void PlayerGeneric::pausePlaying()
+{
+	paused = true;
+	if (mixer)
+		mixer->pause();
+}
+
+qb_sint32 PlayerGeneric::resumePlaying()
+{
+	if (player && !player->isPlaying())
+		player->resumePlaying(true);
+	if (!mixer)
+		return 0;
+	if (mixer->isPaused())
+		return mixer->resume();
+	return mixer->isStarted() ? 0 : mixer->start();
+}
+
+void PlayerGeneric::adjustSettings()
+{
+	mixFrequency = mixer->getSampleRate();
+	bufferSize = mixer->getBufferSize();
+	if (!player)
+		return;
+	// A new size or rate closes the player's device; a song that was playing
+	// goes on playing in the new one.
+	const bool wasPlaying = player->isPlaying();
+	player->setBufferSize(bufferSize);
+	player->adjustFrequency(mixFrequency);
+	if (wasPlaying && !player->isPlaying())
+		player->resumePlaying(false);
+}
+
+// Settings -------------------------------------------------------------------------
+
+void PlayerGeneric::setResamplerType(MixerSettings::ResamplerTypes type)
+{
+	resamplerType = type;
+	if (player)
+		player->setResamplerType(type);
+}
+
+void PlayerGeneric::setResamplerType(bool interpolate, bool ramping)
+{
+	setResamplerType((MixerSettings::ResamplerTypes)((interpolate ? 2 : 0) | (ramping ? 1 : 0)));
+}
+
+MixerSettings::ResamplerTypes PlayerGeneric::getResamplerType() const
+{
+	return player ? player->getResamplerType() : resamplerType;
+}
+
+void PlayerGeneric::setPlayMode(PlayModeSettings::PlayModes mode)
+{
+	playMode = mode;
+	if (player)
+		player->setPlayMode(mode);
+}
+
+PlayModeSettings::PlayModes PlayerGeneric::getPlayMode() const
+{
+	return player ? player->getPlayMode() : playMode;
+}
+
+void PlayerGeneric::enable(PlayModeSettings::PlayModeOptions option, bool on)
+{
+	QB_ASSERT(option>=PlayModeSettings::PlayModeOptionFirst && option<PlayModeSettings::PlayModeOptionLast);
+	options[option] = on;
+	if (player)
+		player->enable(option, on);
+}
+
+bool PlayerGeneric::isEnabled(PlayModeSettings::PlayModeOptions option) const
+{
+	QB_ASSERT(option>=PlayModeSettings::PlayModeOptionFirst && option<PlayModeSettings::PlayModeOptionLast);
+	return player ? player->isEnabled(option) : options[option];
+}
+
+void PlayerGeneric::setIdle(bool idle)
+{
+	this->idle = idle;
+	if (player)
+		player->setIdle(idle);
+}
+
+bool PlayerGeneric::isIdle() const
+{
+	return player ? player->isIdle() : idle;
+}
+
+void PlayerGeneric::setRepeat(bool repeat)
+{
+	this->repeat = repeat;
+	if (player)
+		player->setRepeat(repeat);
+}
+
+bool PlayerGeneric::isRepeating() const
+{
+	return player ? player->isRepeating() : repeat;
+}
+
+void PlayerGeneric::setDisableMixing(bool disable)
+{
+	disableMixing = disable;
+	if (player)
+		player->setDisableMixing(disable);
+}
+
+void PlayerGeneric::setAllowFilters(bool allow)
+{
+	allowFilters = allow;
+	if (player)
+		player->setAllowFilters(allow);
+}
+
+bool PlayerGeneric::getAllowFilters() const
+{
+	return player ? player->getAllowFilters() : allowFilters;
+}
+
+void PlayerGeneric::setMasterVolume(qb_sint32 volume)
+{
+	masterVolume = volume;
+	if (player)
+		player->setMasterVolume(volume);
+}
+
+qb_sint32 PlayerGeneric::getMasterVolume() const
+{
+	return player ? player->getMasterVolume() : masterVolume;
+}
+
+void PlayerGeneric::setPanningSeparation(qb_sint32 separation)
+{
+	panningSeparation = separation;
+	if (player)
+		player->setPanningSeparation(separation);
+}
+
+qb_sint32 PlayerGeneric::getPanningSeparation() const
+{
+	return player ? player->getPanningSeparation() : panningSeparation;
+}
+
+void PlayerGeneric::resetOnStop(bool on)
+{
+	resetOnStopFlag = on;
+	if (player)
+		player->setResetOnStop(on);
+}
+
+void PlayerGeneric::resetMainVolumeOnStartPlay(bool on)
+{
+	resetMainVolumeOnStartPlayFlag = on;
+	if (player)
+		player->setResetMainVolumeOnStartPlay(on);
+}
+
+void PlayerGeneric::setSampleShift(qb_sint32 shift)
+{
+	sampleShift = shift;
+	if (mixer)
+		mixer->setSampleShift(shift);
+}
+
+qb_sint32 PlayerGeneric::getSampleShift() const
+{
+	return mixer ? mixer->getSampleShift() : sampleShift;
+}
+
+qb_sint32 PlayerGeneric::getMixFrequency() const
+{
+	return player ? player->getMixFrequency() : (qb_sint32)mixFrequency;
+}
+
+qb_sint32 PlayerGeneric::setBufferSize(qb_uint32 frames)
+{
+	bufferSize = frames;
+	if (!mixer)
+		return 0;
+	qb_uint32 size = frames;
+	if (powerOfTwoCompensation && frames <= 32768)
+	{
+		size = 1;
+		while (size < frames)
+			size <<= 1;
+	}
+	return mixer->setBufferSize(size);
+}
+
+qb_sint32 PlayerGeneric::setPowerOfTwoCompensationFlag(bool on)
+{
+	if (mixer && on != powerOfTwoCompensation)
+	{
+		powerOfTwoCompensation = on;
+		setBufferSize(bufferSize);
+	}
+	return 0;
+}
+
+qb_uint32 PlayerGeneric::beatPacketsToBufferSize(qb_uint32 packets) const
+{
+	return packets * ((qb_uint32)getMixFrequency() * 192 / 48000);
+}
+
+qb_sint32 PlayerGeneric::adjustBufferSize(qb_uint32 packets)
+{
+	return setBufferSize(beatPacketsToBufferSize(packets));
+}
+
+qb_sint32 PlayerGeneric::adjustFrequency(qb_uint32 rate)
+{
+	mixFrequency = rate;
+	return mixer ? mixer->setSampleRate(rate) : 0;
+}
+
+bool PlayerGeneric::setCurrentAudioDriverByName(const char* name)
+{
+	if (!name)
+		return false;
+	if (mixer)
+	{
+		const bool result = mixer->setCurrentAudioDriverByName(name);
+		const char* curDrvName = mixer->getCurrentAudioDriverName();
+		QB_ASSERT(curDrvName);
+		audioDriverName = curDrvName;
+		return result;
+	}
+	AudioDriverManager manager;
+	if (!manager.getAudioDriverByName(name))
+		return false;
+	audioDriverName = name;
+	return true;
+}
+
+const char* PlayerGeneric::getCurrentAudioDriverName() const
+{
+	if (mixer && mixer->getCurrentAudioDriverName())
+		return mixer->getCurrentAudioDriverName();
+	return audioDriverName.c_str();
+}
+
+// Forwarding -----------------------------------------------------------------------
+
+void PlayerGeneric::restart(qb_uint32 startPosition, qb_uint32 startRow, bool resetMixer, const qb_ubyte* customPanning, bool playOneRowOnly)
+{
+	if (player)
+		player->restart(startPosition, startRow, resetMixer, customPanning, playOneRowOnly);
+}
+
+void PlayerGeneric::reset()
+{
+	if (player)
+		player->reset();
+}
+
+void PlayerGeneric::resetAllSpeed()
+{
+	if (player)
+		player->resetAllSpeed();
+}
+
+void PlayerGeneric::setPatternToPlay(qb_sint32 pattern)
+{
+	if (player)
+		player->setPatternToPlay(pattern);
+}
+
+bool PlayerGeneric::hasSongHalted() const
+{
+	return player ? player->hasSongHalted() : true;
+}
+
+qb_sint32 PlayerGeneric::getLastUnvisitedPosition() const
+{
+	return player ? player->getLastUnvisitedPosition() : 0;
+}
+
+qb_sint64 PlayerGeneric::getSyncCount() const
+{
+	return player ? player->getSyncCount() : 0;
+}
+
+void PlayerGeneric::nextPattern()
+{
+	if (player)
+		player->nextPattern();
+}
+
+void PlayerGeneric::lastPattern()
+{
+	if (player)
+		player->lastPattern();
+}
+
+void PlayerGeneric::setPatternPos(qb_uint32 position, qb_uint32 row, bool resetChannels, bool resetFX)
+{
+	if (player)
+		player->setPatternPos(position, row, resetChannels, resetFX);
+}
+
+bool PlayerGeneric::grabChannelInfo(qb_sint32 channel, TPlayerChannelInfo& channelInfo) const
+{
+	return player ? player->grabChannelInfo(channel, channelInfo) : false;
+}
+
+void PlayerGeneric::setPanning(qb_ubyte channel, qb_ubyte panning)
+{
+	if (player)
+		player->setPanning(channel, panning);
+}
+
+qb_uint32 PlayerGeneric::getNumAllocatedChannels() const
+{
+	return player ? player->getNumAllocatedChannels() : 0;
+}
+
+qb_sint32 PlayerGeneric::getNumActiveChannels() const
+{
+	return player ? player->getNumActiveChannels() : 0;
+}
+
+void PlayerGeneric::resetChannels()
+{
+	if (player)
+		player->resetChannelsFull();
+}
+
+qb_sint64 PlayerGeneric::getSampleCounter() const
+{
+	return player ? player->getSampleCounter() : 0;
+}
+
+void PlayerGeneric::resetSampleCounter()
+{
+	if (player)
+		player->resetSampleCounter();
+}
+
+qb_uint32 PlayerGeneric::audibleBeatIndex() const
+{
+	return (qb_uint32)player->getBeatIndexFromSamplePos(getCurrentSamplePosition());
+}
+
+qb_sint32 PlayerGeneric::getOrder() const
+{
+	return player ? player->getOrder(audibleBeatIndex()) : 0;
+}
+
+qb_sint32 PlayerGeneric::getRow() const
+{
+	return player ? player->getRow(audibleBeatIndex()) : 0;
+}
+
+qb_sint32 PlayerGeneric::getSpeed() const
+{
+	return player ? player->getSpeed(audibleBeatIndex()) : 0;
+}
+
+qb_sint32 PlayerGeneric::getTempo() const
+{
+	return player ? player->getTempo(audibleBeatIndex()) : 0;
+}
+
+void PlayerGeneric::getPosition(qb_sint32& order, qb_sint32& row) const
+{
+	order = 0;
+	row = 0;
+	if (player)
+		player->getPosition(order, row, audibleBeatIndex());
+}
+
+void PlayerGeneric::getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick) const
+{
+	order = 0;
+	row = 0;
+	tick = 0;
+	if (player)
+		player->getPosition(order, row, tick, audibleBeatIndex());
+}
+
+qb_sint32 PlayerGeneric::getSongMainVolume() const
+{
+	return player ? player->getMainVolume(audibleBeatIndex()) : 255;
+}
+
+qb_sint32 PlayerGeneric::getCurrentBeatIndex() const
+{
+	return player ? (qb_sint32)audibleBeatIndex() : 0;
+}
+
+qb_sint32 PlayerGeneric::getCurrentSamplePosition() const
+{
+	return mixer && mixer->getAudioDriver() ? mixer->getAudioDriver()->getBufferPos() : 0;
+}
+
+qb_sint32 PlayerGeneric::getCurrentSample(qb_sint32 position, qb_sint32 channel) const
+{
+	return mixer ? mixer->getCurrentSample(position, channel) : 0;
+}
+
+qb_sint32 PlayerGeneric::getCurrentSamplePeak(qb_sint32 position, qb_sint32 channel) const
+{
+	return mixer ? mixer->getCurrentSamplePeak(position, channel) : 0;
+}
+
+bool PlayerGeneric::isPlaying() const
+{
+	return mixer ? mixer->isStarted() : false;
+}
+
+bool PlayerGeneric::isPaused() const
+{
+	return mixer ? mixer->isPaused() : paused;
+}
+
+bool PlayerGeneric::isInitialized() const
+{
+	return mixer ? mixer->isInitialized() : false;
+}
+
+// Offline rendering ----------------------------------------------------------------
+
+qb_uint32 PlayerGeneric::renderLimitFrames() const
+{
+	// The drivers count frames in 32 bits.
+	const qb_uint64 frames = (qb_uint64)renderLimit * mixFrequency / 1000;
+	return (qb_uint32)std::min<qb_uint64>(frames, 0x7FFFFFFF);
+}
+
+qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, qb_sint32 startOrder, qb_sint32 endOrder,
+	const qb_ubyte* mutingArray, qb_uint32 mutingNumChannels, const qb_ubyte* customPanning, AudioDriverBase* preferredDriver,
+	qb_sint32* timestampArray)
+{
+	renderTruncated = false;
+	// A device-less driver has no size of its own: a buffer of 0 frames
+	// would never advance.
+	if (getPreferredPlayerType(module) != 0 || bufferSize == 0)
+		return -1;
+	const qb_sint32 orderCount = module->header.orderCount;
+	if (startOrder < 0 || startOrder >= orderCount)
+		return -1;
+
+	std::unique_ptr<WAVWriter> writer;
+	AudioDriverBase* driver = preferredDriver;
+	if (!driver)
+	{
+		writer.reset(new WAVWriter(fileName));
+		if (!writer->hasFile())
+			return -1;
+		driver = writer.get();
+	}
+
+	PeakAutoAdjustFilter filter;
+	std::unique_ptr<MasterMixer> renderMixer(new MasterMixer(mixFrequency, bufferSize, 1, driver));
+	renderMixer->setSampleShift(sampleShift);
+	renderMixer->setDisableMixing(disableMixing);
+	if (peakAutoAdjust)
+		renderMixer->setFilterHook(&filter);
+
+	std::unique_ptr<PlayerBase> renderPlayer(getPreferredPlayer(module));
+	renderPlayer->adjustFrequency(mixFrequency);
+	renderPlayer->setResetOnStop(resetOnStopFlag);
+	renderPlayer->setBufferSize(bufferSize);
+	renderPlayer->setResamplerType(resamplerType);
+	renderPlayer->setDisableMixing(disableMixing);
+	renderPlayer->setMasterVolume(masterVolume);
+	renderPlayer->setPlayMode(playMode);
+	renderPlayer->setAllowFilters(allowFilters);
+	renderMixer->addDevice(renderPlayer.get(), false);
+
+	renderPlayer->startPlaying(module, false, (qb_uint32)startOrder, 0, -1, customPanning, false, -1, false);
+	// Muted after the start, which sizes the voices to the song's channels.
+	if (mutingArray && mutingNumChannels > 0 && mutingNumChannels <= module->header.channelCount)
+	{
+		for (qb_uint32 i = 0; i < mutingNumChannels && i < renderPlayer->getNumChannels(); i++)
+			renderPlayer->muteChannel((qb_sint32)i, mutingArray[i] == 1);
+	}
+	qb_sint32 result = renderMixer->start();
+	if (result == 0)
+	{
+		const qb_sint32 lastOrder = orderCount - 1;
+		const qb_sint32 end = endOrder == -1 || endOrder < startOrder ? lastOrder : std::min(endOrder, lastOrder);
+		if (timestampArray)
+		{
+			std::fill(timestampArray, timestampArray + orderCount, -1);
+			timestampArray[startOrder] = 0;
+		}
+
+		const qb_uint32 limit = renderLimitFrames();
+		const qb_uint32 frames = renderMixer->getBufferSize();
+		qb_sint32 lastSeen = startOrder;
+		while (!renderPlayer->hasSongHalted() && renderPlayer->getOrder(0) <= end)
+		{
+			if ((qb_uint64)driver->getNumPlayedSamples() + frames > limit)
+			{
+				renderTruncated = true;
+				break;
+			}
+			driver->advance();
+			const qb_sint32 order = renderPlayer->getOrder(0);
+			if (order == lastSeen)
+				continue;
+			lastSeen = order;
+			if (timestampArray && order < orderCount && timestampArray[order] == -1)
+				timestampArray[order] = driver->getNumPlayedSamples();
+		}
+	}
+
+	renderPlayer->stopPlaying();
+	renderMixer->stop();
+	// The WAV writer completes its file here, or reports that it could not.
+	const qb_sint32 closed = renderMixer->closeAudioDevice();
+
+	if (filter.peak > 0)
+	{
+		const float proposed = 256.0f * ((float)(1 << renderMixer->getSampleShift()) * 32768.0f / (float)filter.peak);
+		masterVolume = proposed >= 256.0f ? 256 : (qb_sint32)proposed;
+	}
+	else
+		masterVolume = 256;
+
+	const qb_sint32 rendered = driver->getNumPlayedSamples();
+	renderMixer.reset();
+	renderPlayer.reset();
+	return result == 0 && closed == 0 ? rendered : -1;
+}

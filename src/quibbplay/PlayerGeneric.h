@@ -1,0 +1,200 @@
+// A self-contained handle on playback: it owns a master mixer and one
+// player, and remembers every setting even before either exists. Its main
+// use is offline rendering (exportToWAV), which builds a temporary mixer and
+// player of its own and renders a range of orders into a WAV file or into
+// any driver the caller hands in; its live operations form a complete,
+// simpler playback interface.
+//
+// Threads: everything runs on the calling thread. While playing live, the
+// player is pulled on the driver's audio thread and the setters are plain
+// stores.
+#ifndef QUIBBPLAY_PLAYERGENERIC_H
+#define QUIBBPLAY_PLAYERGENERIC_H
+
+#include "MasterMixer.h"
+#include "MixerSettings.h"
+#include "PlayModeSettings.h"
+#include "PlayerBase.h"
+
+#include <memory>
+#include <string>
+
+class AudioDriverBase;
+class AudioDriverInterface;
+class XModule;
+
+class PlayerGeneric
+{
+public:
+	// Keeps the facade's sizes in step with its mixer.
+	class MixerNotificationListener : public MasterMixer::MasterMixerNotificationListener
+	{
+	public:
+		explicit MixerNotificationListener(PlayerGeneric& owner) : owner(owner) {}
+		void masterMixerNotification(MasterMixer::MasterMixerNotifications notification) override;
+
+	private:
+		PlayerGeneric& owner;
+	};
+
+	// The longest offline render unless set otherwise, in milliseconds.
+	static constexpr qb_uint32 DEFAULT_RENDER_LIMIT = 60 * 60 * 1000;
+
+	// audioDriver may be null (the mixer then uses the driver chosen by
+	// name); it stays owned by the caller.
+	PlayerGeneric(qb_sint32 mixFrequency, AudioDriverInterface* audioDriver = nullptr);
+	~PlayerGeneric();
+
+	PlayerGeneric(const PlayerGeneric&) = delete;
+	PlayerGeneric& operator=(const PlayerGeneric&) = delete;
+
+	// 0 for every song this system loads, -1 for none.
+	static qb_sint32 getPreferredPlayerType(const XModule* module);
+	// A new player for the song, owned by the caller; null for none.
+	PlayerBase* getPreferredPlayer(const XModule* module) const;
+
+	qb_sint32 startPlaying(XModule* module, bool repeat = false, qb_uint32 startPosition = 0, qb_uint32 startRow = 0,
+		qb_sint32 numChannels = -1, const qb_ubyte* customPanning = nullptr, bool idle = false, qb_sint32 patternIndex = -1,
+		bool playOneRowOnly = false);
+	void stopPlaying();
+	void pausePlaying();
+	qb_sint32 resumePlaying();
+	// Takes the mixer's rate and buffer size over into the facade and the
+	// player.
+	void adjustSettings();
+
+	// Settings kept while no player or mixer exists.
+	void setResamplerType(MixerSettings::ResamplerTypes type);
+	void setResamplerType(bool interpolate, bool ramping);
+	MixerSettings::ResamplerTypes getResamplerType() const;
+	void setPlayMode(PlayModeSettings::PlayModes mode);
+	PlayModeSettings::PlayModes getPlayMode() const;
+	void enable(PlayModeSettings::PlayModeOptions option, bool on);
+	bool isEnabled(PlayModeSettings::PlayModeOptions option) const;
+	void setIdle(bool idle);
+	bool isIdle() const;
+	void setRepeat(bool repeat);
+	bool isRepeating() const;
+	void setDisableMixing(bool disable);
+	void setAllowFilters(bool allow);
+	bool getAllowFilters() const;
+	void setMasterVolume(qb_sint32 volume);
+	qb_sint32 getMasterVolume() const;
+	void setPanningSeparation(qb_sint32 separation);
+	qb_sint32 getPanningSeparation() const;
+	void resetOnStop(bool on);
+	void resetMainVolumeOnStartPlay(bool on);
+	void setSampleShift(qb_sint32 shift);
+	qb_sint32 getSampleShift() const;
+	qb_sint32 getMixFrequency() const;
+	void setPeakAutoAdjust(bool on) { peakAutoAdjust = on; }
+	void setNumMaxVirChannels(qb_sint32 channels) { numMaxVirChannels = channels; }
+	qb_sint32 getNumMaxVirChannels() const { return numMaxVirChannels; }
+
+	// In frames; with power-of-two compensation the mixer gets the next
+	// power of two up to 32768.
+	qb_sint32 setBufferSize(qb_uint32 frames);
+	qb_uint32 getBufferSize() const { return bufferSize; }
+	qb_sint32 setPowerOfTwoCompensationFlag(bool on);
+	bool getPowerOfTwoCompensationFlag() const { return powerOfTwoCompensation; }
+	qb_uint32 beatPacketsToBufferSize(qb_uint32 packets) const;
+	qb_sint32 adjustBufferSize(qb_uint32 packets);
+	qb_sint32 adjustFrequency(qb_uint32 rate);
+	bool setCurrentAudioDriverByName(const char* name);
+	const char* getCurrentAudioDriverName() const;
+
+	// Forwarded to the player; nothing, 0 or false without one.
+	void restart(qb_uint32 startPosition = 0, qb_uint32 startRow = 0, bool resetMixer = true, const qb_ubyte* customPanning = nullptr,
+		bool playOneRowOnly = false);
+	void reset();
+	void resetAllSpeed();
+	void setPatternToPlay(qb_sint32 pattern);
+	bool hasSongHalted() const;
+	qb_sint32 getLastUnvisitedPosition() const;
+	qb_sint64 getSyncCount() const;
+	void nextPattern();
+	void lastPattern();
+	void setPatternPos(qb_uint32 position, qb_uint32 row = 0, bool resetChannels = true, bool resetFX = true);
+	bool grabChannelInfo(qb_sint32 channel, TPlayerChannelInfo& channelInfo) const;
+	void setPanning(qb_ubyte channel, qb_ubyte panning);
+	qb_uint32 getNumAllocatedChannels() const;
+	qb_sint32 getNumActiveChannels() const;
+	void resetChannels();
+	qb_sint64 getSampleCounter() const;
+	void resetSampleCounter();
+	qb_sint32 getSyncSampleCounter() const { return 0; }
+
+	// The player's state at the beat packet being heard.
+	qb_sint32 getOrder() const;
+	qb_sint32 getRow() const;
+	qb_sint32 getSpeed() const;
+	qb_sint32 getTempo() const;
+	void getPosition(qb_sint32& order, qb_sint32& row) const;
+	void getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick) const;
+	qb_sint32 getSongMainVolume() const;
+	qb_sint32 getCurrentBeatIndex() const;
+
+	// Forwarded to the mixer.
+	qb_sint32 getCurrentSamplePosition() const;
+	qb_sint32 getCurrentSample(qb_sint32 position, qb_sint32 channel) const;
+	qb_sint32 getCurrentSamplePeak(qb_sint32 position, qb_sint32 channel) const;
+	bool isPlaying() const;
+	bool isPaused() const;
+	bool isInitialized() const;
+
+	// Renders orders startOrder..endOrder (-1: to the end) of a song through
+	// a temporary mixer and player into fileName, or into preferredDriver
+	// when given (the caller keeps it). mutingArray mutes channel i when
+	// entry i is 1; timestampArray (one entry per order) receives the frame
+	// at which each order was first heard, -1 for orders never reached.
+	// Returns the frames rendered, or -1: no song, no buffer size, a start
+	// order outside the song, or a file that could not be written. A render
+	// stops at the render limit (a song may loop forever); it is then
+	// reported by wasRenderTruncated.
+	qb_sint32 exportToWAV(const SYSCHAR* fileName, XModule* module, qb_sint32 startOrder = 0, qb_sint32 endOrder = -1,
+		const qb_ubyte* mutingArray = nullptr, qb_uint32 mutingNumChannels = 0, const qb_ubyte* customPanning = nullptr,
+		AudioDriverBase* preferredDriver = nullptr, qb_sint32* timestampArray = nullptr);
+	// The longest render in milliseconds of audio (DEFAULT_RENDER_LIMIT).
+	void setRenderLimit(qb_uint32 milliseconds) { renderLimit = milliseconds; }
+	qb_uint32 getRenderLimit() const { return renderLimit; }
+	bool wasRenderTruncated() const { return renderTruncated; }
+
+	// The player in use, or null (for callers that need its full interface).
+	PlayerBase* getPlayer() const { return player.get(); }
+
+private:
+	bool options[PlayModeSettings::PlayModeOptionLast];
+	PlayModeSettings::PlayModes playMode;
+	std::unique_ptr<MixerNotificationListener> mixerListener;
+	std::unique_ptr<PlayerBase> player;
+	std::unique_ptr<MasterMixer> mixer;
+	MixerSettings::ResamplerTypes resamplerType;
+	qb_uint32 mixFrequency;
+	AudioDriverInterface* audioDriver;
+	qb_uint32 bufferSize;
+	qb_sint32 sampleShift;
+	bool powerOfTwoCompensation;
+	std::string audioDriverName;
+	bool paused;
+	bool disableMixing;
+	bool allowFilters;
+	bool idle;
+	bool playOneRowOnly;
+	bool repeat;
+	bool resetOnStopFlag;
+	bool resetMainVolumeOnStartPlayFlag;
+	bool peakAutoAdjust;
+	qb_sint32 masterVolume;
+	qb_sint32 panningSeparation;
+	qb_sint32 numMaxVirChannels;
+	qb_uint32 renderLimit;
+	bool renderTruncated;
+
+	// Gives a new player every stored setting.
+	void configurePlayer(PlayerBase& player) const;
+	// The index of the beat packet being heard.
+	qb_uint32 audibleBeatIndex() const;
+	qb_uint32 renderLimitFrames() const;
+};
+
+#endif

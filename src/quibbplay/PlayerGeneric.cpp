@@ -312,7 +312,11 @@ qb_sint32 PlayerGeneric::setBufferSize(qb_uint32 frames)
 		while (size < frames)
 			size <<= 1;
 	}
-	return mixer->setBufferSize(size);
+	const qb_sint32 result = mixer->setBufferSize(size);
+	// The mixer's notification handed the rounded size to the player; the
+	// facade keeps the size asked for.
+	bufferSize = frames;
+	return result;
 }
 
 qb_sint32 PlayerGeneric::setPowerOfTwoCompensationFlag(bool on)
@@ -548,6 +552,14 @@ bool PlayerGeneric::isInitialized() const
 
 // Offline rendering ----------------------------------------------------------------
 
+qb_sint32 PlayerGeneric::masterVolumeForPeak(qb_sint32 peak, qb_sint32 sampleShift)
+{
+	if (peak <= 0)
+		return 256;
+	const float proposed = 256.0f * ((float)(1 << sampleShift) * 32768.0f / (float)peak);
+	return proposed >= 256.0f ? 256 : (qb_sint32)proposed;
+}
+
 qb_uint32 PlayerGeneric::renderLimitFrames() const
 {
 	// The drivers count frames in 32 bits.
@@ -639,13 +651,7 @@ qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, q
 	// The WAV writer completes its file here, or reports that it could not.
 	const qb_sint32 closed = renderMixer->closeAudioDevice();
 
-	if (filter.peak > 0)
-	{
-		const float proposed = 256.0f * ((float)(1 << renderMixer->getSampleShift()) * 32768.0f / (float)filter.peak);
-		masterVolume = proposed >= 256.0f ? 256 : (qb_sint32)proposed;
-	}
-	else
-		masterVolume = 256;
+	masterVolume = masterVolumeForPeak(filter.peak, renderMixer->getSampleShift());
 
 	const qb_sint32 rendered = driver->getNumPlayedSamples();
 	renderMixer.reset();

@@ -158,6 +158,9 @@ public:
 	void setRenderLimit(qb_uint32 milliseconds) { renderLimit = milliseconds; }
 	qb_uint32 getRenderLimit() const { return renderLimit; }
 	bool wasRenderTruncated() const { return renderTruncated; }
+	// The master volume that brings a measured peak (of the sum before the
+	// output shift) to full scale; 256 without a peak.
+	static qb_sint32 masterVolumeForPeak(qb_sint32 peak, qb_sint32 sampleShift);
 
 	// The player in use, or null (for callers that need its full interface).
 	PlayerBase* getPlayer() const { return player.get(); }

@@ -1,0 +1,115 @@
+#include "SongBuilder.h"
+
+#include <cstring>
+
+SongBuilder::SongBuilder(qb_uword channels, qb_ubyte columns) :
+	song(new XModule()),
+	columns(columns),
+	nextSample(0)
+{
+	song->createEmptySong(true, true, channels);
+	song->header.patternCount = 0;
+	song->header.instrumentCount = 0;
+	song->header.sampleCount = XModule::MAX_SAMPLES;
+}
+
+qb_sint32 SongBuilder::addPattern(qb_uword rows)
+{
+	const qb_sint32 index = song->header.patternCount++;
+	song->patterns[index].allocate(rows, (qb_ubyte)song->header.channelCount, columns);
+	return index;
+}
+
+void SongBuilder::setOrders(const std::vector<qb_ubyte>& orders)
+{
+	song->header.orderCount = (qb_uword)orders.size();
+	std::memset(song->header.orders, 0, sizeof(song->header.orders));
+	std::memcpy(song->header.orders, orders.data(), orders.size());
+}
+
+void SongBuilder::note(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_ubyte note, qb_ubyte instrument)
+{
+	qb_ubyte* cell = song->patterns[pattern].cell((qb_uint32)row, (qb_uint32)channel);
+	cell[0] = note;
+	cell[1] = instrument;
+}
+
+void SongBuilder::effect(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_sint32 column, qb_ubyte effect, qb_ubyte operand)
+{
+	qb_ubyte* cell = song->patterns[pattern].cell((qb_uint32)row, (qb_uint32)channel);
+	cell[2 + column * 2] = effect;
+	cell[3 + column * 2] = operand;
+}
+
+qb_sint32 SongBuilder::addInstrument(const SampleSpec& sample)
+{
+	return addInstrument(std::vector<SampleSpec>{sample}, std::vector<qb_sint32>(120, 0));
+}
+
+qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, const std::vector<qb_sint32>& map)
+{
+	const qb_sint32 number = ++song->header.instrumentCount;
+	TModuleInstrument& instrument = song->instruments[number - 1];
+	instrument.sampleCount = (qb_uword)samples.size();
+	const qb_uint32 first = nextSample;
+	for (qb_uint32 n = 0; n < 120; n++)
+		instrument.sampleMap[n] = (qb_sword)(n < map.size() && map[n] >= 0 ? (qb_sint32)(first + (qb_uint32)map[n]) : -1);
+	for (const SampleSpec& spec : samples)
+	{
+		TXMSample& sample = song->samples[nextSample++];
+		std::memset(&sample, 0, sizeof(sample));
+		sample.length = (qb_uint32)spec.values.size();
+		sample.loopStart = spec.loopStart;
+		sample.loopLength = spec.loopLength;
+		sample.type = (qb_ubyte)(spec.loopKind | (spec.sixteenBit ? TXMSample::TYPE_16BIT : 0));
+		sample.flags = spec.flags;
+		sample.volume = spec.volume;
+		sample.panning = spec.panning;
+		sample.finetune = spec.finetune;
+		sample.relativeNote = spec.relativeNote;
+		sample.fadeout = spec.fadeout;
+		sample.volumeEnvelope = spec.volumeEnvelope;
+		sample.panningEnvelope = spec.panningEnvelope;
+		sample.vibratoType = spec.vibratoType;
+		sample.vibratoSweep = spec.vibratoSweep;
+		sample.vibratoDepth = spec.vibratoDepth;
+		sample.vibratoRate = spec.vibratoRate;
+		if (sample.length == 0)
+			continue;
+		sample.data = song->allocSampleMem(sample.length * (spec.sixteenBit ? 2 : 1));
+		for (qb_uint32 i = 0; i < sample.length; i++)
+			sample.setSampleValue(i, spec.values[i]);
+		sample.postProcessSamples();
+	}
+	return number;
+}
+
+qb_uword SongBuilder::addEnvelope(XModule::EnvelopeKinds kind, const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain,
+	qb_ubyte loopStart, qb_ubyte loopEnd, qb_ubyte speed)
+{
+	TEnvelope envelope;
+	std::memset(&envelope, 0, sizeof(envelope));
+	for (size_t i = 0; i < points.size() && i < XModule::MAX_ENVELOPE_POINTS; i++)
+		envelope.points[i] = points[i];
+	envelope.pointCount = (qb_ubyte)points.size();
+	envelope.sustainStart = sustain;
+	envelope.sustainEnd = sustain;
+	envelope.loopStart = loopStart;
+	envelope.loopEnd = loopEnd;
+	envelope.type = type;
+	envelope.speed = speed;
+	song->addEnvelope(kind, envelope);
+	return (qb_uword)song->envelopeCount[kind];
+}
+
+SongBuilder::SampleSpec SongBuilder::loopedSquare(qb_uint32 length, qb_uint32 period)
+{
+	SampleSpec spec;
+	spec.values.resize(length);
+	for (qb_uint32 i = 0; i < length; i++)
+		spec.values[i] = (i % period) < period / 2 ? 100 : -100;
+	spec.loopKind = 1;
+	spec.loopStart = 0;
+	spec.loopLength = length;
+	return spec;
+}

@@ -3,6 +3,8 @@
 #include "AudioDriver_NULL.h"
 #include "MasterMixer.h"
 #include "MixerTestSupport.h"
+#include "PlayerSTD.h"
+#include "SongBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,72 @@ TEST(MixAllocation, MixingAllocatesNothing)
 			driver.advance();
 		watching = false;
 		EXPECT_EQ(allocations.load(), 0u) << "kind " << kind;
+		allocations = 0;
+	}
+}
+
+namespace
+{
+	// Plays a live note on every fifth tick, as the editing core's listener
+	// does with queued key presses.
+	class LiveNotes : public PlayerSTD::StatusEventListener
+	{
+	public:
+		explicit LiveNotes(qb_sint32 instrument) : instrument(instrument), ticks(0) {}
+		void playerTickStarted(PlayerSTD& player, XModule& module) override
+		{
+			if (++ticks % 5 == 0)
+				player.playNote(3, (qb_ubyte)(40 + ticks % 30), instrument);
+		}
+		qb_sint32 instrument;
+		qb_uint32 ticks;
+	};
+}
+
+TEST(MixAllocation, ReplayingAllocatesNothing)
+{
+	SongBuilder song(4);
+	SongBuilder::SampleSpec sample = SongBuilder::loopedSquare();
+	sample.fadeout = 300;
+	sample.vibratoDepth = 20;
+	sample.vibratoRate = 9;
+	sample.volumeEnvelope = song.addEnvelope(XModule::EnvelopeVolume, {{0, 256}, {8, 100}, {20, 200}},
+		TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN | TEnvelope::TYPE_LOOP, 1, 0, 2);
+	const qb_ubyte instrument = (qb_ubyte)song.addInstrument(sample);
+	song.addPattern(16);
+	song.addPattern(8);
+	song.setOrders({0, 1, 0});
+	for (qb_sint32 row = 0; row < 16; row += 2)
+	{
+		song.note(0, row, row % 3, (qb_ubyte)(37 + row), instrument);
+		song.note(0, row + 1, row % 3, XModule::NOTE_OFF);
+	}
+	song.effect(0, 3, 1, 1, EffectNoteDelay, 2);
+	song.note(0, 3, 1, 50, instrument);
+	song.effect(0, 4, 0, 1, EffectPatternLoop, 0);
+	song.effect(0, 6, 0, 1, EffectPatternLoop, 2);
+	song.effect(0, 9, 2, 1, EffectSampleOffset, 3);
+	song.effect(1, 7, 0, 1, EffectPatternBreak, 0x04);
+	song.note(1, 2, 2, XModule::NOTE_CUT);
+	for (MixerSettings::ResamplerTypes kind : {MixerSettings::ResamplerNearest, MixerSettings::ResamplerNearestRamping,
+			 MixerSettings::ResamplerLinear, MixerSettings::ResamplerLinearRamping})
+	{
+		AudioDriver_NULL driver;
+		MasterMixer master(44100, 1000, 1, &driver);
+		LiveNotes listener(instrument);
+		PlayerSTD player(44100, &listener);
+		player.setResamplerType(kind);
+		player.setBufferSize(1000);
+		ASSERT_EQ(player.startPlaying(&song.module(), true), 0);
+		master.addDevice(&player);
+		ASSERT_EQ(master.start(), 0);
+		driver.advance();
+		watching = true;
+		for (int i = 0; i < 300; i++)
+			driver.advance();
+		watching = false;
+		EXPECT_EQ(allocations.load(), 0u) << "kind " << kind;
+		EXPECT_GT(listener.ticks, 300u);
 		allocations = 0;
 	}
 }

@@ -116,7 +116,9 @@ namespace
 		const ChannelMixer::TMixerChannel& voice = h.voice(0);
 		const TPlayerChannelInfo info = h.info(0);
 		if (e.sample == NoSample)
+		{
 			EXPECT_FALSE(voice.isPlaying()) << e.what;
+		}
 		else
 		{
 			EXPECT_TRUE(voice.isPlaying()) << e.what;
@@ -126,7 +128,9 @@ namespace
 		EXPECT_EQ(info.volume, e.volume) << e.what;
 		EXPECT_EQ(info.instrument, e.instrument) << e.what;
 		if (e.note >= 0)
+		{
 			EXPECT_EQ(info.note, e.note) << e.what;
+		}
 	}
 }
 

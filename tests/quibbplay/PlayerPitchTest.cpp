@@ -83,9 +83,13 @@ TEST(PlayerPitch, LinearOctaveLaw)
 		const qb_sint32 high = PlayerSTD::getlinfreq(p);
 		const qb_sint32 low = PlayerSTD::getlinfreq(p + octave);
 		if ((7680 * 256 - p) / octave >= 6)
+		{
 			EXPECT_EQ(high, 2 * low) << p;
+		}
 		else
+		{
 			EXPECT_NEAR(high, 2 * low, 1) << p;
+		}
 	}
 	for (qb_sint32 note = 1; note + 12 <= 120; note++)
 		EXPECT_EQ(PlayerSTD::getlinperiod(note, 0, 0) - PlayerSTD::getlinperiod(note + 12, 0, 0), 768);

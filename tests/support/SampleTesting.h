@@ -1,0 +1,53 @@
+// Helpers of the sample and instrument file tests: a scratch directory,
+// whole-file reads, samples filled with given values, and the sox tool
+// (Debian "sox") that makes and checks reference files.
+#ifndef QUIBBPLAY_TESTS_SAMPLETESTING_H
+#define QUIBBPLAY_TESTS_SAMPLETESTING_H
+
+#include "BasicTypes.h"
+
+#include <string>
+#include <vector>
+
+class XModule;
+struct TXMSample;
+
+typedef std::vector<qb_ubyte> Bytes;
+typedef std::vector<qb_sint32> Values;
+
+// A directory of its own under the test temp directory, removed with
+// everything in it when the object goes away.
+class ScratchDirectory
+{
+public:
+	ScratchDirectory();
+	~ScratchDirectory();
+
+	ScratchDirectory(const ScratchDirectory&) = delete;
+	ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+	std::string file(const std::string& name) const { return path + "/" + name; }
+	// Writes the bytes to a file of the directory and returns its path.
+	std::string write(const std::string& name, const Bytes& bytes) const;
+
+private:
+	std::string path;
+};
+
+Bytes readFileBytes(const std::string& path);
+bool fileExists(const std::string& path);
+
+// The values of a sample as getSampleValue shows them.
+Values sampleValues(const TXMSample& sample);
+// Gives sample `index` of the song data from the song's pool holding the
+// values, and the matching length and width.
+void fillSample(XModule& song, qb_sint32 index, const Values& values, bool sixteenBit);
+
+// True when the sox and soxi programs can be run.
+bool soxAvailable();
+// Runs a shell command quietly; true when it exits with 0.
+bool runQuietly(const std::string& command);
+// The standard output of a command (empty when it fails).
+std::string commandOutput(const std::string& command);
+
+#endif

@@ -139,8 +139,8 @@ qb_sint32 SampleLoaderIFF::readBody(XMFile& file, qb_uint32 size, bool sixteenBi
 	if (header.compression == COMPRESSION_NONE)
 	{
 		// The one-shot count is also the least data size; what the BODY
-		// lacks stays silent.
-		qb_uint32 bytes = (qb_uint32)std::min<qb_uint64>(std::max(size, header.oneShotSamples), maxBytes);
+		// lacks stays silent. A BODY is never longer than the file holds.
+		qb_uint32 bytes = (qb_uint32)std::min<qb_uint64>(std::max(present, header.oneShotSamples), maxBytes);
 		header.oneShotSamples = std::max(header.oneShotSamples, size);
 		if (sixteenBit)
 			bytes &= ~1u;

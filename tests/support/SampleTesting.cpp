@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 ScratchDirectory::ScratchDirectory()
@@ -34,6 +36,25 @@ std::string ScratchDirectory::write(const std::string& name, const Bytes& bytes)
 	out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
 	QB_ASSERT(out.good());
 	return target;
+}
+
+FileSizeLimit::FileSizeLimit(qb_uint64 bytes)
+{
+	struct rlimit limit;
+	::getrlimit(RLIMIT_FSIZE, &limit);
+	previousSoft = limit.rlim_cur;
+	limit.rlim_cur = bytes;
+	previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+	QB_ASSERT(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+	struct rlimit limit;
+	::getrlimit(RLIMIT_FSIZE, &limit);
+	limit.rlim_cur = previousSoft;
+	::setrlimit(RLIMIT_FSIZE, &limit);
+	std::signal(SIGXFSZ, previousHandler);
 }
 
 Bytes readFileBytes(const std::string& path)
@@ -74,7 +95,7 @@ bool soxAvailable()
 
 bool runQuietly(const std::string& command)
 {
-	return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+	return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string commandOutput(const std::string& command)

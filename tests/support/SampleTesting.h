@@ -34,6 +34,22 @@ private:
 	std::string path;
 };
 
+// While it lives, files this process writes cannot grow beyond `bytes`:
+// writes past it fail (as on a full disk), whoever runs the tests.
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(qb_uint64 bytes);
+	~FileSizeLimit();
+
+	FileSizeLimit(const FileSizeLimit&) = delete;
+	FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+	qb_uint64 previousSoft;
+	void (*previousHandler)(int);
+};
+
 Bytes readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 

@@ -251,7 +251,7 @@ TEST(LoaderMOD, CutFiles)
 	mod.samples[0] = modSample("s", 100);
 	std::vector<uint8_t> bytes = mod.build();
 
-	std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 1084 + 16 * 40 + 1);
+	std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 1084 + 16 * 40);
 	XModule module;
 	ASSERT_EQ(loadBytes(module, cut), 0) << "a file cut inside its patterns loads with empty cells from there";
 	EXPECT_EQ(cellOf(module, 0, 0, 0)[0], 37);

@@ -1,4 +1,5 @@
 #include "ITBuilder.h"
+#include "ITSampleEncoder.h"
 #include "LoaderIT.h"
 #include "ReaderTestSupport.h"
 
@@ -337,8 +338,8 @@ TEST(LoaderIT, PlainSampleSignednessFollowsTheConvertFlags)
 
 TEST(LoaderIT, CompressedSamples)
 {
-	std::vector<int> eight;
-	std::vector<int> sixteen;
+	std::vector<qb_sint32> eight;
+	std::vector<qb_sint32> sixteen;
 	for (int i = 0; i < 40000; i++)
 	{
 		eight.push_back((int8_t)((i * 7) % 256 / ((i / 300) % 5 + 1)));
@@ -362,10 +363,10 @@ TEST(LoaderIT, CompressedSamples)
 	{
 		ITBuilder it = sampleModeIT();
 		it.compatibleWith = c.compatibleWith;
-		ITSampleSpec a = itSample("c8", ITBuilder::compress(eight, false, c.it215), 0x09);
+		ITSampleSpec a = itSample("c8", ITSampleEncoder::encode(eight, false, c.it215), 0x09);
 		a.length = (uint32_t)eight.size();
 		a.convert = c.convert;
-		ITSampleSpec b = itSample("c16", ITBuilder::compress(sixteen, true, c.it215), 0x0B);
+		ITSampleSpec b = itSample("c16", ITSampleEncoder::encode(sixteen, true, c.it215), 0x0B);
 		b.length = (uint32_t)sixteen.size();
 		b.convert = c.convert;
 		it.samples = {a, b};

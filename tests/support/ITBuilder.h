@@ -1,5 +1,4 @@
-// Builds the bytes of an Impulse Tracker module, and packs sample data with
-// the IT 2.14/2.15 compression.
+// Builds the bytes of an Impulse Tracker module.
 #ifndef QUIBBTESTS_ITBUILDER_H
 #define QUIBBTESTS_ITBUILDER_H
 
@@ -102,8 +101,6 @@ public:
 	// Packs events (sorted by row) into `rows` rows, reusing masks and the
 	// remembered values where the format allows.
 	static std::vector<uint8_t> pack(const std::vector<ITEventSpec>& events, int rows);
-	// IT 2.14 (or 2.15 with double delta) compression of signed values.
-	static std::vector<uint8_t> compress(const std::vector<int>& values, bool sixteenBit, bool it215);
 
 	bool oldLayout() const { return compatibleWith < 0x200; }
 	std::vector<uint8_t> build() const;

@@ -3,7 +3,7 @@
 #ifndef QUIBBTESTS_READERTESTSUPPORT_H
 #define QUIBBTESTS_READERTESTSUPPORT_H
 
-#include "InMemoryFile.h"
+#include "MemoryFile.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 inline qb_sint32 loadBytes(XModule& module, const std::vector<uint8_t>& bytes, bool buildSubsongs = true)
 {
-	InMemoryFile file(bytes);
+	MemoryFile file(bytes);
 	return module.loadModule(file, buildSubsongs);
 }
 
@@ -22,7 +22,7 @@ inline qb_sint32 loadBytes(XModule& module, const std::vector<uint8_t>& bytes, b
 template <class Reader>
 qb_sint32 readBytes(XModule& module, const std::vector<uint8_t>& bytes)
 {
-	InMemoryFile file(bytes);
+	MemoryFile file(bytes);
 	Reader reader;
 	return reader.load(file, &module);
 }

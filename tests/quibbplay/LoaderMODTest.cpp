@@ -248,7 +248,7 @@ TEST(LoaderMOD, CutFiles)
 	ModBuilder mod = simpleMod();
 	mod.cell(0, 0, 856, 1, 0, 0);
 	mod.cell(40, 0, 856, 1, 0, 0);
-	mod.samples[0] = modSample("s", 100);
+	mod.samples[0] = modSample("s", 100, 0, 64, 10, 20);
 	std::vector<uint8_t> bytes = mod.build();
 
 	std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 1084 + 16 * 40);
@@ -257,11 +257,14 @@ TEST(LoaderMOD, CutFiles)
 	EXPECT_EQ(cellOf(module, 0, 0, 0)[0], 37);
 	EXPECT_EQ(cellOf(module, 0, 40, 0)[0], 0);
 	EXPECT_EQ(module.samples[0].length, 0u);
+	EXPECT_EQ(module.samples[0].loopStart, 0u) << "a sample cut to nothing keeps no loop";
+	EXPECT_EQ(module.samples[0].loopLength, 0u);
 	EXPECT_TRUE(songKeepsInvariants(module));
 
 	cut.assign(bytes.begin(), bytes.begin() + 1084 + 1024 + 50);
 	ASSERT_EQ(loadBytes(module, cut), 0) << "a sample cut short keeps what the file holds";
 	EXPECT_EQ(module.samples[0].length, 50u);
+	EXPECT_EQ(module.samples[0].loopLength, 30u);
 
 	cut.assign(bytes.begin(), bytes.begin() + 1083);
 	EXPECT_EQ(identifyBytes(cut), nullptr);

@@ -15,6 +15,13 @@ namespace
 		return data;
 	}
 
+	// The Amiga period of a note (1 is C-0).
+	uint16_t notePeriod(int note)
+	{
+		const int periods[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
+		return (uint16_t)(((periods[(note - 1) % 12] * 16) >> ((note - 1) / 12)) >> 2);
+	}
+
 	ReaderFixture modFixture(const std::string& id, int channels)
 	{
 		ModBuilder mod(id, channels);
@@ -26,7 +33,12 @@ namespace
 		// The 15-instrument heuristic wants finetune 0.
 		const uint8_t finetune = id.empty() ? 0 : 3;
 		mod.samples[0] = modSample("loop", 32, finetune, 48, 8, 16);
-		mod.samples[1] = modSample("adpcm", 20, 0, 64, 0, 0, adpcmData(40), true);
+		// ADPCM in the 31-instrument files; libxmp does not take the tag in
+		// a 15-instrument file.
+		if (!id.empty())
+			mod.samples[1] = modSample("adpcm", 20, 0, 64, 0, 0, adpcmData(40), true);
+		else
+			mod.samples[1] = modSample("plain", 20);
 		mod.samples[3] = modSample("whole", 16, id.empty() ? 0 : 0xF, 64, 0, 16);
 		for (int p = 0; p < 2; p++)
 		{
@@ -34,7 +46,9 @@ namespace
 			for (int row = 0; row < 64; row += 4)
 			{
 				const int channel = (row / 4) % channels;
-				mod.cell(row, channel, (uint16_t)(428 + row * 4), (uint8_t)(1 + (row / 4) % 4), (uint8_t)((row / 4) % 16), (uint8_t)(row + p));
+				// Soundtracker files know only a few effects.
+				const uint8_t effect = (uint8_t)(id.empty() ? (row / 4) % 3 : (row / 4) % 16);
+				mod.cell(row, channel, notePeriod(37 + row / 2 + p), (uint8_t)(1 + (row / 4) % 4), effect, (uint8_t)(row + p));
 			}
 			mod.cell(63, channels - 1, 856, 2, 0xD, 0x00);
 		}

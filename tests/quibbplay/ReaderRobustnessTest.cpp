@@ -14,7 +14,9 @@ namespace
 		const qb_sint32 result = loadBytes(module, bytes);
 		EXPECT_TRUE(result == 0 || result == -7 || result == -8 || result == -9) << what << ": " << result;
 		if (result == 0)
+		{
 			EXPECT_TRUE(songKeepsInvariants(module)) << what;
+		}
 	}
 
 	void setField(std::vector<uint8_t>& bytes, const FieldLocation& field, uint32_t value)

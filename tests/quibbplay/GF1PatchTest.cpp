@@ -154,13 +154,17 @@ TEST(GF1Patch, ARealPatchFromFreepatsLoads)
 	{
 		EXPECT_LT(instrument.noteMap[note], instrument.numSamples) << note;
 		if (note > 48 && note < 95)
+		{
 			EXPECT_LE(instrument.noteMap[note - 1], instrument.noteMap[note]) << note;
+		}
 	}
 	for (qb_uint32 i = 0; i < instrument.numSamples; i++)
 	{
 		const TXMSample& sample = instrument.samples[i];
 		ASSERT_NE(sample.data, nullptr);
 		if (sample.hasLoop())
+		{
 			EXPECT_LE(sample.loopStart + sample.loopLength, sample.length) << patch << " sample " << i;
+		}
 	}
 }

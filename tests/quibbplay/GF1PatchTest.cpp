@@ -104,7 +104,7 @@ TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 	EXPECT_EQ(first.type, TXMSample::TYPE_LOOP_PINGPONG);
 	EXPECT_EQ(first.loopStart, 2u);
 	EXPECT_EQ(first.loopLength, 4u);
-	EXPECT_EQ(sampleValues(first), Values({-128, -127, -126, -125, -124, -123, -122, -121}));
+	EXPECT_EQ(valuesOf(first), Values({-128, -127, -126, -125, -124, -123, -122, -121}));
 	qb_sbyte finetune, relativeNote;
 	XModule::convertc4spd(44100, &finetune, &relativeNote);
 	EXPECT_EQ(first.finetune, finetune);
@@ -115,7 +115,7 @@ TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 	EXPECT_EQ(second.loopLength, 0u);
 	EXPECT_EQ(second.length, 4u);
 	EXPECT_EQ(second.panning, 255);
-	EXPECT_EQ(sampleValues(second), Values({-1, -32768, 32767, -292})) << "unsigned values XOR 0x7FFF";
+	EXPECT_EQ(valuesOf(second), Values({-1, -32768, 32767, -292})) << "unsigned values XOR 0x7FFF";
 	EXPECT_EQ(second.relativeNote, -(XIInstrument::gusFreqToFT2Note(440000) - 48));
 
 	ASSERT_EQ(instrument.load(dir.write("loud.pat", gf1Patch(200, {samples[0]})).c_str()), 0);

@@ -79,7 +79,7 @@ TEST_F(AIFFFiles, StereoFramesLoadByChannelOrAsTheirMean)
 	for (const auto& c : cases)
 	{
 		ASSERT_EQ(load(file, c.channel), 0);
-		const Values values = sampleValues(song.samples[0]);
+		const Values values = valuesOf(song.samples[0]);
 		ASSERT_EQ(values.size(), 1000u);
 		EXPECT_EQ(values.front(), c.first) << "the mix is summed in 32 bits, not wrapped";
 		EXPECT_EQ(values.back(), c.last);
@@ -96,11 +96,11 @@ TEST_F(AIFFFiles, StereoFramesLoadByChannelOrAsTheirMean)
 TEST_F(AIFFFiles, EightBitValuesAreSignedAndFramesLimitedByTheData)
 {
 	ASSERT_EQ(load(aiffFile(commonChunk(1, 99, 8, RATE_22050), soundChunk({0x80, 0x7F, 0x01}, 4))), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({-128, 127, 1})) << "frames start behind the offset";
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({-128, 127, 1})) << "frames start behind the offset";
 	EXPECT_EQ(song.samples[0].type, 0);
 
 	ASSERT_EQ(load(aiffFile(commonChunk(2, 2, 8, RATE_22050), soundChunk({0x80, 0x81, 10, 20, 30, 40}))), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({-128, 15})) << "the COMM frame count limits the data";
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({-128, 15})) << "the COMM frame count limits the data";
 }
 
 TEST_F(AIFFFiles, SampleRatesComeFromTheExtendedValue)
@@ -125,9 +125,9 @@ TEST_F(AIFFFiles, SampleRatesComeFromTheExtendedValue)
 TEST_F(AIFFFiles, CompressionTypesSelectTheByteOrderOrAreRefused)
 {
 	ASSERT_EQ(load(aifcFile("sowt", soundChunk({0x34, 0x12, 0xFF, 0x7F}))), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({0x1234, 0x7FFF}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({0x1234, 0x7FFF}));
 	ASSERT_EQ(load(aifcFile("twos", soundChunk({0x12, 0x34, 0x80, 0x00}))), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({0x1234, -32768}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({0x1234, -32768}));
 	ASSERT_EQ(load(aifcFile("NONE", soundChunk({0x12, 0x34, 0x80, 0x00}))), 0);
 
 	for (const char* compression : {"ulaw", "alaw", "fl32", "ima4"})
@@ -163,7 +163,7 @@ TEST_F(AIFFFiles, MalformedFilesLeaveTheSampleAsItWas)
 	{
 		EXPECT_EQ(load(c.file), -8) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
-		EXPECT_EQ(sampleValues(song.samples[0]), Values({9, 8, 7})) << c.what;
+		EXPECT_EQ(valuesOf(song.samples[0]), Values({9, 8, 7})) << c.what;
 	}
 }
 

@@ -39,7 +39,7 @@ TEST_F(SampleFiles, AnyOtherFileLoadsAsRawSignedBytes)
 	loader.setPreferredDefaultName(longName.c_str());
 	ASSERT_EQ(loader.loadSample(0, -1), 0);
 	const TXMSample& sample = song.samples[0];
-	EXPECT_EQ(sampleValues(sample), Values({'h', -128, -1}));
+	EXPECT_EQ(valuesOf(sample), Values({'h', -128, -1}));
 	EXPECT_EQ(sample.type, 0);
 	EXPECT_EQ(sample.flags, 3);
 	EXPECT_EQ(sample.volume, 99) << "raw data keep volume and pitch";

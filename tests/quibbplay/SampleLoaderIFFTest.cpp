@@ -77,10 +77,10 @@ TEST_F(IFFFiles, PlainBodyLoadsWithLoopAndOneShotPadding)
 TEST_F(IFFFiles, DeltaCompressedBodiesDecodeTwoValuesAByte)
 {
 	ASSERT_EQ(load(svxFile(voiceHeader(0, 0, 0, 8363, 1, 0x10000), {0x00, 0x10, 0x88, 0x9F, 0x70, 0xF8})), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({16, 16, 17, 38, 37, 3, 24, 24}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({16, 16, 17, 38, 37, 3, 24, 24}));
 
 	ASSERT_EQ(load(svxFile(voiceHeader(0, 0, 0, 8363, 2, 0x10000), {0x00, 0x00, 0xF0, 0x07})), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({64, -64, 64, 63})) << "exponential steps wrap at 8 bits";
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({64, -64, 64, 63})) << "exponential steps wrap at 8 bits";
 
 	ASSERT_EQ(load(svxFile(voiceHeader(0, 0, 0, 8363, 1, 0x10000), {0x00, 0x05})), 0);
 	EXPECT_EQ(song.samples[0].length, 0u) << "a two-byte BODY holds only the start value";
@@ -121,7 +121,7 @@ TEST_F(IFFFiles, SixteenBitSamplesRoundTripWithTheirLoop)
 
 	ASSERT_EQ(load(saved, 1), 0);
 	const TXMSample& loaded = song.samples[1];
-	EXPECT_EQ(sampleValues(loaded), values);
+	EXPECT_EQ(valuesOf(loaded), values);
 	EXPECT_EQ(loaded.loopStart, 100u);
 	EXPECT_EQ(loaded.loopLength, 50u);
 	EXPECT_EQ(loaded.type, TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_FORWARD);
@@ -146,7 +146,7 @@ TEST_F(IFFFiles, VolumeLosesAStepPerRoundTrip)
 		EXPECT_EQ(saved.size(), 81u) << "no pad byte behind odd data";
 		ASSERT_EQ(load(saved, 1), 0);
 		EXPECT_EQ(song.samples[1].volume, c.readBack);
-		EXPECT_EQ(sampleValues(song.samples[1]), Values({1, 2, 3}));
+		EXPECT_EQ(valuesOf(song.samples[1]), Values({1, 2, 3}));
 	}
 }
 
@@ -179,7 +179,7 @@ TEST_F(IFFFiles, UnreadableFilesLeaveTheSampleAsItWas)
 	{
 		EXPECT_EQ(load(c.file), -8) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
-		EXPECT_EQ(sampleValues(song.samples[0]), Values({4, 5})) << c.what;
+		EXPECT_EQ(valuesOf(song.samples[0]), Values({4, 5})) << c.what;
 	}
 }
 
@@ -188,7 +188,7 @@ TEST_F(IFFFiles, HostileSizesLoadOnlyWhatTheFileHolds)
 	ChunkFileBuilder hugeBody(true);
 	hugeBody.chunk("VHDR", voiceHeader(0, 0, 0, 8363, 0, 0)).chunkWithSize("BODY", 0xFFFFFFF8, {1, 2, 3, 4});
 	ASSERT_EQ(load(hugeBody.container("FORM", "8SVX")), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({1, 2, 3, 4}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3, 4}));
 
 	std::string path = dir.write("name.iff", hugeBody.container("FORM", "8SVX"));
 	EXPECT_EQ(SampleLoaderIFF(path.c_str(), song).getNumChannels(), 1);

@@ -97,7 +97,7 @@ TEST_F(WAVFiles, StereoSixteenBitLoadsOneChannelOrTheMix)
 		ASSERT_EQ(load(file, c.channel), 0) << c.channel;
 		const TXMSample& sample = song.samples[0];
 		ASSERT_EQ(sample.length, 1000u);
-		Values values = sampleValues(sample);
+		Values values = valuesOf(sample);
 		EXPECT_EQ(values.front(), c.first) << "the mix of two large values is summed in 32 bits";
 		EXPECT_EQ(values.back(), c.last) << c.channel;
 		EXPECT_EQ(sample.type, TXMSample::TYPE_16BIT);
@@ -115,7 +115,7 @@ TEST_F(WAVFiles, StereoSixteenBitLoadsOneChannelOrTheMix)
 TEST_F(WAVFiles, EightBitUnsignedDataRoundTripsThroughTheQuirkyXor)
 {
 	ASSERT_EQ(load(wavFile(SampleLoaderWAV::FORMAT_PCM, 1, 8363, 8, {0x80, 0xFF, 0x00})), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({-1, -128, 127}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({-1, -128, 127}));
 	EXPECT_EQ(song.samples[0].type, 0);
 
 	ChunkFileBuilder chunks(false);
@@ -144,7 +144,7 @@ TEST_F(WAVFiles, WideAndFloatValuesKeepTheirUpperSixteenBits)
 	for (const auto& c : cases)
 	{
 		ASSERT_EQ(load(wavFile(c.format, c.channels, 22050, c.bits, c.data), c.channel), 0) << c.what;
-		EXPECT_EQ(sampleValues(song.samples[0]), c.expected) << c.what;
+		EXPECT_EQ(valuesOf(song.samples[0]), c.expected) << c.what;
 		EXPECT_EQ(song.samples[0].type, TXMSample::TYPE_16BIT) << c.what;
 	}
 }
@@ -209,7 +209,7 @@ TEST_F(WAVFiles, WrittenFilesCarryRateSamplerChunkAndSizes)
 	EXPECT_EQ(looped[92], 50) << "loop end = start + length";
 
 	ASSERT_EQ(load(looped, -1, 1), 0);
-	EXPECT_EQ(sampleValues(song.samples[1]), values);
+	EXPECT_EQ(valuesOf(song.samples[1]), values);
 	EXPECT_EQ(song.samples[1].loopLength, 50u);
 	EXPECT_EQ(song.samples[1].type, TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_FORWARD);
 }
@@ -253,7 +253,7 @@ TEST_F(WAVFiles, UnreadableFilesLeaveTheSampleAsItWas)
 	{
 		EXPECT_EQ(load(c.file), -8) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
-		EXPECT_EQ(sampleValues(song.samples[0]), Values({1, 2, 3})) << c.what;
+		EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3})) << c.what;
 	}
 	SampleLoaderWAV missing(dir.file("missing.wav").c_str(), song);
 	EXPECT_EQ(missing.getNumChannels(), 0);
@@ -265,7 +265,7 @@ TEST_F(WAVFiles, OddChunksArePaddedAsRiffRequires)
 	ChunkFileBuilder chunks(false);
 	chunks.chunk("LIST", Bytes(5, 'x')).chunk("fmt ", formatChunk(1, 1, 8363, 8)).chunk("data", {0x80, 0x81});
 	ASSERT_EQ(load(chunks.container("RIFF", "WAVE")), 0);
-	EXPECT_EQ(sampleValues(song.samples[0]), Values({-1, -2}));
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({-1, -2}));
 }
 
 TEST_F(WAVFiles, ChannelsAndNamesFollowTheFormatChunk)

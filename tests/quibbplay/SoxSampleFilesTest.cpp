@@ -134,7 +134,7 @@ TEST_F(SoxSampleFiles, FilesMadeBySoxLoadWithSoxsValues)
 		EXPECT_EQ(loader.getNumChannels(), c.channels);
 		ASSERT_EQ(loader.loadSample(5, c.channel), 0);
 		const TXMSample& sample = song.samples[5];
-		EXPECT_EQ(sampleValues(sample), expected);
+		EXPECT_EQ(valuesOf(sample), expected);
 		EXPECT_EQ(sample.is16Bit(), c.sixteenBit);
 		qb_sbyte finetune, relativeNote;
 		XModule::convertc4spd(c.rate, &finetune, &relativeNote);

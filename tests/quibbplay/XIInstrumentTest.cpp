@@ -154,13 +154,13 @@ TEST_F(XIFiles, AFileWithTwoSamplesLoadsAndSavesUnchanged)
 	EXPECT_EQ(narrow.finetune, -16);
 	EXPECT_EQ(narrow.fadeout, 0x800);
 	EXPECT_EQ(narrow.vibratoDepth, 10);
-	EXPECT_EQ(sampleValues(narrow), file.samples[0].values);
+	EXPECT_EQ(valuesOf(narrow), file.samples[0].values);
 	const TXMSample& wide = instrument.samples[1];
 	EXPECT_EQ(wide.length, 500u) << "16-bit lengths and loops turn from bytes into values";
 	EXPECT_EQ(wide.loopStart, 100u);
 	EXPECT_EQ(wide.loopLength, 200u);
 	EXPECT_EQ(wide.volume, 128);
-	EXPECT_EQ(sampleValues(wide), file.samples[1].values);
+	EXPECT_EQ(valuesOf(wide), file.samples[1].values);
 	EXPECT_EQ(SampleBlock::length(wide.data), 1000u) << "blocks are laid out like the song's sample memory";
 
 	const std::string saved = dir.file("saved.xi");
@@ -219,7 +219,7 @@ TEST_F(XIFiles, DataAFileDoesNotHoldIsNotInvented)
 	file.samples.push_back({1000, 0, 0, 64, 0, 0, 128, 0, "cut", ramp(10, 2, 0)});
 	XIInstrument instrument;
 	ASSERT_EQ(load(instrument, file.build()), 0);
-	EXPECT_EQ(sampleValues(instrument.samples[0]), ramp(10, 2, 0));
+	EXPECT_EQ(valuesOf(instrument.samples[0]), ramp(10, 2, 0));
 }
 
 TEST_F(XIFiles, WrongHeadersAreRefused)
@@ -251,7 +251,7 @@ TEST_F(XIFiles, CopiesOwnTheirBlocks)
 		EXPECT_TRUE(target->ownsData);
 		EXPECT_NE(target->samples[0].data, loaded.samples[0].data);
 		EXPECT_EQ(target->samples[0].getSampleValue(0), -50);
-		EXPECT_EQ(sampleValues(target->samples[1]), twoSampleFile().samples[1].values);
+		EXPECT_EQ(valuesOf(target->samples[1]), twoSampleFile().samples[1].values);
 		EXPECT_EQ(target->numSamples, 2);
 		EXPECT_EQ(target->fadeout, 0x800);
 	}
@@ -266,7 +266,7 @@ TEST_F(XIFiles, CopiesOwnTheirBlocks)
 	assigned = shared;
 	EXPECT_TRUE(owning.ownsData);
 	EXPECT_NE(owning.samples[0].data, song.samples[0].data);
-	EXPECT_EQ(sampleValues(assigned.samples[0]), Values({1, 2, 3}));
+	EXPECT_EQ(valuesOf(assigned.samples[0]), Values({1, 2, 3}));
 }
 
 TEST_F(XIFiles, FailedSavesKeepTheOldFile)

@@ -69,7 +69,7 @@ bool fileExists(const std::string& path)
 	return ::stat(path.c_str(), &info) == 0;
 }
 
-Values sampleValues(const TXMSample& sample)
+Values valuesOf(const TXMSample& sample)
 {
 	Values values;
 	for (qb_uint32 i = 0; sample.data && i < sample.length; i++)

@@ -54,7 +54,7 @@ Bytes readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 
 // The values of a sample as getSampleValue shows them.
-Values sampleValues(const TXMSample& sample);
+Values valuesOf(const TXMSample& sample);
 // Gives sample `index` of the song data from the song's pool holding the
 // values, and the matching length and width.
 void fillSample(XModule& song, qb_sint32 index, const Values& values, bool sixteenBit);

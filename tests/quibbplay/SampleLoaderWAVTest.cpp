@@ -255,7 +255,8 @@ TEST_F(WAVFiles, UnreadableFilesLeaveTheSampleAsItWas)
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
 		EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3})) << c.what;
 	}
-	SampleLoaderWAV missing(dir.file("missing.wav").c_str(), song);
+	const std::string missingPath = dir.file("missing.wav");
+	SampleLoaderWAV missing(missingPath.c_str(), song);
 	EXPECT_EQ(missing.getNumChannels(), 0);
 	EXPECT_EQ(missing.loadSample(0, -1), -8);
 }

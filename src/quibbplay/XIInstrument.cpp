@@ -98,12 +98,6 @@ namespace
 		return table;
 	}
 
-	// XI and XM volumes 0..64 on the model's 0..255 scale.
-	qb_ubyte scaleVolume64(qb_uint32 volume)
-	{
-		return (qb_ubyte)((std::min<qb_uint32>(volume, 64) * 261120 + 0xFFFF) / 65536);
-	}
-
 	void readEnvelope(const qb_ubyte* points, TEnvelope& envelope)
 	{
 		for (qb_uint32 i = 0; i < XI_ENVELOPE_POINTS; i++)
@@ -338,7 +332,7 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 		sample.length = LittleEndian::GET_DWORD(record);
 		sample.loopStart = LittleEndian::GET_DWORD(record + 4);
 		sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-		sample.volume = scaleVolume64(record[12]);
+		sample.volume = XModule::scaleVolume64(record[12]);
 		sample.finetune = (qb_sbyte)record[13];
 		sample.type = record[14];
 		sample.panning = record[15];

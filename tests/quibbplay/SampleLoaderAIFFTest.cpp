@@ -167,6 +167,14 @@ TEST_F(AIFFFiles, MalformedFilesLeaveTheSampleAsItWas)
 	}
 }
 
+TEST_F(AIFFFiles, HugeSizesLoadWhatTheFileHolds)
+{
+	ChunkFileBuilder chunks(true);
+	chunks.chunk("COMM", commonChunk(1, 0xFFFFFFFF, 8, RATE_22050)).chunkWithSize("SSND", 0xFFFFFFF8, soundChunk({1, 2, 3, 4}));
+	ASSERT_EQ(load(chunks.container("FORM", "AIFF")), 0);
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3, 4}));
+}
+
 TEST_F(AIFFFiles, IdentificationNeedsTheChunksAndReportsTheStatedChannels)
 {
 	std::string stereo = dir.write("stereo.aif", aiffFile(commonChunk(2, 1, 16, RATE_22050), soundChunk({0, 0, 0, 0})));

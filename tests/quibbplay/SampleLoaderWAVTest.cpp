@@ -261,6 +261,14 @@ TEST_F(WAVFiles, UnreadableFilesLeaveTheSampleAsItWas)
 	EXPECT_EQ(missing.loadSample(0, -1), -8);
 }
 
+TEST_F(WAVFiles, AHugeDataSizeLoadsWhatTheFileHolds)
+{
+	ChunkFileBuilder chunks(false);
+	chunks.chunk("fmt ", formatChunk(1, 2, 8363, 16)).chunkWithSize("data", 0xFFFFFFF8, {1, 0, 2, 0, 3, 0, 4, 0, 5});
+	ASSERT_EQ(load(chunks.container("RIFF", "WAVE"), 1), 0);
+	EXPECT_EQ(valuesOf(song.samples[0]), Values({2, 4})) << "whole frames only";
+}
+
 TEST_F(WAVFiles, OddChunksArePaddedAsRiffRequires)
 {
 	ChunkFileBuilder chunks(false);

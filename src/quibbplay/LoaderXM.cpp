@@ -294,7 +294,7 @@ namespace
 		qb_ubyte effect = event[3];
 		qb_ubyte operand = event[4];
 		translateEffect(effect, operand);
-		cell[0] = event[0] == XM_KEY_OFF ? XModule::NOTE_OFF : XModule::sanitizeNote(event[0]);
+		cell[0] = XModule::sanitizeNote(event[0], XM_KEY_OFF);
 		cell[1] = event[1];
 		XModule::convertXMVolumeEffects(event[2], cell[2], cell[3]);
 		cell[4] = effect;

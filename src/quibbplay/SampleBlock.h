@@ -14,21 +14,21 @@
 class SampleBlock
 {
 public:
-	static const qb_uint32 HEADER_SIZE = 28;
-	static const qb_uint32 SPARE_SIZE = 16;
-	static const qb_uint32 OVERHEAD = HEADER_SIZE + SPARE_SIZE;
+	static constexpr qb_uint32 HEADER_SIZE = 28;
+	static constexpr qb_uint32 SPARE_SIZE = 16;
+	static constexpr qb_uint32 OVERHEAD = HEADER_SIZE + SPARE_SIZE;
 
-	static const qb_sint32 LENGTH_OFFSET = -28;
-	static const qb_sint32 STATE_OFFSET = -24;
-	static const qb_sint32 TYPE_OFFSET = -23;
-	static const qb_sint32 LOOPEND_OFFSET = -20;
-	static const qb_sint32 SAVED_OFFSET = -16;
-	static const qb_sint32 LEADIN_OFFSET = -8;
+	static constexpr qb_sint32 LENGTH_OFFSET = -28;
+	static constexpr qb_sint32 STATE_OFFSET = -24;
+	static constexpr qb_sint32 TYPE_OFFSET = -23;
+	static constexpr qb_sint32 LOOPEND_OFFSET = -20;
+	static constexpr qb_sint32 SAVED_OFFSET = -16;
+	static constexpr qb_sint32 LEADIN_OFFSET = -8;
 
 	// Unroll states.
-	static const qb_ubyte STATE_RAW = 0;
-	static const qb_ubyte STATE_PREPARED = 1;
-	static const qb_ubyte STATE_STALE = 2;
+	static constexpr qb_ubyte STATE_RAW = 0;
+	static constexpr qb_ubyte STATE_PREPARED = 1;
+	static constexpr qb_ubyte STATE_STALE = 2;
 
 	static qb_uint32 length(const qb_ubyte* p) { return getDword(p + LENGTH_OFFSET); }
 	static qb_ubyte state(const qb_ubyte* p) { return p[STATE_OFFSET]; }

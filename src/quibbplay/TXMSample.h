@@ -9,22 +9,22 @@
 struct TXMSample
 {
 	// Type bits.
-	static const qb_ubyte TYPE_LOOP_MASK = 0x03;
-	static const qb_ubyte TYPE_LOOP_FORWARD = 0x01;
-	static const qb_ubyte TYPE_LOOP_PINGPONG = 0x02;
-	static const qb_ubyte TYPE_16BIT = 0x10;
+	static constexpr qb_ubyte TYPE_LOOP_MASK = 0x03;
+	static constexpr qb_ubyte TYPE_LOOP_FORWARD = 0x01;
+	static constexpr qb_ubyte TYPE_LOOP_PINGPONG = 0x02;
+	static constexpr qb_ubyte TYPE_16BIT = 0x10;
 	// Play once through, then repeat the loop (MOD); while the XM reader
 	// loads, the same bit marks stereo data.
-	static const qb_ubyte TYPE_ONCE_THEN_LOOP = 0x20;
-	static const qb_ubyte TYPE_STEREO = 0x20;
-	static const qb_ubyte TYPE_BACKWARD = 0x80;
+	static constexpr qb_ubyte TYPE_ONCE_THEN_LOOP = 0x20;
+	static constexpr qb_ubyte TYPE_STEREO = 0x20;
+	static constexpr qb_ubyte TYPE_BACKWARD = 0x80;
 	// The type bits a prepared block remembers.
-	static const qb_ubyte TYPE_PREPARED_MASK = 0x13;
+	static constexpr qb_ubyte TYPE_PREPARED_MASK = 0x13;
 
 	// Flag bits.
-	static const qb_ubyte FLAG_SET_VOLUME = 0x01;
-	static const qb_ubyte FLAG_SET_PANNING = 0x02;
-	static const qb_ubyte FLAG_SET_INSTRUMENT_VOLUME = 0x04;
+	static constexpr qb_ubyte FLAG_SET_VOLUME = 0x01;
+	static constexpr qb_ubyte FLAG_SET_PANNING = 0x02;
+	static constexpr qb_ubyte FLAG_SET_INSTRUMENT_VOLUME = 0x04;
 
 	qb_uint32 length;
 	qb_uint32 loopStart;

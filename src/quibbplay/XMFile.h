@@ -12,7 +12,7 @@
 class XMFile : public XMFileBase
 {
 public:
-	static const qb_sint32 WRITE_BUFFER_SIZE = 16384;
+	static constexpr qb_sint32 WRITE_BUFFER_SIZE = 16384;
 
 	// The object keeps the caller's pointer: the path must outlive the file.
 	XMFile(const SYSCHAR* path, bool writing = false);

@@ -101,3 +101,9 @@ qb_uint32 XMFileBase::bytesLeft()
 	qb_uint32 total = size();
 	return position < total ? total - position : 0;
 }
+
+bool XMFileBase::readRecord(void* buffer, qb_uint32 size)
+{
+	std::memset(buffer, 0, size);
+	return size == 0 || read(buffer, 1, (qb_sint32)size) == (qb_sint32)size;
+}

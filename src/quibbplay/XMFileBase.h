@@ -49,6 +49,10 @@ public:
 	qb_uint32 posWithBaseOffset();
 	qb_uint32 sizeWithBaseOffset();
 
+	// Reads one on-disk record of `size` bytes into a buffer that is
+	// zero-filled first; true when the file held all of it.
+	bool readRecord(void* buffer, qb_uint32 size);
+
 	// Bytes between the current position and the end of the stream (0 when
 	// the position lies past the end); readers bound file-given sizes by it.
 	qb_uint32 bytesLeft();

@@ -52,8 +52,8 @@ struct TModuleHeader
 struct TModuleInstrument
 {
 	// Flag bits.
-	static const qb_uword FLAG_NOTE_MAP = 0x01;
-	static const qb_uword FLAG_OWN_FADEOUT = 0x02;
+	static constexpr qb_uword FLAG_NOTE_MAP = 0x01;
+	static constexpr qb_uword FLAG_OWN_FADEOUT = 0x02;
 
 	qb_uint32 headerSize;
 	char name[32];
@@ -84,12 +84,12 @@ struct TEnvelopePoint
 struct TEnvelope
 {
 	// Type bits.
-	static const qb_ubyte TYPE_ON = 0x01;
-	static const qb_ubyte TYPE_SUSTAIN = 0x02;
-	static const qb_ubyte TYPE_LOOP = 0x04;
-	static const qb_ubyte TYPE_LOOP_WHILE_HELD = 0x08;
-	static const qb_ubyte TYPE_SUSTAIN_LOOP = 0x10;
-	static const qb_ubyte TYPE_FILTER = 0x80;
+	static constexpr qb_ubyte TYPE_ON = 0x01;
+	static constexpr qb_ubyte TYPE_SUSTAIN = 0x02;
+	static constexpr qb_ubyte TYPE_LOOP = 0x04;
+	static constexpr qb_ubyte TYPE_LOOP_WHILE_HELD = 0x08;
+	static constexpr qb_ubyte TYPE_SUSTAIN_LOOP = 0x10;
+	static constexpr qb_ubyte TYPE_FILTER = 0x80;
 
 	TEnvelopePoint points[256];
 	qb_ubyte pointCount;
@@ -151,27 +151,27 @@ public:
 	};
 
 	// Limits of the model.
-	static const qb_uint32 MAX_PATTERNS = 256;
-	static const qb_uint32 MAX_INSTRUMENTS = 256;
-	static const qb_uint32 MAX_SAMPLES = 4096;
-	static const qb_uint32 MAX_SAMPLE_BLOCKS = 4096;
-	static const qb_uint32 MAX_ORDERS = 256;
-	static const qb_uint32 MAX_ROWS = 256;
-	static const qb_uint32 MAX_CHANNELS = 32;
-	static const qb_uint32 MAX_XM_INSTRUMENT_SAMPLES = 16;
-	static const qb_uint32 MAX_ENVELOPE_POINTS = 256;
-	static const qb_uint32 MAX_SUBSONGS = 256;
+	static constexpr qb_uint32 MAX_PATTERNS = 256;
+	static constexpr qb_uint32 MAX_INSTRUMENTS = 256;
+	static constexpr qb_uint32 MAX_SAMPLES = 4096;
+	static constexpr qb_uint32 MAX_SAMPLE_BLOCKS = 4096;
+	static constexpr qb_uint32 MAX_ORDERS = 256;
+	static constexpr qb_uint32 MAX_ROWS = 256;
+	static constexpr qb_uint32 MAX_CHANNELS = 32;
+	static constexpr qb_uint32 MAX_XM_INSTRUMENT_SAMPLES = 16;
+	static constexpr qb_uint32 MAX_ENVELOPE_POINTS = 256;
+	static constexpr qb_uint32 MAX_SUBSONGS = 256;
 	// The longest sample any reader may create, in values; decoders that
 	// expand their input are held to it whatever the file claims.
-	static const qb_uint32 MAX_SAMPLE_LENGTH = 0x4000000;
+	static constexpr qb_uint32 MAX_SAMPLE_LENGTH = 0x4000000;
 
 	// Notes of pattern cells.
-	static const qb_ubyte NOTE_LAST = 120;
-	static const qb_ubyte NOTE_OFF = 121;
-	static const qb_ubyte NOTE_CUT = 122;
-	static const qb_ubyte NOTE_FADE = 123;
+	static constexpr qb_ubyte NOTE_LAST = 120;
+	static constexpr qb_ubyte NOTE_OFF = 121;
+	static constexpr qb_ubyte NOTE_CUT = 122;
+	static constexpr qb_ubyte NOTE_FADE = 123;
 
-	static const qb_uint32 IDENTIFY_HEADER_SIZE = 2048;
+	static constexpr qb_uint32 IDENTIFY_HEADER_SIZE = 2048;
 
 	class LoaderInterface
 	{
@@ -187,15 +187,15 @@ public:
 	class SampleLoader;
 
 	// Decode flags of loadSample.
-	static const qb_sint32 DECODE_DELTA = 0x001;
-	static const qb_sint32 DECODE_UNSIGNED = 0x002;
-	static const qb_sint32 DECODE_16BIT = 0x004;
-	static const qb_sint32 DECODE_MDL = 0x008;
-	static const qb_sint32 DECODE_BYTE_DELTA = 0x010;
-	static const qb_sint32 DECODE_BIG_ENDIAN = 0x020;
-	static const qb_sint32 DECODE_IT214 = 0x040;
-	static const qb_sint32 DECODE_IT215 = 0x080;
-	static const qb_sint32 DECODE_ADPCM = 0x100;
+	static constexpr qb_sint32 DECODE_DELTA = 0x001;
+	static constexpr qb_sint32 DECODE_UNSIGNED = 0x002;
+	static constexpr qb_sint32 DECODE_16BIT = 0x004;
+	static constexpr qb_sint32 DECODE_MDL = 0x008;
+	static constexpr qb_sint32 DECODE_BYTE_DELTA = 0x010;
+	static constexpr qb_sint32 DECODE_BIG_ENDIAN = 0x020;
+	static constexpr qb_sint32 DECODE_IT214 = 0x040;
+	static constexpr qb_sint32 DECODE_IT215 = 0x080;
+	static constexpr qb_sint32 DECODE_ADPCM = 0x100;
 
 	// Read-only tables of the loader toolkit.
 	static const qb_sint32 periods[12];
@@ -255,6 +255,9 @@ public:
 	bool validate();
 	void buildSubSongTable();
 	qb_sint32 getNumSubSongs() const { return numSubSongs; }
+	// First and last order position of a subsong; 0 for an index outside the table.
+	qb_sint32 getSubSongPosStart(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][0] : 0; }
+	qb_sint32 getSubSongPosEnd(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][1] : 0; }
 
 	// Sample data decoding.
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
@@ -292,7 +295,8 @@ private:
 	void freeMessage();
 	void resetAllSamples();
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
-	bool closeSubSong(qb_ubyte highestOrder);
+	bool closeSubSong(qb_sint32 highestOrder);
+	void mergeSubSongs();
 };
 
 #endif

@@ -1,5 +1,5 @@
 #include "LoaderXM.h"
-#include "MemoryFile.h"
+#include "ModuleLoading.h"
 #include "SongConsistency.h"
 #include "XMBuilder.h"
 #include "XMFixtures.h"
@@ -21,7 +21,7 @@ namespace
 	std::unique_ptr<XModule> loaded(const XMBuilder::Song& song, qb_sint32 expected = MODULE_LOAD_OK)
 	{
 		std::unique_ptr<XModule> module(new XModule());
-		EXPECT_EQ(MemoryFile::loadModule(*module, XMBuilder::bytes(song)), expected);
+		EXPECT_EQ(ModuleLoading::fromBytes(*module, XMBuilder::bytes(song)), expected);
 		return module;
 	}
 
@@ -287,7 +287,7 @@ TEST(LoaderXM, LoadsAModuleInsideALargerFile)
 	std::vector<qb_ubyte> module = XMBuilder::bytes(XMFixtures::twoInstruments());
 	bytes.insert(bytes.end(), module.begin(), module.end());
 	XModule inside;
-	ASSERT_EQ(MemoryFile::loadModule(inside, bytes, 5000), MODULE_LOAD_OK);
+	ASSERT_EQ(ModuleLoading::fromBytes(inside, bytes, 5000), MODULE_LOAD_OK);
 	expectSameSong(*reference, inside);
 }
 
@@ -386,7 +386,7 @@ TEST(LoaderXM, CutOffLastInstrumentLeavesTheOnesBefore)
 	size_t bassSize = XMBuilder::STANDARD_INSTRUMENT_HEADER_SIZE + 2 * XMBuilder::SAMPLE_HEADER_SIZE + 80 + 10;
 	bytes.resize(bytes.size() - bassSize + 100);
 	XModule module;
-	ASSERT_EQ(MemoryFile::loadModule(module, bytes), MODULE_LOAD_OK);
+	ASSERT_EQ(ModuleLoading::fromBytes(module, bytes), MODULE_LOAD_OK);
 	EXPECT_EQ(module.header.instrumentCount, 2);
 	EXPECT_EQ(module.header.sampleCount, 16);
 	EXPECT_EQ(module.samples[0].length, 32u);
@@ -507,7 +507,7 @@ TEST(LoaderXM, TruncatedFilesFailOrLoadConsistently)
 		for (size_t size = 0; size < bytes.size(); size++)
 		{
 			XModule module;
-			qb_sint32 result = MemoryFile::loadModule(module, std::vector<qb_ubyte>(bytes.begin(), bytes.begin() + size));
+			qb_sint32 result = ModuleLoading::fromBytes(module, std::vector<qb_ubyte>(bytes.begin(), bytes.begin() + size));
 			if (result == MODULE_LOAD_OK)
 			{
 				ASSERT_EQ(SongConsistency::problems(module), "") << "version " << version << ", " << size << " bytes";

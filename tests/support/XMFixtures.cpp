@@ -180,7 +180,35 @@ XMBuilder::Song XMFixtures::sampleKinds()
 	return song;
 }
 
+const std::vector<qb_ubyte> XMFixtures::commandOperands = {0x00, 0x01, 0x12, 0x45, 0x93, 0xF0};
+
+XMBuilder::Song XMFixtures::allCommands()
+{
+	XMBuilder::Song song;
+	song.title = "All commands";
+	song.orders = {0, 1};
+	song.channels = 4;
+	XMBuilder::Pattern volumes(64);
+	for (qb_uint32 volume = 0x10; volume <= 0xFF; volume++)
+		volumes.set((volume - 0x10) / 4, (volume - 0x10) % 4, {0, 0, (qb_ubyte)volume, 0, 0});
+	XMBuilder::Pattern effects(64);
+	qb_uint32 index = 0;
+	for (qb_ubyte effect = 0; effect <= 0x23; effect++)
+	{
+		for (qb_ubyte operand : commandOperands)
+		{
+			effects.set(index / 4, index % 4, {(qb_ubyte)(1 + index % 97), 0, 0, effect, operand});
+			index++;
+		}
+	}
+	song.patterns = {volumes, effects};
+	XMBuilder::Instrument instrument;
+	instrument.name = "Commands";
+	song.instruments = {instrument};
+	return song;
+}
+
 std::vector<XMBuilder::Song> XMFixtures::all()
 {
-	return {twoInstruments(0x104), twoInstruments(0x103), twoInstruments(0x102), sampleKinds()};
+	return {twoInstruments(0x104), twoInstruments(0x103), twoInstruments(0x102), sampleKinds(), allCommands()};
 }

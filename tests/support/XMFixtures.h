@@ -19,6 +19,12 @@ public:
 	// (mixed down), 4-bit ADPCM, 16-bit data marked as ADPCM, loop kind 3.
 	static XMBuilder::Song sampleKinds();
 
+	// Every volume-column byte from 0x10 up (pattern 0) and every effect
+	// number up to 0x23 with a spread of operands (pattern 1), over four
+	// channels; one instrument without samples.
+	static XMBuilder::Song allCommands();
+	static const std::vector<qb_ubyte> commandOperands;
+
 	// The ADPCM table and indices used by sampleKinds, and what they decode to.
 	static const std::array<qb_sbyte, 16> adpcmTable;
 	static std::vector<qb_ubyte> adpcmIndices();

@@ -469,7 +469,7 @@ namespace
 
 		// Fields beyond a short header read as 0; a longer one is skipped.
 		qb_uint32 stored = fileHeader.headerSize - HEADER_SIZE_FIELD;
-		qb_ubyte songBytes[SONG_HEADER_SIZE];
+		qb_ubyte songBytes[SONG_HEADER_SIZE] = {};
 		readRecord(songBytes, stored < SONG_HEADER_SIZE ? stored : SONG_HEADER_SIZE);
 		SongHeader song;
 		decodeSongHeader(songBytes, song);

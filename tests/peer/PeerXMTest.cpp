@@ -61,6 +61,8 @@ namespace
 	PeerIgnore xmpOwnWays(const XMBuilder::Song& song)
 	{
 		return [song](const PeerCellField& field) {
+			if ((size_t)field.pattern >= song.patterns.size())
+				return false;
 			const XMBuilder::Pattern& pattern = song.patterns[field.pattern];
 			auto found = pattern.cells.find({(qb_uint32)field.row, (qb_uint32)field.channel});
 			if (found == pattern.cells.end())

@@ -155,9 +155,9 @@ public:
 		std::vector<Field> sizeFields;
 	};
 
-	static const qb_uint32 STANDARD_HEADER_SIZE = 276;
-	static const qb_uint32 STANDARD_INSTRUMENT_HEADER_SIZE = 263;
-	static const qb_uint32 SAMPLE_HEADER_SIZE = 40;
+	static constexpr qb_uint32 STANDARD_HEADER_SIZE = 276;
+	static constexpr qb_uint32 STANDARD_INSTRUMENT_HEADER_SIZE = 263;
+	static constexpr qb_uint32 SAMPLE_HEADER_SIZE = 40;
 
 	static Image build(const Song& song);
 	static std::vector<qb_ubyte> bytes(const Song& song) { return build(song).bytes; }

@@ -72,7 +72,8 @@ namespace
 		for (int kind = 0; kind < XModule::EnvelopeKindCount; kind++)
 		{
 			ASSERT_EQ(a.envelopeCount[kind], b.envelopeCount[kind]);
-			EXPECT_EQ(0, std::memcmp(a.envelopes[kind], b.envelopes[kind], sizeof(TEnvelope) * a.envelopeCount[kind]));
+			if (a.envelopeCount[kind] > 0)
+				EXPECT_EQ(0, std::memcmp(a.envelopes[kind], b.envelopes[kind], sizeof(TEnvelope) * a.envelopeCount[kind]));
 		}
 		ASSERT_EQ(a.message == nullptr, b.message == nullptr);
 		if (a.message)

@@ -73,7 +73,9 @@ namespace
 		{
 			ASSERT_EQ(a.envelopeCount[kind], b.envelopeCount[kind]);
 			if (a.envelopeCount[kind] > 0)
+			{
 				EXPECT_EQ(0, std::memcmp(a.envelopes[kind], b.envelopes[kind], sizeof(TEnvelope) * a.envelopeCount[kind]));
+			}
 		}
 		ASSERT_EQ(a.message == nullptr, b.message == nullptr);
 		if (a.message)

@@ -53,6 +53,14 @@ namespace
 	// those read so far.
 	const qb_sint32 END_OF_INSTRUMENTS = 1;
 
+	// 0..64 to 0..255: 64 gives 255, 32 gives 128.
+	qb_ubyte scaleVolume(qb_uint32 volume)
+	{
+		if (volume > 64)
+			volume = 64;
+		return (qb_ubyte)((volume * 261120 + 65535) >> 16);
+	}
+
 	struct FileHeader
 	{
 		char signature[SIGNATURE_SIZE];
@@ -262,7 +270,7 @@ namespace
 			operand = 0;
 		}
 		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
-			operand = XModule::scaleVolume(operand);
+			operand = scaleVolume(operand);
 		else if (effect == XM_EFFECT_EXTENDED)
 		{
 			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
@@ -321,7 +329,7 @@ namespace
 		sample.length = record.length;
 		sample.loopStart = record.loopStart;
 		sample.loopLength = record.loopLength;
-		sample.volume = XModule::scaleVolume(record.volume);
+		sample.volume = scaleVolume(record.volume);
 		sample.finetune = record.finetune;
 		sample.type = record.type;
 		sample.panning = record.panning;

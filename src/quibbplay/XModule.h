@@ -273,8 +273,6 @@ public:
 	static bool addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count);
 	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);
 	static void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
-	// A volume 0..64 (more counts as 64) in the model's 0..255: 64 gives 255, 32 gives 128.
-	static qb_ubyte scaleVolume(qb_uint32 volume);
 	void removeOrderSkips();
 	void postLoadAnalyser();
 

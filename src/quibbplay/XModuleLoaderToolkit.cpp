@@ -50,11 +50,11 @@ namespace
 		qb_sint32 q = a / b;
 		return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 	}
-}
 
-qb_ubyte XModule::scaleVolume(qb_uint32 volume)
-{
-	return (qb_ubyte)((std::min<qb_uint32>(volume, 64) * 261120 + 65535) >> 16);
+	qb_ubyte scaleVolume64(qb_uint32 volume)
+	{
+		return (qb_ubyte)((std::min<qb_uint32>(volume, 64) * 261120 + 65535) >> 16);
+	}
 }
 
 // Sample loading ---------------------------------------------------------------
@@ -241,7 +241,7 @@ void XModule::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte
 	if (volume >= 0x10 && volume <= 0x50)
 	{
 		effect = EffectSetVolume;
-		operand = scaleVolume(volume - 16);
+		operand = scaleVolume64(volume - 16);
 		return;
 	}
 

@@ -53,14 +53,6 @@ namespace
 	// those read so far.
 	const qb_sint32 END_OF_INSTRUMENTS = 1;
 
-	// 0..64 to 0..255: 64 gives 255, 32 gives 128.
-	qb_ubyte scaleVolume(qb_uint32 volume)
-	{
-		if (volume > 64)
-			volume = 64;
-		return (qb_ubyte)((volume * 261120 + 65535) >> 16);
-	}
-
 	struct FileHeader
 	{
 		char signature[SIGNATURE_SIZE];
@@ -270,7 +262,7 @@ namespace
 			operand = 0;
 		}
 		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
-			operand = scaleVolume(operand);
+			operand = XModule::scaleVolume64(operand);
 		else if (effect == XM_EFFECT_EXTENDED)
 		{
 			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
@@ -329,7 +321,7 @@ namespace
 		sample.length = record.length;
 		sample.loopStart = record.loopStart;
 		sample.loopLength = record.loopLength;
-		sample.volume = scaleVolume(record.volume);
+		sample.volume = XModule::scaleVolume64(record.volume);
 		sample.finetune = record.finetune;
 		sample.type = record.type;
 		sample.panning = record.panning;
@@ -812,13 +804,9 @@ namespace
 			return;
 		if (std::memcmp(bytes, "text", 4) != 0)
 			return;
-		qb_uint64 length = LittleEndian::GET_DWORD(bytes + 4);
-		if (length > file.bytesLeft() || length >= 0x7FFFFFFF)
-			return;
-		module.allocateSongMessage((qb_uint32)(length + 1));
-		if (!module.message)
-			return;
-		readRecord((qb_ubyte*)module.message, (qb_uint32)length);
+		qb_uint32 length = LittleEndian::GET_DWORD(bytes + 4);
+		if (length <= file.bytesLeft())
+			module.loadSongMessage(file, length);
 	}
 }
 

@@ -1,6 +1,6 @@
 #include "QuibbPeer.h"
 
-#include "ModuleLoading.h"
+#include "ReaderTestSupport.h"
 #include "XModule.h"
 
 #include <cstring>
@@ -69,7 +69,7 @@ PeerSong QuibbPeer::fromModule(const XModule& module)
 bool QuibbPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
 {
 	std::unique_ptr<XModule> module(new XModule());
-	if (ModuleLoading::fromBytes(*module, bytes) != MODULE_LOAD_OK)
+	if (loadBytes(*module, bytes) != MODULE_LOAD_OK)
 		return false;
 	song = fromModule(*module);
 	return true;

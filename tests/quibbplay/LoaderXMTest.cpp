@@ -1,6 +1,6 @@
 #include "LoaderXM.h"
-#include "ModuleLoading.h"
-#include "SongConsistency.h"
+#include "MemoryFile.h"
+#include "ReaderTestSupport.h"
 #include "XMBuilder.h"
 #include "XMFixtures.h"
 #include "XModule.h"
@@ -21,7 +21,7 @@ namespace
 	std::unique_ptr<XModule> loaded(const XMBuilder::Song& song, qb_sint32 expected = MODULE_LOAD_OK)
 	{
 		std::unique_ptr<XModule> module(new XModule());
-		EXPECT_EQ(ModuleLoading::fromBytes(*module, XMBuilder::bytes(song)), expected);
+		EXPECT_EQ(loadBytes(*module, XMBuilder::bytes(song)), expected);
 		return module;
 	}
 
@@ -30,14 +30,6 @@ namespace
 		CellBytes cell;
 		std::memcpy(cell.data(), module.patterns[pattern].cell(row, channel), cell.size());
 		return cell;
-	}
-
-	std::vector<qb_sint32> sampleValues(const TXMSample& sample)
-	{
-		std::vector<qb_sint32> values;
-		for (qb_uint32 i = 0; i < sample.length; i++)
-			values.push_back(sample.getSampleValue(i));
-		return values;
 	}
 
 	std::string text(const char* field, size_t size)
@@ -123,7 +115,7 @@ TEST(LoaderXM, ReadsTheSongHeader)
 	EXPECT_EQ(header.mainVolume, 255);
 	for (int channel = 0; channel < 32; channel++)
 		EXPECT_EQ(header.panning[channel], 128);
-	EXPECT_EQ(SongConsistency::problems(*module), "");
+	EXPECT_TRUE(songKeepsInvariants(*module));
 }
 
 TEST(LoaderXM, TranslatesCellsOfPackedAndUnpackedPatterns)
@@ -290,7 +282,8 @@ TEST(LoaderXM, LoadsAModuleInsideALargerFile)
 	std::vector<qb_ubyte> module = XMBuilder::bytes(XMFixtures::twoInstruments());
 	bytes.insert(bytes.end(), module.begin(), module.end());
 	XModule inside;
-	ASSERT_EQ(ModuleLoading::fromBytes(inside, bytes, 5000), MODULE_LOAD_OK);
+	MemoryFile file(bytes, 5000);
+	ASSERT_EQ(inside.loadModule(file), MODULE_LOAD_OK);
 	expectSameSong(*reference, inside);
 }
 
@@ -316,7 +309,7 @@ TEST(LoaderXM, DecodesEverySampleKind)
 	EXPECT_EQ(samples[4].length, 12u);
 	EXPECT_EQ(samples[4].getSampleValue(11), 33);
 	EXPECT_EQ(samples[4].type, +TXMSample::TYPE_LOOP_PINGPONG);
-	EXPECT_EQ(SongConsistency::problems(*module), "");
+	EXPECT_TRUE(songKeepsInvariants(*module));
 }
 
 TEST(LoaderXM, OddByteCountOf16BitDataIsConsumedWhole)
@@ -389,11 +382,11 @@ TEST(LoaderXM, CutOffLastInstrumentLeavesTheOnesBefore)
 	size_t bassSize = XMBuilder::STANDARD_INSTRUMENT_HEADER_SIZE + 2 * XMBuilder::SAMPLE_HEADER_SIZE + 80 + 10;
 	bytes.resize(bytes.size() - bassSize + 100);
 	XModule module;
-	ASSERT_EQ(ModuleLoading::fromBytes(module, bytes), MODULE_LOAD_OK);
+	ASSERT_EQ(loadBytes(module, bytes), MODULE_LOAD_OK);
 	EXPECT_EQ(module.header.instrumentCount, 2);
 	EXPECT_EQ(module.header.sampleCount, 16);
 	EXPECT_EQ(module.samples[0].length, 32u);
-	EXPECT_EQ(SongConsistency::problems(module), "");
+	EXPECT_TRUE(songKeepsInvariants(module));
 }
 
 TEST(LoaderXM, OddCellsAndFieldsAreMadeSafe)
@@ -496,7 +489,7 @@ TEST(LoaderXM, HostileFieldsGiveAnErrorOrAConsistentSong)
 		std::unique_ptr<XModule> module = loaded(song, c.result);
 		if (c.result == MODULE_LOAD_OK)
 		{
-			EXPECT_EQ(SongConsistency::problems(*module), "");
+			EXPECT_TRUE(songKeepsInvariants(*module));
 			c.check(*module);
 		}
 	}
@@ -510,10 +503,10 @@ TEST(LoaderXM, TruncatedFilesFailOrLoadConsistently)
 		for (size_t size = 0; size < bytes.size(); size++)
 		{
 			XModule module;
-			qb_sint32 result = ModuleLoading::fromBytes(module, std::vector<qb_ubyte>(bytes.begin(), bytes.begin() + size));
+			qb_sint32 result = loadBytes(module, std::vector<qb_ubyte>(bytes.begin(), bytes.begin() + size));
 			if (result == MODULE_LOAD_OK)
 			{
-				ASSERT_EQ(SongConsistency::problems(module), "") << "version " << version << ", " << size << " bytes";
+				ASSERT_TRUE(songKeepsInvariants(module)) << "version " << version << ", " << size << " bytes";
 			}
 			else
 				ASSERT_TRUE(result == MODULE_LOAD_MALFORMED || result == MODULE_LOAD_UNKNOWN_FORMAT) << size << " bytes: " << result;

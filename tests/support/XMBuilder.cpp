@@ -7,34 +7,20 @@ namespace
 	// Sizes above this are written as claims without the bytes they claim.
 	const size_t MAX_PADDING = 0x10000;
 
-	class ByteWriter
+	// Bytes with the places of their count and size fields.
+	class Part
 	{
 	public:
-		std::vector<qb_ubyte> bytes;
-		std::vector<XMBuilder::Field> fields;
+		ByteWriter out;
+		std::vector<FieldLocation> fields;
 
-		void put8(qb_uint32 value) { bytes.push_back((qb_ubyte)value); }
-		void put16(qb_uint32 value)
+		void put8(qb_uint32 value) { out.u8((qb_ubyte)value); }
+		void put16(qb_uint32 value) { out.le16((qb_uword)value); }
+		void put32(qb_uint32 value) { out.le32(value); }
+		void putText(const std::string& text, size_t width) { out.text(text, width); }
+		void putField(const char* name, int width, qb_uint32 value)
 		{
-			put8(value);
-			put8(value >> 8);
-		}
-		void put32(qb_uint32 value)
-		{
-			put16(value);
-			put16(value >> 16);
-		}
-		void putBytes(const std::vector<qb_ubyte>& data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
-		// Exactly `width` bytes of the text, NUL-padded.
-		void putText(const std::string& text, size_t width)
-		{
-			for (size_t i = 0; i < width; i++)
-				put8(i < text.size() ? (qb_ubyte)text[i] : 0);
-		}
-		// A count or size field, recorded for the mutation test.
-		void putField(const std::string& name, qb_ubyte width, qb_uint32 value)
-		{
-			fields.push_back({bytes.size(), width, name});
+			fields.push_back({name, out.size(), width, false});
 			if (width == 1)
 				put8(value);
 			else if (width == 2)
@@ -42,12 +28,19 @@ namespace
 			else
 				put32(value);
 		}
-		// Appends `other`, moving its recorded fields along.
-		void append(const ByteWriter& other)
+		// Appends `other`, moving its fields along.
+		void append(const Part& other)
 		{
-			for (const XMBuilder::Field& field : other.fields)
-				fields.push_back({field.offset + bytes.size(), field.width, field.name});
-			putBytes(other.bytes);
+			for (const FieldLocation& field : other.fields)
+				fields.push_back({field.name, field.offset + out.size(), field.width, false});
+			out.append(other.out.bytes);
+		}
+		// Cuts or pads to `size` bytes, dropping the fields cut off.
+		void resize(size_t size)
+		{
+			out.bytes.resize(size, 0);
+			fields.erase(std::remove_if(fields.begin(), fields.end(),
+				[size](const FieldLocation& field) { return field.offset + field.width > size; }), fields.end());
 		}
 	};
 
@@ -62,7 +55,7 @@ namespace
 		return sample.stereo ? 2 : 1;
 	}
 
-	void writeSongHeader(ByteWriter& out, const XMBuilder::Song& song)
+	void writeSongHeader(Part& out, const XMBuilder::Song& song)
 	{
 		out.putText("Extended Module: ", 17);
 		out.putText(song.title, 20);
@@ -70,7 +63,7 @@ namespace
 		out.putText(song.tracker, 20);
 		out.put16(song.version);
 
-		ByteWriter rest;
+		Part rest;
 		rest.putField("orderCount", 2, song.orderCountField.value_or((qb_uword)song.orders.size()));
 		rest.put16(song.restartPosition);
 		rest.putField("channelCount", 2, song.channels);
@@ -88,14 +81,12 @@ namespace
 		// only: the standard fields follow and nothing is padded.
 		size_t restSize = headerSize >= 4 ? headerSize - 4 : 0;
 		if (restSize > MAX_PADDING)
-			restSize = rest.bytes.size();
-		rest.bytes.resize(restSize, 0);
-		rest.fields.erase(std::remove_if(rest.fields.begin(), rest.fields.end(),
-			[restSize](const XMBuilder::Field& field) { return field.offset + field.width > restSize; }), rest.fields.end());
+			restSize = rest.out.size();
+		rest.resize(restSize);
 		out.append(rest);
 	}
 
-	void writePattern(ByteWriter& out, const XMBuilder::Pattern& pattern, const XMBuilder::Song& song)
+	void writePattern(Part& out, const XMBuilder::Pattern& pattern, const XMBuilder::Song& song)
 	{
 		std::vector<qb_ubyte> packed;
 		if (pattern.rawPackedData)
@@ -116,10 +107,10 @@ namespace
 		else
 			out.putField("patternRows", 2, pattern.rowsField.value_or(pattern.rows));
 		out.putField("packedSize", 2, pattern.packedSizeField.value_or((qb_uword)packed.size()));
-		out.putBytes(packed);
+		out.out.append(packed);
 	}
 
-	void writeEnvelopePoints(ByteWriter& out, const XMBuilder::Envelope& envelope)
+	void writeEnvelopePoints(Part& out, const XMBuilder::Envelope& envelope)
 	{
 		for (size_t i = 0; i < 12; i++)
 		{
@@ -134,7 +125,7 @@ namespace
 		return envelope.countField.value_or((qb_ubyte)std::min<size_t>(envelope.points.size(), 12));
 	}
 
-	void writeSampleHeader(ByteWriter& out, const XMBuilder::Sample& sample)
+	void writeSampleHeader(Part& out, const XMBuilder::Sample& sample)
 	{
 		qb_uint32 scale = bytesPerValue(sample) * channelFactor(sample);
 		qb_uint32 length = (qb_uint32)XMBuilder::sampleData(sample).size();
@@ -152,9 +143,9 @@ namespace
 
 	// The instrument header, cut or padded to its S bytes, then its sample
 	// headers.
-	void writeInstrumentHeaders(ByteWriter& out, const XMBuilder::Instrument& instrument)
+	void writeInstrumentHeaders(Part& out, const XMBuilder::Instrument& instrument)
 	{
-		ByteWriter header;
+		Part header;
 		qb_uint32 size = instrument.headerSizeField.value_or(XMBuilder::STANDARD_INSTRUMENT_HEADER_SIZE);
 		header.putField("instrumentHeaderSize", 4, size);
 		header.putText(instrument.name, 22);
@@ -181,20 +172,17 @@ namespace
 		header.put8(instrument.vibratoRate);
 		header.put16(instrument.fadeout);
 		// The size field itself is always written whole.
-		size_t written = size < 4 ? 4 : (size > MAX_PADDING ? header.bytes.size() : size);
-		header.bytes.resize(written, 0);
-		header.fields.erase(std::remove_if(header.fields.begin(), header.fields.end(),
-			[written](const XMBuilder::Field& field) { return field.offset + field.width > written; }), header.fields.end());
+		header.resize(size < 4 ? 4 : (size > MAX_PADDING ? header.out.size() : size));
 		out.append(header);
 
 		for (const XMBuilder::Sample& sample : instrument.samples)
 			writeSampleHeader(out, sample);
 	}
 
-	void writeSampleData(ByteWriter& out, const XMBuilder::Instrument& instrument)
+	void writeSampleData(Part& out, const XMBuilder::Instrument& instrument)
 	{
 		for (const XMBuilder::Sample& sample : instrument.samples)
-			out.putBytes(XMBuilder::sampleData(sample));
+			out.out.append(XMBuilder::sampleData(sample));
 	}
 }
 
@@ -207,9 +195,9 @@ std::vector<qb_ubyte> XMBuilder::sampleData(const Sample& sample)
 	for (qb_sint32 value : sample.values)
 	{
 		if (sample.is16Bit)
-			out.put16((qb_uint32)(value - previous) & 0xFFFF);
+			out.le16((qb_uword)(value - previous));
 		else
-			out.put8((qb_uint32)(value - previous) & 0xFF);
+			out.u8((qb_ubyte)(value - previous));
 		previous = value;
 	}
 	return out.bytes;
@@ -257,7 +245,7 @@ std::vector<qb_ubyte> XMBuilder::packPattern(const Pattern& pattern, qb_uword ch
 
 XMBuilder::Image XMBuilder::build(const Song& song)
 {
-	ByteWriter out;
+	Part out;
 	writeSongHeader(out, song);
 
 	// Version 0x104 keeps each instrument's data behind its headers; the older
@@ -289,5 +277,5 @@ XMBuilder::Image XMBuilder::build(const Song& song)
 		out.putField("textLength", 4, song.textLengthField.value_or((qb_uint32)song.text->size()));
 		out.putText(*song.text, song.text->size());
 	}
-	return {out.bytes, out.fields};
+	return {out.out.bytes, out.fields};
 }

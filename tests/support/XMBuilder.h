@@ -7,6 +7,7 @@
 #define QUIBBTEST_XMBUILDER_H
 
 #include "BasicTypes.h"
+#include "ByteWriter.h"
 
 #include <array>
 #include <map>
@@ -141,18 +142,11 @@ public:
 		std::optional<qb_uint32> textLengthField;
 	};
 
-	// A field that states a count or a size, for the mutation test.
-	struct Field
-	{
-		size_t offset;
-		qb_ubyte width;
-		std::string name;
-	};
-
 	struct Image
 	{
 		std::vector<qb_ubyte> bytes;
-		std::vector<Field> sizeFields;
+		// The fields that state a count or a size, for the robustness tests.
+		std::vector<FieldLocation> sizeFields;
 	};
 
 	static constexpr qb_uint32 STANDARD_HEADER_SIZE = 276;

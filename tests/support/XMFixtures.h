@@ -1,6 +1,6 @@
 // Songs described for XMBuilder that several test programs share: the
-// loader tests, the differential test against other players' readers, the
-// mutation test and the fuzzer's seed inputs.
+// loader tests, the XM peer test, and the reader fixtures (identification,
+// robustness and peer tables, the fuzzer's seed inputs).
 #ifndef QUIBBTEST_XMFIXTURES_H
 #define QUIBBTEST_XMFIXTURES_H
 

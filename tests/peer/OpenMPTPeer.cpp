@@ -35,7 +35,7 @@ namespace
 	}
 
 	// A volume column shown as libopenmpt's letter and its value.
-	void volumeColumn(char letter, int value, PeerSong::Cell& cell)
+	void volumeColumn(char letter, int value, PeerView::Cell& cell)
 	{
 		int effect = 0;
 		int operand = 0;
@@ -99,9 +99,9 @@ namespace
 		cell.volumeOperand = effect ? operand : 0;
 	}
 
-	PeerSong::Cell cell(openmpt_module* module, int pattern, int row, int channel)
+	PeerView::Cell cell(openmpt_module* module, int pattern, int row, int channel)
 	{
-		PeerSong::Cell cell;
+		PeerView::Cell cell;
 		cell.note = note(openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE));
 		cell.instrument = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
 		std::string volumeLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUMEEFFECT);
@@ -120,7 +120,7 @@ namespace
 	}
 }
 
-bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
+bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
 	openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(),
 		nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -135,7 +135,7 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
 		return false;
 	}
 
-	song = PeerSong();
+	song = PeerView();
 	song.hasSamples = false;
 	song.hasNoteSamples = false;
 	song.channels = openmpt_module_get_num_channels(module);
@@ -143,7 +143,7 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
 		song.orders.push_back(openmpt_module_get_order_pattern(module, i));
 	for (int p = 0; p < openmpt_module_get_num_patterns(module); p++)
 	{
-		PeerSong::Pattern pattern;
+		PeerView::Pattern pattern;
 		pattern.rows = openmpt_module_get_pattern_num_rows(module, p);
 		for (int row = 0; row < pattern.rows; row++)
 		{
@@ -154,7 +154,7 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
 	}
 	for (int i = 0; i < openmpt_module_get_num_instruments(module); i++)
 	{
-		PeerSong::Instrument instrument;
+		PeerView::Instrument instrument;
 		const char* name = openmpt_module_get_instrument_name(module, i);
 		instrument.name = name ? name : "";
 		openmpt_free_string(name);

@@ -8,16 +8,16 @@
 
 namespace
 {
-	PeerSong::Pattern pattern(const TXMPattern& source)
+	PeerView::Pattern pattern(const TXMPattern& source)
 	{
-		PeerSong::Pattern pattern;
+		PeerView::Pattern pattern;
 		pattern.rows = source.rows;
 		for (int row = 0; row < source.rows; row++)
 		{
 			for (int channel = 0; channel < source.channels; channel++)
 			{
 				const qb_ubyte* cell = source.cell(row, channel);
-				PeerSong::Cell out;
+				PeerView::Cell out;
 				out.note = cell[0];
 				out.instrument = cell[1];
 				out.volumeEffect = cell[2];
@@ -30,10 +30,10 @@ namespace
 		return pattern;
 	}
 
-	PeerSong::Instrument instrument(const XModule& module, int index)
+	PeerView::Instrument instrument(const XModule& module, int index)
 	{
 		const TModuleInstrument& source = module.instruments[index];
-		PeerSong::Instrument instrument;
+		PeerView::Instrument instrument;
 		instrument.name = std::string(source.name, strnlen(source.name, sizeof(source.name)));
 		int base = (int)XModule::MAX_XM_INSTRUMENT_SAMPLES * index;
 		for (int note = 0; note < 96; note++)
@@ -41,7 +41,7 @@ namespace
 		for (int k = 0; k < source.sampleCount && source.headerSize > 29; k++)
 		{
 			const TXMSample& sample = module.samples[base + k];
-			PeerSong::Sample out;
+			PeerView::Sample out;
 			out.length = sample.length;
 			out.loopStart = sample.loopStart;
 			out.loopLength = sample.loopLength;
@@ -53,9 +53,9 @@ namespace
 	}
 }
 
-PeerSong QuibbPeer::fromModule(const XModule& module)
+PeerView QuibbPeer::fromModule(const XModule& module)
 {
-	PeerSong song;
+	PeerView song;
 	song.channels = module.header.channelCount;
 	for (int i = 0; i < module.header.orderCount; i++)
 		song.orders.push_back(module.header.orders[i]);
@@ -66,7 +66,7 @@ PeerSong QuibbPeer::fromModule(const XModule& module)
 	return song;
 }
 
-bool QuibbPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
+bool QuibbPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
 	std::unique_ptr<XModule> module(new XModule());
 	if (loadBytes(*module, bytes) != MODULE_LOAD_OK)

@@ -2,7 +2,7 @@
 #ifndef QUIBBPEER_QUIBBPEER_H
 #define QUIBBPEER_QUIBBPEER_H
 
-#include "PeerSong.h"
+#include "PeerView.h"
 
 #include <vector>
 
@@ -12,9 +12,9 @@ class QuibbPeer
 {
 public:
 	// False when our loading fails.
-	static bool read(const std::vector<unsigned char>& bytes, PeerSong& song);
+	static bool read(const std::vector<unsigned char>& bytes, PeerView& song);
 	// A loaded XM-style song (instrument i owns the sample slots 16 i ...).
-	static PeerSong fromModule(const XModule& module);
+	static PeerView fromModule(const XModule& module);
 };
 
 #endif

@@ -32,7 +32,7 @@ namespace
 
 	// libxmp keeps XM's own effect numbers in the effect column and turns
 	// the volume column into a volume or a second effect of its own.
-	void volumeColumn(const xmp_event& event, PeerSong::Cell& cell)
+	void volumeColumn(const xmp_event& event, PeerView::Cell& cell)
 	{
 		int effect = 0;
 		int operand = 0;
@@ -78,9 +78,9 @@ namespace
 		cell.volumeOperand = effect ? operand : 0;
 	}
 
-	PeerSong::Cell cell(const xmp_event& event)
+	PeerView::Cell cell(const xmp_event& event)
 	{
-		PeerSong::Cell cell;
+		PeerView::Cell cell;
 		cell.note = note(event.note);
 		cell.instrument = event.ins;
 		volumeColumn(event, cell);
@@ -88,10 +88,10 @@ namespace
 		return cell;
 	}
 
-	PeerSong::Instrument instrument(const xmp_module& module, int index)
+	PeerView::Instrument instrument(const xmp_module& module, int index)
 	{
 		const xmp_instrument& source = module.xxi[index];
-		PeerSong::Instrument instrument;
+		PeerView::Instrument instrument;
 		instrument.name = std::string(source.name, strnlen(source.name, sizeof(source.name)));
 		for (int n = 0; n < 96; n++)
 		{
@@ -101,7 +101,7 @@ namespace
 		for (int k = 0; k < source.nsm; k++)
 		{
 			const xmp_sample& sample = module.xxs[source.sub[k].sid];
-			PeerSong::Sample out;
+			PeerView::Sample out;
 			out.length = (unsigned)sample.len;
 			out.is16Bit = (sample.flg & XMP_SAMPLE_16BIT) != 0;
 			if (sample.flg & XMP_SAMPLE_LOOP)
@@ -115,22 +115,22 @@ namespace
 		return instrument;
 	}
 
-	void convert(const xmp_module& module, PeerSong& song)
+	void convert(const xmp_module& module, PeerView& song)
 	{
-		song = PeerSong();
+		song = PeerView();
 		song.channels = module.chn;
 		for (int i = 0; i < module.len; i++)
 			song.orders.push_back(module.xxo[i]);
 		for (int p = 0; p < module.pat; p++)
 		{
-			PeerSong::Pattern pattern;
+			PeerView::Pattern pattern;
 			pattern.rows = module.xxp[p]->rows;
 			for (int row = 0; row < pattern.rows; row++)
 			{
 				for (int channel = 0; channel < module.chn; channel++)
 				{
 					const xmp_track* track = module.xxt[module.xxp[p]->index[channel]];
-					pattern.cells.push_back(row < track->rows ? cell(track->event[row]) : PeerSong::Cell());
+					pattern.cells.push_back(row < track->rows ? cell(track->event[row]) : PeerView::Cell());
 				}
 			}
 			song.patterns.push_back(pattern);
@@ -140,7 +140,7 @@ namespace
 	}
 }
 
-bool XMPPeer::read(const std::vector<unsigned char>& bytes, PeerSong& song)
+bool XMPPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
 	xmp_context context = xmp_create_context();
 	bool loaded = xmp_load_module_from_memory(context, bytes.data(), (long)bytes.size()) == 0;

@@ -3,7 +3,7 @@
 #ifndef QUIBBPEER_XMPPEER_H
 #define QUIBBPEER_XMPPEER_H
 
-#include "PeerSong.h"
+#include "PeerView.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class XMPPeer
 {
 public:
 	// False when libxmp rejects the file or its format has no mapping yet.
-	static bool read(const std::vector<unsigned char>& bytes, PeerSong& song);
+	static bool read(const std::vector<unsigned char>& bytes, PeerView& song);
 };
 
 #endif

@@ -4,14 +4,14 @@
 // libxmp made of the same bytes. Each peer adapter maps its library's own
 // numbering into this form; a reader of another format adds its mapping to
 // the adapters and reuses the comparison.
-#ifndef QUIBBPEER_PEERSONG_H
-#define QUIBBPEER_PEERSONG_H
+#ifndef QUIBBPEER_PEERVIEW_H
+#define QUIBBPEER_PEERVIEW_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-struct PeerSong
+struct PeerView
 {
 	struct Cell
 	{
@@ -80,6 +80,6 @@ typedef std::function<bool(const PeerCellField&)> PeerIgnore;
 
 // The differences between our reading and a peer's, one line each; empty
 // when they agree on everything the peer can tell.
-std::vector<std::string> peerDifferences(const PeerSong& ours, const PeerSong& peer, const PeerIgnore& ignore = nullptr);
+std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
 
 #endif

@@ -1,4 +1,4 @@
-#include "PeerSong.h"
+#include "PeerView.h"
 
 #include <sstream>
 
@@ -25,9 +25,9 @@ namespace
 		return "pattern " + std::to_string(pattern) + " row " + std::to_string(row) + " channel " + std::to_string(channel);
 	}
 
-	bool isEmpty(const PeerSong::Pattern& pattern)
+	bool isEmpty(const PeerView::Pattern& pattern)
 	{
-		for (const PeerSong::Cell& cell : pattern.cells)
+		for (const PeerView::Cell& cell : pattern.cells)
 		{
 			if (cell.note || cell.instrument || cell.volumeEffect || cell.effect || cell.operand)
 				return false;
@@ -38,7 +38,7 @@ namespace
 	// Readers differ in what they make of patterns a file lacks (we add
 	// empty ones for orders that name them, libxmp adds a spare one): extra
 	// patterns on either side count only when they hold something.
-	void compareExtraPatterns(DifferenceList& list, const std::vector<PeerSong::Pattern>& longer, size_t from, const char* side)
+	void compareExtraPatterns(DifferenceList& list, const std::vector<PeerView::Pattern>& longer, size_t from, const char* side)
 	{
 		for (size_t p = from; p < longer.size(); p++)
 		{
@@ -47,7 +47,7 @@ namespace
 		}
 	}
 
-	void comparePatterns(DifferenceList& list, const PeerSong& ours, const PeerSong& peer, const PeerIgnore& ignore)
+	void comparePatterns(DifferenceList& list, const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
 	{
 		compareExtraPatterns(list, ours.patterns, peer.patterns.size(), "ours");
 		compareExtraPatterns(list, peer.patterns, ours.patterns.size(), "the peer");
@@ -60,8 +60,8 @@ namespace
 			{
 				for (int channel = 0; channel < ours.channels; channel++)
 				{
-					const PeerSong::Cell& a = ours.cell((int)p, row, channel);
-					const PeerSong::Cell& b = peer.cell((int)p, row, channel);
+					const PeerView::Cell& a = ours.cell((int)p, row, channel);
+					const PeerView::Cell& b = peer.cell((int)p, row, channel);
 					std::string where = at((int)p, row, channel);
 					auto skipped = [&](PeerCellField::Field field) { return ignore && ignore({(int)p, row, channel, field}); };
 					if (!skipped(PeerCellField::Note))
@@ -84,7 +84,7 @@ namespace
 		}
 	}
 
-	void compareSample(DifferenceList& list, const std::string& where, const PeerSong::Sample& a, const PeerSong::Sample& b)
+	void compareSample(DifferenceList& list, const std::string& where, const PeerView::Sample& a, const PeerView::Sample& b)
 	{
 		list.check(where + " length", a.length, b.length);
 		list.check(where + " 16-bit", a.is16Bit, b.is16Bit);
@@ -96,13 +96,13 @@ namespace
 		}
 	}
 
-	void compareInstruments(DifferenceList& list, const PeerSong& ours, const PeerSong& peer)
+	void compareInstruments(DifferenceList& list, const PeerView& ours, const PeerView& peer)
 	{
 		list.check("instrument count", ours.instruments.size(), peer.instruments.size());
 		for (size_t i = 0; i < ours.instruments.size() && i < peer.instruments.size(); i++)
 		{
-			const PeerSong::Instrument& a = ours.instruments[i];
-			const PeerSong::Instrument& b = peer.instruments[i];
+			const PeerView::Instrument& a = ours.instruments[i];
+			const PeerView::Instrument& b = peer.instruments[i];
 			std::string where = "instrument " + std::to_string(i + 1);
 			list.check(where + " name", a.name, b.name);
 			if (peer.hasNoteSamples)
@@ -119,7 +119,7 @@ namespace
 	}
 }
 
-std::vector<std::string> peerDifferences(const PeerSong& ours, const PeerSong& peer, const PeerIgnore& ignore)
+std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
 {
 	DifferenceList list;
 	list.check("channels", ours.channels, peer.channels);

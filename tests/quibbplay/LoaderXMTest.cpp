@@ -452,6 +452,8 @@ TEST(LoaderXM, HostileFieldsGiveAnErrorOrAConsistentSong)
 			}, MODULE_LOAD_OK, [](const XModule& m) { EXPECT_GT(m.samples[0].length, 0u); }},
 		{"loop past the end is clamped", [](XMBuilder::Song& s) { s.instruments[0].samples[0].loopLengthField = 0xFFFFFFFF; },
 			MODULE_LOAD_OK, [](const XModule& m) { EXPECT_EQ(m.samples[0].loopLength, 24u); }},
+		{"sample header size 60 is read as 40", [](XMBuilder::Song& s) { s.instruments[1].sampleHeaderSizeField = 60; }, MODULE_LOAD_OK,
+			[](const XModule& m) { EXPECT_EQ(m.instruments[1].sampleHeaderSize, 60u); EXPECT_EQ(m.samples[17].length, 10u); }},
 		{"20 samples in an instrument", [](XMBuilder::Song& s) { s.instruments[1].samples.resize(20); }, MODULE_LOAD_MALFORMED, nullptr},
 		{"20 samples claimed without headers", [](XMBuilder::Song& s) {
 				s.instruments[1].headerSizeField = 29;

@@ -39,9 +39,6 @@ namespace
 	const qb_uint32 SAMPLE_SLOTS = XModule::MAX_XM_INSTRUMENT_SAMPLES;
 	const qb_uint32 NOTE_MAP_SIZE = 120;
 
-	const qb_ubyte XM_KEY_OFF = 97;
-	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
-	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
 	const qb_ubyte PACKED_EVENT = 0x80;
 	const qb_ubyte ADPCM_MARKER = 0xAD;
 	const qb_ubyte HEADER_RESERVED_VALUE = 119;
@@ -240,57 +237,6 @@ namespace
 		}
 		for (qb_uint32 i = 0; i < EVENT_SIZE; i++)
 			event[i] = (first & (1 << i)) ? cursor.u8() : 0;
-	}
-
-	bool isValidXMEffect(qb_ubyte effect)
-	{
-		for (qb_uint32 i = 0; i < XModule::numValidXMEffects; i++)
-		{
-			if (XModule::validXMEffects[i] == effect)
-				return true;
-		}
-		return false;
-	}
-
-	// XM effects into the internal numbering: E-commands become 0x30 + x,
-	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
-	void translateEffect(qb_ubyte& effect, qb_ubyte& operand)
-	{
-		if (!isValidXMEffect(effect))
-		{
-			effect = EffectNone;
-			operand = 0;
-		}
-		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
-			operand = XModule::scaleVolume64(operand);
-		else if (effect == XM_EFFECT_EXTENDED)
-		{
-			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
-			operand &= 15;
-		}
-		else if (effect == XM_EFFECT_EXTRA_FINE_PORTAMENTO)
-		{
-			// Only X1 and X2 exist; other trackers' X extensions would land
-			// on unrelated internal effects, so they are dropped.
-			qb_ubyte kind = operand >> 4;
-			bool known = kind == 1 || kind == 2;
-			effect = known ? (qb_ubyte)(0x40 + kind) : (qb_ubyte)EffectNone;
-			operand = known ? (qb_ubyte)(operand & 15) : 0;
-		}
-		if (effect == EffectNone && operand != 0)
-			effect = EffectArpeggio;
-	}
-
-	void convertEvent(const qb_ubyte* event, qb_ubyte* cell)
-	{
-		qb_ubyte effect = event[3];
-		qb_ubyte operand = event[4];
-		translateEffect(effect, operand);
-		cell[0] = XModule::sanitizeNote(event[0], XM_KEY_OFF);
-		cell[1] = event[1];
-		XModule::convertXMVolumeEffects(event[2], cell[2], cell[3]);
-		cell[4] = effect;
-		cell[5] = operand;
 	}
 
 	void convertEnvelope(const EnvelopeRecord& record, TEnvelope& envelope)
@@ -546,7 +492,7 @@ namespace
 			{
 				qb_ubyte event[EVENT_SIZE];
 				readEvent(cursor, event);
-				convertEvent(event, pattern.cell(row, channel));
+				XModule::convertXMEvent(event, pattern.cell(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;

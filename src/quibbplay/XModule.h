@@ -273,6 +273,10 @@ public:
 	static bool addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count);
 	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);
 	static void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
+	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
+	// as a two-column cell: key off 97 becomes 121, the volume byte the first
+	// effect pair, the effect the second in the internal numbering.
+	static void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
 	void removeOrderSkips();
 	void postLoadAnalyser();
 

@@ -257,6 +257,64 @@ void XModule::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte
 	}
 }
 
+namespace
+{
+	const qb_ubyte XM_KEY_OFF = 97;
+	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
+	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
+
+	bool isValidXMEffect(qb_ubyte effect)
+	{
+		for (qb_uint32 i = 0; i < XModule::numValidXMEffects; i++)
+		{
+			if (XModule::validXMEffects[i] == effect)
+				return true;
+		}
+		return false;
+	}
+
+	// XM effects into the internal numbering: E-commands become 0x30 + x,
+	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
+	void translateXMEffect(qb_ubyte& effect, qb_ubyte& operand)
+	{
+		if (!isValidXMEffect(effect))
+		{
+			effect = EffectNone;
+			operand = 0;
+		}
+		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
+			operand = XModule::scaleVolume64(operand);
+		else if (effect == XM_EFFECT_EXTENDED)
+		{
+			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
+			operand &= 15;
+		}
+		else if (effect == XM_EFFECT_EXTRA_FINE_PORTAMENTO)
+		{
+			// Only X1 and X2 exist; other trackers' X extensions would land
+			// on unrelated internal effects, so they are dropped.
+			qb_ubyte kind = operand >> 4;
+			bool known = kind == 1 || kind == 2;
+			effect = known ? (qb_ubyte)(0x40 + kind) : (qb_ubyte)EffectNone;
+			operand = known ? (qb_ubyte)(operand & 15) : 0;
+		}
+		if (effect == EffectNone && operand != 0)
+			effect = EffectArpeggio;
+	}
+}
+
+void XModule::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
+{
+	qb_ubyte effect = event[3];
+	qb_ubyte operand = event[4];
+	translateXMEffect(effect, operand);
+	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
+	cell[1] = event[1];
+	convertXMVolumeEffects(event[2], cell[2], cell[3]);
+	cell[4] = effect;
+	cell[5] = operand;
+}
+
 qb_ubyte XModule::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)
 {
 	if (keyOffCode && note == keyOffCode)

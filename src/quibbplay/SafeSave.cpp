@@ -23,6 +23,14 @@ namespace
 		return slash == std::string::npos ? path : path.substr(slash + 1);
 	}
 
+	// A device, pipe or directory cannot be replaced by a file: renaming
+	// over a device node would destroy it.
+	bool existsAsNonRegular(const std::string& path)
+	{
+		struct stat info;
+		return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+	}
+
 	// The mode a newly created file would get, or the existing target's.
 	mode_t targetMode(const std::string& path)
 	{
@@ -38,7 +46,7 @@ namespace
 SafeSave::SafeSave(const SYSCHAR* targetPath) :
 	target(targetPath ? targetPath : "")
 {
-	if (target.empty() || target.back() == '/')
+	if (target.empty() || target.back() == '/' || existsAsNonRegular(target))
 		return;
 	std::string pattern = directoryOf(target) + "/." + nameOf(target) + ".XXXXXX";
 	std::vector<char> name(pattern.begin(), pattern.end());

@@ -1,7 +1,9 @@
 // Saving without risk to the file being replaced: the data go to a temporary
 // file in the target's directory, which replaces the target only when every
 // write and the close succeeded. A save that fails or is abandoned leaves
-// the target exactly as it was and removes the temporary file.
+// the target exactly as it was and removes the temporary file. A target
+// that exists but is not a regular file (a device, a pipe) is never
+// replaced: no temporary file is made and the save fails.
 #ifndef QUIBBPLAY_SAFESAVE_H
 #define QUIBBPLAY_SAFESAVE_H
 

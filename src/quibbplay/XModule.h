@@ -255,6 +255,9 @@ public:
 	bool validate();
 	void buildSubSongTable();
 	qb_sint32 getNumSubSongs() const { return numSubSongs; }
+	// First and last order position of a subsong; 0 for an index outside the table.
+	qb_sint32 getSubSongPosStart(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][0] : 0; }
+	qb_sint32 getSubSongPosEnd(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][1] : 0; }
 
 	// Sample data decoding.
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
@@ -316,7 +319,7 @@ private:
 	void freeMessage();
 	void resetAllSamples();
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
-	bool closeSubSong(qb_ubyte highestOrder);
+	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();
 	const char* messageEnd() const;
 };

@@ -184,11 +184,13 @@ namespace
 	}
 }
 
-bool XModule::closeSubSong(qb_ubyte highestOrder)
+// A part that stops on its very first row has reached no order yet; it
+// ends where it starts rather than at position 255.
+bool XModule::closeSubSong(qb_sint32 highestOrder)
 {
 	if ((qb_uint32)numSubSongs >= MAX_SUBSONGS)
 		return false;
-	subSongPositions[numSubSongs][1] = highestOrder;
+	subSongPositions[numSubSongs][1] = (qb_ubyte)std::max<qb_sint32>(highestOrder, subSongPositions[numSubSongs][0]);
 	numSubSongs++;
 	return true;
 }
@@ -218,7 +220,7 @@ void XModule::buildSubSongTable()
 		{
 			if (row > 255 || visited.isMarked(order, (qb_uint32)row))
 			{
-				closeSubSong((qb_ubyte)highest);
+				closeSubSong(highest);
 				break;
 			}
 			if (header.orders[order] >= header.patternCount)
@@ -233,12 +235,12 @@ void XModule::buildSubSongTable()
 			const RowFlow flow = scanRow(patterns[header.orders[order]], (qb_uint32)row, hasSubsongMarkers);
 			if (flow.songStop)
 			{
-				closeSubSong((qb_ubyte)highest);
+				closeSubSong(highest);
 				break;
 			}
 			// Several markers in one row make one boundary, not empty subsongs.
 			if (flow.subsongMarker)
-				closeSubSong((qb_ubyte)highest);
+				closeSubSong(highest);
 
 			highest = std::max(highest, (qb_sint32)order);
 			if (flow.patternBreak)

@@ -1,5 +1,9 @@
 #include "LoaderManager.h"
 
+#include "LoaderIT.h"
+#include "LoaderMOD.h"
+#include "LoaderS3M.h"
+
 #include <cstring>
 
 XModule::LoaderManager::LoaderManager() :
@@ -12,6 +16,9 @@ XModule::LoaderManager::LoaderManager() :
 	// 669, AMF_1, AMF_2, AMSv1, AMSv2, CBA, DBM, DIGI, DSMv1, DSMv2, DSm,
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
+	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }
 
 XModule::LoaderManager::~LoaderManager()

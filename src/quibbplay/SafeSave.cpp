@@ -23,14 +23,6 @@ namespace
 		return slash == std::string::npos ? path : path.substr(slash + 1);
 	}
 
-	// A device, pipe or directory cannot be replaced by a file: renaming
-	// over a device node would destroy it.
-	bool existsAsNonRegular(const std::string& path)
-	{
-		struct stat info;
-		return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-	}
-
 	// The mode a newly created file would get, or the existing target's.
 	mode_t targetMode(const std::string& path)
 	{
@@ -44,10 +36,17 @@ namespace
 }
 
 SafeSave::SafeSave(const SYSCHAR* targetPath) :
-	target(targetPath ? targetPath : "")
+	target(targetPath ? targetPath : ""),
+	direct(false)
 {
-	if (target.empty() || target.back() == '/' || existsAsNonRegular(target))
+	if (target.empty() || target.back() == '/')
 		return;
+	struct stat info;
+	if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+	{
+		direct = true;
+		return;
+	}
 	std::string pattern = directoryOf(target) + "/." + nameOf(target) + ".XXXXXX";
 	std::vector<char> name(pattern.begin(), pattern.end());
 	name.push_back('\0');
@@ -65,9 +64,18 @@ SafeSave::~SafeSave()
 		::unlink(temp.c_str());
 }
 
+const SYSCHAR* SafeSave::tempPath() const
+{
+	if (direct)
+		return target.c_str();
+	return temp.empty() ? nullptr : temp.c_str();
+}
+
 bool SafeSave::commit(XMFile& file)
 {
 	bool complete = file.close();
+	if (direct)
+		return complete;
 	if (temp.empty() || !complete)
 		return false;
 	if (std::rename(temp.c_str(), target.c_str()) != 0)

@@ -2,8 +2,8 @@
 // file in the target's directory, which replaces the target only when every
 // write and the close succeeded. A save that fails or is abandoned leaves
 // the target exactly as it was and removes the temporary file. A target
-// that exists but is not a regular file (a device, a pipe) is never
-// replaced: no temporary file is made and the save fails.
+// that exists but is no regular file (a device such as /dev/null, a pipe)
+// is written directly, since renaming over it would replace the node.
 #ifndef QUIBBPLAY_SAFESAVE_H
 #define QUIBBPLAY_SAFESAVE_H
 
@@ -23,7 +23,7 @@ public:
 	SafeSave& operator=(const SafeSave&) = delete;
 
 	// The temporary file to write, or null when none could be created.
-	const SYSCHAR* tempPath() const { return temp.empty() ? nullptr : temp.c_str(); }
+	const SYSCHAR* tempPath() const;
 
 	// Closes the file written to tempPath() and, when it holds everything,
 	// moves it over the target. False leaves the target untouched.
@@ -32,6 +32,7 @@ public:
 private:
 	std::string target;
 	std::string temp;
+	bool direct;
 };
 
 #endif

@@ -282,6 +282,24 @@ public:
 	// anything else 0.
 	static qb_ubyte sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode = 0, qb_sint32 cutCode = 0, qb_sint32 fadeCode = 0);
 
+	// Reader helpers shared by several formats.
+	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
+	static qb_ubyte scaleVolume64(qb_uint32 value);
+	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
+	static qb_ubyte scaleVolume128(qb_uint32 value);
+	// Instrument `instrument` plays sample `sample` on every note.
+	void setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample);
+	// One 4-byte Amiga pattern cell: the 12-bit period as a note (0 none),
+	// the 8-bit instrument, and the raw effect nibble and its operand.
+	static void decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand);
+	// A ProTracker effect nibble and operand in the internal numbering.
+	static void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
+	// Channel pannings left, right, right, left, repeating over the song's channels.
+	void setAmigaPanning();
+	// The song message: `length` bytes from the current file position, as
+	// many as the file still holds; false only when memory runs out.
+	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);
 	// 0 when the song fits a 4-channel MOD file, else the first problem:

@@ -608,16 +608,13 @@ TEST(XMWriter, FailedSavesReportFailureAndKeepTheOldFile)
 		EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 	}
+	struct stat device;
+	if (stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode))
 	{
-		// A device or pipe is never replaced.
-		TempDirectory directory;
-		const std::string target = directory.file("pipe.xm");
-		ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
-		EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
-		struct stat info;
-		ASSERT_EQ(stat(target.c_str(), &info), 0);
-		EXPECT_TRUE(S_ISFIFO(info.st_mode));
-		EXPECT_EQ(directory.entries(), std::vector<std::string>{"pipe.xm"});
+		// A device is written in place, never replaced; this one takes no data.
+		EXPECT_EQ(module.saveExtendedModule("/dev/full"), -1);
+		ASSERT_EQ(stat("/dev/full", &device), 0);
+		EXPECT_TRUE(S_ISCHR(device.st_mode));
 	}
 	{
 		TempDirectory directory;

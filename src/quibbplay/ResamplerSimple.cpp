@@ -1,0 +1,13 @@
+#include "ResamplerSimple.h"
+
+#include "ResamplerBlock.h"
+
+void ResamplerSimple::addBlockNoCheck(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
+{
+	ResamplerBlock::noCheckAnyWidth<false, ResamplerBlock::ConstantGains>(buffer, channel, count);
+}
+
+void ResamplerSimple::addBlockFull(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
+{
+	ResamplerBlock::fullAnyWidth<false, ResamplerBlock::ConstantGains>(buffer, channel, count);
+}

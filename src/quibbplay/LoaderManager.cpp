@@ -3,6 +3,7 @@
 #include "LoaderIT.h"
 #include "LoaderMOD.h"
 #include "LoaderS3M.h"
+#include "LoaderXM.h"
 
 #include <cstring>
 
@@ -18,6 +19,7 @@ XModule::LoaderManager::LoaderManager() :
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }
 

@@ -324,7 +324,13 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		// stricter than the ones we keep; there libopenmpt is the peer.
 		PeerSong xmp = fromXmp(fixture.bytes, loaded);
 		const bool fifteen = std::strcmp(fixture.format, "M15") == 0;
-		EXPECT_TRUE(loaded || fifteen) << fixture.name << ": libxmp";
+		// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
+		// which we read as plain delta data.
+		const bool markedWide = fixture.name == "XM sample kinds";
+		EXPECT_TRUE(loaded || fifteen || markedWide) << fixture.name << ": libxmp";
+		// An XM instrument holds several samples, not one: PeerXMTest
+		// compares every one of them.
+		const bool samplesComparable = std::strcmp(fixture.format, "XM") != 0;
 		if (loaded)
 		{
 			// libxmp plays the S3M note-off cell (254) as a key off; Scream
@@ -332,7 +338,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			if (std::strcmp(fixture.format, "S3M") == 0)
 				replaceNote(xmp, 121, 122);
 			// libxmp leaves out trailing patterns that no order plays.
-			const Differences d = compareSongs(ours, xmp, patternsComparable, true, false);
+			const Differences d = compareSongs(ours, xmp, patternsComparable, samplesComparable, false);
 			EXPECT_EQ(d.count, 0) << fixture.name << " against libxmp:\n" << d.text;
 		}
 	}

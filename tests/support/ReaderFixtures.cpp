@@ -4,6 +4,8 @@
 #include "ITSampleEncoder.h"
 #include "ModBuilder.h"
 #include "S3MBuilder.h"
+#include "XMBuilder.h"
+#include "XMFixtures.h"
 
 namespace
 {
@@ -221,6 +223,15 @@ namespace
 	}
 }
 
+namespace
+{
+	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
+	{
+		XMBuilder::Image image = XMBuilder::build(song);
+		return {name, "XM", image.bytes, image.sizeFields};
+	}
+}
+
 std::vector<ReaderFixture> readerFixtures()
 {
 	return {
@@ -233,5 +244,10 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),
+		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
+		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),
+		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),
+		xmFixture("XM sample kinds", XMFixtures::sampleKinds()),
+		xmFixture("XM commands", XMFixtures::allCommands()),
 	};
 }

@@ -2,6 +2,7 @@
 
 #include "SampleBlock.h"
 
+#include <cstring>
 #include <sstream>
 
 ::testing::AssertionResult songKeepsInvariants(const XModule& module)
@@ -22,7 +23,8 @@
 	for (qb_uint32 p = 0; p < header.patternCount && p < 256; p++)
 	{
 		const TXMPattern& pattern = module.patterns[p];
-		if (pattern.rows < 1 || pattern.rows > 256 || !pattern.data || pattern.channels < 1 || pattern.channels > 32)
+		if (pattern.rows < 1 || pattern.rows > 256 || !pattern.data || pattern.channels < 1 || pattern.channels > 32
+			|| pattern.effectColumns < 1 || pattern.effectColumns > 4)
 		{
 			problems << "pattern " << p << " shape; ";
 			continue;
@@ -59,7 +61,17 @@
 			problems << "sample " << s << " data shorter than its length; ";
 		if (!sample.data && sample.length > 0)
 			problems << "sample " << s << " length without data; ";
+		if (sample.data && sample.length == 0)
+			problems << "sample " << s << " keeps a block without values; ";
+		if (sample.volumeEnvelope > module.envelopeCount[XModule::EnvelopeVolume]
+			|| sample.panningEnvelope > module.envelopeCount[XModule::EnvelopePanning])
+			problems << "sample " << s << " envelope number; ";
 	}
+	if (header.volumeEnvelopeCount != module.envelopeCount[XModule::EnvelopeVolume]
+		|| header.panningEnvelopeCount != module.envelopeCount[XModule::EnvelopePanning])
+		problems << "envelope counts differ from the lists; ";
+	if (module.message && !std::memchr(module.message, 0, module.messageSize))
+		problems << "message without its terminating NUL; ";
 	const std::string text = problems.str();
 	if (text.empty())
 		return ::testing::AssertionSuccess();

@@ -25,6 +25,16 @@ struct TXMPattern
 	// previous one; false (and no data) when memory runs out.
 	bool allocate(qb_uword rows, qb_ubyte channels, qb_ubyte effectColumns);
 	void freeData();
+
+	// A deep copy of the cells and the header fields.
+	TXMPattern& operator=(const TXMPattern& other);
+
+	// Run-length packing of the cell bytes (the undo history keeps patterns
+	// packed): the packed size, written to buffer unless it is null.
+	qb_sint32 compress(qb_ubyte* buffer) const;
+	// Unpacks into the existing cell buffer, which must have the shape the
+	// data was packed from.
+	qb_sint32 decompress(const qb_ubyte* packed, qb_sint32 size);
 };
 
 #endif

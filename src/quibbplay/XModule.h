@@ -304,6 +304,30 @@ public:
 	// many as the file still holds; false only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
 
+	// Song-wide operations.
+	qb_sint32 removeUnusedPatterns(bool evaluate);
+	// 0 when the song fits a 4-channel MOD file, else the first problem:
+	// 1 instruments, 2 linear frequencies, 3 samples, 4 envelopes or
+	// vibrato or several samples an instrument, 5 patterns.
+	qb_sint32 isPTCompatible() const;
+	qb_sint32 getFirstSongMessageLineLength();
+	qb_sint32 getNextSongMessageLineLength();
+	void getSongMessageLine(char* buffer) const;
+	void getTitle(char* buffer, bool filter) const;
+	void getTracker(char* buffer, bool filter) const;
+	void getSignature(char* buffer, bool filter) const;
+
+	// Saving as XM: 0, or -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveExtendedModule(const SYSCHAR* fileName);
+	qb_sint32 getNumUsedPatterns() const;
+	qb_sint32 getNumUsedInstruments() const;
+	// A sample of the table (an index outside it is none) with a name or
+	// with data.
+	bool isSampleUsed(qb_sint32 index) const;
+	// Whether a fixed-width name field holds text once read as a C string.
+	static bool hasName(const char* field, qb_sint32 length, bool filter);
+
 private:
 	bool loaded;
 	qb_ubyte* samplePool[MAX_SAMPLE_BLOCKS];
@@ -319,6 +343,7 @@ private:
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();
+	const char* messageEnd() const;
 };
 
 #endif

@@ -262,6 +262,12 @@ public:
 	// Sample data decoding.
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
 
+	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for
+	// a channel count (rounded up to even) of 0 or above 32, checked before
+	// anything is written; -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveProtrackerModule(const SYSCHAR* fileName);
+
 	// Loader toolkit.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);

@@ -1,4 +1,5 @@
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XIInstrument.h"
 #include "XModule.h"
 
@@ -75,7 +76,7 @@ TEST(GF1Patch, NoteTableLookUps)
 
 TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 {
-	ScratchDirectory dir;
+	TempDirectory dir;
 	Bytes wide;
 	for (qb_uword value : {0x8000, 0xFFFF, 0x0000, 0x8123})
 	{
@@ -87,7 +88,7 @@ TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 		{"low", 6, 2, 8363, 16351, C4, 440000, 15, 0x01 | 0x02 | 0x04, wide},
 	};
 	XIInstrument instrument;
-	ASSERT_EQ(instrument.load(dir.write("piano.pat", gf1Patch(64, samples)).c_str()), 0);
+	ASSERT_EQ(instrument.load(writeFileIn(dir, "piano.pat", gf1Patch(64, samples)).c_str()), 0);
 	EXPECT_TRUE(instrument.ownsData);
 	EXPECT_EQ(std::string(instrument.name, 11), "Grand Piano");
 	EXPECT_EQ(instrument.numSamples, 2);
@@ -118,7 +119,7 @@ TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 	EXPECT_EQ(valuesOf(second), Values({-1, -32768, 32767, -292})) << "unsigned values XOR 0x7FFF";
 	EXPECT_EQ(second.relativeNote, -(XIInstrument::gusFreqToFT2Note(440000) - 48));
 
-	ASSERT_EQ(instrument.load(dir.write("loud.pat", gf1Patch(200, {samples[0]})).c_str()), 0);
+	ASSERT_EQ(instrument.load(writeFileIn(dir, "loud.pat", gf1Patch(200, {samples[0]})).c_str()), 0);
 	EXPECT_EQ(instrument.samples[0].volume, 255) << "master volume above 127 counts as 127";
 	EXPECT_EQ(instrument.numSamples, 1);
 	EXPECT_EQ(instrument.samples[1].data, nullptr) << "a new load starts empty";

@@ -2,6 +2,7 @@
 #include "SampleLoaderAIFF.h"
 #include "SampleLoaderGeneric.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -53,12 +54,12 @@ namespace
 	class AIFFFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 		XModule song;
 
 		qb_sint32 load(const Bytes& file, qb_sint32 channel = -1)
 		{
-			std::string path = dir.write("sample.aif", file);
+			std::string path = writeFileIn(dir, "sample.aif", file);
 			SampleLoaderAIFF loader(path.c_str(), song);
 			loader.setPreferredDefaultName("pad");
 			return loader.loadSample(0, channel);
@@ -177,9 +178,9 @@ TEST_F(AIFFFiles, HugeSizesLoadWhatTheFileHolds)
 
 TEST_F(AIFFFiles, IdentificationNeedsTheChunksAndReportsTheStatedChannels)
 {
-	std::string stereo = dir.write("stereo.aif", aiffFile(commonChunk(2, 1, 16, RATE_22050), soundChunk({0, 0, 0, 0})));
-	std::string six = dir.write("six.aif", aiffFile(commonChunk(6, 1, 16, RATE_22050), soundChunk(Bytes(12, 0))));
-	std::string unversioned = dir.write("plain.aifc", aifcFile("NONE", soundChunk({1, 2, 3, 4}), false));
+	std::string stereo = writeFileIn(dir, "stereo.aif", aiffFile(commonChunk(2, 1, 16, RATE_22050), soundChunk({0, 0, 0, 0})));
+	std::string six = writeFileIn(dir, "six.aif", aiffFile(commonChunk(6, 1, 16, RATE_22050), soundChunk(Bytes(12, 0))));
+	std::string unversioned = writeFileIn(dir, "plain.aifc", aifcFile("NONE", soundChunk({1, 2, 3, 4}), false));
 	SampleLoaderAIFF stereoLoader(stereo.c_str(), song), sixLoader(six.c_str(), song), unversionedLoader(unversioned.c_str(), song);
 	EXPECT_EQ(stereoLoader.getNumChannels(), 2);
 	EXPECT_STREQ(stereoLoader.getChannelName(0), "Left");

@@ -5,6 +5,7 @@
 #include "SampleLoaderIFF.h"
 #include "SampleLoaderWAV.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,15 @@ namespace
 	class SampleFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 		XModule song;
 	};
 }
 
 TEST_F(SampleFiles, AnyOtherFileLoadsAsRawSignedBytes)
 {
-	std::string text = dir.write("notes.txt", {'h', 0x80, 0xFF});
-	std::string empty = dir.write("empty", {});
+	std::string text = writeFileIn(dir, "notes.txt", {'h', 0x80, 0xFF});
+	std::string empty = writeFileIn(dir, "empty", {});
 	song.samples[0].volume = 99;
 	song.samples[0].relativeNote = 3;
 	song.samples[0].type = TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_FORWARD;
@@ -96,7 +97,7 @@ TEST_F(SampleFiles, SavingPicksTheFormatByType)
 TEST_F(SampleFiles, FailedSavesLeaveExistingFilesAlone)
 {
 	fillSample(song, 0, {1, 2, 3}, false);
-	const std::string target = dir.write("keep.wav", {'o', 'l', 'd'});
+	const std::string target = writeFileIn(dir, "keep.wav", {'o', 'l', 'd'});
 	SampleLoaderGeneric generic("unused", song);
 	{
 		FileSizeLimit diskFull(2);
@@ -111,11 +112,11 @@ TEST_F(SampleFiles, EveryCallChoosesTheFormatAnew)
 {
 	ChunkFileBuilder wav(false);
 	wav.chunk("fmt ", ChunkFileBuilder(false).u16(1).u16(2).u32(8000).u32(32000).u16(4).u16(16).bytes()).chunk("data", Bytes(8, 0));
-	std::string path = dir.write("changing", wav.container("RIFF", "WAVE"));
+	std::string path = writeFileIn(dir, "changing", wav.container("RIFF", "WAVE"));
 	SampleLoaderGeneric generic(path.c_str(), song);
 	EXPECT_EQ(generic.getNumChannels(), 2);
 	EXPECT_STREQ(generic.getChannelName(1), "Right");
-	dir.write("changing", {1, 2, 3});
+	writeFileIn(dir, "changing", {1, 2, 3});
 	EXPECT_EQ(generic.getNumChannels(), 1);
 	EXPECT_STREQ(generic.getChannelName(1), "");
 }

@@ -1,6 +1,7 @@
 #include "ChunkFileBuilder.h"
 #include "SampleLoaderIFF.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,12 @@ namespace
 	class IFFFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 		XModule song;
 
 		qb_sint32 load(const Bytes& file, qb_sint32 index = 0)
 		{
-			std::string path = dir.write("sample.iff", file);
+			std::string path = writeFileIn(dir, "sample.iff", file);
 			SampleLoaderIFF loader(path.c_str(), song);
 			loader.setPreferredDefaultName("from file name");
 			return loader.loadSample(index, -1);
@@ -190,8 +191,8 @@ TEST_F(IFFFiles, HostileSizesLoadOnlyWhatTheFileHolds)
 	ASSERT_EQ(load(hugeBody.container("FORM", "8SVX")), 0);
 	EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3, 4}));
 
-	std::string path = dir.write("name.iff", hugeBody.container("FORM", "8SVX"));
+	std::string path = writeFileIn(dir, "name.iff", hugeBody.container("FORM", "8SVX"));
 	EXPECT_EQ(SampleLoaderIFF(path.c_str(), song).getNumChannels(), 1);
-	path = dir.write("truncated.iff", Bytes({'F', 'O', 'R', 'M', 0, 0}));
+	path = writeFileIn(dir, "truncated.iff", Bytes({'F', 'O', 'R', 'M', 0, 0}));
 	EXPECT_EQ(SampleLoaderIFF(path.c_str(), song).getNumChannels(), 0);
 }

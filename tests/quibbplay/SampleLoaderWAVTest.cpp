@@ -2,6 +2,7 @@
 #include "SampleLoaderGeneric.h"
 #include "SampleLoaderWAV.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ namespace
 	class WAVFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 		XModule song;
 
 		qb_sint32 load(const Bytes& file, qb_sint32 channel = -1, qb_sint32 index = 0)
 		{
-			std::string path = dir.write("sample.wav", file);
+			std::string path = writeFileIn(dir, "sample.wav", file);
 			SampleLoaderWAV loader(path.c_str(), song);
 			loader.setPreferredDefaultName("kick.wav");
 			return loader.loadSample(index, channel);
@@ -279,9 +280,9 @@ TEST_F(WAVFiles, OddChunksArePaddedAsRiffRequires)
 
 TEST_F(WAVFiles, ChannelsAndNamesFollowTheFormatChunk)
 {
-	std::string stereo = dir.write("stereo.wav", wavFile(1, 2, 8363, 16, Bytes(8, 0)));
-	std::string mono = dir.write("mono.wav", wavFile(1, 1, 8363, 16, Bytes(8, 0)));
-	std::string six = dir.write("six.wav", wavFile(1, 6, 8363, 16, Bytes(24, 0)));
+	std::string stereo = writeFileIn(dir, "stereo.wav", wavFile(1, 2, 8363, 16, Bytes(8, 0)));
+	std::string mono = writeFileIn(dir, "mono.wav", wavFile(1, 1, 8363, 16, Bytes(8, 0)));
+	std::string six = writeFileIn(dir, "six.wav", wavFile(1, 6, 8363, 16, Bytes(24, 0)));
 	SampleLoaderWAV stereoLoader(stereo.c_str(), song), monoLoader(mono.c_str(), song), sixLoader(six.c_str(), song);
 	EXPECT_EQ(stereoLoader.getNumChannels(), 2);
 	EXPECT_EQ(monoLoader.getNumChannels(), 1);

@@ -2,6 +2,7 @@
 // them, and files we write are read back by sox. Skipped without sox.
 #include "SampleLoaderGeneric.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ namespace
 	class SoxSampleFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 		XModule song;
 
 		void SetUp() override

@@ -1,5 +1,6 @@
 #include "SampleBlock.h"
 #include "SampleTesting.h"
+#include "TempDirectory.h"
 #include "XIInstrument.h"
 #include "XModule.h"
 
@@ -122,11 +123,11 @@ namespace
 	class XIFiles : public testing::Test
 	{
 	protected:
-		ScratchDirectory dir;
+		TempDirectory dir;
 
 		qb_sint32 load(XIInstrument& instrument, const Bytes& bytes)
 		{
-			return instrument.load(dir.write("instrument.xi", bytes).c_str());
+			return instrument.load(writeFileIn(dir, "instrument.xi", bytes).c_str());
 		}
 	};
 }
@@ -273,7 +274,7 @@ TEST_F(XIFiles, FailedSavesKeepTheOldFile)
 {
 	XIInstrument instrument;
 	ASSERT_EQ(load(instrument, twoSampleFile().build()), 0);
-	const std::string target = dir.write("keep.xi", {'o', 'l', 'd'});
+	const std::string target = writeFileIn(dir, "keep.xi", {'o', 'l', 'd'});
 	{
 		FileSizeLimit diskFull(100);
 		EXPECT_NE(instrument.save(target.c_str()), 0);

@@ -1,41 +1,23 @@
 #include "SampleTesting.h"
 
+#include "TempDirectory.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-ScratchDirectory::ScratchDirectory()
+std::string writeFileIn(const TempDirectory& directory, const std::string& name, const Bytes& bytes)
 {
-	std::string pattern = testing::TempDir() + "quibbsamples_XXXXXX";
-	std::vector<char> name(pattern.begin(), pattern.end());
-	name.push_back('\0');
-	const char* made = ::mkdtemp(name.data());
-	QB_ASSERT(made != nullptr);
-	path = made;
-}
-
-ScratchDirectory::~ScratchDirectory()
-{
-	std::error_code ignored;
-	std::filesystem::remove_all(path, ignored);
-}
-
-std::string ScratchDirectory::write(const std::string& name, const Bytes& bytes) const
-{
-	std::string target = file(name);
-	std::ofstream out(target, std::ios::binary);
-	out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-	QB_ASSERT(out.good());
-	return target;
+	const std::string path = directory.file(name);
+	TempDirectory::writeFile(path, bytes);
+	return path;
 }
 
 FileSizeLimit::FileSizeLimit(qb_uint64 bytes)

@@ -1,5 +1,5 @@
-// Helpers of the sample and instrument file tests: a scratch directory,
-// whole-file reads, samples filled with given values, and the sox tool
+// Helpers of the sample and instrument file tests: files in a temporary
+// directory, whole-file reads, samples filled with given values, and the sox tool
 // (Debian "sox") that makes and checks reference files.
 #ifndef QUIBBPLAY_TESTS_SAMPLETESTING_H
 #define QUIBBPLAY_TESTS_SAMPLETESTING_H
@@ -9,30 +9,15 @@
 #include <string>
 #include <vector>
 
+class TempDirectory;
 class XModule;
 struct TXMSample;
 
 typedef std::vector<qb_ubyte> Bytes;
 typedef std::vector<qb_sint32> Values;
 
-// A directory of its own under the test temp directory, removed with
-// everything in it when the object goes away.
-class ScratchDirectory
-{
-public:
-	ScratchDirectory();
-	~ScratchDirectory();
-
-	ScratchDirectory(const ScratchDirectory&) = delete;
-	ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-	std::string file(const std::string& name) const { return path + "/" + name; }
-	// Writes the bytes to a file of the directory and returns its path.
-	std::string write(const std::string& name, const Bytes& bytes) const;
-
-private:
-	std::string path;
-};
+// Writes the bytes to a file of the directory and returns its path.
+std::string writeFileIn(const TempDirectory& directory, const std::string& name, const Bytes& bytes);
 
 // While it lives, files this process writes cannot grow beyond `bytes`:
 // writes past it fail (as on a full disk), whoever runs the tests.

@@ -60,13 +60,6 @@ TXMSample* SampleLoaderAbstract::sampleAt(qb_sint32 index) const
 	return &song.samples[index];
 }
 
-qb_uint32 SampleLoaderAbstract::storedValues(const TXMSample& sample)
-{
-	if (!sample.data)
-		return 0;
-	const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-	return std::min(sample.length, SampleBlock::length(sample.data) / width);
-}
 
 qb_ubyte* SampleLoaderAbstract::readFrames(XMFileBase& file, qb_uint64 frames, const TFrameLayout& layout, qb_sint32 channel, qb_uint32& length) const
 {
@@ -129,7 +122,7 @@ bool SampleLoaderAbstract::replaceSampleData(TXMSample& sample, qb_ubyte* block)
 
 void SampleLoaderAbstract::writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor)
 {
-	const qb_uint32 count = storedValues(sample);
+	const qb_uint32 count = sample.writableLength();
 	const qb_uint32 width = sample.is16Bit() ? 2 : 1;
 	qb_ubyte buffer[SCRATCH_SIZE];
 	qb_uint32 filled = 0;

@@ -92,10 +92,6 @@ protected:
 	// (the block is released, the sample unchanged).
 	bool replaceSampleData(TXMSample& sample, qb_ubyte* block) const;
 
-	// The values a writer can read from the sample: its length, never more
-	// than its block holds, and 0 without data.
-	static qb_uint32 storedValues(const TXMSample& sample);
-
 	// Writes the stored values: 16-bit samples as little-endian words, 8-bit
 	// samples as bytes XORed with `byteXor`.
 	static void writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor = 0);

@@ -268,7 +268,7 @@ qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	XMFile file(save.tempPath(), true);
 
 	const qb_uint32 width = sample->is16Bit() ? 2 : 1;
-	const qb_uint32 dataBytes = storedValues(*sample) * width;
+	const qb_uint32 dataBytes = sample->writableLength() * width;
 	const bool looping = sample->hasLoop();
 
 	writeTag(file, "FORM");

@@ -254,7 +254,7 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 		return RESULT_WRITE_FAILED;
 	XMFile file(save.tempPath(), true);
 
-	const qb_uint32 count = storedValues(*sample);
+	const qb_uint32 count = sample->writableLength();
 	const qb_uint32 bytesPerValue = sample->is16Bit() ? 2 : 1;
 	const qb_uint32 dataSize = count * bytesPerValue;
 	const qb_uint32 rate = (qb_uint32)XModule::getc4spd(sample->relativeNote, sample->finetune);

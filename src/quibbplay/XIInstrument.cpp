@@ -130,15 +130,6 @@ namespace
 		}
 	}
 
-	// Values of a sample that a file gets: none without data, never more
-	// than its block holds.
-	qb_uint32 writableLength(const TXMSample& sample)
-	{
-		if (!sample.data)
-			return 0;
-		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-		return std::min(sample.length, SampleBlock::length(sample.data) / width);
-	}
 }
 
 XIInstrument::XIInstrument()
@@ -463,7 +454,7 @@ qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
 	{
 		const TXMSample& sample = samples[i];
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-		file.writeDword(writableLength(sample) * width);
+		file.writeDword(sample.writableLength() * width);
 		file.writeDword(sample.loopStart * width);
 		file.writeDword(sample.loopLength * width);
 		file.writeByte((qb_ubyte)(sample.volume * 64 / 255));
@@ -475,7 +466,7 @@ qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
 		file.write(sample.name, 1, NAME_SIZE);
 	}
 	for (qb_uint32 i = 0; i < numSamples; i++)
-		writeSampleData(file, samples[i], writableLength(samples[i]));
+		writeSampleData(file, samples[i], samples[i].writableLength());
 
 	return save.commit(file) ? 0 : -1;
 }

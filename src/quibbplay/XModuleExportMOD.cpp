@@ -8,7 +8,6 @@
 
 #include "PatternConversion.h"
 #include "SafeSave.h"
-#include "SampleBlock.h"
 #include "XMFile.h"
 
 #include <algorithm>
@@ -63,15 +62,6 @@ namespace
 		return (qb_uint32)(((XModule::periods[i % 12] * 16) >> (i / 12)) / 4);
 	}
 
-	// Values of a sample that the file gets: none without data, never more
-	// than its block holds.
-	qb_uint32 writableLength(const TXMSample* sample)
-	{
-		if (!sample || !sample->data)
-			return 0;
-		const qb_uint32 width = sample->is16Bit() ? 2 : 1;
-		return std::min(sample->length, SampleBlock::length(sample->data) / width);
-	}
 
 	void writeBigWord(XMFile& file, qb_uword value)
 	{
@@ -158,7 +148,7 @@ namespace
 				file.write(empty, 1, sizeof(empty));
 				return;
 			}
-			const qb_uint32 length = writableLength(sample);
+			const qb_uint32 length = sample ? sample->writableLength() : 0;
 			writeBigWord(file, toWords(length));
 			file.writeByte(finetuneNibble(*sample));
 			file.writeByte((qb_ubyte)(sample->volume * 64 / 255));
@@ -254,7 +244,7 @@ namespace
 		// values, a zero byte behind an odd length.
 		void writeSampleData(const TXMSample* sample)
 		{
-			const qb_uint32 length = writableLength(sample);
+			const qb_uint32 length = sample ? sample->writableLength() : 0;
 			const qb_uint32 bytes = (qb_uint32)toWords(length) * 2;
 			for (qb_uint32 i = 0; i < bytes; i++)
 			{

@@ -8,7 +8,6 @@
 
 #include "PatternConversion.h"
 #include "SafeSave.h"
-#include "SampleBlock.h"
 #include "XMFile.h"
 
 #include <algorithm>
@@ -41,17 +40,6 @@ namespace
 
 	// A volume 0..255 on XM's 0..64 scale, truncated.
 	qb_ubyte toXMVolume(qb_uint32 volume) { return (qb_ubyte)(volume * 64 / 255); }
-
-	// Values a sample can write: its length, but never more than its block
-	// holds, and none without data (a header announcing data that does not
-	// follow would shift everything behind it).
-	qb_uint32 writableLength(const TXMSample& sample)
-	{
-		if (!sample.data)
-			return 0;
-		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-		return std::min(sample.length, SampleBlock::length(sample.data) / width);
-	}
 
 	class XMExport
 	{
@@ -422,7 +410,7 @@ namespace
 		void writeSampleHeader(qb_uint32 instrument, const TXMSample& sample)
 		{
 			const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-			const qb_uint32 length = writableLength(sample);
+			const qb_uint32 length = sample.writableLength();
 			const qb_uint32 loopStart = std::min(sample.loopStart, length);
 			const qb_uint32 loopLength = std::min(sample.loopLength, length - loopStart);
 			file.writeDword(length * width);
@@ -455,7 +443,7 @@ namespace
 		// loop preparation), delta-coded.
 		void writeSampleData(const TXMSample& sample)
 		{
-			const qb_uint32 length = writableLength(sample);
+			const qb_uint32 length = sample.writableLength();
 			if (!length)
 				return;
 			const bool wide = sample.is16Bit();

@@ -6,10 +6,9 @@
 
 #include <cstring>
 
-ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian, bool padded) :
+ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian) :
 	file(file),
 	bigEndian(bigEndian),
-	padded(padded),
 	chunkTag(),
 	chunkSize(0),
 	dataStart(0)
@@ -32,18 +31,9 @@ bool ChunkWalker::is(const char* tag) const
 	return std::memcmp(chunkTag, tag, TAG_SIZE) == 0;
 }
 
-qb_uint32 ChunkWalker::bytesLeftInChunk() const
-{
-	const qb_uint64 position = file.pos();
-	const qb_uint64 dataEnd = dataStart + chunkSize;
-	const qb_uint64 fileEnd = file.size();
-	const qb_uint64 end = dataEnd < fileEnd ? dataEnd : fileEnd;
-	return position < end ? (qb_uint32)(end - position) : 0;
-}
-
 qb_uint64 ChunkWalker::chunkEnd() const
 {
-	return dataStart + chunkSize + (padded ? (chunkSize & 1) : 0);
+	return dataStart + chunkSize + (chunkSize & 1);
 }
 
 bool ChunkWalker::skip()

@@ -1,5 +1,5 @@
 // Walks the chunks of a RIFF or IFF file: each a 4-byte tag, a 32-bit size
-// and its data, padded to even length where the format says so. Chunk ends
+// and its data, followed by a pad byte when the size is odd. Chunk ends
 // are computed in 64 bits and a walk never moves to an end beyond the file,
 // so no size a file gives can make it wrap around, loop or seek wild: every
 // step moves forward and the walk ends with the file.
@@ -16,16 +16,13 @@ public:
 	static constexpr qb_uint32 TAG_SIZE = 4;
 	static constexpr qb_uint32 HEADER_SIZE = 8;
 
-	ChunkWalker(XMFileBase& file, bool bigEndian, bool padded);
+	ChunkWalker(XMFileBase& file, bool bigEndian);
 
 	// Reads the chunk header at the current position; false when the file
 	// does not hold a whole one.
 	bool readHeader();
 	bool is(const char* tag) const;
 	qb_uint32 size() const { return chunkSize; }
-	// Bytes of the chunk's data that the file holds from the current
-	// position on.
-	qb_uint32 bytesLeftInChunk() const;
 	// Moves behind the chunk and its pad byte; false when that lies beyond
 	// the end of the file (the walk is over).
 	bool skip();
@@ -37,7 +34,6 @@ public:
 private:
 	XMFileBase& file;
 	bool bigEndian;
-	bool padded;
 	char chunkTag[TAG_SIZE];
 	qb_uint32 chunkSize;
 	qb_uint64 dataStart;

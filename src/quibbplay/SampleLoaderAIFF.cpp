@@ -52,7 +52,7 @@ bool SampleLoaderAIFF::walkChunks(XMFile& file, TChunks& chunks)
 		return false;
 	file.seek(0);
 
-	ChunkWalker walker(file, true, true);
+	ChunkWalker walker(file, true);
 	while (!chunks.complete() && walker.readHeader())
 	{
 		if (walker.is("FORM"))

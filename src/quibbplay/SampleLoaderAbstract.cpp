@@ -60,7 +60,6 @@ TXMSample* SampleLoaderAbstract::sampleAt(qb_sint32 index) const
 	return &song.samples[index];
 }
 
-
 qb_ubyte* SampleLoaderAbstract::readFrames(XMFileBase& file, qb_uint64 frames, const TFrameLayout& layout, qb_sint32 channel, qb_uint32& length) const
 {
 	const qb_uint32 frameSize = layout.channels * layout.bytesPerValue;

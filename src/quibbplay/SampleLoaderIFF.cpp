@@ -95,7 +95,7 @@ qb_sint32 SampleLoaderIFF::getNumChannels()
 	XMFile file(fileName);
 	if (!file.isOpen() || !startsWithForm(file))
 		return 0;
-	ChunkWalker walker(file, true, true);
+	ChunkWalker walker(file, true);
 	bool form = false, voiceHeader = false, body = false;
 	while (!(form && voiceHeader && body) && walker.readHeader())
 	{
@@ -192,7 +192,7 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 	if (!sample || !file.isOpen() || !startsWithForm(file))
 		return RESULT_MALFORMED;
 
-	ChunkWalker walker(file, true, true);
+	ChunkWalker walker(file, true);
 	bool form = false, sixteenBit = false, voiceHeaderFound = false;
 	TVoiceHeader voiceHeader = {};
 	TText name = {}, annotation = {};

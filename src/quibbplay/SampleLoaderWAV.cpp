@@ -86,7 +86,7 @@ bool SampleLoaderWAV::findFormat(XMFile& file, TWAVHeader& header)
 	if (std::memcmp(header.riffTag, "RIFF", 4) != 0 || std::memcmp(header.waveTag, "WAVE", 4) != 0)
 		return false;
 
-	ChunkWalker walker(file, false, true);
+	ChunkWalker walker(file, false);
 	while (walker.readHeader())
 	{
 		if (walker.is("fmt "))
@@ -206,7 +206,7 @@ qb_sint32 SampleLoaderWAV::loadSample(qb_sint32 index, qb_sint32 channel)
 	if (!sample || !file.isOpen() || !findFormat(file, header))
 		return RESULT_MALFORMED;
 
-	ChunkWalker walker(file, false, true);
+	ChunkWalker walker(file, false);
 	bool dataLoaded = false;
 	TSamplerChunk sampler = {};
 	TSampleLoop loop = {};

@@ -68,7 +68,8 @@ public:
 	qb_sint32 saveSample(const SYSCHAR* fileName, qb_sint32 index) override;
 
 	// Chunk readers, each called with the file just behind the chunk's size
-	// field and `chunkSize` taken from it.
+	// field; the format and data chunks find their size in the header
+	// record (fmtSize, dataSize). The walk moves on to the chunk's end.
 	qb_sint32 parseFMTChunk(XMFile& file, TWAVHeader& header);
 	qb_sint32 parseDATAChunk(XMFile& file, TWAVHeader& header, qb_sint32 index, qb_sint32 channel);
 	qb_sint32 parseSMPLChunk(XMFile& file, TWAVHeader& header, TSamplerChunk& sampler, TSampleLoop& loop);

@@ -11,6 +11,7 @@
 #include "XMFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 

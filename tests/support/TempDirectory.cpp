@@ -46,6 +46,7 @@ void TempDirectory::writeFile(const std::string& path, const std::vector<qb_ubyt
 {
 	FILE* stream = std::fopen(path.c_str(), "wb");
 	QB_ASSERT(stream != nullptr);
-	QB_ASSERT(std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size());
+	// An empty vector may have no buffer, and fwrite takes none.
+	QB_ASSERT(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size());
 	QB_ASSERT(std::fclose(stream) == 0);
 }

@@ -13,6 +13,11 @@
 namespace
 {
 	const qb_uint32 FMT_MIN_SIZE = 16;
+	// An extensible fmt chunk: 16 bytes, the extension size, valid bits,
+	// channel mask, then the 16-byte sub-format GUID.
+	const qb_uint32 FMT_EXTENSIBLE_SIZE = 40;
+	const qb_uint32 EXTENSION_SKIP = 8;
+	const qb_ubyte GUID_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 	const qb_uint32 RIFF_BASE_SIZE = 36;
 	const qb_uint32 SMPL_CHUNK_SIZE = 60;
 	const qb_uint32 SMPL_TOTAL_SIZE = SMPL_CHUNK_SIZE + ChunkWalker::HEADER_SIZE;
@@ -112,6 +117,16 @@ qb_sint32 SampleLoaderWAV::parseFMTChunk(XMFile& file, TWAVHeader& header)
 	header.blockAlign = file.readWord();
 	header.bitsPerSample = file.readWord();
 	const qb_uword bits = header.bitsPerSample;
+	// Many programs write 24- and 32-bit data in the extensible form; its
+	// sub-format names the same PCM or float coding.
+	if (header.format == FORMAT_EXTENSIBLE && header.fmtSize >= FMT_EXTENSIBLE_SIZE)
+	{
+		qb_ubyte extension[EXTENSION_SKIP + 16];
+		if (!file.readRecord(extension, sizeof(extension)) ||
+			std::memcmp(extension + EXTENSION_SKIP + 2, GUID_TAIL, sizeof(GUID_TAIL)) != 0)
+			return RESULT_MALFORMED;
+		header.format = LittleEndian::GET_WORD(extension + EXTENSION_SKIP);
+	}
 	if (header.format != FORMAT_PCM && header.format != FORMAT_FLOAT)
 		return RESULT_MALFORMED;
 	if (header.channels != 1 && header.channels != 2)

@@ -17,6 +17,8 @@ public:
 	// Format codes of the format chunk.
 	static constexpr qb_uword FORMAT_PCM = 1;
 	static constexpr qb_uword FORMAT_FLOAT = 3;
+	// The sub-format GUID's first word carries the real format.
+	static constexpr qb_uword FORMAT_EXTENSIBLE = 0xFFFE;
 
 	struct TWAVHeader
 	{

@@ -115,6 +115,9 @@ TEST_F(SoxSampleFiles, FilesMadeBySoxLoadWithSoxsValues)
 		{"32-bit integer WAV", "s32.wav", "-t wavpcm -e signed-integer -b 32 -c 1", RawSigned32, 1, 16000, -1, true},
 		{"32-bit float WAV, left", "f32.wav", "-t wavpcm -e floating-point -b 32 -c 2", RawFloat32, 2, 48000, 0, true},
 		{"32-bit float WAV, mix", "f32.wav", "-t wavpcm -e floating-point -b 32 -c 2", RawFloat32, 2, 48000, -1, true},
+		// sox writes these in the extensible form by default.
+		{"24-bit extensible WAV", "x24.wav", "-e signed-integer -b 24 -c 1", RawSigned24, 1, 22050, -1, true},
+		{"32-bit float extensible WAV, mix", "xf32.wav", "-e floating-point -b 32 -c 2", RawFloat32, 2, 48000, -1, true},
 		{"8SVX", "a.8svx", "-e signed-integer -b 8 -c 1", RawSigned8, 1, 8363, -1, false},
 		{"16-bit stereo AIFF, left", "a.aiff", "-e signed-integer -b 16 -c 2", RawSigned16, 2, 22050, 0, true},
 		{"16-bit stereo AIFF, mix", "a.aiff", "-e signed-integer -b 16 -c 2", RawSigned16, 2, 22050, -1, true},

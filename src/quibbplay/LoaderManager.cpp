@@ -1,5 +1,10 @@
 #include "LoaderManager.h"
 
+#include "LoaderIT.h"
+#include "LoaderMOD.h"
+#include "LoaderS3M.h"
+#include "LoaderXM.h"
+
 #include <cstring>
 
 XModule::LoaderManager::LoaderManager() :
@@ -12,6 +17,10 @@ XModule::LoaderManager::LoaderManager() :
 	// 669, AMF_1, AMF_2, AMSv1, AMSv2, CBA, DBM, DIGI, DSMv1, DSMv2, DSm,
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
+	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderXM(), ModuleType_XM);
+	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }
 
 XModule::LoaderManager::~LoaderManager()

@@ -76,7 +76,11 @@ enum ModuleEffectCodes
 	EffectArpeggioVariant1 = 0x56,
 	EffectArpeggioVariant2 = 0x57,
 	EffectArpeggioVariant3 = 0x58,
-	EffectGlobalVolumeSlideFine = 0x59
+	EffectGlobalVolumeSlideFine = 0x59,
+	// Stored by the IT reader; the replayer does not play them.
+	EffectChannelVolumeSlide = 0x5A,
+	EffectPanningSlideIT = 0x5B,
+	EffectPanbrello = 0x5C
 };
 
 #endif

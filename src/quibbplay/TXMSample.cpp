@@ -254,3 +254,12 @@ void TXMSample::smoothLooping()
 		setDataValue(at, (qb_sint32)((float)dataValue(at) * (1.0f - w) + x * w));
 	}
 }
+
+qb_uint32 TXMSample::writableLength() const
+{
+	if (!data)
+		return 0;
+	const qb_uint32 width = is16Bit() ? 2 : 1;
+	const qb_uint32 held = SampleBlock::length(data) / width;
+	return length < held ? length : held;
+}

@@ -55,6 +55,10 @@ struct TXMSample
 	qb_ubyte loopKind() const { return type & TYPE_LOOP_MASK; }
 	bool hasLoop() const { return loopKind() != 0; }
 	qb_uint32 loopEnd() const { return loopStart + loopLength; }
+	// The values a writer can take from the sample: none without data, never
+	// more than its block holds (a header announcing data that does not
+	// follow would shift everything behind it).
+	qb_uint32 writableLength() const;
 
 	// Clamps the loop into the sample and prepares the block for the mixer.
 	void postProcessSamples();

@@ -104,6 +104,9 @@ qb_uint32 XMFileBase::bytesLeft()
 
 bool XMFileBase::readRecord(void* buffer, qb_uint32 size)
 {
+	// An empty record may come with no buffer at all (an empty table).
+	if (size == 0)
+		return true;
 	std::memset(buffer, 0, size);
-	return size == 0 || read(buffer, 1, (qb_sint32)size) == (qb_sint32)size;
+	return read(buffer, 1, (qb_sint32)size) == (qb_sint32)size;
 }

@@ -270,10 +270,11 @@ void XModule::postProcessSamples(bool smooth)
 			if (sample.data)
 				freeSampleMem(sample.data, false);
 			sample.data = nullptr;
-			continue;
 		}
-		if (smooth)
+		else if (smooth)
 			sample.smoothLooping();
+		// An empty sample keeps no loop either (a reader may have cut its
+		// length to what the file held).
 		sample.postProcessSamples();
 	}
 }

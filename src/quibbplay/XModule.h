@@ -262,6 +262,12 @@ public:
 	// Sample data decoding.
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
 
+	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for
+	// a channel count (rounded up to even) of 0 or above 32, checked before
+	// anything is written; -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveProtrackerModule(const SYSCHAR* fileName);
+
 	// Loader toolkit.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
@@ -273,6 +279,10 @@ public:
 	static bool addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count);
 	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);
 	static void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
+	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
+	// as a two-column cell: key off 97 becomes 121, the volume byte the first
+	// effect pair, the effect the second in the internal numbering.
+	static void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
 	void removeOrderSkips();
 	void postLoadAnalyser();
 
@@ -281,6 +291,48 @@ public:
 	// fade codes (0 where the format has none) become 121, 122 and 123,
 	// anything else 0.
 	static qb_ubyte sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode = 0, qb_sint32 cutCode = 0, qb_sint32 fadeCode = 0);
+
+	// Reader helpers shared by several formats.
+	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
+	static qb_ubyte scaleVolume64(qb_uint32 value);
+	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
+	static qb_ubyte scaleVolume128(qb_uint32 value);
+	// Instrument `instrument` plays sample `sample` on every note.
+	void setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample);
+	// One 4-byte Amiga pattern cell: the 12-bit period as a note (0 none),
+	// the 8-bit instrument, and the raw effect nibble and its operand.
+	static void decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand);
+	// A ProTracker effect nibble and operand in the internal numbering.
+	static void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
+	// Channel pannings left, right, right, left, repeating over the song's channels.
+	void setAmigaPanning();
+	// The song message: `length` bytes from the current file position, as
+	// many as the file still holds; false only when memory runs out.
+	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+
+	// Song-wide operations.
+	qb_sint32 removeUnusedPatterns(bool evaluate);
+	// 0 when the song fits a 4-channel MOD file, else the first problem:
+	// 1 instruments, 2 linear frequencies, 3 samples, 4 envelopes or
+	// vibrato or several samples an instrument, 5 patterns.
+	qb_sint32 isPTCompatible() const;
+	qb_sint32 getFirstSongMessageLineLength();
+	qb_sint32 getNextSongMessageLineLength();
+	void getSongMessageLine(char* buffer) const;
+	void getTitle(char* buffer, bool filter) const;
+	void getTracker(char* buffer, bool filter) const;
+	void getSignature(char* buffer, bool filter) const;
+
+	// Saving as XM: 0, or -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveExtendedModule(const SYSCHAR* fileName);
+	qb_sint32 getNumUsedPatterns() const;
+	qb_sint32 getNumUsedInstruments() const;
+	// A sample of the table (an index outside it is none) with a name or
+	// with data.
+	bool isSampleUsed(qb_sint32 index) const;
+	// Whether a fixed-width name field holds text once read as a C string.
+	static bool hasName(const char* field, qb_sint32 length, bool filter);
 
 private:
 	bool loaded;
@@ -297,6 +349,7 @@ private:
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();
+	const char* messageEnd() const;
 };
 
 #endif

@@ -51,10 +51,6 @@ namespace
 		return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 	}
 
-	qb_ubyte scaleVolume64(qb_uint32 volume)
-	{
-		return (qb_ubyte)((std::min<qb_uint32>(volume, 64) * 261120 + 65535) >> 16);
-	}
 }
 
 // Sample loading ---------------------------------------------------------------
@@ -261,6 +257,64 @@ void XModule::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte
 	}
 }
 
+namespace
+{
+	const qb_ubyte XM_KEY_OFF = 97;
+	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
+	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
+
+	bool isValidXMEffect(qb_ubyte effect)
+	{
+		for (qb_uint32 i = 0; i < XModule::numValidXMEffects; i++)
+		{
+			if (XModule::validXMEffects[i] == effect)
+				return true;
+		}
+		return false;
+	}
+
+	// XM effects into the internal numbering: E-commands become 0x30 + x,
+	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
+	void translateXMEffect(qb_ubyte& effect, qb_ubyte& operand)
+	{
+		if (!isValidXMEffect(effect))
+		{
+			effect = EffectNone;
+			operand = 0;
+		}
+		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
+			operand = XModule::scaleVolume64(operand);
+		else if (effect == XM_EFFECT_EXTENDED)
+		{
+			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
+			operand &= 15;
+		}
+		else if (effect == XM_EFFECT_EXTRA_FINE_PORTAMENTO)
+		{
+			// Only X1 and X2 exist; other trackers' X extensions would land
+			// on unrelated internal effects, so they are dropped.
+			qb_ubyte kind = operand >> 4;
+			bool known = kind == 1 || kind == 2;
+			effect = known ? (qb_ubyte)(0x40 + kind) : (qb_ubyte)EffectNone;
+			operand = known ? (qb_ubyte)(operand & 15) : 0;
+		}
+		if (effect == EffectNone && operand != 0)
+			effect = EffectArpeggio;
+	}
+}
+
+void XModule::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
+{
+	qb_ubyte effect = event[3];
+	qb_ubyte operand = event[4];
+	translateXMEffect(effect, operand);
+	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
+	cell[1] = event[1];
+	convertXMVolumeEffects(event[2], cell[2], cell[3]);
+	cell[4] = effect;
+	cell[5] = operand;
+}
+
 qb_ubyte XModule::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)
 {
 	if (keyOffCode && note == keyOffCode)
@@ -381,4 +435,86 @@ void XModule::postLoadAnalyser()
 			}
 		}
 	}
+}
+
+// Helpers of several readers ------------------------------------------------------
+
+qb_ubyte XModule::scaleVolume64(qb_uint32 value)
+{
+	return (qb_ubyte)((std::min<qb_uint32>(value, 64) * 261120 + 65535) >> 16);
+}
+
+qb_ubyte XModule::scaleVolume128(qb_uint32 value)
+{
+	return (qb_ubyte)((std::min<qb_uint32>(value, 128) * 130560 + 65535) >> 16);
+}
+
+void XModule::setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample)
+{
+	TModuleInstrument& target = instruments[instrument];
+	target.sampleCount = 1;
+	for (qb_sword& entry : target.sampleMap)
+		entry = (qb_sword)sample;
+}
+
+void XModule::decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand)
+{
+	const qb_uint32 period = ((qb_uint32)(bytes[0] & 0x0F) << 8) | bytes[1];
+	note = period ? (qb_ubyte)amigaPeriodToNote(period) : 0;
+	instrument = (qb_ubyte)((bytes[0] & 0xF0) | (bytes[2] >> 4));
+	effect = bytes[2] & 0x0F;
+	operand = bytes[3];
+}
+
+void XModule::convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand)
+{
+	switch (effect)
+	{
+		case 0x0:
+			effect = operand ? EffectArpeggio : EffectNone;
+			break;
+		case 0x1:
+		case 0x2:
+		case 0xA:
+			if (!operand)
+				effect = EffectNone;
+			break;
+		case 0x5:
+			if (!operand)
+				effect = EffectTonePortamento;
+			break;
+		case 0x6:
+			if (!operand)
+				effect = EffectVibrato;
+			break;
+		case 0xC:
+			operand = scaleVolume64(operand);
+			break;
+		case 0xE:
+			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
+			operand &= 0x0F;
+			break;
+		default:
+			break;
+	}
+}
+
+void XModule::setAmigaPanning()
+{
+	for (qb_uint32 channel = 0; channel < header.channelCount && channel < 256; channel++)
+	{
+		const qb_uint32 side = channel & 3;
+		header.panning[channel] = (side == 1 || side == 2) ? 255 : 0;
+	}
+}
+
+bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
+{
+	// The size word of the file's read calls bounds a message too.
+	const qb_uint32 available = std::min({length, file.bytesLeft(), (qb_uint32)0x7FFFFFFE});
+	allocateSongMessage(available + 1);
+	if (!message)
+		return false;
+	file.read(message, 1, (qb_sint32)available);
+	return true;
 }

@@ -80,6 +80,9 @@ bool XModule::validate()
 		header.orderCount = 1;
 		header.orders[0] = 0;
 	}
+	// A repeating song restarts inside its order list.
+	if (header.restartPosition >= header.orderCount)
+		header.restartPosition = 0;
 
 	for (int kind = 0; kind < EnvelopeKindCount; kind++)
 		fixEnvelopes(envelopes[kind], envelopeCount[kind]);

@@ -169,9 +169,11 @@ TEST(Validate, CountsAreHeldToTheModelsTables)
 	module.header.instrumentCount = 999;
 	module.header.sampleCount = 9999;
 	module.header.channelCount = 4;
+	module.header.restartPosition = 256;
 	ASSERT_TRUE(module.validate());
 	EXPECT_EQ(module.header.orderCount, 256);
 	EXPECT_EQ(module.header.patternCount, 256);
 	EXPECT_EQ(module.header.instrumentCount, 256);
 	EXPECT_EQ(module.header.sampleCount, 4096);
+	EXPECT_EQ(module.header.restartPosition, 0);
 }

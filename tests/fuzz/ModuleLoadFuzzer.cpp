@@ -1,0 +1,41 @@
+// libFuzzer target: any bytes loaded as a module from memory must give a
+// clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
+// to a directory, the reader fixtures are written there as a starting
+// corpus first.
+#include "MemoryFile.h"
+#include "ReaderFixtures.h"
+#include "ReaderTestSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	const char* directory = std::getenv("QB_FUZZ_SEEDS");
+	if (!directory)
+		return 0;
+	int index = 0;
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		const std::string path = std::string(directory) + "/fixture" + std::to_string(index++);
+		if (FILE* out = std::fopen(path.c_str(), "wb"))
+		{
+			std::fwrite(fixture.bytes.data(), 1, fixture.bytes.size(), out);
+			std::fclose(out);
+		}
+	}
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	XModule module;
+	MemoryFile file(std::vector<qb_ubyte>(data, data + size));
+	const qb_sint32 result = module.loadModule(file, true);
+	if (result != 0 && result != -7 && result != -8 && result != -9)
+		std::abort();
+	if (result == 0 && !songKeepsInvariants(module))
+		std::abort();
+	return 0;
+}

@@ -1,0 +1,59 @@
+// Appends little- and big-endian values and fixed-width text to a byte
+// vector; the fixture builders assemble module files with it.
+#ifndef QUIBBTESTS_BYTEWRITER_H
+#define QUIBBTESTS_BYTEWRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ByteWriter
+{
+public:
+	std::vector<uint8_t> bytes;
+
+	size_t size() const { return bytes.size(); }
+	void u8(uint8_t value) { bytes.push_back(value); }
+	void le16(uint16_t value) { u8((uint8_t)value); u8((uint8_t)(value >> 8)); }
+	void le32(uint32_t value) { le16((uint16_t)value); le16((uint16_t)(value >> 16)); }
+	void be16(uint16_t value) { u8((uint8_t)(value >> 8)); u8((uint8_t)value); }
+	void append(const std::vector<uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+	void zeros(size_t count) { bytes.insert(bytes.end(), count, 0); }
+
+	// `text` cut or NUL-padded to `width` bytes.
+	void text(const std::string& text, size_t width)
+	{
+		for (size_t i = 0; i < width; i++)
+			u8(i < text.size() ? (uint8_t)text[i] : 0);
+	}
+
+	void alignTo(size_t unit)
+	{
+		while (bytes.size() % unit)
+			u8(0);
+	}
+
+	void putLe16(size_t offset, uint16_t value)
+	{
+		bytes[offset] = (uint8_t)value;
+		bytes[offset + 1] = (uint8_t)(value >> 8);
+	}
+
+	void putLe32(size_t offset, uint32_t value)
+	{
+		putLe16(offset, (uint16_t)value);
+		putLe16(offset + 2, (uint16_t)(value >> 16));
+	}
+};
+
+// Where a count or size field sits in a built file, for the robustness
+// tests that set it to extreme values.
+struct FieldLocation
+{
+	const char* name;
+	size_t offset;
+	int width;
+	bool bigEndian;
+};
+
+#endif

@@ -1,0 +1,54 @@
+#include "ChunkFileBuilder.h"
+
+ChunkFileBuilder& ChunkFileBuilder::u8(qb_ubyte value)
+{
+	data.push_back(value);
+	return *this;
+}
+
+ChunkFileBuilder& ChunkFileBuilder::u16(qb_uword value)
+{
+	if (bigEndian)
+		return u8((qb_ubyte)(value >> 8)).u8((qb_ubyte)value);
+	return u8((qb_ubyte)value).u8((qb_ubyte)(value >> 8));
+}
+
+ChunkFileBuilder& ChunkFileBuilder::u32(qb_uint32 value)
+{
+	if (bigEndian)
+		return u16((qb_uword)(value >> 16)).u16((qb_uword)value);
+	return u16((qb_uword)value).u16((qb_uword)(value >> 16));
+}
+
+ChunkFileBuilder& ChunkFileBuilder::tag(const std::string& text)
+{
+	for (size_t i = 0; i < 4; i++)
+		u8(i < text.size() ? (qb_ubyte)text[i] : ' ');
+	return *this;
+}
+
+ChunkFileBuilder& ChunkFileBuilder::append(const Bytes& more)
+{
+	data.insert(data.end(), more.begin(), more.end());
+	return *this;
+}
+
+ChunkFileBuilder& ChunkFileBuilder::chunk(const std::string& chunkTag, const Bytes& chunkData, bool padded)
+{
+	return chunkWithSize(chunkTag, (qb_uint32)chunkData.size(), chunkData, padded);
+}
+
+ChunkFileBuilder& ChunkFileBuilder::chunkWithSize(const std::string& chunkTag, qb_uint32 sizeField, const Bytes& chunkData, bool padded)
+{
+	tag(chunkTag).u32(sizeField).append(chunkData);
+	if (padded && (chunkData.size() & 1))
+		u8(0);
+	return *this;
+}
+
+ChunkFileBuilder::Bytes ChunkFileBuilder::container(const std::string& containerTag, const std::string& formType) const
+{
+	ChunkFileBuilder file(bigEndian);
+	file.tag(containerTag).u32((qb_uint32)(data.size() + 4)).tag(formType).append(data);
+	return file.data;
+}

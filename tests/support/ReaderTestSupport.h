@@ -1,0 +1,55 @@
+// Loading fixture bytes through the registry, and the invariants every
+// loaded song must keep whatever file it came from.
+#ifndef QUIBBTESTS_READERTESTSUPPORT_H
+#define QUIBBTESTS_READERTESTSUPPORT_H
+
+#include "MemoryFile.h"
+#include "XModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline qb_sint32 loadBytes(XModule& module, const std::vector<uint8_t>& bytes, bool buildSubsongs = true)
+{
+	MemoryFile file(bytes);
+	return module.loadModule(file, buildSubsongs);
+}
+
+// Calls a reader directly, without the registry's validation afterwards.
+template <class Reader>
+qb_sint32 readBytes(XModule& module, const std::vector<uint8_t>& bytes)
+{
+	MemoryFile file(bytes);
+	Reader reader;
+	return reader.load(file, &module);
+}
+
+inline const char* identifyBytes(const std::vector<uint8_t>& bytes)
+{
+	std::vector<qb_ubyte> header(XModule::IDENTIFY_HEADER_SIZE, 0);
+	std::copy_n(bytes.begin(), std::min(bytes.size(), header.size()), header.begin());
+	return XModule::identifyModule(header.data());
+}
+
+::testing::AssertionResult songKeepsInvariants(const XModule& module);
+
+// A cell's bytes as a vector, for readable comparisons.
+inline std::vector<int> cellOf(const XModule& module, int pattern, int row, int channel)
+{
+	const TXMPattern& p = module.patterns[pattern];
+	const qb_ubyte* cell = p.cell((qb_uint32)row, (qb_uint32)channel);
+	return std::vector<int>(cell, cell + p.cellSize());
+}
+
+inline std::vector<int> sampleValues(const TXMSample& sample)
+{
+	std::vector<int> values;
+	for (qb_uint32 i = 0; i < sample.length; i++)
+		values.push_back(sample.getSampleValue(i));
+	return values;
+}
+
+#endif

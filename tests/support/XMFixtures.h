@@ -1,0 +1,37 @@
+// Songs described for XMBuilder that several test programs share: the
+// loader tests, the XM peer test, and the reader fixtures (identification,
+// robustness and peer tables, the fuzzer's seed inputs).
+#ifndef QUIBBTEST_XMFIXTURES_H
+#define QUIBBTEST_XMFIXTURES_H
+
+#include "XMBuilder.h"
+
+class XMFixtures
+{
+public:
+	// Two patterns (one packed, one unpacked) over four channels, orders
+	// 0, 1, 0; instrument 1 with an 8-bit forward-looped sample and both
+	// envelopes, instrument 2 with a 16-bit ping-pong sample and an 8-bit
+	// sample without loop; a text chunk at the end.
+	static XMBuilder::Song twoInstruments(qb_uword version = 0x104);
+
+	// A sample of each kind the reader decodes: 8-bit and 16-bit stereo
+	// (mixed down), 4-bit ADPCM, 16-bit data marked as ADPCM, loop kind 3.
+	static XMBuilder::Song sampleKinds();
+
+	// Every volume-column byte from 0x10 up (pattern 0) and every effect
+	// number up to 0x23 with a spread of operands (pattern 1), over four
+	// channels; one instrument without samples.
+	static XMBuilder::Song allCommands();
+	static const std::vector<qb_ubyte> commandOperands;
+
+	// The ADPCM table and indices used by sampleKinds, and what they decode to.
+	static const std::array<qb_sbyte, 16> adpcmTable;
+	static std::vector<qb_ubyte> adpcmIndices();
+	static std::vector<qb_sint32> adpcmValues();
+
+	// Every fixture, for the tests that run over all of them.
+	static std::vector<XMBuilder::Song> all();
+};
+
+#endif

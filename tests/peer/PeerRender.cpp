@@ -1,0 +1,75 @@
+#include "PeerRender.h"
+
+#include "CaptureDriver.h"
+#include "MemoryFile.h"
+#include "PlayerGeneric.h"
+#include "XModule.h"
+
+#include <libopenmpt/libopenmpt.h>
+#include <xmp.h>
+
+#include <cstring>
+
+PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames)
+{
+	XModule module;
+	MemoryFile file(bytes);
+	if (module.loadModule(file) != MODULE_LOAD_OK)
+		return Audio();
+	PlayerGeneric facade((qb_sint32)rate);
+	facade.setBufferSize(bufferFrames);
+	facade.setResamplerType(interpolation == Linear, false);
+	CaptureDriver driver;
+	if (facade.exportToWAV(nullptr, &module, 0, -1, nullptr, 0, nullptr, &driver) < 0)
+		return Audio();
+	return driver.values;
+}
+
+PeerRender::Audio PeerRender::openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation)
+{
+	openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	if (!mod)
+		return Audio();
+	openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, interpolation == Linear ? 2 : 1);
+	openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, 0);
+	Audio out;
+	std::vector<int16_t> chunk(2 * 1024);
+	for (;;)
+	{
+		const size_t frames = openmpt_module_read_interleaved_stereo(mod, (int32_t)rate, 1024, chunk.data());
+		if (frames == 0)
+			break;
+		out.insert(out.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t)frames * 2);
+	}
+	openmpt_module_destroy(mod);
+	return out;
+}
+
+PeerRender::Audio PeerRender::xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation)
+{
+	xmp_context context = xmp_create_context();
+	Audio out;
+	if (xmp_load_module_from_memory(context, const_cast<qb_ubyte*>(bytes.data()), (long)bytes.size()) == 0)
+	{
+		if (xmp_start_player(context, (int)rate, 0) == 0)
+		{
+			xmp_set_player(context, XMP_PLAYER_INTERP, interpolation == Linear ? XMP_INTERP_LINEAR : XMP_INTERP_NEAREST);
+			xmp_set_player(context, XMP_PLAYER_DSP, 0);
+			xmp_set_player(context, XMP_PLAYER_MIX, 100);
+			xmp_set_player(context, XMP_PLAYER_MODE, XMP_MODE_FT2);
+			xmp_frame_info info;
+			while (xmp_play_frame(context) == 0)
+			{
+				xmp_get_frame_info(context, &info);
+				if (info.loop_count > 0)
+					break;
+				const qb_sword* frame = static_cast<const qb_sword*>(info.buffer);
+				out.insert(out.end(), frame, frame + info.buffer_size / 2);
+			}
+			xmp_end_player(context);
+		}
+		xmp_release_module(context);
+	}
+	xmp_free_context(context);
+	return out;
+}

@@ -1,0 +1,30 @@
+// The same module bytes rendered by this system's replayer and by two
+// replayers nobody here wrote (libopenmpt, libxmp), all at one rate, with
+// nearest or linear interpolation and without volume ramping, as 16-bit
+// interleaved stereo up to the song's end.
+#ifndef QUIBBPEER_PEERRENDER_H
+#define QUIBBPEER_PEERRENDER_H
+
+#include "BasicTypes.h"
+
+#include <vector>
+
+class PeerRender
+{
+public:
+	enum Interpolation
+	{
+		Nearest,
+		Linear
+	};
+
+	typedef std::vector<qb_sword> Audio;
+
+	// Empty when the bytes do not load. bufferFrames: the render buffer.
+	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames = 192);
+	static Audio openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
+	// In libxmp's FastTracker 2 mode; the song ends where it first loops.
+	static Audio xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
+};
+
+#endif

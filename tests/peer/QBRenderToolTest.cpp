@@ -1,0 +1,30 @@
+// The render program the benchmarks compare with the other players writes
+// exactly what the facade renders in process.
+#include "PeerRender.h"
+#include "TempDirectory.h"
+#include "XMFileLayout.h"
+#include "XMFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+TEST(QBRenderTool, WritesTheRender)
+{
+	TempDirectory directory;
+	const std::string song = directory.file("song.xm");
+	const std::string out = directory.file("out.wav");
+	const std::vector<qb_ubyte> bytes = XMBuilder::bytes(XMFixtures::twoInstruments());
+	TempDirectory::writeFile(song, bytes);
+	const std::string command = std::string(QBRENDER_PATH) + " -r 44100 -k 2 -b 192 " + song + " " + out + " > /dev/null";
+	ASSERT_EQ(std::system(command.c_str()), 0);
+	const std::vector<qb_ubyte> wav = XMFileLayout::readFile(out);
+	const PeerRender::Audio expected = PeerRender::quibb(bytes, 44100, PeerRender::Linear, 192);
+	ASSERT_EQ(wav.size(), 44 + expected.size() * 2);
+	bool same = true;
+	for (size_t i = 0; i < expected.size() && same; i++)
+		same = (qb_sword)(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8)) == expected[i];
+	EXPECT_TRUE(same);
+	EXPECT_NE(std::system((std::string(QBRENDER_PATH) + " -k 99 " + song + " " + out + " 2> /dev/null").c_str()), 0);
+}

@@ -626,17 +626,20 @@ qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, q
 			timestampArray[startOrder] = 0;
 		}
 
-		const qb_uint32 limit = renderLimitFrames();
+		// The limit counts the buffers asked for, whatever the driver counts.
+		const qb_uint64 limit = renderLimitFrames();
 		const qb_uint32 frames = renderMixer->getBufferSize();
+		qb_uint64 requested = 0;
 		qb_sint32 lastSeen = startOrder;
 		while (!renderPlayer->hasSongHalted() && renderPlayer->getOrder(0) <= end)
 		{
-			if ((qb_uint64)driver->getNumPlayedSamples() + frames > limit)
+			if (requested + frames > limit)
 			{
 				renderTruncated = true;
 				break;
 			}
 			driver->advance();
+			requested += frames;
 			const qb_sint32 order = renderPlayer->getOrder(0);
 			if (order == lastSeen)
 				continue;

@@ -200,6 +200,30 @@ TEST(PlayerEnvelope, AutoVibratoNeedsDepthAndRate)
 	}
 }
 
+// A new note does not restart the auto-vibrato's phase.
+TEST(PlayerEnvelope, AutoVibratoRunsOnAcrossNotes)
+{
+	SongBuilder::SampleSpec sample = SongBuilder::loopedSquare();
+	sample.vibratoDepth = 40;
+	sample.vibratoRate = 64;
+	EnvelopeSong s(sample);
+	s.song.header().speed = 3;
+	s.song.note(0, 1, 0, 49, (qb_ubyte)s.instrument);
+	PlayerHarness h;
+	h.start(s.song.module());
+	std::vector<qb_sint32> steps;
+	for (int i = 0; i < 6; i++)
+	{
+		h.tick();
+		steps.push_back(h.voice(0).step);
+	}
+	// Four ticks to a cycle (centre, low, centre, high): the second note
+	// comes in on the high quarter, not at the centre.
+	EXPECT_LT(steps[1], steps[0]);
+	EXPECT_EQ(steps[2], steps[0]);
+	EXPECT_GT(steps[3], steps[0]);
+}
+
 // With song flag 0x100 an envelope with a speed of its own runs on its own
 // clock: the same steps per packet at any tempo.
 TEST(PlayerEnvelope, OwnClock)

@@ -280,4 +280,49 @@ TEST(PlayerNote, LiveNotes)
 	EXPECT_EQ(h.info(1).panning, 128);
 	h.ticksN(2);
 	EXPECT_EQ(h.info(1).volume, 0);
+
+	// Live notes look at the first 96 notes of an instrument only.
+	TModuleInstrument& high = s.song.module().instruments[InstrumentB - 1];
+	std::fill(high.sampleMap, high.sampleMap + 96, -1);
+	h.onTick = [&](size_t) { h.player.playNote(0, 100, InstrumentB); };
+	h.tick();
+	EXPECT_FALSE(h.voice(0).isPlaying());
+}
+
+// A sample's type bits become the voice's: loop kind, 16 bits, play once
+// then loop, backwards.
+TEST(PlayerNote, VoiceFlagsFromTheSample)
+{
+	typedef ChannelMixer::TMixerChannel Voice;
+	struct Case
+	{
+		qb_ubyte type;
+		bool sixteenBit;
+		qb_uint32 flags;
+	};
+	const Case cases[] = {
+		{1, false, Voice::FLAG_LOOP_FORWARD},
+		{2, true, Voice::FLAG_LOOP_PINGPONG | Voice::FLAG_16BIT},
+		{1 | TXMSample::TYPE_ONCE_THEN_LOOP, false, Voice::FLAG_ONCE_THEN_LOOP},
+		{1 | TXMSample::TYPE_BACKWARD, false, Voice::FLAG_LOOP_FORWARD | Voice::FLAG_BACKWARD},
+	};
+	const qb_uint32 mask = Voice::FLAG_LOOP_MASK | Voice::FLAG_16BIT | Voice::FLAG_ONCE_THEN_LOOP | Voice::FLAG_BACKWARD;
+	for (const Case& c : cases)
+	{
+		SongBuilder song(1);
+		song.addPattern(4);
+		song.setOrders({0});
+		SongBuilder::SampleSpec sample = SongBuilder::loopedSquare(4000);
+		sample.sixteenBit = c.sixteenBit;
+		sample.loopStart = 1000;
+		sample.loopLength = 2000;
+		const qb_sint32 instrument = song.addInstrument(sample);
+		song.module().samples[0].type |= c.type & (TXMSample::TYPE_ONCE_THEN_LOOP | TXMSample::TYPE_BACKWARD | TXMSample::TYPE_LOOP_MASK);
+		song.module().samples[0].type &= (qb_ubyte)~(TXMSample::TYPE_LOOP_MASK & ~c.type);
+		song.note(0, 0, 0, 49, (qb_ubyte)instrument);
+		PlayerHarness h;
+		h.start(song.module());
+		h.tick();
+		EXPECT_EQ(h.voice(0).loadFlags() & mask, c.flags) << "type " << (int)c.type;
+	}
 }

@@ -132,7 +132,7 @@ protected:
 	XModule* module;
 	std::unique_ptr<TTimeRecord[]> timeRecords;
 	qb_uint32 timeRecordCount;
-	bool paused;
+	std::atomic<bool> paused;
 	std::atomic<bool> halted;
 	std::atomic<bool> repeat;
 	std::atomic<bool> idle;

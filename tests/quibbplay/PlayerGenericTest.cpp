@@ -236,6 +236,15 @@ TEST(PlayerGeneric, Muting)
 	// A muting list longer than the song's channels is ignored.
 	const qb_ubyte tooLong[] = {1, 1, 1};
 	EXPECT_FALSE(silent(render(facade, s.song.module(), 0, -1, tooLong, 3).values));
+
+	// Channels beyond the mixer's first 32 voices can be muted too.
+	SongBuilder wide(40);
+	wide.addPattern(4);
+	wide.setOrders({0});
+	wide.note(0, 0, 39, 49, (qb_ubyte)wide.addInstrument(SongBuilder::loopedSquare()));
+	std::vector<qb_ubyte> muteLast(40, 0);
+	muteLast[39] = 1;
+	EXPECT_TRUE(silent(render(facade, wide.module(), 0, -1, muteLast.data(), 40).values));
 }
 
 TEST(PlayerGeneric, PeakProposesAMasterVolume)

@@ -214,6 +214,8 @@ TEST(PlayerGeneric, RenderRejects)
 		EXPECT_FALSE(exists(path));
 	}
 	EXPECT_EQ(facade.exportToWAV("/nonexistent-directory/x.wav", &s.song.module()), -1);
+	// A file that could not be written completely is a failure, not a count.
+	EXPECT_EQ(facade.exportToWAV("/dev/full", &s.song.module()), -1);
 
 	const std::string good = tempPath("good.wav");
 	const qb_sint32 frames = facade.exportToWAV(good.c_str(), &s.song.module());

@@ -78,7 +78,7 @@ TEST(PlayerEnvelope, Shapes)
 		EXPECT_EQ(run(c.envelope, c.steps, c.keyOffAt), c.values) << c.what;
 }
 
-// Decision: point data from files is not trusted. Values stay within 0 to
+// Point data from files is not trusted. Values stay within 0 to
 // 256 and nothing is read beyond the points.
 TEST(PlayerEnvelope, HostilePoints)
 {

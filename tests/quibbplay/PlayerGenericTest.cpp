@@ -281,7 +281,7 @@ TEST(PlayerGeneric, PeakProposesAMasterVolume)
 	EXPECT_GT(facade.getMasterVolume(), 0);
 }
 
-// Decision: a song that never ends stops at the render limit and is
+// A song that never ends stops at the render limit and is
 // reported as truncated; the file holds exactly what was rendered.
 TEST(PlayerGeneric, RenderLimit)
 {

@@ -49,7 +49,7 @@ TEST(PlayerPitch, TablesAndClamps)
 		{"linear above note 1", P::getlinfreq(0x1E0001), 522},
 		{"linear huge period", P::getlinfreq(INT_MAX), 522},
 		{"linear note 13 Hz", P::getlinfreq(0x1E0000 - 0x30000), 1045},
-		// Decision: period 1 would be 3665166336 Hz; it saturates.
+		// Period 1 would be 3665166336 Hz; it saturates.
 		{"Amiga period 1", P::getlogfreq(1), INT_MAX},
 		{"Amiga period 2", P::getlogfreq(2), (qb_sint32)std::min<qb_sint64>(0xDA76000000LL / 2 / 256, INT_MAX)},
 		{"Amiga period 256", P::getlogfreq(256), 0xDA7600},
@@ -147,7 +147,7 @@ TEST(PlayerPitch, FinalPeriod)
 	EXPECT_EQ(PlayerSTD::getfinalperiod(channel, INT_MAX / 2), INT_MAX);
 }
 
-// Decision: an Amiga-mode voice pushed to a tiny period by auto-vibrato
+// An Amiga-mode voice pushed to a tiny period by auto-vibrato
 // plays at the mixer's highest step, and one pushed below 1 stands still.
 TEST(PlayerPitch, TinyAmigaPeriodsStayWithinTheStepCeiling)
 {

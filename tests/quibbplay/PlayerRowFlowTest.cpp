@@ -270,7 +270,7 @@ TEST(PlayerRowFlow, IdleModeReadsNoRowsButPlaysLiveNotes)
 	EXPECT_GT(h.voice(1).volume, 0);
 }
 
-// Decision: two pattern loops and a break keep revisiting rows while one
+// Two pattern loops and a break keep revisiting rows while one
 // loop stays marked as running (its end row is never reached again), so
 // the song has no end; only the render limit stops it.
 TEST(PlayerRowFlow, NeverEndingSong)

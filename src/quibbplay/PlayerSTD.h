@@ -7,8 +7,9 @@
 // The implementation is spread by topic: PlayerSTD.cpp (lifecycle, the tick
 // and the flow of rows and orders, the voice update), PlayerSTDPitch.cpp
 // (period and frequency tables, envelopes, vibrato), PlayerSTDNotes.cpp
-// (reading cells, starting voices, live notes) and PlayerSTDEffects.cpp
-// (play-mode flags and the effect passes).
+// (reading cells, starting voices, live notes), PlayerSTDEffects.cpp
+// (play-mode flags and the row pass of the effects) and
+// PlayerSTDTickEffects.cpp (the tick pass: slides and modulators).
 //
 // Threads: everything below timerHandler, and the listener, runs on the
 // audio thread.
@@ -111,6 +112,21 @@ public:
 	static constexpr qb_sint32 CHANNEL_FLAG_VOLUME_MODULATED = 0x10000;
 	// Vibrato, arpeggio and their kin set the voice frequency this row.
 	static constexpr qb_sint32 CHANNEL_FLAG_PITCH_MODULATED = 0x20000;
+
+	// Bits of the song header's flags that the effects read.
+	// Volume slides act on a row's first tick too.
+	static constexpr qb_uint32 SONG_FLAG_SLIDES_ON_FIRST_TICK = 0x01;
+	// A note cut at tick 0 does nothing.
+	static constexpr qb_uint32 SONG_FLAG_NO_CUT_AT_FIRST_TICK = 0x02;
+	// Arpeggio writes its note's period into the channel.
+	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_SETS_PERIOD = 0x08;
+	// Vibrato leaves its last offset in the period at the row's end.
+	static constexpr qb_uint32 SONG_FLAG_VIBRATO_KEEPS_OFFSET = 0x20;
+	// Arpeggio notes are held to 96.
+	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_NOTE_CAP = 0x40;
+	// Tone portamento and vibrato of every column use column 1's memory
+	// and state.
+	static constexpr qb_uint32 SONG_FLAG_SHARE_COLUMN_1 = 0x80;
 
 	// One song channel. Volumes 0..255, pannings 0 (left)..255 (right).
 	struct TModuleChannel
@@ -333,12 +349,14 @@ protected:
 	void silence(TModuleChannel& chn);
 	void setVolume(TModuleChannel& chn, qb_sint32 volume);
 
-	// PlayerSTDEffects.cpp.
+	// PlayerSTDEffects.cpp: play-mode flags, the row pass of the effects
+	// and the helpers both passes share.
 	void updatePlayModeFlags();
 	// Flags and speed changes of a cell's effect at the start of its row.
 	void markRowEffect(qb_sint32 channel, qb_ubyte effect, qb_ubyte operand);
 	void doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
-	void doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	// Runs the tick pass of every effect column, and during a ProTracker
+	// style pattern delay the row pass again where that applies.
 	void doTickeffects();
 	// operand 0 takes the slot's memory, any other operand is remembered.
 	static qb_ubyte recall(TModuleChannel& chn, qb_sint32 column, EffectMemorySlots slot, qb_ubyte operand);
@@ -347,6 +365,63 @@ protected:
 	void patternLoop(TModuleChannel& chn, qb_ubyte count);
 	void requestBreak(qb_sint32 slot, qb_sint32 row);
 	void requestJump(qb_sint32 slot, qb_sint32 order, qb_sint32 row);
+	// Operands from 0xE0 on are the fine (0xEx) and extra fine (0xFx)
+	// forms of the fine-capable slides.
+	static constexpr qb_ubyte FINE_FORMS = 0xE0;
+	// Two-nibble slides with a fine form that acts on the row only: xF
+	// (x not 0) rises by x, Fy (y not 0) falls by y.
+	static bool isFineRise(qb_ubyte operand);
+	static bool isFineFall(qb_ubyte operand);
+	// Whether ProTracker's period range bounds the slides.
+	bool proTrackerLimits() const;
+	// Period slides toward higher pitch (smaller periods) and lower pitch,
+	// each held at its limit.
+	void slidePeriodUp(TModuleChannel& chn, qb_sint32 amount);
+	void slidePeriodDown(TModuleChannel& chn, qb_sint32 amount);
+	// A slide of the fine-capable kind that may run below period 1, which
+	// stops the voice.
+	void slidePeriodFree(qb_sint32 channel, TModuleChannel& chn, qb_sint32 amount);
+	void setPeriod(TModuleChannel& chn, qb_sint32 period);
+	// The channel volume moved by delta and held to 0..255.
+	void changeVolume(TModuleChannel& chn, qb_sint32 delta);
+	// Two nibbles: a rise by 4 x high, else a fall by 4 x low.
+	void volumeSlide(TModuleChannel& chn, qb_ubyte operand);
+	void changeMainVolume(qb_sint32 delta);
+	void changePanning(TModuleChannel& chn, qb_sint32 delta);
+	// Whether volume slides act on this tick (the first only by a song flag).
+	bool volumeSlidesNow() const;
+	// The column whose tone portamento memory and vibrato state a column
+	// uses: column 1 for all of them in songs that share it.
+	qb_sint32 sharedColumn(qb_sint32 column) const;
+	void setEnvelopePosition(TModuleChannel& chn, qb_ubyte position);
+	void keyOffNow(TModuleChannel& chn);
+	void multiRetriggerRow(TModuleChannel& chn, qb_sint32 column, qb_ubyte operand);
+	void noteRetriggerRow(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column, qb_ubyte operand);
+	void noteSlide(TModuleChannel& chn, qb_sint32 note);
+	void loopControl(qb_sint32 channel, TModuleChannel& chn, qb_ubyte operand);
+	void playDirection(qb_sint32 channel, TModuleChannel& chn, qb_ubyte operand);
+	// What the effects change about a playing voice.
+	void turnVoice(qb_sint32 channel, bool backward);
+	void switchVoiceLoopOff(qb_sint32 channel);
+
+	// PlayerSTDTickEffects.cpp: the tick pass and the modulators.
+	void doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	// Ticks of the current row, longer during a pattern delay.
+	qb_sint32 rowTickCount() const;
+	void tonePortamento(TModuleChannel& chn, qb_sint32 memoryColumn);
+	// shift 5 for vibrato, 7 for fine vibrato.
+	void vibrato(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column, qb_sint32 shift);
+	static qb_sint32 vibratoOffset(const TModuleChannel& channel, qb_sint32 column, qb_sint32 shift);
+	void tremolo(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	void tremor(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	void arpeggio(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	void arpeggioVariant(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	// The voice plays note's pitch for this tick, relative to lastNote.
+	void playArpeggioNote(qb_sint32 channel, TModuleChannel& chn, qb_sint32 note);
+	void multiRetrigger(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	void noteRetrigger(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
+	// Envelopes restart with the key held and the sample starts again.
+	void retriggerNote(qb_sint32 channel, TModuleChannel& chn);
 };
 
 #endif

@@ -216,11 +216,17 @@ qb_sint32 PlayerSTD::getfinalperiod(const TModuleChannel& channel, qb_sint32 per
 	return saturate(p);
 }
 
+qb_sint32 PlayerSTD::vibratoOffset(const TModuleChannel& channel, qb_sint32 column, qb_sint32 shift)
+{
+	// Positions run through 64 steps: half a sine up, half down.
+	const qb_sint32 position = channel.vibratoPosition[column];
+	const qb_sint32 offset = (vibtab[position & 31] * channel.vibratoDepth[column]) >> shift;
+	return (position & 32) ? -offset : offset;
+}
+
 qb_sint32 PlayerSTD::calcVibrato(const TModuleChannel& channel, qb_sint32 column)
 {
-	const qb_sint32 position = channel.vibratoPosition[column];
-	const qb_sint32 offset = (vibtab[position & 31] * channel.vibratoDepth[column]) >> 5;
-	return (position & 32) ? -offset : offset;
+	return vibratoOffset(channel, column, 5);
 }
 
 // Envelopes --------------------------------------------------------------------

@@ -195,9 +195,11 @@ void PlayerSTD::readCell(qb_sint32 channel, const qb_ubyte* cell)
 	bool resetInstrumentNow;
 	if (playModeFT2 && (tonePortamento || !chn.noteValid))
 	{
+		// The cell's instrument number resets the sample that goes on
+		// playing; a cell without one resets nothing.
 		chn.instrument = savedInstrument;
 		chn.sample = savedSample;
-		resetInstrumentNow = savedInstrument != 0;
+		resetInstrumentNow = savedInstrument != 0 && cellInstrument != 0;
 	}
 	else
 		resetInstrumentNow = cellInstrument != 0;

@@ -144,6 +144,8 @@ TEST(PlayerNote, FastTracker2)
 		{"sample without data stops the voice", {{49, InstrumentA}, {49, InstrumentNoData}}, NoSample, false, 200, 0},
 		{"tone portamento keeps the sample, resets its volume",
 			{{49, InstrumentA}, KEY_OFF, {61, InstrumentB, EffectTonePortamento, 0x10}}, SampleA, false, 200, InstrumentA},
+		{"tone portamento without an instrument resets nothing", {{49, InstrumentA}, KEY_OFF, {61, 0, EffectTonePortamento, 0x10}}, SampleA,
+			false, 0, InstrumentA},
 		{"relative note out of range plays nothing", {{49, InstrumentA}, KEY_OFF, {110, InstrumentHigh}}, SampleA, false, 200, InstrumentA, 0},
 		{"key off without envelope silences", {{49, InstrumentA}, {XModule::NOTE_OFF, 0}}, SampleA, false, 0, InstrumentA, 0},
 		{"key off with envelope keeps the volume", {{49, InstrumentEnveloped}, {XModule::NOTE_OFF, 0}}, SampleEnveloped, false, 180,

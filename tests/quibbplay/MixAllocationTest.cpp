@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -157,6 +159,20 @@ TEST(MixAllocation, ReplayingAllocatesNothing)
 	song.effect(0, 9, 2, 1, EffectSampleOffset, 3);
 	song.effect(1, 7, 0, 1, EffectPatternBreak, 0x04);
 	song.note(1, 2, 2, XModule::NOTE_CUT);
+	// Every effect but those that change the song's flow or its clock, in
+	// the first column.
+	const std::vector<qb_ubyte> flow = {EffectPositionJump, EffectPatternBreak, EffectSetSpeedOrTempo, EffectSetTempo, EffectSetSpeed,
+		EffectPositionJumpWithRow, EffectPatternLoop, EffectNoteDelay, EffectPatternDelay, EffectSetTempoScale};
+	qb_uint32 slot = 0;
+	for (qb_ubyte code = EffectPortamentoUp; code <= EffectGlobalVolumeSlideFine; code++)
+	{
+		if (std::find(flow.begin(), flow.end(), code) != flow.end())
+			continue;
+		const qb_sint32 pattern = slot < 64 ? 0 : 1;
+		const qb_uint32 place = slot < 64 ? slot : slot - 64;
+		song.effect(pattern, (qb_sint32)(place / 4), (qb_sint32)(place % 4), 0, code, 0x23);
+		slot++;
+	}
 	for (MixerSettings::ResamplerTypes kind : {MixerSettings::ResamplerNearest, MixerSettings::ResamplerNearestRamping,
 			 MixerSettings::ResamplerLinear, MixerSettings::ResamplerLinearRamping})
 	{

@@ -629,3 +629,24 @@ TEST(PlayerEffect, LoopAndDirection)
 	// Loop off and backward for the note of the row.
 	EXPECT_EQ(r.ticks[25].flags & mask, Voice::FLAG_LOOP_FORWARD | Voice::FLAG_BACKWARD);
 }
+
+// The codes that read the next effect column read column 0 from the last
+// one, as the subsong scan does for 0x2B.
+TEST(PlayerEffect, NextColumnOfTheLastIsTheFirst)
+{
+	for (qb_sint32 jumpColumn : {0, 1})
+	{
+		SongBuilder song(1);
+		for (int p = 0; p < 3; p++)
+			song.addPattern(8);
+		song.setOrders({0, 1, 2});
+		song.header().speed = 1;
+		song.effect(0, 0, 0, jumpColumn, EffectPositionJumpWithRow, 2);
+		song.effect(0, 0, 0, 1 - jumpColumn, EffectNone, 5);
+		PlayerHarness h;
+		h.player.setDisableMixing(true);
+		h.start(song.module());
+		h.ticksN(2);
+		EXPECT_EQ(h.rows()[1], std::make_pair(2, 5)) << "jump in column " << jumpColumn;
+	}
+}

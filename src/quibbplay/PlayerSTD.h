@@ -323,6 +323,9 @@ protected:
 	void triggerAutovibrato(qb_sint32 channel);
 	void triggerInstrumentFX(qb_sint32 channel);
 	void updateBPMIndependent();
+	// vibtab[position] x depth >> shift of a column's vibrato, negative in
+	// the wave's second half.
+	static qb_sint32 vibratoOffset(const TModuleChannel& channel, qb_sint32 column, qb_sint32 shift);
 	// The period of a note with the channel's finetune rounded the way
 	// FastTracker 2 does in its mode.
 	qb_sint32 notePeriod(qb_sint32 note, qb_sint32 relativeNote, qb_sint32 finetune) const;
@@ -411,7 +414,6 @@ protected:
 	void tonePortamento(TModuleChannel& chn, qb_sint32 memoryColumn);
 	// shift 5 for vibrato, 7 for fine vibrato.
 	void vibrato(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column, qb_sint32 shift);
-	static qb_sint32 vibratoOffset(const TModuleChannel& channel, qb_sint32 column, qb_sint32 shift);
 	void tremolo(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
 	void tremor(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);
 	void arpeggio(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column);

@@ -650,3 +650,26 @@ TEST(PlayerEffect, NextColumnOfTheLastIsTheFirst)
 		EXPECT_EQ(h.rows()[1], std::make_pair(2, 5)) << "jump in column " << jumpColumn;
 	}
 }
+
+// Each channel keeps its own pattern loop.
+TEST(PlayerEffect, PatternLoopsPerChannel)
+{
+	SongBuilder song(2);
+	song.addPattern(5);
+	song.setOrders({0});
+	song.header().speed = 1;
+	song.effect(0, 0, 0, 1, EffectPatternLoop, 0);
+	song.effect(0, 1, 0, 1, EffectPatternLoop, 1);
+	song.effect(0, 2, 1, 1, EffectPatternLoop, 0);
+	song.effect(0, 3, 1, 1, EffectPatternLoop, 2);
+	PlayerHarness h;
+	h.player.setDisableMixing(true);
+	h.player.setPlayMode(PT3);
+	h.start(song.module());
+	ASSERT_TRUE(h.runToHalt(100));
+	const std::vector<std::pair<qb_sint32, qb_sint32>> rows = h.rows();
+	std::vector<qb_sint32> played;
+	for (const auto& r : rows)
+		played.push_back(r.second);
+	EXPECT_EQ(played, (std::vector<qb_sint32>{0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 4, 0}));
+}

@@ -48,3 +48,11 @@ bool ChunkWalker::readTag(char* tag)
 {
 	return file.read(tag, 1, TAG_SIZE) == (qb_sint32)TAG_SIZE;
 }
+
+bool ChunkWalker::startsWith(XMFileBase& file, const char* tag)
+{
+	char first[TAG_SIZE];
+	const bool found = file.read(first, 1, TAG_SIZE) == (qb_sint32)TAG_SIZE && std::memcmp(first, tag, TAG_SIZE) == 0;
+	file.seek(0);
+	return found;
+}

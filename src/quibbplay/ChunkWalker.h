@@ -31,6 +31,10 @@ public:
 	// the file ends first.
 	bool readTag(char* tag);
 
+	// Whether the file begins with `tag`; the file is back at its start
+	// afterwards.
+	static bool startsWith(XMFileBase& file, const char* tag);
+
 private:
 	XMFileBase& file;
 	bool bigEndian;

@@ -352,59 +352,6 @@ namespace
 		}
 	}
 
-	// IT commands A..Z (1..26); 0 for those not kept or converted apart.
-	const qb_ubyte COMMAND_TABLE[27] = {
-		0,
-		EffectSetSpeed, EffectPositionJump, EffectPatternBreak, EffectST3VolumeSlide,
-		EffectFinePortamentoCapableDown, EffectFinePortamentoCapableUp, EffectTonePortamento,
-		EffectVibrato, EffectTremor, EffectArpeggio, EffectVibratoVolumeSlide,
-		EffectTonePortamentoVolumeSlide, 0, EffectChannelVolumeSlide, EffectSampleOffset,
-		EffectPanningSlideIT, EffectMultiRetrigger, EffectTremolo, 0, EffectSetTempo,
-		EffectFineVibrato, 0, EffectGlobalVolumeSlideFine, EffectSetPanning, EffectPanbrello,
-		0};
-	const qb_ubyte COMMAND_M = 13;
-	const qb_ubyte COMMAND_S = 19;
-	const qb_ubyte COMMAND_V = 22;
-
-	void convertSCommand(qb_ubyte operand, qb_ubyte& effect, qb_ubyte& value)
-	{
-		const qb_ubyte x = operand & 0x0F;
-		switch (operand >> 4)
-		{
-			case 0x7: effect = EffectExtendedCommand; value = (qb_ubyte)(0x70 + x); break;
-			case 0x8: effect = EffectSetPanning; value = x == 15 ? 255 : x * 16; break;
-			case 0xA: effect = EffectExtendedCommand; value = (qb_ubyte)(0xF0 + x); break;
-			case 0xB: effect = EffectPatternLoop; value = x; break;
-			case 0xC: effect = EffectNoteCut; value = x; break;
-			case 0xD: effect = EffectNoteDelay; value = x; break;
-			case 0xE: effect = EffectPatternDelay; value = x; break;
-			default: break;
-		}
-	}
-
-	void convertCommand(qb_ubyte command, qb_ubyte operand, qb_ubyte& effect, qb_ubyte& value)
-	{
-		effect = EffectNone;
-		value = 0;
-		if (command == COMMAND_S)
-			convertSCommand(operand, effect, value);
-		else if (command == COMMAND_M)
-		{
-			effect = EffectSetInstrumentVolume;
-			value = XModule::scaleVolume64(operand);
-		}
-		else if (command == COMMAND_V)
-		{
-			effect = EffectSetGlobalVolume;
-			value = XModule::scaleVolume128(operand);
-		}
-		else if (command < sizeof(COMMAND_TABLE) && COMMAND_TABLE[command])
-		{
-			effect = COMMAND_TABLE[command];
-			value = operand;
-		}
-	}
-
 	void convertEvent(const ITEvent& event, qb_ubyte* cell)
 	{
 		if (event.hasNote)
@@ -414,7 +361,7 @@ namespace
 		if (event.hasVolume)
 			convertVolumeColumn(event.volume, cell[2], cell[3]);
 		if (event.hasCommand)
-			convertCommand(event.command, event.operand, cell[4], cell[5]);
+			XModule::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
 	}
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
@@ -564,9 +511,7 @@ namespace
 		song.sampleCount = (qb_uword)sampleCount;
 		song.instrumentCount = useInstruments ? header.instrumentCount : (qb_uword)sampleCount;
 
-		const size_t used = std::min<size_t>(std::find(orders.begin(), orders.end(), ORDER_END) - orders.begin(), XModule::MAX_ORDERS);
-		std::copy_n(orders.begin(), used, song.orders);
-		song.orderCount = (qb_uword)used;
+		module.setOrderList(orders.data(), (qb_uint32)orders.size(), ORDER_END);
 
 		// Surround and disabled channels (above 64) play in the centre.
 		for (qb_uint32 c = 0; c < song.channelCount; c++)

@@ -179,53 +179,6 @@ namespace
 		return XModule::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
-	// S3M commands A..Z (1..26) in the internal numbering; 0 for the ones
-	// that are not kept or need their operand looked at.
-	const qb_ubyte EFFECT_TABLE[27] = {
-		0,
-		EffectSetSpeed, EffectPositionJump, EffectPatternBreak, EffectST3VolumeSlide,
-		EffectFinePortamentoCapableDown, EffectFinePortamentoCapableUp, EffectTonePortamento,
-		EffectVibrato, EffectTremor, EffectArpeggio, EffectVibratoVolumeSlide,
-		EffectTonePortamentoVolumeSlide, 0, 0, EffectSampleOffset, 0, EffectMultiRetrigger,
-		EffectTremolo, 0, EffectSetTempo, EffectFineVibrato, 0, EffectGlobalVolumeSlideFine,
-		0, 0, 0};
-	const qb_ubyte COMMAND_S = 19;
-	const qb_ubyte COMMAND_V = 22;
-
-	void convertSCommand(qb_ubyte operand, qb_ubyte& effect, qb_ubyte& value)
-	{
-		const qb_ubyte x = operand & 0x0F;
-		effect = EffectNone;
-		value = 0;
-		switch (operand >> 4)
-		{
-			case 0x8: effect = EffectSetPanning; value = x == 15 ? 255 : x * 16; break;
-			case 0xB: effect = EffectPatternLoop; value = x; break;
-			case 0xC: effect = EffectNoteCut; value = x; break;
-			case 0xD: effect = EffectNoteDelay; value = x; break;
-			case 0xE: effect = EffectPatternDelay; value = x; break;
-			default: break;
-		}
-	}
-
-	void convertEffect(qb_ubyte command, qb_ubyte operand, qb_ubyte& effect, qb_ubyte& value)
-	{
-		effect = EffectNone;
-		value = 0;
-		if (command == COMMAND_S)
-			convertSCommand(operand, effect, value);
-		else if (command == COMMAND_V)
-		{
-			effect = EffectSetGlobalVolume;
-			value = XModule::scaleVolume64(operand);
-		}
-		else if (command < sizeof(EFFECT_TABLE) && EFFECT_TABLE[command])
-		{
-			effect = EFFECT_TABLE[command];
-			value = operand;
-		}
-	}
-
 	void convertCell(const GridCell& in, qb_ubyte* cell)
 	{
 		cell[0] = convertNote(in.note);
@@ -235,7 +188,7 @@ namespace
 			cell[2] = EffectSetVolume;
 			cell[3] = XModule::scaleVolume64(in.volume);
 		}
-		convertEffect(in.effect, in.operand, cell[4], cell[5]);
+		XModule::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -335,9 +288,7 @@ namespace
 
 		// The list ends at its first 255; skip markers (254) stay until the
 		// song is validated.
-		const size_t used = std::min<size_t>(std::find(orders.begin(), orders.end(), ORDER_END) - orders.begin(), XModule::MAX_ORDERS);
-		std::copy_n(orders.begin(), used, song.orders);
-		song.orderCount = (qb_uword)used;
+		module.setOrderList(orders.data(), (qb_uint32)orders.size(), ORDER_END);
 	}
 
 	qb_sint32 S3MReader::readInstruments()

@@ -47,10 +47,8 @@ const char* SampleLoaderAIFF::getChannelName(qb_sint32 index)
 bool SampleLoaderAIFF::walkChunks(XMFile& file, TChunks& chunks)
 {
 	std::memset(&chunks, 0, sizeof(chunks));
-	char tag[ChunkWalker::TAG_SIZE];
-	if (file.read(tag, 1, sizeof(tag)) != (qb_sint32)sizeof(tag) || std::memcmp(tag, "FORM", 4) != 0)
+	if (!ChunkWalker::startsWith(file, "FORM"))
 		return false;
-	file.seek(0);
 
 	ChunkWalker walker(file, true);
 	while (!chunks.complete() && walker.readHeader())
@@ -158,14 +156,5 @@ qb_sint32 SampleLoaderAIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 
 	qb_uint32 length = 0;
 	qb_ubyte* block = readFrames(file, frames, layout, channel, length);
-	if (!block || !replaceSampleData(*sample, block))
-		return RESULT_OUT_OF_MEMORY;
-
-	sample->length = length;
-	sample->type = layout.sixteenBit ? TXMSample::TYPE_16BIT : 0;
-	sample->loopStart = 0;
-	sample->loopLength = 0;
-	nameToSample(preferredDefaultName, sample);
-	XModule::convertc4spd(extendedToRate(common + COMM_RATE), &sample->finetune, &sample->relativeNote);
-	return RESULT_OK;
+	return storeFrames(*sample, block, length, layout.sixteenBit, extendedToRate(common + COMM_RATE));
 }

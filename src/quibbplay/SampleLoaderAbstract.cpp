@@ -119,6 +119,19 @@ bool SampleLoaderAbstract::replaceSampleData(TXMSample& sample, qb_ubyte* block)
 	return true;
 }
 
+qb_sint32 SampleLoaderAbstract::storeFrames(TXMSample& sample, qb_ubyte* block, qb_uint32 length, bool sixteenBit, qb_uint32 rate) const
+{
+	if (!block || !replaceSampleData(sample, block))
+		return RESULT_OUT_OF_MEMORY;
+	sample.length = length;
+	sample.type = sixteenBit ? TXMSample::TYPE_16BIT : 0;
+	sample.loopStart = 0;
+	sample.loopLength = 0;
+	nameToSample(preferredDefaultName, &sample);
+	XModule::convertc4spd(rate, &sample.finetune, &sample.relativeNote);
+	return RESULT_OK;
+}
+
 void SampleLoaderAbstract::writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor)
 {
 	const qb_uint32 count = sample.writableLength();

@@ -92,6 +92,12 @@ protected:
 	// (the block is released, the sample unchanged).
 	bool replaceSampleData(TXMSample& sample, qb_ubyte* block) const;
 
+	// Makes a block of readFrames the sample's data: `length` values of the
+	// given width without a loop, with the preferred default name, playing
+	// C-4 at `rate`. -7 for a null block or a pool without room (the sample
+	// is then unchanged), else 0.
+	qb_sint32 storeFrames(TXMSample& sample, qb_ubyte* block, qb_uint32 length, bool sixteenBit, qb_uint32 rate) const;
+
 	// Writes the stored values: 16-bit samples as little-endian words, 8-bit
 	// samples as bytes XORed with `byteXor`.
 	static void writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor = 0);

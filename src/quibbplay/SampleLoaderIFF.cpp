@@ -77,14 +77,6 @@ bool SampleLoaderIFF::identifySample()
 	return getNumChannels() != 0;
 }
 
-bool SampleLoaderIFF::startsWithForm(XMFile& file)
-{
-	char tag[ChunkWalker::TAG_SIZE];
-	bool form = file.read(tag, 1, sizeof(tag)) == (qb_sint32)sizeof(tag) && std::memcmp(tag, "FORM", 4) == 0;
-	file.seek(0);
-	return form;
-}
-
 bool SampleLoaderIFF::isSampleForm(const char* formType)
 {
 	return std::memcmp(formType, "8SVX", 4) == 0 || std::memcmp(formType, "16SV", 4) == 0;
@@ -93,7 +85,7 @@ bool SampleLoaderIFF::isSampleForm(const char* formType)
 qb_sint32 SampleLoaderIFF::getNumChannels()
 {
 	XMFile file(fileName);
-	if (!file.isOpen() || !startsWithForm(file))
+	if (!file.isOpen() || !ChunkWalker::startsWith(file, "FORM"))
 		return 0;
 	ChunkWalker walker(file, true);
 	bool form = false, voiceHeader = false, body = false;
@@ -189,7 +181,7 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 {
 	TXMSample* sample = sampleAt(index);
 	XMFile file(fileName);
-	if (!sample || !file.isOpen() || !startsWithForm(file))
+	if (!sample || !file.isOpen() || !ChunkWalker::startsWith(file, "FORM"))
 		return RESULT_MALFORMED;
 
 	ChunkWalker walker(file, true);

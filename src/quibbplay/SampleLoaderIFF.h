@@ -39,8 +39,6 @@ private:
 
 	struct TBody;
 
-	// True when the file starts with "FORM".
-	static bool startsWithForm(XMFile& file);
 	static bool isSampleForm(const char* formType);
 	static void readVoiceHeader(XMFile& file, TVoiceHeader& header);
 	static qb_sint32 readBody(XMFile& file, qb_uint32 size, bool sixteenBit, TVoiceHeader& header, TBody& body);

@@ -172,15 +172,9 @@ qb_sint32 SampleLoaderWAV::parseDATAChunk(XMFile& file, TWAVHeader& header, qb_s
 		SampleBlock::release(block);
 		return RESULT_MALFORMED;
 	}
-	if (!block || !replaceSampleData(*sample, block))
-		return RESULT_OUT_OF_MEMORY;
-
-	sample->length = length;
-	sample->type = layout.sixteenBit ? TXMSample::TYPE_16BIT : 0;
-	sample->loopStart = 0;
-	sample->loopLength = 0;
-	nameToSample(preferredDefaultName, sample);
-	XModule::convertc4spd(header.sampleRate, &sample->finetune, &sample->relativeNote);
+	const qb_sint32 result = storeFrames(*sample, block, length, layout.sixteenBit, header.sampleRate);
+	if (result != RESULT_OK)
+		return result;
 	sample->flags = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
 	sample->volume = 255;
 	sample->panning = 128;

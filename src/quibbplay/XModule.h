@@ -306,6 +306,14 @@ public:
 	static void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
 	// Channel pannings left, right, right, left, repeating over the song's channels.
 	void setAmigaPanning();
+	// A Scream Tracker 3 command (1 = A .. 26 = Z) and its operand in the
+	// internal numbering; a command that is not kept gives EffectNone.
+	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
+	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
+	static void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
+	// The order list of a file up to its first `endMarker`, at most
+	// MAX_ORDERS entries.
+	void setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte endMarker);
 	// The song message: `length` bytes from the current file position, as
 	// many as the file still holds; false only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);

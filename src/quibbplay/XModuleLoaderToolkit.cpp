@@ -508,6 +508,104 @@ void XModule::setAmigaPanning()
 	}
 }
 
+namespace
+{
+	// Scream Tracker 3 commands A..Z (1..26) that keep their operand; 0 for
+	// those not kept or converted apart.
+	const qb_ubyte S3M_COMMANDS[27] = {
+		0,
+		EffectSetSpeed, EffectPositionJump, EffectPatternBreak, EffectST3VolumeSlide,
+		EffectFinePortamentoCapableDown, EffectFinePortamentoCapableUp, EffectTonePortamento,
+		EffectVibrato, EffectTremor, EffectArpeggio, EffectVibratoVolumeSlide,
+		EffectTonePortamentoVolumeSlide, 0, 0, EffectSampleOffset, 0, EffectMultiRetrigger,
+		EffectTremolo, 0, EffectSetTempo, EffectFineVibrato, 0, EffectGlobalVolumeSlideFine,
+		0, 0, 0};
+	const qb_ubyte COMMAND_M = 13;
+	const qb_ubyte COMMAND_N = 14;
+	const qb_ubyte COMMAND_P = 16;
+	const qb_ubyte COMMAND_S = 19;
+	const qb_ubyte COMMAND_V = 22;
+	const qb_ubyte COMMAND_X = 24;
+	const qb_ubyte COMMAND_Y = 25;
+
+	// The commands Impulse Tracker adds that keep their operand.
+	qb_ubyte impulseTrackerCommand(qb_ubyte command)
+	{
+		switch (command)
+		{
+			case COMMAND_N: return EffectChannelVolumeSlide;
+			case COMMAND_P: return EffectPanningSlideIT;
+			case COMMAND_X: return EffectSetPanning;
+			case COMMAND_Y: return EffectPanbrello;
+			default: return EffectNone;
+		}
+	}
+
+	void convertSCommand(qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value)
+	{
+		const qb_ubyte x = operand & 0x0F;
+		switch (operand >> 4)
+		{
+			case 0x7:
+				if (impulseTracker)
+				{
+					effect = EffectExtendedCommand;
+					value = (qb_ubyte)(0x70 + x);
+				}
+				break;
+			case 0x8: effect = EffectSetPanning; value = x == 15 ? 255 : x * 16; break;
+			case 0xA:
+				if (impulseTracker)
+				{
+					effect = EffectExtendedCommand;
+					value = (qb_ubyte)(0xF0 + x);
+				}
+				break;
+			case 0xB: effect = EffectPatternLoop; value = x; break;
+			case 0xC: effect = EffectNoteCut; value = x; break;
+			case 0xD: effect = EffectNoteDelay; value = x; break;
+			case 0xE: effect = EffectPatternDelay; value = x; break;
+			default: break;
+		}
+	}
+}
+
+void XModule::convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value)
+{
+	effect = EffectNone;
+	value = 0;
+	if (command == COMMAND_S)
+		convertSCommand(operand, impulseTracker, effect, value);
+	else if (command == COMMAND_V)
+	{
+		effect = EffectSetGlobalVolume;
+		value = impulseTracker ? scaleVolume128(operand) : scaleVolume64(operand);
+	}
+	else if (impulseTracker && command == COMMAND_M)
+	{
+		effect = EffectSetInstrumentVolume;
+		value = scaleVolume64(operand);
+	}
+	else if (command < sizeof(S3M_COMMANDS))
+	{
+		qb_ubyte kept = S3M_COMMANDS[command];
+		if (!kept && impulseTracker)
+			kept = impulseTrackerCommand(command);
+		if (kept)
+		{
+			effect = kept;
+			value = operand;
+		}
+	}
+}
+
+void XModule::setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte endMarker)
+{
+	const qb_uint32 used = std::min<qb_uint32>((qb_uint32)(std::find(orders, orders + count, endMarker) - orders), MAX_ORDERS);
+	std::copy_n(orders, used, header.orders);
+	header.orderCount = (qb_uword)used;
+}
+
 bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 {
 	// The size word of the file's read calls bounds a message too.

@@ -4,26 +4,31 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <cstring>
 #include <string>
 
 namespace
 {
-	// libopenmpt's note numbers: XM note n is n + 12; 253..255 fade, cut, off.
-	int note(int value)
+	const int OPENMPT_NOTE_OFF = 255;
+	const int OPENMPT_NOTE_CUT = 254;
+	const int OPENMPT_NOTE_FADE = 253;
+
+	bool formatOf(openmpt_module* module, PeerFormat& format)
 	{
-		switch (value)
-		{
-		case 0:
-			return 0;
-		case 255:
-			return 121;
-		case 254:
-			return 122;
-		case 253:
-			return 123;
-		default:
-			return value - 12;
-		}
+		const char* type = openmpt_module_get_metadata(module, "type");
+		const std::string name = type ? type : "";
+		openmpt_free_string(type);
+		if (name == "xm")
+			format = PeerFormat::XM;
+		else if (name == "mod" || name == "stk")
+			format = PeerFormat::MOD;
+		else if (name == "s3m")
+			format = PeerFormat::S3M;
+		else if (name == "it")
+			format = PeerFormat::IT;
+		else
+			return false;
+		return true;
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)
@@ -34,6 +39,18 @@ namespace
 		return result;
 	}
 
+	bool isEmpty(char letter)
+	{
+		return letter == ' ' || letter == '.' || letter == 0;
+	}
+
+	// A command without mapping: -1 and its letter.
+	void unmapped(char letter, int& effect, int& operand)
+	{
+		effect = isEmpty(letter) ? 0 : -1;
+		operand = isEmpty(letter) ? 0 : letter;
+	}
+
 	// A volume column shown as libopenmpt's letter and its value.
 	void volumeColumn(char letter, int value, PeerView::Cell& cell)
 	{
@@ -42,9 +59,8 @@ namespace
 		switch (letter)
 		{
 		case 'v':
-			effect = 0x0C;
-			operand = PeerXMMapping::volume(value);
-			break;
+			setPeerVolume(value, cell);
+			return;
 		case 'p':
 			// Shown as 0..60 in steps of 4: C0..CF.
 			effect = 0x08;
@@ -86,29 +102,34 @@ namespace
 			effect = 0x03;
 			operand = value << 4;
 			break;
-		case ' ':
-		case '.':
-		case 0:
-			break;
 		default:
-			effect = -1;
-			operand = letter;
+			unmapped(letter, effect, operand);
 			break;
 		}
 		cell.volumeEffect = effect;
 		cell.volumeOperand = effect ? operand : 0;
 	}
 
-	PeerView::Cell cell(openmpt_module* module, int pattern, int row, int channel)
+	PeerView::Cell cell(openmpt_module* module, PeerFormat format, int pattern, int row, int channel)
 	{
 		PeerView::Cell cell;
-		cell.note = note(openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE));
+		cell.note = peerNote(format, openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE),
+			OPENMPT_NOTE_OFF, OPENMPT_NOTE_CUT, OPENMPT_NOTE_FADE);
 		cell.instrument = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
 		std::string volumeLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUMEEFFECT);
+		const char letter = volumeLetter.empty() ? 0 : volumeLetter[0];
 		int volume = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUME);
-		volumeColumn(volumeLetter.empty() ? 0 : volumeLetter[0], volume, cell);
+		if (format == PeerFormat::XM || letter == 'v')
+			volumeColumn(letter, volume, cell);
+		else
+			unmapped(letter, cell.volumeEffect, cell.volumeOperand);
 		std::string effectLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_EFFECT);
 		int parameter = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_PARAMETER);
+		if (format != PeerFormat::XM)
+		{
+			unmapped(effectLetter.empty() ? 0 : effectLetter[0], cell.effect, cell.operand);
+			return cell;
+		}
 		int number = effectLetter.empty() ? -1 : PeerXMMapping::effectNumber(effectLetter[0]);
 		// libopenmpt keeps a pattern break's row as a number; XM writes it
 		// as two decimal digits.
@@ -118,6 +139,21 @@ namespace
 			PeerXMMapping::effect(number, parameter, cell.effect, cell.operand);
 		return cell;
 	}
+
+	// Formats without instruments show their samples' names.
+	void instruments(openmpt_module* module, PeerFormat format, PeerView& song)
+	{
+		const bool bySample = format != PeerFormat::XM && openmpt_module_get_num_instruments(module) == 0;
+		const int count = bySample ? openmpt_module_get_num_samples(module) : openmpt_module_get_num_instruments(module);
+		for (int i = 0; i < count; i++)
+		{
+			PeerView::Instrument instrument;
+			const char* name = bySample ? openmpt_module_get_sample_name(module, i) : openmpt_module_get_instrument_name(module, i);
+			instrument.name = name ? peerName(format, name, std::strlen(name)) : "";
+			openmpt_free_string(name);
+			song.instruments.push_back(instrument);
+		}
+	}
 }
 
 bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
@@ -126,10 +162,8 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 		nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 	if (!module)
 		return false;
-	const char* type = openmpt_module_get_metadata(module, "type");
-	bool mapped = type && std::string(type) == "xm";
-	openmpt_free_string(type);
-	if (!mapped)
+	PeerFormat format;
+	if (!formatOf(module, format))
 	{
 		openmpt_module_destroy(module);
 		return false;
@@ -138,6 +172,9 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 	song = PeerView();
 	song.hasSamples = false;
 	song.hasNoteSamples = false;
+	const char* title = openmpt_module_get_metadata(module, "title");
+	song.title = title ? peerText(title, std::strlen(title)) : "";
+	openmpt_free_string(title);
 	song.channels = openmpt_module_get_num_channels(module);
 	for (int i = 0; i < openmpt_module_get_num_orders(module); i++)
 		song.orders.push_back(openmpt_module_get_order_pattern(module, i));
@@ -148,18 +185,13 @@ bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 		for (int row = 0; row < pattern.rows; row++)
 		{
 			for (int channel = 0; channel < song.channels; channel++)
-				pattern.cells.push_back(cell(module, p, row, channel));
+				pattern.cells.push_back(cell(module, format, p, row, channel));
 		}
 		song.patterns.push_back(pattern);
 	}
-	for (int i = 0; i < openmpt_module_get_num_instruments(module); i++)
-	{
-		PeerView::Instrument instrument;
-		const char* name = openmpt_module_get_instrument_name(module, i);
-		instrument.name = name ? name : "";
-		openmpt_free_string(name);
-		song.instruments.push_back(instrument);
-	}
+	if (format != PeerFormat::XM)
+		song.dropMarkerOrders();
+	instruments(module, format, song);
 	openmpt_module_destroy(module);
 	return true;
 }

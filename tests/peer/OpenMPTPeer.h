@@ -1,5 +1,6 @@
 // libopenmpt's reading of a file in the peers' form. Its interface shows
-// orders, pattern cells and instrument names, but no sample details.
+// orders, pattern cells and instrument names (sample names in formats
+// without instruments), but no sample details.
 #ifndef QUIBBPEER_OPENMPTPEER_H
 #define QUIBBPEER_OPENMPTPEER_H
 

@@ -1,5 +1,8 @@
 #include "PeerView.h"
 
+#include "PeerXMMapping.h"
+
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -119,9 +122,50 @@ namespace
 	}
 }
 
+void PeerView::dropMarkerOrders()
+{
+	const int patternCount = (int)patterns.size();
+	orders.erase(std::remove_if(orders.begin(), orders.end(), [patternCount](int order) { return order >= patternCount; }), orders.end());
+}
+
+int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade)
+{
+	if (value == 0)
+		return 0;
+	if (value == keyOff)
+		return 121;
+	if (value == cut)
+		return 122;
+	if (value == fade)
+		return 123;
+	return format == PeerFormat::IT ? value : value - 12;
+}
+
+void setPeerVolume(int value, PeerView::Cell& cell)
+{
+	cell.volumeEffect = value <= 64 ? 0x0C : -1;
+	cell.volumeOperand = value <= 64 ? PeerXMMapping::volume(value) : value;
+}
+
+std::string peerText(const char* text, size_t size)
+{
+	std::string result(text, std::find(text, text + size, '\0'));
+	while (!result.empty() && (unsigned char)result.back() <= ' ')
+		result.pop_back();
+	return result;
+}
+
+std::string peerName(PeerFormat format, const char* text, size_t size)
+{
+	if (format == PeerFormat::XM)
+		return std::string(text, std::find(text, text + size, '\0'));
+	return peerText(text, size);
+}
+
 std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
 {
 	DifferenceList list;
+	list.check("title", ours.title, peer.title);
 	list.check("channels", ours.channels, peer.channels);
 	list.check("order count", ours.orders.size(), peer.orders.size());
 	for (size_t i = 0; i < ours.orders.size() && i < peer.orders.size(); i++)
@@ -130,4 +174,12 @@ std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& p
 		comparePatterns(list, ours, peer, ignore);
 	compareInstruments(list, ours, peer);
 	return list.lines;
+}
+
+std::string joinedDifferences(const std::vector<std::string>& lines)
+{
+	std::string text;
+	for (size_t i = 0; i < lines.size() && i < 40; i++)
+		text += lines[i] + "\n";
+	return text;
 }

@@ -2,14 +2,24 @@
 // (notes 1..120 and 121..123, ModuleEffectCodes), so that what our reader
 // made of a file can be compared field by field with what libopenmpt and
 // libxmp made of the same bytes. Each peer adapter maps its library's own
-// numbering into this form; a reader of another format adds its mapping to
-// the adapters and reuses the comparison.
+// numbering into this form, per format; a reader of another format adds
+// its format to the adapters and reuses the comparison.
 #ifndef QUIBBPEER_PEERVIEW_H
 #define QUIBBPEER_PEERVIEW_H
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// The formats the adapters map. Effects are mapped for XM only; of the
+// other formats the notes, instruments, set-volumes and samples are.
+enum class PeerFormat
+{
+	XM,
+	MOD,
+	S3M,
+	IT
+};
 
 struct PeerView
 {
@@ -53,13 +63,35 @@ struct PeerView
 	bool hasSamples = true;
 	bool hasNoteSamples = true;
 
+	// Without the blanks and control characters that pad it.
+	std::string title;
 	int channels = 0;
 	std::vector<int> orders;
 	std::vector<Pattern> patterns;
 	std::vector<Instrument> instruments;
 
 	const Cell& cell(int pattern, int row, int channel) const { return patterns[pattern].cells[row * channels + channel]; }
+
+	// Drops order entries that name no pattern: the skip and end markers
+	// that the peers keep in the order lists of formats other than XM.
+	void dropMarkerOrders();
 };
+
+// A peer library's note number as a note of this system: both libraries
+// count XM, MOD and S3M notes an octave above ours and IT notes as ours,
+// and give key off, cut and fade codes of their own.
+int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade);
+
+// A peer's set-volume of 0..64 into a cell's volume column on the 0..255
+// scale; a value above 64, which our readers cannot give, stays unmapped.
+void setPeerVolume(int value, PeerView::Cell& cell);
+
+// Text of a fixed-width field: up to its first NUL, without the blanks and
+// control characters at its end.
+std::string peerText(const char* text, size_t size);
+// An instrument name: XM names as they are up to a NUL, those of other
+// formats as peerText (IT pads them with blanks).
+std::string peerName(PeerFormat format, const char* text, size_t size);
 
 // Which fields of a cell to leave out of a comparison, with the reason in
 // the test that asks for it (a peer's known way of its own).
@@ -81,5 +113,8 @@ typedef std::function<bool(const PeerCellField&)> PeerIgnore;
 // The differences between our reading and a peer's, one line each; empty
 // when they agree on everything the peer can tell.
 std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
+
+// The lines as one text for a test message (the first 40).
+std::string joinedDifferences(const std::vector<std::string>& lines);
 
 #endif

@@ -1,15 +1,13 @@
 // Files our XM writer makes, read by libopenmpt and libxmp: they must see
 // the orders, rows, notes, instruments and effects our own reader sees in
 // the same bytes (and the round-trip tests tie that to the song written).
-#include "OpenMPTPeer.h"
-#include "PeerView.h"
+#include "PeerLibraries.h"
 #include "QuibbPeer.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XMFixtures.h"
-#include "XMPPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +16,6 @@
 
 namespace
 {
-	typedef bool (*PeerReader)(const std::vector<unsigned char>&, PeerView&);
-
-	struct Peer
-	{
-		const char* name;
-		PeerReader read;
-	};
-
-	const Peer peers[] = {{"libopenmpt", OpenMPTPeer::read}, {"libxmp", XMPPeer::read}};
-
 	std::vector<qb_ubyte> written(XModule& module)
 	{
 		TempDirectory directory;
@@ -95,13 +83,13 @@ namespace
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(bytes, ours));
 		trimNames(ours);
-		for (const Peer& peer : peers)
+		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
 			SCOPED_TRACE(peer.name);
 			PeerView theirs;
 			ASSERT_TRUE(peer.read(bytes, theirs));
 			trimNames(theirs);
-			const bool xmp = std::string(peer.name) == "libxmp";
+			const bool xmp = peer.isLibxmp;
 			// libxmp reads no name from a short (29-byte) instrument header
 			// that ends the file.
 			const size_t last = layout.instruments.size() - 1;
@@ -109,10 +97,7 @@ namespace
 				theirs.instruments[last].name.empty())
 				theirs.instruments[last].name = ours.instruments[last].name;
 			PeerIgnore ignore = xmp ? xmpOwnWays(layout) : peerOwnWays(layout);
-			std::string differences;
-			for (const std::string& line : peerDifferences(ours, theirs, ignore))
-				differences += line + "\n";
-			EXPECT_EQ(differences, "");
+			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, ignore)), "");
 		}
 	}
 }

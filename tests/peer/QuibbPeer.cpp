@@ -3,67 +3,124 @@
 #include "ReaderTestSupport.h"
 #include "XModule.h"
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 
 namespace
 {
-	PeerView::Pattern pattern(const TXMPattern& source)
+	bool formatOf(const XModule& module, PeerFormat& format)
+	{
+		switch (module.type)
+		{
+		case XModule::ModuleType_XM:
+			format = PeerFormat::XM;
+			return true;
+		case XModule::ModuleType_MOD:
+			format = PeerFormat::MOD;
+			return true;
+		case XModule::ModuleType_S3M:
+			format = PeerFormat::S3M;
+			return true;
+		case XModule::ModuleType_IT:
+			format = PeerFormat::IT;
+			return true;
+		default:
+			return false;
+		}
+	}
+
+	// Cells of one or two effect columns; channels the pattern lacks are empty.
+	PeerView::Pattern pattern(const TXMPattern& source, int channels)
 	{
 		PeerView::Pattern pattern;
 		pattern.rows = source.rows;
 		for (int row = 0; row < source.rows; row++)
 		{
-			for (int channel = 0; channel < source.channels; channel++)
+			for (int channel = 0; channel < channels; channel++)
 			{
-				const qb_ubyte* cell = source.cell(row, channel);
 				PeerView::Cell out;
-				out.note = cell[0];
-				out.instrument = cell[1];
-				out.volumeEffect = cell[2];
-				out.volumeOperand = cell[3];
-				out.effect = cell[4];
-				out.operand = cell[5];
+				if (channel < source.channels)
+				{
+					const qb_ubyte* cell = source.cell(row, channel);
+					const qb_ubyte* effect = cell + 2 * source.effectColumns;
+					out.note = cell[0];
+					out.instrument = cell[1];
+					if (source.effectColumns > 1)
+					{
+						out.volumeEffect = cell[2];
+						out.volumeOperand = cell[3];
+					}
+					out.effect = effect[0];
+					out.operand = effect[1];
+				}
 				pattern.cells.push_back(out);
 			}
 		}
 		return pattern;
 	}
 
-	PeerView::Instrument instrument(const XModule& module, int index)
+	PeerView::Sample sample(const TXMSample& source)
+	{
+		PeerView::Sample out;
+		out.length = source.length;
+		out.loopStart = source.loopStart;
+		out.loopLength = source.loopLength;
+		out.loopKind = source.loopKind();
+		out.is16Bit = source.is16Bit();
+		return out;
+	}
+
+	PeerView::Instrument xmInstrument(const XModule& module, int index)
 	{
 		const TModuleInstrument& source = module.instruments[index];
 		PeerView::Instrument instrument;
-		instrument.name = std::string(source.name, strnlen(source.name, sizeof(source.name)));
+		instrument.name = peerName(PeerFormat::XM, source.name, sizeof(source.name));
 		int base = (int)XModule::MAX_XM_INSTRUMENT_SAMPLES * index;
 		for (int note = 0; note < 96; note++)
 			instrument.noteSamples.push_back(source.sampleMap[note] < 0 ? -1 : source.sampleMap[note] - base);
 		for (int k = 0; k < source.sampleCount && source.headerSize > 29; k++)
+			instrument.samples.push_back(sample(module.samples[base + k]));
+		return instrument;
+	}
+
+	// The instrument's samples in the order its keys first name them, and
+	// each key's place in that list.
+	PeerView::Instrument tableInstrument(const XModule& module, PeerFormat format, int index)
+	{
+		const TModuleInstrument& source = module.instruments[index];
+		PeerView::Instrument instrument;
+		instrument.name = peerName(format, source.name, sizeof(source.name));
+		std::vector<int> named;
+		std::vector<int> places;
+		for (qb_sword entry : source.sampleMap)
 		{
-			const TXMSample& sample = module.samples[base + k];
-			PeerView::Sample out;
-			out.length = sample.length;
-			out.loopStart = sample.loopStart;
-			out.loopLength = sample.loopLength;
-			out.loopKind = sample.loopKind();
-			out.is16Bit = sample.is16Bit();
-			instrument.samples.push_back(out);
+			auto found = std::find(named.begin(), named.end(), entry);
+			if (source.sampleCount && entry >= 0 && found == named.end())
+				found = named.insert(named.end(), entry);
+			places.push_back(source.sampleCount && entry >= 0 ? (int)(found - named.begin()) : -1);
 		}
+		instrument.noteSamples.assign(places.begin(), places.begin() + 96);
+		for (int number : named)
+			instrument.samples.push_back(sample(module.samples[number]));
 		return instrument;
 	}
 }
 
-PeerView QuibbPeer::fromModule(const XModule& module)
+bool QuibbPeer::fromModule(const XModule& module, PeerView& song)
 {
-	PeerView song;
+	PeerFormat format;
+	if (!formatOf(module, format))
+		return false;
+	song = PeerView();
+	song.title = peerText(module.header.title, sizeof(module.header.title));
 	song.channels = module.header.channelCount;
 	for (int i = 0; i < module.header.orderCount; i++)
 		song.orders.push_back(module.header.orders[i]);
 	for (int i = 0; i < module.header.patternCount; i++)
-		song.patterns.push_back(pattern(module.patterns[i]));
+		song.patterns.push_back(pattern(module.patterns[i], song.channels));
 	for (int i = 0; i < module.header.instrumentCount; i++)
-		song.instruments.push_back(instrument(module, i));
-	return song;
+		song.instruments.push_back(format == PeerFormat::XM ? xmInstrument(module, i) : tableInstrument(module, format, i));
+	return true;
 }
 
 bool QuibbPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
@@ -71,6 +128,5 @@ bool QuibbPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 	std::unique_ptr<XModule> module(new XModule());
 	if (loadBytes(*module, bytes) != MODULE_LOAD_OK)
 		return false;
-	song = fromModule(*module);
-	return true;
+	return fromModule(*module, song);
 }

@@ -11,10 +11,11 @@ class XModule;
 class QuibbPeer
 {
 public:
-	// False when our loading fails.
+	// False when our loading fails or the song's format has no mapping yet.
 	static bool read(const std::vector<unsigned char>& bytes, PeerView& song);
-	// A loaded XM-style song (instrument i owns the sample slots 16 i ...).
-	static PeerView fromModule(const XModule& module);
+	// A loaded song: XM instrument i owns the sample slots 16 i ..., the
+	// instruments of other formats name their samples in the sample table.
+	static bool fromModule(const XModule& module, PeerView& song);
 };
 
 #endif

@@ -4,98 +4,111 @@
 
 #include <xmp.h>
 
-#include <cstring>
 #include <string>
 
 namespace
 {
-	// libxmp's note numbers: XM note n is n + 12; key off, cut and fade
-	// have codes of their own.
-	const int XMP_NOTE_OFFSET = 12;
-
-	int note(int value)
+	// The format of libxmp's loader that takes the file.
+	bool formatOf(const std::vector<unsigned char>& bytes, PeerFormat& format)
 	{
-		switch (value)
-		{
-		case 0:
-			return 0;
-		case XMP_KEY_OFF:
-			return 121;
-		case XMP_KEY_CUT:
-			return 122;
-		case XMP_KEY_FADE:
-			return 123;
-		default:
-			return value - XMP_NOTE_OFFSET;
-		}
+		xmp_test_info info;
+		if (xmp_test_module_from_memory(bytes.data(), (long)bytes.size(), &info) != 0)
+			return false;
+		const std::string loader = info.type;
+		if (loader == "Fast Tracker II")
+			format = PeerFormat::XM;
+		else if (loader == "Amiga Protracker/Compatible" || loader == "Startrekker" || loader == "Soundtracker")
+			format = PeerFormat::MOD;
+		else if (loader == "Scream Tracker 3")
+			format = PeerFormat::S3M;
+		else if (loader == "Impulse Tracker")
+			format = PeerFormat::IT;
+		else
+			return false;
+		return true;
+	}
+
+	// libxmp's note maps count keys as its notes do: XM note 1 is key 12, an
+	// IT key keeps its number.
+	int noteMapOffset(PeerFormat format)
+	{
+		return format == PeerFormat::IT ? 0 : 12;
+	}
+
+	// A command without mapping: -1 and its number.
+	void unmapped(int number, int parameter, int& effect, int& operand)
+	{
+		effect = number || parameter ? -1 : 0;
+		operand = number;
 	}
 
 	// libxmp keeps XM's own effect numbers in the effect column and turns
-	// the volume column into a volume or a second effect of its own.
-	void volumeColumn(const xmp_event& event, PeerView::Cell& cell)
+	// the volume column into a volume or a second effect of its own; of
+	// other formats the set-volumes are mapped only.
+	void volumeColumn(PeerFormat format, const xmp_event& event, PeerView::Cell& cell)
 	{
-		int effect = 0;
-		int operand = 0;
 		if (event.vol)
 		{
-			effect = 0x0C;
-			operand = PeerXMMapping::volume(event.vol - 1);
+			setPeerVolume(event.vol - 1, cell);
+			return;
 		}
-		else
+		int effect = 0;
+		int operand = 0;
+		switch (format == PeerFormat::XM ? event.f2t : -1)
 		{
-			switch (event.f2t)
-			{
-			case 0x00:
-				break;
-			case 0xA4: // volume slide
-				effect = event.f2p ? 0x0A : 0;
-				operand = event.f2p;
-				break;
-			case 0x0E: // fine volume slides as E-commands
-				effect = 0x30 + (event.f2p >> 4);
-				operand = event.f2p & 15;
-				break;
-			case 0x08: // panning, CF shown as F0
-				effect = 0x08;
-				operand = event.f2p == 0xF0 ? 255 : event.f2p;
-				break;
-			case 0xB5: // panning slide with its nibbles the other way round
-				effect = event.f2p ? 0x19 : 0;
-				operand = ((event.f2p & 15) << 4) | (event.f2p >> 4);
-				break;
-			case 0x03:
-			case 0x04:
-				effect = event.f2t;
-				operand = event.f2p;
-				break;
-			default:
-				effect = -1;
-				operand = event.f2t;
-				break;
-			}
+		case 0x00:
+			break;
+		case 0xA4: // volume slide
+			effect = event.f2p ? 0x0A : 0;
+			operand = event.f2p;
+			break;
+		case 0x0E: // fine volume slides as E-commands
+			effect = 0x30 + (event.f2p >> 4);
+			operand = event.f2p & 15;
+			break;
+		case 0x08: // panning, CF shown as F0
+			effect = 0x08;
+			operand = event.f2p == 0xF0 ? 255 : event.f2p;
+			break;
+		case 0xB5: // panning slide with its nibbles the other way round
+			effect = event.f2p ? 0x19 : 0;
+			operand = ((event.f2p & 15) << 4) | (event.f2p >> 4);
+			break;
+		case 0x03:
+		case 0x04:
+			effect = event.f2t;
+			operand = event.f2p;
+			break;
+		default:
+			unmapped(event.f2t, event.f2p, effect, operand);
+			break;
 		}
 		cell.volumeEffect = effect;
 		cell.volumeOperand = effect ? operand : 0;
 	}
 
-	PeerView::Cell cell(const xmp_event& event)
+	// Effects are mapped for XM only.
+	PeerView::Cell cell(PeerFormat format, const xmp_event& event)
 	{
 		PeerView::Cell cell;
-		cell.note = note(event.note);
+		cell.note = peerNote(format, event.note, XMP_KEY_OFF, XMP_KEY_CUT, XMP_KEY_FADE);
 		cell.instrument = event.ins;
-		volumeColumn(event, cell);
-		PeerXMMapping::effect(event.fxt, event.fxp, cell.effect, cell.operand);
+		volumeColumn(format, event, cell);
+		if (format == PeerFormat::XM)
+			PeerXMMapping::effect(event.fxt, event.fxp, cell.effect, cell.operand);
+		else
+			unmapped(event.fxt, event.fxp, cell.effect, cell.operand);
 		return cell;
 	}
 
-	PeerView::Instrument instrument(const xmp_module& module, int index)
+	PeerView::Instrument instrument(const xmp_module& module, PeerFormat format, int index)
 	{
 		const xmp_instrument& source = module.xxi[index];
 		PeerView::Instrument instrument;
-		instrument.name = std::string(source.name, strnlen(source.name, sizeof(source.name)));
+		instrument.name = peerName(format, source.name, sizeof(source.name));
 		for (int n = 0; n < 96; n++)
 		{
-			int sub = source.map[n + XMP_NOTE_OFFSET].ins;
+			int sub = source.map[n + noteMapOffset(format)].ins;
 			instrument.noteSamples.push_back(source.nsm > 0 && sub < source.nsm ? sub : -1);
 		}
 		for (int k = 0; k < source.nsm; k++)
@@ -115,9 +128,10 @@ namespace
 		return instrument;
 	}
 
-	void convert(const xmp_module& module, PeerView& song)
+	void convert(const xmp_module& module, PeerFormat format, PeerView& song)
 	{
 		song = PeerView();
+		song.title = peerText(module.name, sizeof(module.name));
 		song.channels = module.chn;
 		for (int i = 0; i < module.len; i++)
 			song.orders.push_back(module.xxo[i]);
@@ -130,27 +144,30 @@ namespace
 				for (int channel = 0; channel < module.chn; channel++)
 				{
 					const xmp_track* track = module.xxt[module.xxp[p]->index[channel]];
-					pattern.cells.push_back(row < track->rows ? cell(track->event[row]) : PeerView::Cell());
+					pattern.cells.push_back(row < track->rows ? cell(format, track->event[row]) : PeerView::Cell());
 				}
 			}
 			song.patterns.push_back(pattern);
 		}
+		if (format != PeerFormat::XM)
+			song.dropMarkerOrders();
 		for (int i = 0; i < module.ins; i++)
-			song.instruments.push_back(instrument(module, i));
+			song.instruments.push_back(instrument(module, format, i));
 	}
 }
 
 bool XMPPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
+	PeerFormat format;
+	if (!formatOf(bytes, format))
+		return false;
 	xmp_context context = xmp_create_context();
-	bool loaded = xmp_load_module_from_memory(context, bytes.data(), (long)bytes.size()) == 0;
+	const bool loaded = xmp_load_module_from_memory(context, bytes.data(), (long)bytes.size()) == 0;
 	if (loaded)
 	{
 		xmp_module_info info;
 		xmp_get_module_info(context, &info);
-		loaded = std::strstr(info.mod->type, "XM") != nullptr || std::strstr(info.mod->type, "Extended") != nullptr;
-		if (loaded)
-			convert(*info.mod, song);
+		convert(*info.mod, format, song);
 		xmp_release_module(context);
 	}
 	xmp_free_context(context);

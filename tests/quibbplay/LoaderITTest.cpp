@@ -9,17 +9,6 @@
 
 namespace
 {
-	ITEventSpec itEvent(int row, int channel, int note, int instrument = -1, int volume = -1, int command = -1, int operand = 0)
-	{
-		ITEventSpec e{row, channel};
-		e.note = note;
-		e.instrument = instrument;
-		e.volume = volume;
-		e.command = command;
-		e.operand = operand;
-		return e;
-	}
-
 	ITPatternSpec itPattern(const std::vector<ITEventSpec>& events, int rows = 64)
 	{
 		ITPatternSpec spec;

@@ -26,23 +26,12 @@ namespace
 		return spec;
 	}
 
-	S3MEvent event(int row, int channel, int note, int instrument, int volume = -1, int effect = -1, int operand = 0)
-	{
-		S3MEvent e{row, channel};
-		e.note = note;
-		e.instrument = instrument;
-		e.volume = volume;
-		e.effect = effect;
-		e.operand = operand;
-		return e;
-	}
-
 	S3MBuilder simpleS3M()
 	{
 		S3MBuilder s3m;
 		s3m.title = "s3m song";
 		s3m.orders = {0, 255};
-		s3m.patterns.push_back(pattern({event(0, 0, 0x40, 1), event(0, 3, 0x41, 1)}));
+		s3m.patterns.push_back(pattern({s3mEvent(0, 0, 0x40, 1), s3mEvent(0, 3, 0x41, 1)}));
 		return s3m;
 	}
 }
@@ -85,7 +74,7 @@ TEST(LoaderS3M, OrdersEndAtTheFirst255AndKeepSkipMarkers)
 	S3MBuilder s3m = simpleS3M();
 	s3m.orders = {0, 1, 254, 2, 255, 3};
 	for (int i = 0; i < 3; i++)
-		s3m.patterns.push_back(pattern({event(0, 0, 0x40, 0)}));
+		s3m.patterns.push_back(pattern({s3mEvent(0, 0, 0x40, 0)}));
 	XModule module;
 	ASSERT_EQ(readBytes<LoaderS3M>(module, s3m.build()), 0);
 	EXPECT_EQ(module.header.orderCount, 4);
@@ -119,7 +108,7 @@ TEST(LoaderS3M, ChannelCountRules)
 		std::copy(c.settings.begin(), c.settings.end(), s3m.channelSettings);
 		std::vector<S3MEvent> events;
 		for (int channel : c.usedChannels)
-			events.push_back(event(1, channel, 0x40, 0));
+			events.push_back(s3mEvent(1, channel, 0x40, 0));
 		s3m.patterns.push_back(pattern(events));
 		XModule module;
 		ASSERT_EQ(loadBytes(module, s3m.build()), 0);
@@ -161,45 +150,45 @@ TEST(LoaderS3M, CellConversion)
 		std::vector<int> cell;
 	};
 	const Case cases[] = {
-		{event(0, 0, 0x40, 1), {49, 1, 0, 0, 0, 0}},
-		{event(0, 0, 0x00, 2), {1, 2, 0, 0, 0, 0}},
-		{event(0, 0, 0x9B, 0), {120, 0, 0, 0, 0, 0}},
-		{event(0, 0, 0x9C, 0), {0, 0, 0, 0, 0, 0}},       // beyond note 120
-		{event(0, 0, 254, 0), {122, 0, 0, 0, 0, 0}},      // note off is a cut
-		{event(0, 0, 255, 3), {0, 3, 0, 0, 0, 0}},
-		{event(0, 0, -1, 0, 32), {0, 0, 0x0C, 128, 0, 0}},
-		{event(0, 0, -1, 0, 70), {0, 0, 0x0C, 255, 0, 0}},
-		{event(0, 0, -1, 0, -1, 1, 6), {0, 0, 0, 0, 0x1C, 6}},
-		{event(0, 0, -1, 0, -1, 2, 3), {0, 0, 0, 0, 0x0B, 3}},
-		{event(0, 0, -1, 0, -1, 3, 0x12), {0, 0, 0, 0, 0x0D, 0x12}},
-		{event(0, 0, -1, 0, -1, 4, 0x0F), {0, 0, 0, 0, 0x49, 0x0F}},
-		{event(0, 0, -1, 0, -1, 5, 0xF1), {0, 0, 0, 0, 0x48, 0xF1}},
-		{event(0, 0, -1, 0, -1, 6, 0xE2), {0, 0, 0, 0, 0x47, 0xE2}},
-		{event(0, 0, -1, 0, -1, 7, 0x20), {0, 0, 0, 0, 0x03, 0x20}},
-		{event(0, 0, -1, 0, -1, 8, 0x44), {0, 0, 0, 0, 0x04, 0x44}},
-		{event(0, 0, -1, 0, -1, 9, 0x31), {0, 0, 0, 0, 0x1D, 0x31}},
-		{event(0, 0, -1, 0, -1, 10, 0x37), {0, 0, 0, 0, 0x20, 0x37}},
-		{event(0, 0, -1, 0, -1, 11, 0x02), {0, 0, 0, 0, 0x06, 0x02}},
-		{event(0, 0, -1, 0, -1, 12, 0x20), {0, 0, 0, 0, 0x05, 0x20}},
-		{event(0, 0, -1, 0, -1, 13, 0x20), {0, 0, 0, 0, 0, 0}},
-		{event(0, 0, -1, 0, -1, 15, 0x10), {0, 0, 0, 0, 0x09, 0x10}},
-		{event(0, 0, -1, 0, -1, 17, 0x13), {0, 0, 0, 0, 0x1B, 0x13}},
-		{event(0, 0, -1, 0, -1, 18, 0x44), {0, 0, 0, 0, 0x07, 0x44}},
-		{event(0, 0, -1, 0, -1, 19, 0x8F), {0, 0, 0, 0, 0x08, 255}},
-		{event(0, 0, -1, 0, -1, 19, 0x84), {0, 0, 0, 0, 0x08, 64}},
-		{event(0, 0, -1, 0, -1, 19, 0xB3), {0, 0, 0, 0, 0x36, 3}},
-		{event(0, 0, -1, 0, -1, 19, 0xC2), {0, 0, 0, 0, 0x3C, 2}},
-		{event(0, 0, -1, 0, -1, 19, 0xD1), {0, 0, 0, 0, 0x3D, 1}},
-		{event(0, 0, -1, 0, -1, 19, 0xE4), {0, 0, 0, 0, 0x3E, 4}},
-		{event(0, 0, -1, 0, -1, 19, 0x12), {0, 0, 0, 0, 0, 0}},
-		{event(0, 0, -1, 0, -1, 19, 0xA1), {0, 0, 0, 0, 0, 0}},
-		{event(0, 0, -1, 0, -1, 20, 0x80), {0, 0, 0, 0, 0x16, 0x80}},
-		{event(0, 0, -1, 0, -1, 21, 0x11), {0, 0, 0, 0, 0x4A, 0x11}},
-		{event(0, 0, -1, 0, -1, 22, 32), {0, 0, 0, 0, 0x10, 128}},
-		{event(0, 0, -1, 0, -1, 22, 80), {0, 0, 0, 0, 0x10, 255}},
-		{event(0, 0, -1, 0, -1, 23, 0x0F), {0, 0, 0, 0, 0x59, 0x0F}},
-		{event(0, 0, -1, 0, -1, 24, 0x80), {0, 0, 0, 0, 0, 0}},
-		{event(0, 0, -1, 0, -1, 26, 0x01), {0, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, 0x40, 1), {49, 1, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, 0x00, 2), {1, 2, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, 0x9B, 0), {120, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, 0x9C, 0), {0, 0, 0, 0, 0, 0}},       // beyond note 120
+		{s3mEvent(0, 0, 254, 0), {122, 0, 0, 0, 0, 0}},      // note off is a cut
+		{s3mEvent(0, 0, 255, 3), {0, 3, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, 32), {0, 0, 0x0C, 128, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, 70), {0, 0, 0x0C, 255, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, -1, 1, 6), {0, 0, 0, 0, 0x1C, 6}},
+		{s3mEvent(0, 0, -1, 0, -1, 2, 3), {0, 0, 0, 0, 0x0B, 3}},
+		{s3mEvent(0, 0, -1, 0, -1, 3, 0x12), {0, 0, 0, 0, 0x0D, 0x12}},
+		{s3mEvent(0, 0, -1, 0, -1, 4, 0x0F), {0, 0, 0, 0, 0x49, 0x0F}},
+		{s3mEvent(0, 0, -1, 0, -1, 5, 0xF1), {0, 0, 0, 0, 0x48, 0xF1}},
+		{s3mEvent(0, 0, -1, 0, -1, 6, 0xE2), {0, 0, 0, 0, 0x47, 0xE2}},
+		{s3mEvent(0, 0, -1, 0, -1, 7, 0x20), {0, 0, 0, 0, 0x03, 0x20}},
+		{s3mEvent(0, 0, -1, 0, -1, 8, 0x44), {0, 0, 0, 0, 0x04, 0x44}},
+		{s3mEvent(0, 0, -1, 0, -1, 9, 0x31), {0, 0, 0, 0, 0x1D, 0x31}},
+		{s3mEvent(0, 0, -1, 0, -1, 10, 0x37), {0, 0, 0, 0, 0x20, 0x37}},
+		{s3mEvent(0, 0, -1, 0, -1, 11, 0x02), {0, 0, 0, 0, 0x06, 0x02}},
+		{s3mEvent(0, 0, -1, 0, -1, 12, 0x20), {0, 0, 0, 0, 0x05, 0x20}},
+		{s3mEvent(0, 0, -1, 0, -1, 13, 0x20), {0, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, -1, 15, 0x10), {0, 0, 0, 0, 0x09, 0x10}},
+		{s3mEvent(0, 0, -1, 0, -1, 17, 0x13), {0, 0, 0, 0, 0x1B, 0x13}},
+		{s3mEvent(0, 0, -1, 0, -1, 18, 0x44), {0, 0, 0, 0, 0x07, 0x44}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0x8F), {0, 0, 0, 0, 0x08, 255}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0x84), {0, 0, 0, 0, 0x08, 64}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0xB3), {0, 0, 0, 0, 0x36, 3}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0xC2), {0, 0, 0, 0, 0x3C, 2}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0xD1), {0, 0, 0, 0, 0x3D, 1}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0xE4), {0, 0, 0, 0, 0x3E, 4}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0x12), {0, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, -1, 19, 0xA1), {0, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, -1, 20, 0x80), {0, 0, 0, 0, 0x16, 0x80}},
+		{s3mEvent(0, 0, -1, 0, -1, 21, 0x11), {0, 0, 0, 0, 0x4A, 0x11}},
+		{s3mEvent(0, 0, -1, 0, -1, 22, 32), {0, 0, 0, 0, 0x10, 128}},
+		{s3mEvent(0, 0, -1, 0, -1, 22, 80), {0, 0, 0, 0, 0x10, 255}},
+		{s3mEvent(0, 0, -1, 0, -1, 23, 0x0F), {0, 0, 0, 0, 0x59, 0x0F}},
+		{s3mEvent(0, 0, -1, 0, -1, 24, 0x80), {0, 0, 0, 0, 0, 0}},
+		{s3mEvent(0, 0, -1, 0, -1, 26, 0x01), {0, 0, 0, 0, 0, 0}},
 	};
 	S3MBuilder s3m = simpleS3M();
 	std::vector<S3MEvent> events;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(LoaderToolkit, C4RatesFollowRelativeNoteAndFinetune)
 {
@@ -176,6 +177,38 @@ TEST(LoaderToolkit, OrderSkipsAreDroppedAndJumpsRenumbered)
 	EXPECT_EQ(module.patterns[0].cell(2, 0)[3], 0) << "a dropped last position continues at 0";
 	EXPECT_EQ(module.patterns[1].cell(0, 0)[3], 2) << "other jump codes are left alone";
 	EXPECT_EQ(module.patterns[1].cell(1, 0)[3], 9) << "jumps beyond the old order count are left alone";
+}
+
+// The S3M and IT readers share one command conversion; what Impulse
+// Tracker adds must not leak into Scream Tracker songs.
+TEST(LoaderToolkit, S3MCommandsWithAndWithoutTheImpulseTrackerAdditions)
+{
+	const struct
+	{
+		qb_ubyte command, operand;
+		qb_ubyte s3mEffect, s3mValue, itEffect, itValue;
+	} cases[] = {
+		{4, 0x0F, 0x49, 0x0F, 0x49, 0x0F},
+		{13, 32, 0, 0, 0x50, 128},
+		{14, 0x01, 0, 0, 0x5A, 0x01},
+		{16, 0x0F, 0, 0, 0x5B, 0x0F},
+		{19, 0x72, 0, 0, 0x1E, 0x72},
+		{19, 0xA3, 0, 0, 0x1E, 0xF3},
+		{19, 0x8F, 0x08, 255, 0x08, 255},
+		{22, 64, 0x10, 255, 0x10, 128},
+		{24, 0x40, 0, 0, 0x08, 0x40},
+		{25, 0x22, 0, 0, 0x5C, 0x22},
+		{26, 0x22, 0, 0, 0, 0},
+		{27, 0x22, 0, 0, 0, 0},
+	};
+	for (const auto& c : cases)
+	{
+		qb_ubyte effect = 0xEE, value = 0xEE;
+		XModule::convertS3MEffect(c.command, c.operand, false, effect, value);
+		EXPECT_EQ(std::vector<int>({effect, value}), std::vector<int>({c.s3mEffect, c.s3mValue})) << "S3M " << (int)c.command;
+		XModule::convertS3MEffect(c.command, c.operand, true, effect, value);
+		EXPECT_EQ(std::vector<int>({effect, value}), std::vector<int>({c.itEffect, c.itValue})) << "IT " << (int)c.command;
+	}
 }
 
 TEST(LoaderToolkit, PostLoadAnalyserFlagsInstrumentChangesItServes)

@@ -1,4 +1,5 @@
 #include "ChunkFileBuilder.h"
+#include "SampleFileTest.h"
 #include "SampleLoaderAIFF.h"
 #include "SampleLoaderGeneric.h"
 #include "SampleTesting.h"
@@ -51,19 +52,10 @@ namespace
 		return chunks.container("FORM", "AIFC");
 	}
 
-	class AIFFFiles : public testing::Test
+	class AIFFFiles : public SampleFileTest<SampleLoaderAIFF>
 	{
 	protected:
-		TempDirectory dir;
-		XModule song;
-
-		qb_sint32 load(const Bytes& file, qb_sint32 channel = -1)
-		{
-			std::string path = writeFileIn(dir, "sample.aif", file);
-			SampleLoaderAIFF loader(path.c_str(), song);
-			loader.setPreferredDefaultName("pad");
-			return loader.loadSample(0, channel);
-		}
+		qb_sint32 load(const Bytes& file, qb_sint32 channel = -1) { return loadFile(file, "sample.aif", "pad", 0, channel); }
 	};
 }
 

@@ -1,4 +1,5 @@
 #include "ChunkFileBuilder.h"
+#include "SampleFileTest.h"
 #include "SampleLoaderIFF.h"
 #include "SampleTesting.h"
 #include "TempDirectory.h"
@@ -24,27 +25,12 @@ namespace
 		return chunks.container("FORM", formType);
 	}
 
-	class IFFFiles : public testing::Test
+	class IFFFiles : public SampleFileTest<SampleLoaderIFF>
 	{
 	protected:
-		TempDirectory dir;
-		XModule song;
+		qb_sint32 load(const Bytes& file, qb_sint32 index = 0) { return loadFile(file, "sample.iff", "from file name", index, -1); }
 
-		qb_sint32 load(const Bytes& file, qb_sint32 index = 0)
-		{
-			std::string path = writeFileIn(dir, "sample.iff", file);
-			SampleLoaderIFF loader(path.c_str(), song);
-			loader.setPreferredDefaultName("from file name");
-			return loader.loadSample(index, -1);
-		}
-
-		Bytes save(qb_sint32 index = 0)
-		{
-			std::string path = dir.file("saved.iff");
-			SampleLoaderIFF saver("unused", song);
-			EXPECT_EQ(saver.saveSample(path.c_str(), index), 0);
-			return readFileBytes(path);
-		}
+		Bytes save(qb_sint32 index = 0) { return saveFile("saved.iff", index); }
 	};
 }
 

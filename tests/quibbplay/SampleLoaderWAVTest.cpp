@@ -1,4 +1,5 @@
 #include "ChunkFileBuilder.h"
+#include "SampleFileTest.h"
 #include "SampleLoaderGeneric.h"
 #include "SampleLoaderWAV.h"
 #include "SampleTesting.h"
@@ -49,27 +50,15 @@ namespace
 		return bytes;
 	}
 
-	class WAVFiles : public testing::Test
+	class WAVFiles : public SampleFileTest<SampleLoaderWAV>
 	{
 	protected:
-		TempDirectory dir;
-		XModule song;
-
 		qb_sint32 load(const Bytes& file, qb_sint32 channel = -1, qb_sint32 index = 0)
 		{
-			std::string path = writeFileIn(dir, "sample.wav", file);
-			SampleLoaderWAV loader(path.c_str(), song);
-			loader.setPreferredDefaultName("kick.wav");
-			return loader.loadSample(index, channel);
+			return loadFile(file, "sample.wav", "kick.wav", index, channel);
 		}
 
-		Bytes save(qb_sint32 index = 0)
-		{
-			std::string path = dir.file("saved.wav");
-			SampleLoaderWAV saver("unused", song);
-			EXPECT_EQ(saver.saveSample(path.c_str(), index), 0);
-			return readFileBytes(path);
-		}
+		Bytes save(qb_sint32 index = 0) { return saveFile("saved.wav", index); }
 	};
 }
 

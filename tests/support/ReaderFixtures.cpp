@@ -57,17 +57,6 @@ namespace
 		return {"MOD " + (id.empty() ? std::string("M15") : id), id.empty() ? "M15" : "MOD", mod.build(), mod.sizeFields()};
 	}
 
-	S3MEvent s3mEvent(int row, int channel, int note, int instrument, int volume, int effect, int operand)
-	{
-		S3MEvent e{row, channel};
-		e.note = note;
-		e.instrument = instrument;
-		e.volume = volume;
-		e.effect = effect;
-		e.operand = operand;
-		return e;
-	}
-
 	ReaderFixture s3mFixture()
 	{
 		S3MBuilder s3m;
@@ -123,17 +112,6 @@ namespace
 		s3m.patterns.push_back({true, S3MBuilder::pack({s3mEvent(0, 1, 0x50, 2, 64, 20, 0x90), s3mEvent(10, 0, 0x32, 4, -1, -1, 0)})});
 		s3m.patterns.push_back({false, {}});
 		return {"S3M", "S3M", s3m.build(), s3m.sizeFields()};
-	}
-
-	ITEventSpec itEvent(int row, int channel, int note, int instrument, int volume, int command, int operand)
-	{
-		ITEventSpec e{row, channel};
-		e.note = note;
-		e.instrument = instrument;
-		e.volume = volume;
-		e.command = command;
-		e.operand = operand;
-		return e;
 	}
 
 	std::vector<uint8_t> itPatternBytes(int rows, int channels, int seed)

@@ -38,6 +38,17 @@ struct S3MEvent
 	int operand = 0;
 };
 
+inline S3MEvent s3mEvent(int row, int channel, int note, int instrument, int volume = -1, int effect = -1, int operand = 0)
+{
+	S3MEvent e{row, channel};
+	e.note = note;
+	e.instrument = instrument;
+	e.volume = volume;
+	e.effect = effect;
+	e.operand = operand;
+	return e;
+}
+
 struct S3MPatternSpec
 {
 	bool present = true;          // false: parapointer 0

@@ -1,17 +1,11 @@
 #include "EffectPeer.h"
 
-#include "CaptureDriver.h"
-#include "MemoryFile.h"
-#include "PlayerGeneric.h"
 #include "SignalAnalysis.h"
-#include "XModule.h"
-
-#include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -30,66 +24,6 @@ namespace
 	// The replayers' clocks may differ this much (PAL Amiga against 8363 Hz).
 	const double CLOCK_TOLERANCE = 0.012;
 	const size_t REPORTED_FAILURES = 6;
-
-	PeerRender::Audio ours(const std::vector<qb_ubyte>& bytes, PlayModeSettings::PlayModes mode, PeerRender::Interpolation interpolation)
-	{
-		XModule module;
-		MemoryFile file(bytes);
-		if (module.loadModule(file) != MODULE_LOAD_OK)
-			return PeerRender::Audio();
-		PlayerGeneric facade((qb_sint32)EffectPeer::RATE);
-		facade.setBufferSize(192);
-		facade.setResamplerType(interpolation == PeerRender::Linear, false);
-		facade.setPlayMode(mode);
-		CaptureDriver driver;
-		if (facade.exportToWAV(nullptr, &module, 0, -1, nullptr, 0, nullptr, &driver) < 0)
-			return PeerRender::Audio();
-		return driver.values;
-	}
-
-	int xmpMode(PlayModeSettings::PlayModes mode)
-	{
-		switch (mode)
-		{
-		case PlayModeSettings::PlayModeProTracker2:
-		case PlayModeSettings::PlayModeProTracker3:
-			return XMP_MODE_PROTRACKER;
-		case PlayModeSettings::PlayModeScreamTracker3:
-			return XMP_MODE_ST3;
-		default:
-			return XMP_MODE_FT2;
-		}
-	}
-
-	// The song ends where libxmp first loops.
-	PeerRender::Audio xmp(const std::vector<qb_ubyte>& bytes, PlayModeSettings::PlayModes mode, PeerRender::Interpolation interpolation)
-	{
-		xmp_context context = xmp_create_context();
-		PeerRender::Audio out;
-		if (xmp_load_module_from_memory(context, const_cast<qb_ubyte*>(bytes.data()), (long)bytes.size()) == 0)
-		{
-			if (xmp_start_player(context, (int)EffectPeer::RATE, 0) == 0)
-			{
-				xmp_set_player(context, XMP_PLAYER_INTERP, interpolation == PeerRender::Linear ? XMP_INTERP_LINEAR : XMP_INTERP_NEAREST);
-				xmp_set_player(context, XMP_PLAYER_DSP, 0);
-				xmp_set_player(context, XMP_PLAYER_MIX, 100);
-				xmp_set_player(context, XMP_PLAYER_MODE, xmpMode(mode));
-				xmp_frame_info info;
-				while (xmp_play_frame(context) == 0)
-				{
-					xmp_get_frame_info(context, &info);
-					if (info.loop_count > 0)
-						break;
-					const qb_sword* frame = static_cast<const qb_sword*>(info.buffer);
-					out.insert(out.end(), frame, frame + info.buffer_size / 2);
-				}
-				xmp_end_player(context);
-			}
-			xmp_release_module(context);
-		}
-		xmp_free_context(context);
-		return out;
-	}
 
 	SignalAnalysis::Signal channel(const PeerRender::Audio& audio, size_t which)
 	{
@@ -168,7 +102,7 @@ namespace
 				if (r.theirs.size() == 2)
 				{
 					const double other = p == 0 ? distance(k, r.theirs[1], peerFactor, r.theirs[0]) : distance(k, r.theirs[0], 1 / peerFactor, r.theirs[1]);
-					within = within && d <= std::max(tolerance, other + tolerance);
+					within = within && d <= other + tolerance;
 				}
 			}
 			if (near && within)
@@ -203,11 +137,11 @@ PeerRender::Audio EffectPeer::render(Peer peer, const std::vector<qb_ubyte>& byt
 	switch (peer)
 	{
 	case Ours:
-		return ours(bytes, mode, interpolation);
+		return PeerRender::quibb(bytes, RATE, interpolation, 192, mode);
 	case OpenMPT:
 		return PeerRender::openmpt(bytes, RATE, interpolation);
 	default:
-		return xmp(bytes, mode, interpolation);
+		return PeerRender::xmp(bytes, RATE, interpolation, mode);
 	}
 }
 

@@ -4,7 +4,8 @@
 // compares across replayers: per tick the loudness, the pitch and the
 // panning, measured from the first onset, and the onsets themselves.
 // Levels, pan laws and the Amiga clock differ between replayers, so
-// loudness and pitch are compared after one fitted factor per pair.
+// loudness and pitch are compared after one fitted factor per pair. With
+// QB_PEER_DUMP set in the environment every comparison prints its ticks.
 #ifndef QUIBBPEER_EFFECTPEER_H
 #define QUIBBPEER_EFFECTPEER_H
 

@@ -10,7 +10,8 @@
 
 #include <cstring>
 
-PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames)
+PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames,
+	PlayModeSettings::PlayModes mode)
 {
 	XModule module;
 	MemoryFile file(bytes);
@@ -19,6 +20,7 @@ PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint3
 	PlayerGeneric facade((qb_sint32)rate);
 	facade.setBufferSize(bufferFrames);
 	facade.setResamplerType(interpolation == Linear, false);
+	facade.setPlayMode(mode);
 	CaptureDriver driver;
 	if (facade.exportToWAV(nullptr, &module, 0, -1, nullptr, 0, nullptr, &driver) < 0)
 		return Audio();
@@ -45,7 +47,24 @@ PeerRender::Audio PeerRender::openmpt(const std::vector<qb_ubyte>& bytes, qb_uin
 	return out;
 }
 
-PeerRender::Audio PeerRender::xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation)
+namespace
+{
+	int xmpMode(PlayModeSettings::PlayModes mode)
+	{
+		switch (mode)
+		{
+		case PlayModeSettings::PlayModeProTracker2:
+		case PlayModeSettings::PlayModeProTracker3:
+			return XMP_MODE_PROTRACKER;
+		case PlayModeSettings::PlayModeScreamTracker3:
+			return XMP_MODE_ST3;
+		default:
+			return XMP_MODE_FT2;
+		}
+	}
+}
+
+PeerRender::Audio PeerRender::xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, PlayModeSettings::PlayModes mode)
 {
 	xmp_context context = xmp_create_context();
 	Audio out;
@@ -56,7 +75,7 @@ PeerRender::Audio PeerRender::xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 
 			xmp_set_player(context, XMP_PLAYER_INTERP, interpolation == Linear ? XMP_INTERP_LINEAR : XMP_INTERP_NEAREST);
 			xmp_set_player(context, XMP_PLAYER_DSP, 0);
 			xmp_set_player(context, XMP_PLAYER_MIX, 100);
-			xmp_set_player(context, XMP_PLAYER_MODE, XMP_MODE_FT2);
+			xmp_set_player(context, XMP_PLAYER_MODE, xmpMode(mode));
 			xmp_frame_info info;
 			while (xmp_play_frame(context) == 0)
 			{

@@ -6,6 +6,7 @@
 #define QUIBBPEER_PEERRENDER_H
 
 #include "BasicTypes.h"
+#include "PlayModeSettings.h"
 
 #include <vector>
 
@@ -21,10 +22,13 @@ public:
 	typedef std::vector<qb_sword> Audio;
 
 	// Empty when the bytes do not load. bufferFrames: the render buffer.
-	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames = 192);
+	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames = 192,
+		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeAuto);
 	static Audio openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
-	// In libxmp's FastTracker 2 mode; the song ends where it first loops.
-	static Audio xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
+	// In libxmp's mode that matches ours (ProTracker, ScreamTracker 3, else
+	// FastTracker 2); the song ends where it first loops.
+	static Audio xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation,
+		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeFastTracker2);
 };
 
 #endif

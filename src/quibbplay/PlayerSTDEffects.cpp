@@ -376,13 +376,10 @@ void PlayerSTD::doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 		recall(chn, column, MemoryPortamentoDown, operand);
 		break;
 	case EffectTonePortamento:
-		if (module->header.flags & SONG_FLAG_SHARE_COLUMN_1)
-		{
-			// Songs that share column 1's memory always have two columns.
-			const qb_sint32 numEffects = effectColumns;
-			QB_ASSERT(numEffects >= 2);
+		// Songs that share column 1's memory have two columns; a song whose
+		// header claims the sharing without them keeps the memory per column.
+		if ((module->header.flags & SONG_FLAG_SHARE_COLUMN_1) && effectColumns >= 2)
 			recall(chn, 1, MemoryTonePortamento, operand);
-		}
 		else
 			recall(chn, column, MemoryTonePortamento, operand);
 		break;

@@ -673,3 +673,25 @@ TEST(PlayerEffect, PatternLoopsPerChannel)
 		played.push_back(r.second);
 	EXPECT_EQ(played, (std::vector<qb_sint32>{0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 4, 0}));
 }
+
+// A header that claims column 1's shared portamento memory on a song with
+// one effect column (a malformed or hand-made song) keeps the memory per
+// column instead of stopping the program.
+TEST(PlayerEffect, SharedPortamentoMemoryWithOneColumn)
+{
+	SongBuilder song(1, 1);
+	song.header().speed = 4;
+	song.header().flags = 0xD0;
+	song.addPattern(4);
+	song.setOrders({0});
+	song.addInstrument(SongBuilder::loopedSquare(8000, 64));
+	song.note(0, 0, 0, 49, 1);
+	song.note(0, 1, 0, 61, 0);
+	song.effect(0, 1, 0, 0, 0x03, 0x10);
+	song.effect(0, 2, 0, 0, 0x03, 0);
+	PlayerHarness h;
+	h.start(song.module(), true);
+	for (int t = 0; t < 12; t++)
+		h.tick();
+	EXPECT_EQ(h.voice(0).records[0].step, stepOf(4608 - 6 * 64)) << "the operand 0 took the column's own memory";
+}

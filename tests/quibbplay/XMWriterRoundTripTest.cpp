@@ -26,14 +26,6 @@ namespace
 		return XMFileLayout::readFile(path);
 	}
 
-	// XM's X command with a first digit other than 1 or 2 is none; the
-	// reader keeps it as an internal code that XM has no way to say.
-	bool holdsUnknownXCommand(const XModule& module, qb_uint32 pattern, qb_uint32 row, qb_uint32 channel)
-	{
-		const qb_ubyte effect = module.patterns[pattern].cell(row, channel)[4];
-		return effect == 0x40 || (effect >= 0x43 && effect <= 0x4F);
-	}
-
 	void newSong(XModule& module, int channels)
 	{
 		module.createEmptySong(true, true, channels);
@@ -63,9 +55,7 @@ TEST(XMWriterRoundTrip, EveryXMFixtureComesBackEqual)
 		ASSERT_EQ(loadBytes(original, XMBuilder::bytes(fixtures[f])), 0);
 		XModule reloaded;
 		const std::vector<qb_ubyte> written = saveAndReload(original, reloaded);
-		EXPECT_EQ(SongEquality::describe(original, reloaded, [&](qb_uint32 p, qb_uint32 r, qb_uint32 c) {
-			return holdsUnknownXCommand(original, p, r, c);
-		}), "");
+		EXPECT_EQ(SongEquality::describe(original, reloaded), "");
 
 		// Writing the song read back gives the same bytes again.
 		XModule again;

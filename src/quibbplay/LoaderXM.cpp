@@ -318,7 +318,6 @@ namespace
 		qb_uint32 instrumentsRead;
 		qb_uint32 instrumentsWithSamples;
 
-		bool readRecord(qb_ubyte* buffer, qb_uint32 size);
 		qb_sint32 readSongHeader();
 		void storeSongHeader(const FileHeader& fileHeader, const SongHeader& song);
 		qb_sint32 readInterleavedLayout();
@@ -340,16 +339,6 @@ namespace
 		qb_sint32 addMissingPatterns();
 		void readTextChunk();
 	};
-
-	// Reads a whole record into a buffer; false when the file ends inside it
-	// (the missing bytes are zero).
-	bool XMReader::readRecord(qb_ubyte* buffer, qb_uint32 size)
-	{
-		std::memset(buffer, 0, size);
-		if (size == 0)
-			return true;
-		return file.read(buffer, 1, (qb_sint32)size) == (qb_sint32)size;
-	}
 
 	qb_sint32 XMReader::load()
 	{
@@ -396,7 +385,7 @@ namespace
 	qb_sint32 XMReader::readSongHeader()
 	{
 		qb_ubyte bytes[FILE_HEADER_SIZE];
-		if (!readRecord(bytes, FILE_HEADER_SIZE))
+		if (!file.readRecord(bytes, FILE_HEADER_SIZE))
 			return MODULE_LOAD_MALFORMED;
 		FileHeader fileHeader;
 		decodeFileHeader(bytes, fileHeader);
@@ -408,7 +397,7 @@ namespace
 		// Fields beyond a short header read as 0; a longer one is skipped.
 		qb_uint32 stored = fileHeader.headerSize - HEADER_SIZE_FIELD;
 		qb_ubyte songBytes[SONG_HEADER_SIZE] = {};
-		readRecord(songBytes, stored < SONG_HEADER_SIZE ? stored : SONG_HEADER_SIZE);
+		file.readRecord(songBytes, stored < SONG_HEADER_SIZE ? stored : SONG_HEADER_SIZE);
 		SongHeader song;
 		decodeSongHeader(songBytes, song);
 		if (song.channelCount == 0 || song.channelCount > XModule::MAX_CHANNELS)
@@ -461,7 +450,7 @@ namespace
 	qb_sint32 XMReader::readPattern(TXMPattern& pattern)
 	{
 		qb_ubyte bytes[PATTERN_HEADER_SIZE];
-		if (!readRecord(bytes, version == VERSION_102 ? PATTERN_HEADER_SIZE_102 : PATTERN_HEADER_SIZE))
+		if (!file.readRecord(bytes, version == VERSION_102 ? PATTERN_HEADER_SIZE_102 : PATTERN_HEADER_SIZE))
 			return MODULE_LOAD_MALFORMED;
 		PatternHeader record;
 		decodePatternHeader(bytes, version, record);
@@ -483,7 +472,7 @@ namespace
 		std::unique_ptr<qb_ubyte[]> packed(new (std::nothrow) qb_ubyte[record.packedSize]);
 		if (!packed)
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		if (!readRecord(packed.get(), record.packedSize))
+		if (!file.readRecord(packed.get(), record.packedSize))
 			return MODULE_LOAD_MALFORMED;
 		ByteCursor cursor(packed.get(), record.packedSize);
 		for (qb_uint32 row = 0; row < pattern.rows; row++)
@@ -553,7 +542,7 @@ namespace
 	qb_sint32 XMReader::readInstrument(qb_uint32 index)
 	{
 		qb_ubyte head[INSTRUMENT_HEADER_SIZE] = {};
-		if (!readRecord(head, INSTRUMENT_SIZE_FIELD))
+		if (!file.readRecord(head, INSTRUMENT_SIZE_FIELD))
 			return truncatedInstrument();
 		qb_uint32 size = LittleEndian::GET_DWORD(head);
 		if (size < INSTRUMENT_SIZE_FIELD)
@@ -564,15 +553,15 @@ namespace
 		qb_ubyte extraBytes[INSTRUMENT_EXTRA_SIZE] = {};
 		bool shortHeader = size < INSTRUMENT_SHORT_HEADER_SIZE && version >= VERSION_104;
 		qb_uint32 headSize = shortHeader ? size : INSTRUMENT_SHORT_HEADER_SIZE;
-		if (!readRecord(head + INSTRUMENT_SIZE_FIELD, headSize - INSTRUMENT_SIZE_FIELD))
+		if (!file.readRecord(head + INSTRUMENT_SIZE_FIELD, headSize - INSTRUMENT_SIZE_FIELD))
 			return truncatedInstrument();
 		bool full = !shortHeader && size != INSTRUMENT_SHORT_HEADER_SIZE;
 		if (full)
 		{
 			if (size < INSTRUMENT_HEADER_SIZE || size - INSTRUMENT_HEADER_SIZE > INSTRUMENT_EXTRA_SIZE)
 				return oversizedInstrument();
-			if (!readRecord(head + INSTRUMENT_SHORT_HEADER_SIZE, INSTRUMENT_HEADER_SIZE - INSTRUMENT_SHORT_HEADER_SIZE)
-				|| !readRecord(extraBytes, size - INSTRUMENT_HEADER_SIZE))
+			if (!file.readRecord(head + INSTRUMENT_SHORT_HEADER_SIZE, INSTRUMENT_HEADER_SIZE - INSTRUMENT_SHORT_HEADER_SIZE)
+				|| !file.readRecord(extraBytes, size - INSTRUMENT_HEADER_SIZE))
 				return truncatedInstrument();
 		}
 
@@ -582,7 +571,7 @@ namespace
 			return MODULE_LOAD_MALFORMED;
 		qb_uint32 sampleHeaderCount = full ? record.sampleCount : 0;
 		qb_ubyte sampleHeaders[SAMPLE_SLOTS * SAMPLE_HEADER_SIZE];
-		if (!readRecord(sampleHeaders, sampleHeaderCount * SAMPLE_HEADER_SIZE))
+		if (!file.readRecord(sampleHeaders, sampleHeaderCount * SAMPLE_HEADER_SIZE))
 			return truncatedInstrument();
 
 		storeInstrument(index, record);
@@ -746,7 +735,7 @@ namespace
 	void XMReader::readTextChunk()
 	{
 		qb_ubyte bytes[TEXT_CHUNK_HEADER_SIZE];
-		if (file.bytesLeft() < TEXT_CHUNK_HEADER_SIZE || !readRecord(bytes, TEXT_CHUNK_HEADER_SIZE))
+		if (file.bytesLeft() < TEXT_CHUNK_HEADER_SIZE || !file.readRecord(bytes, TEXT_CHUNK_HEADER_SIZE))
 			return;
 		if (std::memcmp(bytes, "text", 4) != 0)
 			return;

@@ -23,7 +23,6 @@ public:
 	static constexpr qb_sint32 TYPE_OFFSET = -23;
 	static constexpr qb_sint32 LOOPEND_OFFSET = -20;
 	static constexpr qb_sint32 SAVED_OFFSET = -16;
-	static constexpr qb_sint32 LEADIN_OFFSET = -8;
 
 	// Unroll states.
 	static constexpr qb_ubyte STATE_RAW = 0;

@@ -5,52 +5,51 @@
 #include <cstddef>
 #include <cstring>
 
+namespace
+{
+	// Value `index` of a run of signed 8-bit or native 16-bit values at
+	// `base`; negative indices reach in front of it. Any alignment.
+	qb_sint32 loadValue(const qb_ubyte* base, std::ptrdiff_t index, bool wide)
+	{
+		if (!wide)
+			return (qb_sbyte)base[index];
+		qb_sword value;
+		std::memcpy(&value, base + index * 2, sizeof(value));
+		return value;
+	}
+
+	void storeValue(qb_ubyte* base, std::ptrdiff_t index, qb_sint32 value, bool wide)
+	{
+		if (!wide)
+		{
+			base[index] = (qb_ubyte)value;
+			return;
+		}
+		qb_sword v = (qb_sword)value;
+		std::memcpy(base + index * 2, &v, sizeof(v));
+	}
+}
+
 // Value access relative to the data pointer; negative indices reach the
 // lead-in, indices past the length the spare bytes.
 qb_sint32 TXMSample::dataValue(qb_sint32 index) const
 {
-	if (is16Bit())
-	{
-		qb_sword value;
-		std::memcpy(&value, data + (std::ptrdiff_t)index * 2, sizeof(value));
-		return value;
-	}
-	return (qb_sbyte)data[index];
+	return loadValue(data, index, is16Bit());
 }
 
 void TXMSample::setDataValue(qb_sint32 index, qb_sint32 value)
 {
-	if (is16Bit())
-	{
-		qb_sword v = (qb_sword)value;
-		std::memcpy(data + (std::ptrdiff_t)index * 2, &v, sizeof(v));
-	}
-	else
-		data[index] = (qb_ubyte)value;
+	storeValue(data, index, value, is16Bit());
 }
 
 qb_sint32 TXMSample::savedValue(qb_uint32 k) const
 {
-	const qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
-	if (is16Bit())
-	{
-		qb_sword value;
-		std::memcpy(&value, saved + k * 2, sizeof(value));
-		return value;
-	}
-	return (qb_sbyte)saved[k];
+	return loadValue(SampleBlock::savedValues(data), k, is16Bit());
 }
 
 void TXMSample::setSavedValue(qb_uint32 k, qb_sint32 value)
 {
-	qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
-	if (is16Bit())
-	{
-		qb_sword v = (qb_sword)value;
-		std::memcpy(saved + k * 2, &v, sizeof(v));
-	}
-	else
-		saved[k] = (qb_ubyte)value;
+	storeValue(SampleBlock::savedValues(data), k, value, is16Bit());
 }
 
 // The loop end is compared without forming loopStart + loopLength first, so
@@ -146,23 +145,15 @@ void TXMSample::restoreLoopArea()
 		SampleBlock::setState(data, SampleBlock::STATE_RAW);
 		return;
 	}
-	bool saved16 = (SampleBlock::savedType(data) & TYPE_16BIT) != 0;
-	const qb_ubyte* saved = data + SampleBlock::SAVED_OFFSET;
+	// Values saved in the other width keep their high byte.
+	const bool saved16 = (SampleBlock::savedType(data) & TYPE_16BIT) != 0;
 	for (qb_uint32 k = 0; k < 4; k++)
 	{
-		qb_sint32 value;
-		if (saved16)
-		{
-			qb_sword v;
-			std::memcpy(&v, saved + k * 2, sizeof(v));
-			value = is16Bit() ? v : (v >> 8);
-		}
-		else
-		{
-			value = (qb_sbyte)saved[k];
-			if (is16Bit())
-				value *= 256;
-		}
+		qb_sint32 value = loadValue(SampleBlock::savedValues(data), k, saved16);
+		if (saved16 && !is16Bit())
+			value >>= 8;
+		else if (!saved16 && is16Bit())
+			value *= 256;
 		setDataValue((qb_sint32)(end + k), value);
 	}
 	SampleBlock::setState(data, SampleBlock::STATE_RAW);
@@ -218,13 +209,7 @@ void TXMSample::setSampleValue(qb_uint32 index, qb_sint32 value)
 
 void TXMSample::setSampleValue(qb_ubyte* buffer, qb_uint32 index, qb_sint32 value) const
 {
-	if (is16Bit())
-	{
-		qb_sword v = (qb_sword)value;
-		std::memcpy(buffer + (size_t)index * 2, &v, sizeof(v));
-	}
-	else
-		buffer[index] = (qb_ubyte)value;
+	storeValue(buffer, index, value, is16Bit());
 }
 
 void TXMSample::smoothLooping()

@@ -257,4 +257,10 @@ TEST(SampleMemory, WidthChangeRestoresSavedValuesScaled)
 	qb_sword restored;
 	std::memcpy(&restored, s.sample.data + 4 * 2, 2);
 	EXPECT_EQ(restored, 5 * 256);
+
+	OneSample wide({1, 2, 3, 4, 0x500, -0x300, 0x700, 0x800, 9, 10, 11, 12}, true, 1, 0, 4);
+	wide.sample.postProcessSamples();
+	wide.sample.type &= ~TXMSample::TYPE_16BIT;  // same block seen as 8-bit values
+	wide.sample.restoreLoopArea();
+	EXPECT_EQ(wide.raw(4, 4), (Values{5, -3, 7, 8})) << "16-bit saved values go back as their high bytes";
 }

@@ -194,34 +194,6 @@ namespace
 		extra.fadeout = LittleEndian::GET_WORD(bytes + 206);
 	}
 
-	struct SampleHeader
-	{
-		qb_uint32 length;
-		qb_uint32 loopStart;
-		qb_uint32 loopLength;
-		qb_ubyte volume;
-		qb_sbyte finetune;
-		qb_ubyte type;
-		qb_ubyte panning;
-		qb_sbyte relativeNote;
-		qb_ubyte reserved;
-		char name[NAME_SIZE];
-	};
-
-	void decodeSampleHeader(const qb_ubyte* bytes, SampleHeader& header)
-	{
-		header.length = LittleEndian::GET_DWORD(bytes);
-		header.loopStart = LittleEndian::GET_DWORD(bytes + 4);
-		header.loopLength = LittleEndian::GET_DWORD(bytes + 8);
-		header.volume = bytes[12];
-		header.finetune = (qb_sbyte)bytes[13];
-		header.type = bytes[14];
-		header.panning = bytes[15];
-		header.relativeNote = (qb_sbyte)bytes[16];
-		header.reserved = bytes[17];
-		std::memcpy(header.name, bytes + 18, NAME_SIZE);
-	}
-
 	// One event of the packed pattern data: a mask byte with bit 7 set names
 	// the fields that follow; otherwise the byte is the note and all five
 	// fields are present. Past the packed size the cursor yields zeros.
@@ -254,8 +226,9 @@ namespace
 		envelope.type = record.type;
 	}
 
-	void convertSample(const SampleHeader& record, const InstrumentExtra& instrument, qb_uword envelope, TXMSample& sample)
+	void convertSample(const qb_ubyte* record, const InstrumentExtra& instrument, qb_uword envelope, TXMSample& sample)
 	{
+		XModule::convertXMSampleHeader(record, sample);
 		sample.flags = SAMPLE_FLAGS;
 		sample.volumeEnvelope = envelope;
 		sample.panningEnvelope = envelope;
@@ -264,16 +237,6 @@ namespace
 		sample.vibratoDepth = (qb_ubyte)(instrument.vibratoDepth * 2);
 		sample.vibratoRate = instrument.vibratoRate;
 		sample.fadeout = (qb_uword)(instrument.fadeout * 2);
-		sample.length = record.length;
-		sample.loopStart = record.loopStart;
-		sample.loopLength = record.loopLength;
-		sample.volume = XModule::scaleVolume64(record.volume);
-		sample.finetune = record.finetune;
-		sample.type = record.type;
-		sample.panning = record.panning;
-		sample.relativeNote = record.relativeNote;
-		sample.reserved = record.reserved;
-		std::memcpy(sample.name, record.name, NAME_SIZE);
 	}
 
 	// Halves a stereo sample into the mean of its two channels, which are
@@ -611,9 +574,7 @@ namespace
 		QB_ASSERT(base + instrument.sampleCount <= XModule::MAX_SAMPLES);
 		for (qb_uint32 k = 0; k < instrument.sampleCount; k++)
 		{
-			SampleHeader record;
-			decodeSampleHeader(sampleHeaders + k * SAMPLE_HEADER_SIZE, record);
-			convertSample(record, extra, (qb_uword)instrumentsWithSamples, module.samples[base + k]);
+			convertSample(sampleHeaders + k * SAMPLE_HEADER_SIZE, extra, (qb_uword)instrumentsWithSamples, module.samples[base + k]);
 			addNameToMessage(module.samples[base + k]);
 		}
 

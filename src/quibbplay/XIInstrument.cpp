@@ -37,7 +37,6 @@ namespace
 	const qb_ubyte XI_MAX_NOTE_SAMPLE = 15;
 
 	const qb_uint32 XI_SAMPLE_HEADER_SIZE = 40;
-	const qb_uint32 XI_SAMPLE_NAME = 18;
 
 	// GF1 patch: one instrument, one layer, then a header and data for each
 	// sample.
@@ -320,16 +319,7 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 		qb_ubyte record[XI_SAMPLE_HEADER_SIZE];
 		file.readRecord(record, XI_SAMPLE_HEADER_SIZE);
 		TXMSample& sample = samples[i];
-		sample.length = LittleEndian::GET_DWORD(record);
-		sample.loopStart = LittleEndian::GET_DWORD(record + 4);
-		sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-		sample.volume = XModule::scaleVolume64(record[12]);
-		sample.finetune = (qb_sbyte)record[13];
-		sample.type = record[14];
-		sample.panning = record[15];
-		sample.relativeNote = (qb_sbyte)record[16];
-		sample.reserved = record[17];
-		std::memcpy(sample.name, record + XI_SAMPLE_NAME, NAME_SIZE);
+		XModule::convertXMSampleHeader(record, sample);
 		sample.fadeout = fadeout;
 		sample.vibratoType = vibratoType;
 		sample.vibratoSweep = vibratoSweep;

@@ -283,6 +283,9 @@ public:
 	// as a two-column cell: key off 97 becomes 121, the volume byte the first
 	// effect pair, the effect the second in the internal numbering.
 	static void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	// One 40-byte sample header as XM and XI files store it: length and
+	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
+	static void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);
 	void removeOrderSkips();
 	void postLoadAnalyser();
 

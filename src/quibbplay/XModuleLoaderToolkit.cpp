@@ -1,6 +1,7 @@
 // Conversions and tidying steps that every module reader shares.
 #include "XModule.h"
 
+#include "LittleEndian.h"
 #include "XMFileBase.h"
 
 #include <algorithm>
@@ -262,6 +263,7 @@ namespace
 	const qb_ubyte XM_KEY_OFF = 97;
 	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
 	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
+	const qb_uint32 XM_SAMPLE_NAME_SIZE = 22;
 
 	bool isValidXMEffect(qb_ubyte effect)
 	{
@@ -313,6 +315,20 @@ void XModule::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
 	convertXMVolumeEffects(event[2], cell[2], cell[3]);
 	cell[4] = effect;
 	cell[5] = operand;
+}
+
+void XModule::convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample)
+{
+	sample.length = LittleEndian::GET_DWORD(record);
+	sample.loopStart = LittleEndian::GET_DWORD(record + 4);
+	sample.loopLength = LittleEndian::GET_DWORD(record + 8);
+	sample.volume = scaleVolume64(record[12]);
+	sample.finetune = (qb_sbyte)record[13];
+	sample.type = record[14];
+	sample.panning = record[15];
+	sample.relativeNote = (qb_sbyte)record[16];
+	sample.reserved = record[17];
+	std::memcpy(sample.name, record + 18, XM_SAMPLE_NAME_SIZE);
 }
 
 qb_ubyte XModule::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)

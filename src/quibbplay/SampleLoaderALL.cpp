@@ -48,6 +48,6 @@ qb_sint32 SampleLoaderALL::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	if (!sample || !save.tempPath())
 		return RESULT_WRITE_FAILED;
 	XMFile file(save.tempPath(), true);
-	writeValues(file, *sample);
+	sample->writeValues(file, false);
 	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
 }

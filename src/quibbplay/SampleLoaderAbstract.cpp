@@ -131,27 +131,3 @@ qb_sint32 SampleLoaderAbstract::storeFrames(TXMSample& sample, qb_ubyte* block, 
 	XModule::convertc4spd(rate, &sample.finetune, &sample.relativeNote);
 	return RESULT_OK;
 }
-
-void SampleLoaderAbstract::writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor)
-{
-	const qb_uint32 count = sample.writableLength();
-	const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-	qb_ubyte buffer[SCRATCH_SIZE];
-	qb_uint32 filled = 0;
-	for (qb_uint32 i = 0; i < count; i++)
-	{
-		const qb_sint32 value = sample.getSampleValue(i);
-		if (width == 2)
-		{
-			buffer[filled++] = (qb_ubyte)value;
-			buffer[filled++] = (qb_ubyte)(value >> 8);
-		}
-		else
-			buffer[filled++] = (qb_ubyte)(value ^ byteXor);
-		if (filled == SCRATCH_SIZE || i + 1 == count)
-		{
-			file.write(buffer, 1, (qb_sint32)filled);
-			filled = 0;
-		}
-	}
-}

@@ -97,10 +97,6 @@ protected:
 	// C-4 at `rate`. -7 for a null block or a pool without room (the sample
 	// is then unchanged), else 0.
 	qb_sint32 storeFrames(TXMSample& sample, qb_ubyte* block, qb_uint32 length, bool sixteenBit, qb_uint32 rate) const;
-
-	// Writes the stored values: 16-bit samples as little-endian words, 8-bit
-	// samples as bytes XORed with `byteXor`.
-	static void writeValues(XMFileBase& file, const TXMSample& sample, qb_ubyte byteXor = 0);
 };
 
 #endif

@@ -280,6 +280,6 @@ qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	writeBigDword(file, sample->volume * FULL_VOLUME / 255);
 	writeTag(file, "BODY");
 	writeBigDword(file, dataBytes);
-	writeValues(file, *sample);
+	sample->writeValues(file, false);
 	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
 }

@@ -294,6 +294,6 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 
 	writeTag(file, "data");
 	file.writeDword(dataSize);
-	writeValues(file, *sample, UNSIGNED_XOR_8BIT);
+	sample->writeValues(file, false, UNSIGNED_XOR_8BIT);
 	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
 }

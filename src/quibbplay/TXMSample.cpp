@@ -1,12 +1,16 @@
 #include "TXMSample.h"
 
 #include "SampleBlock.h"
+#include "XMFileBase.h"
 
 #include <cstddef>
 #include <cstring>
 
 namespace
 {
+	// Values go to a file through a buffer of this many bytes.
+	const qb_uint32 WRITE_CHUNK_SIZE = 8192;
+
 	// Value `index` of a run of signed 8-bit or native 16-bit values at
 	// `base`; negative indices reach in front of it. Any alignment.
 	qb_sint32 loadValue(const qb_ubyte* base, std::ptrdiff_t index, bool wide)
@@ -247,4 +251,31 @@ qb_uint32 TXMSample::writableLength() const
 	const qb_uint32 width = is16Bit() ? 2 : 1;
 	const qb_uint32 held = SampleBlock::length(data) / width;
 	return length < held ? length : held;
+}
+
+void TXMSample::writeValues(XMFileBase& file, bool delta, qb_ubyte byteXor) const
+{
+	const qb_uint32 count = writableLength();
+	const bool wide = is16Bit();
+	qb_ubyte buffer[WRITE_CHUNK_SIZE];
+	qb_uint32 filled = 0;
+	qb_sint32 previous = 0;
+	for (qb_uint32 i = 0; i < count; i++)
+	{
+		const qb_sint32 value = getSampleValue(i);
+		const qb_sint32 written = delta ? value - previous : value;
+		previous = value;
+		if (wide)
+		{
+			buffer[filled++] = (qb_ubyte)written;
+			buffer[filled++] = (qb_ubyte)(written >> 8);
+		}
+		else
+			buffer[filled++] = (qb_ubyte)(written ^ byteXor);
+		if (filled == sizeof(buffer) || i + 1 == count)
+		{
+			file.write(buffer, 1, (qb_sint32)filled);
+			filled = 0;
+		}
+	}
 }

@@ -6,6 +6,8 @@
 
 #include "BasicTypes.h"
 
+class XMFileBase;
+
 struct TXMSample
 {
 	// Type bits.
@@ -59,6 +61,11 @@ struct TXMSample
 	// more than its block holds (a header announcing data that does not
 	// follow would shift everything behind it).
 	qb_uint32 writableLength() const;
+	// Writes those values as the user stored them (the loop preparation
+	// hidden): 16-bit ones as little-endian words, 8-bit ones as bytes
+	// XORed with `byteXor`; with `delta`, each value minus the one before
+	// (the first minus 0), wrapping at the value width.
+	void writeValues(XMFileBase& file, bool delta, qb_ubyte byteXor = 0) const;
 
 	// Clamps the loop into the sample and prepares the block for the mixer.
 	void postProcessSamples();

@@ -114,21 +114,6 @@ namespace
 			file.writeWord((qb_uword)(envelope.points[i].y / 4));
 		}
 	}
-
-	void writeSampleData(XMFile& file, const TXMSample& sample, qb_uint32 count)
-	{
-		qb_sint32 previous = 0;
-		for (qb_uint32 i = 0; i < count; i++)
-		{
-			const qb_sint32 value = sample.getSampleValue(i);
-			if (sample.is16Bit())
-				file.writeWord((qb_uword)(value - previous));
-			else
-				file.writeByte((qb_ubyte)(value - previous));
-			previous = value;
-		}
-	}
-
 }
 
 XIInstrument::XIInstrument()
@@ -456,7 +441,7 @@ qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
 		file.write(sample.name, 1, NAME_SIZE);
 	}
 	for (qb_uint32 i = 0; i < numSamples; i++)
-		writeSampleData(file, samples[i], samples[i].writableLength());
+		samples[i].writeValues(file, true);
 
 	return save.commit(file) ? 0 : -1;
 }

@@ -404,7 +404,7 @@ namespace
 			for (qb_sint32 sample : list)
 				writeSampleHeader(index, module.samples[sample]);
 			for (qb_sint32 sample : list)
-				writeSampleData(module.samples[sample]);
+				module.samples[sample].writeValues(file, true);
 		}
 
 		void writeSampleHeader(qb_uint32 instrument, const TXMSample& sample)
@@ -437,32 +437,6 @@ namespace
 			file.writeByte((qb_ubyte)writtenNote);
 			file.writeByte(0);
 			writeBytes(sample.name, XM_NAME_LENGTH);
-		}
-
-		// Values as the user stored them (the accessor hides the mixer's
-		// loop preparation), delta-coded.
-		void writeSampleData(const TXMSample& sample)
-		{
-			const qb_uint32 length = sample.writableLength();
-			if (!length)
-				return;
-			const bool wide = sample.is16Bit();
-			std::vector<qb_ubyte> bytes((size_t)length * (wide ? 2 : 1));
-			qb_sint32 previous = 0;
-			for (qb_uint32 i = 0; i < length; i++)
-			{
-				const qb_sint32 value = sample.getSampleValue(i);
-				const qb_uint32 delta = (qb_uint32)(value - previous);
-				previous = value;
-				if (wide)
-				{
-					bytes[2 * (size_t)i] = (qb_ubyte)delta;
-					bytes[2 * (size_t)i + 1] = (qb_ubyte)(delta >> 8);
-				}
-				else
-					bytes[i] = (qb_ubyte)delta;
-			}
-			writeBytes(bytes.data(), (qb_uint32)bytes.size());
 		}
 
 		// The song message as a "text" chunk after the last instrument, so

@@ -157,6 +157,26 @@ TEST(XMWriterRoundTrip, WriterEdgeCasesAsTheReaderSeesThem)
 	EXPECT_EQ(written->points[11].y, 256 - 22 * 8);
 }
 
+TEST(XMWriterRoundTrip, SamplesLongerThanOneWriteChunkComeBackValueForValue)
+{
+	XModule module;
+	newSong(module, 2);
+	for (qb_uint32 i = 0; i < 2; i++)
+	{
+		TModuleInstrument& instrument = module.instruments[i];
+		instrument.sampleCount = 1;
+		for (qb_sword& entry : instrument.sampleMap)
+			entry = (qb_sword)(16 * i);
+	}
+	giveSample(module, 0, 20000, 2);
+	giveSample(module, 16, 9000, 3, true);
+
+	XModule reloaded;
+	saveAndReload(module, reloaded);
+	for (qb_uint32 index : {0, 16})
+		EXPECT_EQ(sampleValues(reloaded.samples[index]), sampleValues(module.samples[index])) << index;
+}
+
 TEST(XMWriterRoundTrip, InstrumentsWithMoreThanSixteenSamplesReloadWithTheirNotes)
 {
 	XModule module;

@@ -5,8 +5,6 @@
 #include "LoaderS3M.h"
 #include "LoaderXM.h"
 
-#include <cstring>
-
 XModule::LoaderManager::LoaderManager() :
 	entries(nullptr),
 	entryCount(0),

@@ -5,7 +5,6 @@
 #include "SampleLoaderIFF.h"
 #include "SampleLoaderWAV.h"
 
-
 SampleLoaderGeneric::SampleLoaderGeneric(const SYSCHAR* fileName, XModule& song) :
 	SampleLoaderAbstract(fileName, song)
 {

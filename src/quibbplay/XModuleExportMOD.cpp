@@ -63,7 +63,6 @@ namespace
 		return (qb_uint32)(((XModule::periods[i % 12] * 16) >> (i / 12)) / 4);
 	}
 
-
 	void writeBigWord(XMFile& file, qb_uword value)
 	{
 		file.writeByte((qb_ubyte)(value >> 8));
@@ -149,7 +148,7 @@ namespace
 				file.write(empty, 1, sizeof(empty));
 				return;
 			}
-			const qb_uint32 length = sample ? sample->writableLength() : 0;
+			const qb_uint32 length = sample->writableLength();
 			writeBigWord(file, toWords(length));
 			file.writeByte(finetuneNibble(*sample));
 			file.writeByte((qb_ubyte)(sample->volume * 64 / 255));

@@ -304,13 +304,10 @@ namespace
 			if (!file.readRecord(bytes, INSTRUMENT_SIZE))
 				return MODULE_LOAD_MALFORMED;
 			const S3MInstrument in = decodeInstrument(bytes);
-			TModuleInstrument& instrument = module.instruments[i];
-			if (in.type == INSTRUMENT_EMPTY)
-				std::memcpy(instrument.name, in.name, SAMPLE_NAME_SIZE);
-			if (in.type != INSTRUMENT_SAMPLE)
-				continue;
-			std::memcpy(instrument.name, in.name, SAMPLE_NAME_SIZE);
-			if (in.dataOffset == 0 || in.length == 0)
+			// AdLib instruments stay nameless.
+			if (in.type == INSTRUMENT_EMPTY || in.type == INSTRUMENT_SAMPLE)
+				std::memcpy(module.instruments[i].name, in.name, SAMPLE_NAME_SIZE);
+			if (in.type != INSTRUMENT_SAMPLE || in.dataOffset == 0 || in.length == 0)
 				continue;
 			convertSample(in, module.samples[made]);
 			module.setSingleSampleInstrument(i, (qb_sint32)made);

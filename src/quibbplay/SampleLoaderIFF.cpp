@@ -41,11 +41,6 @@ namespace
 		}
 	};
 
-	void writeTag(XMFile& file, const char* tag)
-	{
-		file.write(tag, 1, ChunkWalker::TAG_SIZE);
-	}
-
 	void writeBigDword(XMFile& file, qb_uint32 value)
 	{
 		const qb_ubyte bytes[4] = {(qb_ubyte)(value >> 24), (qb_ubyte)(value >> 16), (qb_ubyte)(value >> 8), (qb_ubyte)value};
@@ -263,13 +258,13 @@ qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	const qb_uint32 dataBytes = sample->writableLength() * width;
 	const bool looping = sample->hasLoop();
 
-	writeTag(file, "FORM");
+	file.writeString("FORM");
 	writeBigDword(file, FORM_BASE_SIZE + dataBytes);
-	writeTag(file, sample->is16Bit() ? "16SV" : "8SVX");
-	writeTag(file, "NAME");
+	file.writeString(sample->is16Bit() ? "16SV" : "8SVX");
+	file.writeString("NAME");
 	writeBigDword(file, NAME_CHUNK_SIZE);
 	file.write(sample->name, 1, NAME_CHUNK_SIZE);
-	writeTag(file, "VHDR");
+	file.writeString("VHDR");
 	writeBigDword(file, VHDR_SIZE);
 	writeBigDword(file, dataBytes);
 	writeBigDword(file, looping ? sample->loopStart * width : 0);
@@ -278,7 +273,7 @@ qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	file.writeByte(WRITTEN_OCTAVES);
 	file.writeByte(COMPRESSION_NONE);
 	writeBigDword(file, sample->volume * FULL_VOLUME / 255);
-	writeTag(file, "BODY");
+	file.writeString("BODY");
 	writeBigDword(file, dataBytes);
 	sample->writeValues(file, false);
 	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;

@@ -47,11 +47,6 @@ namespace
 			return 32767;
 		return (qb_sint32)scaled;
 	}
-
-	void writeTag(XMFile& file, const char* tag)
-	{
-		file.write(tag, 1, ChunkWalker::TAG_SIZE);
-	}
 }
 
 const char* const SampleLoaderWAV::channelNames[2] = {"Left", "Right"};
@@ -269,10 +264,10 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	const qb_uint32 rate = (qb_uint32)XModule::getc4spd(sample->relativeNote, sample->finetune);
 	const bool looping = sample->hasLoop();
 
-	writeTag(file, "RIFF");
+	file.writeString("RIFF");
 	file.writeDword(dataSize + RIFF_BASE_SIZE + (looping ? SMPL_TOTAL_SIZE : 0));
-	writeTag(file, "WAVE");
-	writeTag(file, "fmt ");
+	file.writeString("WAVE");
+	file.writeString("fmt ");
 	file.writeDword(FMT_MIN_SIZE);
 	file.writeWord(FORMAT_PCM);
 	file.writeWord(1);
@@ -283,7 +278,7 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 
 	if (looping)
 	{
-		writeTag(file, "smpl");
+		file.writeString("smpl");
 		file.writeDword(SMPL_CHUNK_SIZE);
 		const qb_uint32 samplerValues[9] = {0, 0, rate ? SAMPLER_PERIOD_BASE / rate : 0, 0, 0, 0, 0, 1, 0};
 		file.writeDwords(samplerValues, 9);
@@ -292,7 +287,7 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 		file.writeDwords(loopValues, 6);
 	}
 
-	writeTag(file, "data");
+	file.writeString("data");
 	file.writeDword(dataSize);
 	sample->writeValues(file, false, UNSIGNED_XOR_8BIT);
 	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;

@@ -80,9 +80,10 @@ namespace
 
 		void writeBytes(const void* data, qb_uint32 size) { file.write(data, 1, (qb_sint32)size); }
 
+		// At most the 12 points of an absent envelope.
 		void writeZeros(qb_uint32 size)
 		{
-			static const qb_ubyte zeros[XM_RESERVED_LENGTH + 26] = {0};
+			static const qb_ubyte zeros[XM_ENVELOPE_POINTS * 4] = {0};
 			QB_ASSERT(size <= sizeof(zeros));
 			writeBytes(zeros, size);
 		}

@@ -253,6 +253,13 @@ qb_uint32 TXMSample::writableLength() const
 	return length < held ? length : held;
 }
 
+void TXMSample::writableLoop(qb_uint32& start, qb_uint32& loopLengthOut) const
+{
+	const qb_uint32 written = writableLength();
+	start = loopStart < written ? loopStart : written;
+	loopLengthOut = loopLength < written - start ? loopLength : written - start;
+}
+
 void TXMSample::writeValues(XMFileBase& file, bool delta, qb_ubyte byteXor) const
 {
 	const qb_uint32 count = writableLength();

@@ -61,6 +61,8 @@ struct TXMSample
 	// more than its block holds (a header announcing data that does not
 	// follow would shift everything behind it).
 	qb_uint32 writableLength() const;
+	// The loop as a writer stores it: inside the written length.
+	void writableLoop(qb_uint32& start, qb_uint32& length) const;
 	// Writes those values as the user stored them (the loop preparation
 	// hidden): 16-bit ones as little-endian words, 8-bit ones as bytes
 	// XORed with `byteXor`; with `delta`, each value minus the one before

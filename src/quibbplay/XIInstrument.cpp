@@ -429,9 +429,11 @@ qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
 	{
 		const TXMSample& sample = samples[i];
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
+		qb_uint32 loopStart, loopLength;
+		sample.writableLoop(loopStart, loopLength);
 		file.writeDword(sample.writableLength() * width);
-		file.writeDword(sample.loopStart * width);
-		file.writeDword(sample.loopLength * width);
+		file.writeDword(loopStart * width);
+		file.writeDword(loopLength * width);
 		file.writeByte((qb_ubyte)(sample.volume * 64 / 255));
 		file.writeByte((qb_ubyte)sample.finetune);
 		file.writeByte(sample.type);

@@ -412,8 +412,8 @@ namespace
 		{
 			const qb_uint32 width = sample.is16Bit() ? 2 : 1;
 			const qb_uint32 length = sample.writableLength();
-			const qb_uint32 loopStart = std::min(sample.loopStart, length);
-			const qb_uint32 loopLength = std::min(sample.loopLength, length - loopStart);
+			qb_uint32 loopStart, loopLength;
+			sample.writableLoop(loopStart, loopLength);
 			file.writeDword(length * width);
 			file.writeDword(loopStart * width);
 			file.writeDword(loopLength * width);

@@ -1,3 +1,4 @@
+#include "LittleEndian.h"
 #include "SampleBlock.h"
 #include "SampleTesting.h"
 #include "TempDirectory.h"
@@ -281,4 +282,19 @@ TEST_F(XIFiles, FailedSavesKeepTheOldFile)
 	}
 	EXPECT_EQ(readFileBytes(target), Bytes({'o', 'l', 'd'}));
 	EXPECT_NE(instrument.save(dir.file("no/such/dir.xi").c_str()), 0);
+}
+
+TEST_F(XIFiles, SavedLoopsStayInsideTheWrittenSample)
+{
+	XIInstrument instrument;
+	ASSERT_EQ(load(instrument, twoSampleFile().build()), 0);
+	instrument.samples[0].loopStart = 90;
+	instrument.samples[0].loopLength = 500;
+	const std::string saved = dir.file("saved.xi");
+	ASSERT_EQ(instrument.save(saved.c_str()), 0);
+	const Bytes written = readFileBytes(saved);
+	// The first sample header follows the 298-byte instrument header.
+	EXPECT_EQ(LittleEndian::GET_DWORD(&written[298]), 100u);
+	EXPECT_EQ(LittleEndian::GET_DWORD(&written[302]), 90u);
+	EXPECT_EQ(LittleEndian::GET_DWORD(&written[306]), 10u);
 }

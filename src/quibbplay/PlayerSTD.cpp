@@ -541,7 +541,7 @@ void PlayerSTD::stopVoice(qb_sint32 channel)
 {
 	TMixerChannel& voice = getChannels()[channel];
 	if (voice.isPlaying())
-		voice.replaceFlags((voice.loadFlags() & ~TMixerChannel::FLAG_REQUESTS) | TMixerChannel::FLAG_STOP);
+		voice.request(TMixerChannel::FLAG_STOP);
 }
 
 void PlayerSTD::update()

@@ -166,7 +166,7 @@ void ChannelMixer::ResamplerBase::addChannelsRamping(ChannelMixer* mixer, qb_uin
 			Voice& queued = mixer->queuedChannels[i];
 			const qb_sint32 n = rampLength(voice, frames);
 			setGainSteps(voice, 0, 0, n);
-			// Only the pitch of this copy is used.
+			// Keeps the voice's own pitch aside; nothing else of it is set.
 			Voice own;
 			own.copyPitch(voice, true);
 			voice.copyPitch(queued, true);

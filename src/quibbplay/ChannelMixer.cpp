@@ -20,6 +20,19 @@ void ChannelMixer::TMixerChannel::clear()
 		std::memset(records, 0, sizeof(TMixerChannelRecord) * (size_t)recordCount);
 }
 
+void ChannelMixer::TMixerChannel::copyPitch(const TMixerChannel& from, bool withFilter)
+{
+	step = from.step;
+	reciprocalStep = from.reciprocalStep;
+	if (!withFilter)
+		return;
+	filterA = from.filterA;
+	filterB = from.filterB;
+	filterC = from.filterC;
+	filterHistory1 = from.filterHistory1;
+	filterHistory2 = from.filterHistory2;
+}
+
 ChannelMixer::ChannelMixer(qb_uint32 numChannels, qb_uint32 frequency) :
 	mixerNumChannels(numChannels),
 	mixerActiveChannels(numChannels),
@@ -64,12 +77,16 @@ ChannelMixer::TMixerChannel& ChannelMixer::voice(qb_sint32 channel)
 	return channels[(size_t)channel];
 }
 
-void ChannelMixer::setFrequency(qb_uint32 rate)
+qb_uint32 ChannelMixer::clampFrequency(qb_uint32 rate)
 {
 	if (rate < MIN_FREQUENCY)
-		rate = MIN_FREQUENCY;
-	if (rate > MAX_FREQUENCY)
-		rate = MAX_FREQUENCY;
+		return MIN_FREQUENCY;
+	return rate > MAX_FREQUENCY ? MAX_FREQUENCY : rate;
+}
+
+void ChannelMixer::setFrequency(qb_uint32 rate)
+{
+	rate = clampFrequency(rate);
 	if ((qb_sint32)rate == mixFrequency)
 		return;
 	mixFrequency = (qb_sint32)rate;
@@ -78,17 +95,13 @@ void ChannelMixer::setFrequency(qb_uint32 rate)
 	mixAheadBuffer.reset(new qb_sint32[(size_t)beatPacketSize * 2]());
 	// The rest of a packet mixed ahead at the old size cannot be delivered.
 	lastBeatRemainingSize = 0;
+	// Tells the selected resampler the new rate too.
 	reallocChannels();
-	if (resamplerType != ResamplerNone && resamplers[resamplerType].resampler)
-		configureResampler(resamplers[resamplerType]);
 }
 
 qb_sint32 ChannelMixer::adjustFrequency(qb_uint32 rate)
 {
-	if (rate < MIN_FREQUENCY)
-		rate = MIN_FREQUENCY;
-	if (rate > MAX_FREQUENCY)
-		rate = MAX_FREQUENCY;
+	rate = clampFrequency(rate);
 	if ((qb_sint32)rate == mixFrequency)
 		return 0;
 	qb_sint32 result = initialized ? closeDevice() : 0;
@@ -206,7 +219,6 @@ qb_sint32 ChannelMixer::closeDevice()
 {
 	if (initialized)
 	{
-		mixerPaused = false;
 		stop();
 		resetChannelsWithoutMuting();
 		initialized = false;
@@ -288,8 +300,7 @@ void ChannelMixer::playSample(qb_sint32 channel, const qb_sbyte* data, qb_sint32
 			return;
 		else
 		{
-			v.clearFlags(TMixerChannel::FLAG_FADE_IN | TMixerChannel::FLAG_QUEUED);
-			v.setFlags(TMixerChannel::FLAG_STOP);
+			v.request(TMixerChannel::FLAG_STOP);
 			return;
 		}
 	}
@@ -332,7 +343,7 @@ void ChannelMixer::playSample(qb_sint32 channel, const qb_sbyte* data, qb_sint32
 	if (queue)
 	{
 		target.flags = newFlags;
-		v.replaceFlags((v.loadFlags() & ~TMixerChannel::FLAG_REQUESTS) | TMixerChannel::FLAG_QUEUED);
+		v.request(TMixerChannel::FLAG_QUEUED);
 	}
 	else
 		v.replaceFlags(newFlags | TMixerChannel::FLAG_FADE_IN);
@@ -445,20 +456,7 @@ void ChannelMixer::addFrames(qb_sint32* destination, const qb_sint32* source, qb
 void ChannelMixer::saveRampState()
 {
 	for (qb_uint32 i = 0; i < mixerActiveChannels; i++)
-	{
-		const TMixerChannel& v = channels[i];
-		TMixerChannel& q = queuedChannels[i];
-		q.step = v.step;
-		q.reciprocalStep = v.reciprocalStep;
-		if (allowFilters)
-		{
-			q.filterA = v.filterA;
-			q.filterB = v.filterB;
-			q.filterC = v.filterC;
-			q.filterHistory1 = v.filterHistory1;
-			q.filterHistory2 = v.filterHistory2;
-		}
-	}
+		queuedChannels[i].copyPitch(channels[i], allowFilters);
 }
 
 void ChannelMixer::writeRecords(qb_uint32 packetIndex)
@@ -493,8 +491,10 @@ void ChannelMixer::mixPacket(qb_sint32* output, qb_uint32 packetIndex, Resampler
 {
 	if (ramping)
 		saveRampState();
-	const qb_uint32 packetsPerBuffer = bufferSize / beatPacketSize;
-	timerHandler((qb_sint32)(packetIndex < packetsPerBuffer ? packetIndex : packetsPerBuffer));
+	// The packets begun in one buffer, the one mixed ahead included, number
+	// at most bufferSize / beatPacketSize + 1, as the records do.
+	QB_ASSERT(packetIndex <= bufferSize / beatPacketSize);
+	timerHandler((qb_sint32)packetIndex);
 	if (!resampler || disableMixing.load(std::memory_order_relaxed))
 		return;
 	writeRecords(packetIndex);

@@ -110,7 +110,14 @@ public:
 			__atomic_fetch_xor(&flags, (old ^ newFlags) & ~FLAG_MUTED, __ATOMIC_RELAXED);
 		}
 
+		// Replaces any pending request (fade-in, queued sample, stop) by
+		// the one given; it takes effect at the next beat packet.
+		void request(qb_uint32 requestFlag) { replaceFlags((loadFlags() & ~FLAG_REQUESTS) | requestFlag); }
+
 		bool isPlaying() const { return (loadFlags() & FLAG_PLAYING) != 0; }
+		// Takes the step of another voice and, with withFilter, its filter
+		// coefficients and state.
+		void copyPitch(const TMixerChannel& from, bool withFilter);
 		// Every field 0 except panning centred, filter off and no index;
 		// records are kept.
 		void clear();
@@ -259,6 +266,7 @@ private:
 	// Records of all voices, recordCount per voice.
 	std::unique_ptr<TMixerChannelRecord[]> recordStore;
 
+	static qb_uint32 clampFrequency(qb_uint32 rate);
 	void reallocChannels();
 	void clearChannels();
 	void configureResampler(ResamplerSlot& slot);

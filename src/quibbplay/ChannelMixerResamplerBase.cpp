@@ -65,6 +65,19 @@ namespace
 		voice.gainRightStep = (qb_sint32)(((qb_sint64)right - voice.gainRight) / frames);
 	}
 
+	// Moves the gains to their targets over the first n frames of the
+	// packet, then holds them for the rest.
+	void rampIn(ChannelMixer::ResamplerBase& resampler, Voice& voice, qb_sint32* buffer, qb_sint32 left, qb_sint32 right, qb_sint32 n,
+		qb_sint32 frames)
+	{
+		setGainSteps(voice, left, right, n);
+		resampler.addChannel(&voice, buffer, n, frames);
+		voice.gainLeftStep = 0;
+		voice.gainRightStep = 0;
+		if (frames > n)
+			resampler.addChannel(&voice, buffer + n * 2, frames - n, frames);
+	}
+
 	// The voice takes over the sample queued for it; step, gains and filter
 	// stay its own, the live mute bit stays as it is.
 	void takeQueuedSample(Voice& voice, const Voice& queued)
@@ -80,32 +93,6 @@ namespace
 		voice.timeCounterFraction = queued.timeCounterFraction;
 		voice.replaceFlags(queued.flags);
 	}
-
-	// The pitch and filter state a cross-fade swaps between the voice and
-	// its queued record.
-	struct PitchState
-	{
-		qb_sint32 step;
-		qb_uint32 reciprocalStep;
-		qb_sint32 filterA, filterB, filterC, filterHistory1, filterHistory2;
-
-		explicit PitchState(const Voice& v) :
-			step(v.step), reciprocalStep(v.reciprocalStep), filterA(v.filterA), filterB(v.filterB), filterC(v.filterC),
-			filterHistory1(v.filterHistory1), filterHistory2(v.filterHistory2)
-		{
-		}
-
-		void applyTo(Voice& v) const
-		{
-			v.step = step;
-			v.reciprocalStep = reciprocalStep;
-			v.filterA = filterA;
-			v.filterB = filterB;
-			v.filterC = filterC;
-			v.filterHistory1 = filterHistory1;
-			v.filterHistory2 = filterHistory2;
-		}
-	};
 }
 
 void ChannelMixer::ResamplerBase::addBlockNoCheck(qb_sint32* buffer, TMixerChannel* channel, qb_uint32 count)
@@ -120,9 +107,6 @@ void ChannelMixer::ResamplerBase::addBlockFull(qb_sint32* buffer, TMixerChannel*
 
 void ChannelMixer::ResamplerBase::addChannels(ChannelMixer* mixer, qb_uint32 count, qb_sint32* buffer, qb_sint32 beatIndex, qb_sint32 frames)
 {
-	const qb_sint32 lastIndex = (qb_sint32)(mixer->bufferSize / mixer->beatPacketSize);
-	if (beatIndex > lastIndex)
-		beatIndex = lastIndex;
 	if (isRamping())
 		addChannelsRamping(mixer, count, buffer, beatIndex, frames);
 	else
@@ -166,13 +150,7 @@ void ChannelMixer::ResamplerBase::addChannelsRamping(ChannelMixer* mixer, qb_uin
 		if (flags & Voice::FLAG_FADE_IN)
 		{
 			voice.clearFlags(Voice::FLAG_FADE_IN | Voice::FLAG_QUEUED);
-			const qb_sint32 n = rampLength(voice, frames);
-			setGainSteps(voice, left, right, n);
-			addChannel(&voice, buffer, n, frames);
-			voice.gainLeftStep = 0;
-			voice.gainRightStep = 0;
-			if (frames > n)
-				addChannel(&voice, buffer + n * 2, frames - n, frames);
+			rampIn(*this, voice, buffer, left, right, rampLength(voice, frames), frames);
 		}
 		else if (flags & Voice::FLAG_STOP)
 		{
@@ -188,21 +166,17 @@ void ChannelMixer::ResamplerBase::addChannelsRamping(ChannelMixer* mixer, qb_uin
 			Voice& queued = mixer->queuedChannels[i];
 			const qb_sint32 n = rampLength(voice, frames);
 			setGainSteps(voice, 0, 0, n);
-			const PitchState own(voice);
-			PitchState(queued).applyTo(voice);
+			// Keeps the voice's own pitch aside; nothing else of it is set.
+			Voice own;
+			own.copyPitch(voice, true);
+			voice.copyPitch(queued, true);
 			voice.clearFlags(Voice::FLAG_FADE_IN | Voice::FLAG_QUEUED);
 			addChannel(&voice, buffer, n, frames);
 			takeQueuedSample(voice, queued);
-			own.applyTo(voice);
-			const qb_sint32 m = rampLength(voice, frames);
+			voice.copyPitch(own, true);
 			voice.gainLeft = 0;
 			voice.gainRight = 0;
-			setGainSteps(voice, left, right, m);
-			addChannel(&voice, buffer, m, frames);
-			voice.gainLeftStep = 0;
-			voice.gainRightStep = 0;
-			if (frames > m)
-				addChannel(&voice, buffer + m * 2, frames - m, frames);
+			rampIn(*this, voice, buffer, left, right, rampLength(voice, frames), frames);
 		}
 		else
 		{

@@ -132,10 +132,8 @@ qb_sint32 MasterMixer::resume()
 
 void MasterMixer::cleanup()
 {
-	if (started)
-		stop();
-	if (initialized)
-		closeAudioDevice();
+	// Stops first when started.
+	closeAudioDevice();
 	mixBuffer.reset();
 }
 

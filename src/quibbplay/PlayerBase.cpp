@@ -156,9 +156,9 @@ qb_sint32 PlayerBase::kick()
 	}
 	paused = false;
 	halted.store(false, std::memory_order_relaxed);
+	// Also drops the rest of a packet mixed ahead.
 	resetChannelsWithoutMuting();
 	sampleCounter = 0;
-	lastBeatRemainingSize = 0;
 	mixerPlaying = true;
 	return 0;
 }

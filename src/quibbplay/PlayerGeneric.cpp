@@ -10,6 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+	// The option bounds by the names the option assertions show, as the
+	// player's own do.
+	const PlayModeSettings::PlayModeOptions PlayModeOptionFirst = PlayModeSettings::PlayModeOptionFirst;
+	const PlayModeSettings::PlayModeOptions PlayModeOptionLast = PlayModeSettings::PlayModeOptionLast;
+}
+
 void PlayerGeneric::MixerNotificationListener::masterMixerNotification(MasterMixer::MasterMixerNotifications notification)
 {
 	owner.adjustSettings();
@@ -72,7 +80,7 @@ void PlayerGeneric::configurePlayer(PlayerBase& p) const
 	p.setResetOnStop(resetOnStopFlag);
 	p.setBufferSize(bufferSize);
 	p.setResamplerType(resamplerType);
-	for (qb_sint32 i = PlayModeSettings::PlayModeOptionFirst; i < PlayModeSettings::PlayModeOptionLast; i++)
+	for (qb_sint32 i = PlayModeOptionFirst; i < PlayModeOptionLast; i++)
 		p.enable((PlayModeSettings::PlayModeOptions)i, options[i]);
 	p.setMasterVolume(masterVolume);
 	p.setDisableMixing(disableMixing);
@@ -190,7 +198,7 @@ PlayModeSettings::PlayModes PlayerGeneric::getPlayMode() const
 
 void PlayerGeneric::enable(PlayModeSettings::PlayModeOptions option, bool on)
 {
-	QB_ASSERT(option>=PlayModeSettings::PlayModeOptionFirst && option<PlayModeSettings::PlayModeOptionLast);
+	QB_ASSERT(option>=PlayModeOptionFirst && option<PlayModeOptionLast);
 	options[option] = on;
 	if (player)
 		player->enable(option, on);
@@ -198,7 +206,7 @@ void PlayerGeneric::enable(PlayModeSettings::PlayModeOptions option, bool on)
 
 bool PlayerGeneric::isEnabled(PlayModeSettings::PlayModeOptions option) const
 {
-	QB_ASSERT(option>=PlayModeSettings::PlayModeOptionFirst && option<PlayModeSettings::PlayModeOptionLast);
+	QB_ASSERT(option>=PlayModeOptionFirst && option<PlayModeOptionLast);
 	return player ? player->isEnabled(option) : options[option];
 }
 

@@ -534,14 +534,14 @@ void PlayerSTD::applyPanning(qb_sint32 channel)
 	const TModuleChannel& chn = moduleChannels[channel];
 	const qb_sint32 envelope = getenvval(chn.envelopes[EnvelopeSlotPanning], 128);
 	const qb_sint32 panning = chn.panning + (envelope - 128) * (128 - std::abs(chn.panning - 128)) / 128;
-	getChannels()[channel].panning = std::min(std::max(panning, 0), 255);
+	getChannels()[channel].panning = clampToByte(panning);
 }
 
 void PlayerSTD::stopVoice(qb_sint32 channel)
 {
 	TMixerChannel& voice = getChannels()[channel];
 	if (voice.isPlaying())
-		voice.replaceFlags((voice.loadFlags() & ~TMixerChannel::FLAG_REQUESTS) | TMixerChannel::FLAG_STOP);
+		voice.request(TMixerChannel::FLAG_STOP);
 }
 
 void PlayerSTD::update()

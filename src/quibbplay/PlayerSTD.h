@@ -351,6 +351,13 @@ protected:
 	bool volumeEnvelopeOn(const TModuleChannel& channel) const;
 	void silence(TModuleChannel& chn);
 	void setVolume(TModuleChannel& chn, qb_sint32 volume);
+	// What a note takes from its sample: the volume given (when the sample
+	// sets the volume), the panning (with setPanning, when the sample sets
+	// it), the instrument volume, envelopes, fade-out and auto-vibrato; the
+	// modulators start over and the key goes down.
+	void applySampleDefaults(qb_sint32 channel, const TXMSample& sample, qb_sint32 volume, bool setPanning);
+	// A volume or panning held to 0..255.
+	static qb_sint32 clampToByte(qb_sint32 value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 
 	// PlayerSTDEffects.cpp: play-mode flags, the row pass of the effects
 	// and the helpers both passes share.

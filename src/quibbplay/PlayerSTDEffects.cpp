@@ -20,10 +20,6 @@ namespace
 	// Note slides stay within these notes.
 	const qb_sint32 NOTE_SLIDE_LOWEST = 36;
 	const qb_sint32 NOTE_SLIDE_HIGHEST = 72;
-	qb_sint32 clampVolume(qb_sint32 volume)
-	{
-		return std::min(std::max(volume, 0), 255);
-	}
 
 	bool eitherNibbleIs(qb_ubyte operand, qb_ubyte value)
 	{
@@ -152,7 +148,7 @@ void PlayerSTD::slidePeriodFree(qb_sint32 channel, TModuleChannel& chn, qb_sint3
 
 void PlayerSTD::changeVolume(TModuleChannel& chn, qb_sint32 delta)
 {
-	setVolume(chn, clampVolume(chn.volume + delta));
+	setVolume(chn, clampToByte(chn.volume + delta));
 }
 
 void PlayerSTD::volumeSlide(TModuleChannel& chn, qb_ubyte operand)
@@ -166,12 +162,12 @@ void PlayerSTD::volumeSlide(TModuleChannel& chn, qb_ubyte operand)
 
 void PlayerSTD::changeMainVolume(qb_sint32 delta)
 {
-	mainVolume = clampVolume(mainVolume + delta);
+	mainVolume = clampToByte(mainVolume + delta);
 }
 
 void PlayerSTD::changePanning(TModuleChannel& chn, qb_sint32 delta)
 {
-	chn.panning = clampVolume(chn.panning + delta);
+	chn.panning = clampToByte(chn.panning + delta);
 }
 
 bool PlayerSTD::volumeSlidesNow() const

@@ -5,9 +5,6 @@
 
 #include "XModule.h"
 
-#include <algorithm>
-#include <cstring>
-
 // Song tables ------------------------------------------------------------------
 
 const TModuleInstrument* PlayerSTD::instrumentAt(qb_sint32 instrument) const
@@ -313,13 +310,12 @@ void PlayerSTD::startNotePeriod(TModuleChannel& chn)
 	}
 }
 
-void PlayerSTD::resetInstrument(qb_sint32 channel)
+void PlayerSTD::applySampleDefaults(qb_sint32 channel, const TXMSample& sample, qb_sint32 volume, bool setPanning)
 {
 	TModuleChannel& chn = moduleChannels[channel];
-	const TXMSample& sample = *sampleRecord(chn.sample);
 	if (sample.flags & TXMSample::FLAG_SET_VOLUME)
-		setVolume(chn, sample.volume);
-	if (playModeFT2 && (sample.flags & TXMSample::FLAG_SET_PANNING))
+		setVolume(chn, volume);
+	if (setPanning && (sample.flags & TXMSample::FLAG_SET_PANNING))
 		chn.panning = sample.panning;
 	if (sample.flags & TXMSample::FLAG_SET_INSTRUMENT_VOLUME)
 		chn.instrumentVolume = sample.volume;
@@ -327,13 +323,23 @@ void PlayerSTD::resetInstrument(qb_sint32 channel)
 	for (qb_sint32 col = 0; col < MAX_EFFECT_COLUMNS; col++)
 	{
 		chn.vibratoPosition[col] = 0;
-		chn.retriggerCounter[col] = 0;
 		chn.tremoloPosition[col] = 0;
 		chn.tremorCounter[col] = 0;
 	}
+	chn.keyOn = 1;
+}
+
+// A row's instrument number: the sample's defaults, and the multi
+// retrigger count and (where offsets are kept) the sample offset start over.
+void PlayerSTD::resetInstrument(qb_sint32 channel)
+{
+	TModuleChannel& chn = moduleChannels[channel];
+	const TXMSample& sample = *sampleRecord(chn.sample);
+	applySampleDefaults(channel, sample, sample.volume, playModeFT2);
+	for (qb_sint32 col = 0; col < MAX_EFFECT_COLUMNS; col++)
+		chn.retriggerCounter[col] = 0;
 	if (playModeKeepOffset)
 		sampleOffsets[channel] = 0;
-	chn.keyOn = 1;
 }
 
 // Voices -------------------------------------------------------------------------
@@ -414,23 +420,9 @@ void PlayerSTD::playNote(qb_ubyte channel, qb_sint32 note, qb_sint32 instrument,
 		chn.period = notePeriod(note, chn.relativeNote, chn.finetune);
 	}
 
+	// Live notes follow the play mode as set, not as derived from the song.
 	if (const TXMSample* sample = sampleAt(chn.sample))
-	{
-		if (sample->flags & TXMSample::FLAG_SET_VOLUME)
-			setVolume(chn, volume == -1 ? sample->volume : std::min(std::max(volume, 0), 255));
-		if (getPlayMode() == PlayModeFastTracker2 && (sample->flags & TXMSample::FLAG_SET_PANNING))
-			chn.panning = sample->panning;
-		if (sample->flags & TXMSample::FLAG_SET_INSTRUMENT_VOLUME)
-			chn.instrumentVolume = sample->volume;
-		triggerInstrumentFX(channel);
-		for (qb_sint32 col = 0; col < MAX_EFFECT_COLUMNS; col++)
-		{
-			chn.vibratoPosition[col] = 0;
-			chn.tremoloPosition[col] = 0;
-			chn.tremorCounter[col] = 0;
-		}
-		chn.keyOn = 1;
-	}
+		applySampleDefaults(channel, *sample, volume == -1 ? sample->volume : clampToByte(volume), getPlayMode() == PlayModeFastTracker2);
 
 	if (note == XModule::NOTE_CUT)
 	{

@@ -15,29 +15,24 @@ namespace
 	const qb_sint32 WAVE_STEPS = 64;
 	const qb_sint32 WAVE_NEGATIVE = 32;
 
-	// The volume step of a multi retrigger action 0..15.
+	// The volume after a multi retrigger action 0..15, before it is held
+	// to 0..255.
 	qb_sint32 retriggerVolume(qb_sint32 volume, qb_sint32 action)
 	{
 		static const qb_sint32 steps[16] = {0, -4, -8, -16, -32, -64, 0, 0, 0, 4, 8, 16, 32, 64, 0, 0};
 		switch (action)
 		{
 		case 6:
-			volume = volume * 2 / 3;
-			break;
+			return volume * 2 / 3;
 		case 7:
-			volume /= 2;
-			break;
+			return volume / 2;
 		case 14:
-			volume = volume * 3 / 2;
-			break;
+			return volume * 3 / 2;
 		case 15:
-			volume *= 2;
-			break;
+			return volume * 2;
 		default:
-			volume += steps[action & 15];
-			break;
+			return volume + steps[action & 15];
 		}
-		return std::min(std::max(volume, 0), 255);
 	}
 }
 
@@ -89,7 +84,7 @@ void PlayerSTD::tremolo(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column
 		qb_sint32 delta = (vibtab[position & 31] * chn.tremoloDepth[column]) >> 4;
 		if (position & WAVE_NEGATIVE)
 			delta = -delta;
-		volume = std::min(std::max(chn.volumeBase + delta, 0), 255);
+		volume = clampToByte(chn.volumeBase + delta);
 		chn.tremoloPosition[column] = (position + chn.tremoloSpeed[column]) % WAVE_STEPS;
 	}
 	else
@@ -204,7 +199,7 @@ void PlayerSTD::multiRetrigger(qb_sint32 channel, TModuleChannel& chn, qb_sint32
 	if (chn.retriggerCounter[column] >= interval)
 	{
 		chn.retriggerCounter[column] = 0;
-		setVolume(chn, retriggerVolume(chn.volume, chn.memory[column][MemoryMultiRetrigger] >> 4));
+		setVolume(chn, clampToByte(retriggerVolume(chn.volume, chn.memory[column][MemoryMultiRetrigger] >> 4)));
 		if (chn.noteValid)
 			playInstrument(channel, false);
 	}

@@ -261,42 +261,34 @@ namespace ResamplerBlock
 		output.store(*voice);
 	}
 
-	// Entry points that pick the sample width once per call.
-	template <bool Linear, class Output>
-	void noCheckAnyWidth(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	// The fully checking block when Full is set, else the no-check block.
+	template <bool Full, bool Linear, typename SampleT, class Output>
+	void block(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		if constexpr (Full)
+			full<Linear, SampleT, Output>(buffer, voice, count);
+		else
+			noCheck<Linear, SampleT, Output>(buffer, voice, count);
+	}
+
+	// The entry point: picks the sample width once per call.
+	template <bool Full, bool Linear, class Output>
+	void anyWidth(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		if (voice->loadFlags() & Voice::FLAG_16BIT)
-			noCheck<Linear, qb_sword, Output>(buffer, voice, count);
+			block<Full, Linear, qb_sword, Output>(buffer, voice, count);
 		else
-			noCheck<Linear, qb_sbyte, Output>(buffer, voice, count);
+			block<Full, Linear, qb_sbyte, Output>(buffer, voice, count);
 	}
 
-	template <bool Linear, class Output>
-	void fullAnyWidth(qb_sint32* buffer, Voice* voice, qb_uint32 count)
-	{
-		if (voice->loadFlags() & Voice::FLAG_16BIT)
-			full<Linear, qb_sword, Output>(buffer, voice, count);
-		else
-			full<Linear, qb_sbyte, Output>(buffer, voice, count);
-	}
-
-	// Gains ramp only while a step is set.
-	template <bool Linear>
-	void noCheckRamping(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	// Gains ramp only while a step is set: Ramped then, else Constant.
+	template <bool Full, bool Linear, class Constant, class Ramped>
+	void withGains(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		if (voice->gainLeftStep || voice->gainRightStep)
-			noCheckAnyWidth<Linear, RampedGains>(buffer, voice, count);
+			anyWidth<Full, Linear, Ramped>(buffer, voice, count);
 		else
-			noCheckAnyWidth<Linear, ConstantGains>(buffer, voice, count);
-	}
-
-	template <bool Linear>
-	void fullRamping(qb_sint32* buffer, Voice* voice, qb_uint32 count)
-	{
-		if (voice->gainLeftStep || voice->gainRightStep)
-			fullAnyWidth<Linear, RampedGains>(buffer, voice, count);
-		else
-			fullAnyWidth<Linear, ConstantGains>(buffer, voice, count);
+			anyWidth<Full, Linear, Constant>(buffer, voice, count);
 	}
 }
 

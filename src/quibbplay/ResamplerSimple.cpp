@@ -4,10 +4,10 @@
 
 void ResamplerSimple::addBlockNoCheck(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
 {
-	ResamplerBlock::noCheckAnyWidth<false, ResamplerBlock::ConstantGains>(buffer, channel, count);
+	ResamplerBlock::anyWidth<false, false, ResamplerBlock::ConstantGains>(buffer, channel, count);
 }
 
 void ResamplerSimple::addBlockFull(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
 {
-	ResamplerBlock::fullAnyWidth<false, ResamplerBlock::ConstantGains>(buffer, channel, count);
+	ResamplerBlock::anyWidth<true, false, ResamplerBlock::ConstantGains>(buffer, channel, count);
 }

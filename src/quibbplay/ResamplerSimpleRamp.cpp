@@ -4,10 +4,10 @@
 
 void ResamplerSimpleRamp::addBlockNoCheck(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
 {
-	ResamplerBlock::noCheckRamping<false>(buffer, channel, count);
+	ResamplerBlock::withGains<false, false, ResamplerBlock::ConstantGains, ResamplerBlock::RampedGains>(buffer, channel, count);
 }
 
 void ResamplerSimpleRamp::addBlockFull(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count)
 {
-	ResamplerBlock::fullRamping<false>(buffer, channel, count);
+	ResamplerBlock::withGains<true, false, ResamplerBlock::ConstantGains, ResamplerBlock::RampedGains>(buffer, channel, count);
 }

@@ -22,29 +22,27 @@ public:
 	static const qb_sint32* table()
 	{
 		std::call_once(buildOnce, buildTable);
-		return sinc_table.load(std::memory_order_acquire);
+		return sinc_table;
 	}
 
-	static bool isTableBuilt() { return tableInit.load(std::memory_order_acquire) != 0; }
+	static bool isTableBuilt() { return tableInit.load(std::memory_order_acquire); }
 
 private:
 	static inline std::once_flag buildOnce;
-	static inline qb_sint32 storage[TABLE_SIZE];
-	static inline std::atomic<const qb_sint32*> sinc_table{nullptr};
-	static inline std::atomic<qb_sint32> tableInit{0};
+	static inline qb_sint32 sinc_table[TABLE_SIZE];
+	static inline std::atomic<bool> tableInit{false};
 
 	static void buildTable()
 	{
 		const double pi = 3.14159265358979323846;
-		storage[0] = 65536;
+		sinc_table[0] = 65536;
 		for (qb_uint32 i = 1; i < TABLE_SIZE; i++)
 		{
 			const double x = pi * i / ENTRIES_PER_CROSSING;
 			const double window = 0.5 + 0.5 * std::cos(pi * i / TABLE_SIZE);
-			storage[i] = (qb_sint32)(std::sin(x) / x * window * 65536.0);
+			sinc_table[i] = (qb_sint32)(std::sin(x) / x * window * 65536.0);
 		}
-		sinc_table.store(storage, std::memory_order_release);
-		tableInit.store(1, std::memory_order_release);
+		tableInit.store(true, std::memory_order_release);
 	}
 };
 

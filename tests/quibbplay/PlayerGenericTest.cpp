@@ -112,6 +112,13 @@ TEST(PlayerGeneric, Defaults)
 	EXPECT_EQ(facade.beatPacketsToBufferSize(10), 10u * 176);
 }
 
+TEST(PlayerGenericDeathTest, OptionIndexIsCheckedWithTheSameText)
+{
+	PlayerGeneric facade(44100);
+	EXPECT_DEATH(facade.isEnabled(PlayModeSettings::PlayModeOptionLast), "option>=PlayModeOptionFirst && option<PlayModeOptionLast");
+	EXPECT_DEATH(facade.enable((PlayModeSettings::PlayModeOptions)7, true), "option>=PlayModeOptionFirst && option<PlayModeOptionLast");
+}
+
 TEST(PlayerGeneric, BufferSizes)
 {
 	RenderSong s(1);

@@ -29,16 +29,6 @@ std::vector<size_t> SignalAnalysis::onsets(const Signal& x, double threshold, si
 	return out;
 }
 
-size_t SignalAnalysis::soundEnd(const Signal& x, double threshold)
-{
-	for (size_t i = x.size(); i > 0; i--)
-	{
-		if (std::fabs(x[i - 1]) > threshold)
-			return i;
-	}
-	return 0;
-}
-
 double SignalAnalysis::frequency(const Signal& x, size_t from, size_t to)
 {
 	to = std::min(to, x.size());

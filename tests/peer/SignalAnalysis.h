@@ -20,8 +20,6 @@ public:
 	// Frames where the signal rises above threshold after at least gap
 	// frames at or below it (the first frame counts after silence).
 	static std::vector<size_t> onsets(const Signal& x, double threshold, size_t gap);
-	// Frames of the last value above threshold plus one: where sound ends.
-	static size_t soundEnd(const Signal& x, double threshold);
 	// Cycles per frame between frames from and to, from the first and the
 	// last rising zero crossing (interpolated); 0 without two crossings.
 	static double frequency(const Signal& x, size_t from, size_t to);

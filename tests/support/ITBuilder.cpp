@@ -69,7 +69,7 @@ namespace
 	void writeNewEnvelope(ByteWriter& out, const ITEnvelopeSpec& envelope)
 	{
 		out.u8(envelope.flags);
-		out.u8((uint8_t)(envelope.pointCountOverride >= 0 ? envelope.pointCountOverride : (int)envelope.points.size()));
+		out.u8((uint8_t)envelope.points.size());
 		out.u8(envelope.loopBegin);
 		out.u8(envelope.loopEnd);
 		out.u8(envelope.sustainBegin);

@@ -16,7 +16,6 @@ struct ITEnvelopeSpec
 	uint8_t sustainEnd = 0;
 	// (value, tick); the new layout stores the value as a signed byte.
 	std::vector<std::pair<int, int>> points;
-	int pointCountOverride = -1;
 };
 
 struct ITInstrumentSpec

@@ -53,7 +53,6 @@ public:
 	explicit ModBuilder(const std::string& id = "M.K.", int channels = 4);
 
 	int instrumentCount() const { return id.empty() ? 15 : 31; }
-	int channels() const { return channelCount; }
 	size_t headerSize() const { return id.empty() ? 600 : 1084; }
 
 	ModBuilder& addPattern();

@@ -113,12 +113,9 @@ std::vector<uint8_t> S3MBuilder::build() const
 		if (!in.present || in.data.empty())
 			continue;
 		out.alignTo(16);
-		if (!in.zeroDataPointer)
-		{
-			const uint32_t paragraph = (uint32_t)(out.size() / 16);
-			out.bytes[headerAt[i] + 13] = (uint8_t)(paragraph >> 16);
-			out.putLe16(headerAt[i] + 14, (uint16_t)paragraph);
-		}
+		const uint32_t paragraph = (uint32_t)(out.size() / 16);
+		out.bytes[headerAt[i] + 13] = (uint8_t)(paragraph >> 16);
+		out.putLe16(headerAt[i] + 14, (uint16_t)paragraph);
 		out.append(in.data);
 	}
 	return out.bytes;

@@ -23,7 +23,6 @@ struct S3MInstrumentSpec
 	uint8_t flags = 0;            // bit 0 loop, bit 2 16-bit
 	uint32_t c4spd = 8363;
 	std::vector<uint8_t> data;    // written as they are
-	bool zeroDataPointer = false; // keep the data pointer 0
 };
 
 // One event of a packed pattern; -1 leaves a part out.

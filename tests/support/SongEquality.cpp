@@ -96,7 +96,7 @@ namespace
 		}
 	}
 
-	void comparePattern(Report& report, const XModule& a, const XModule& b, qb_uint32 index, const SongEquality::CellFilter& ignoreCell)
+	void comparePattern(Report& report, const XModule& a, const XModule& b, qb_uint32 index)
 	{
 		const TXMPattern& x = a.patterns[index];
 		const TXMPattern& y = b.patterns[index];
@@ -111,8 +111,6 @@ namespace
 		{
 			for (qb_uint32 channel = 0; channel < x.channels; channel++)
 			{
-				if (ignoreCell && ignoreCell(index, row, channel))
-					continue;
 				const qb_ubyte* p = x.cell(row, channel);
 				const qb_ubyte* q = y.cell(row, channel);
 				for (qb_uint32 k = 0; k < x.cellSize(); k++)
@@ -122,7 +120,7 @@ namespace
 	}
 }
 
-std::vector<std::string> SongEquality::differences(const XModule& a, const XModule& b, const CellFilter& ignoreCell)
+std::vector<std::string> SongEquality::differences(const XModule& a, const XModule& b)
 {
 	std::vector<std::string> lines;
 	Report report(lines);
@@ -142,7 +140,7 @@ std::vector<std::string> SongEquality::differences(const XModule& a, const XModu
 	report.text("message", message(a), message(b));
 
 	for (qb_uint32 p = 0; p < std::min<qb_uint32>(x.patternCount, XModule::MAX_PATTERNS); p++)
-		comparePattern(report, a, b, p, ignoreCell);
+		comparePattern(report, a, b, p);
 
 	for (qb_uint32 i = 0; i < std::min<qb_uint32>(x.instrumentCount, XModule::MAX_INSTRUMENTS); i++)
 	{
@@ -160,10 +158,10 @@ std::vector<std::string> SongEquality::differences(const XModule& a, const XModu
 	return lines;
 }
 
-std::string SongEquality::describe(const XModule& expected, const XModule& actual, const CellFilter& ignoreCell)
+std::string SongEquality::describe(const XModule& expected, const XModule& actual)
 {
 	std::string text;
-	for (const std::string& line : differences(expected, actual, ignoreCell))
+	for (const std::string& line : differences(expected, actual))
 		text += line + "\n";
 	return text;
 }

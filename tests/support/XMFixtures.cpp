@@ -2,7 +2,8 @@
 
 namespace
 {
-	typedef XMBuilder::Cell Cell;
+	// The operands each effect of allCommands is written with.
+	const qb_ubyte commandOperands[] = {0x00, 0x01, 0x12, 0x45, 0x93, 0xF0};
 
 	std::vector<qb_sint32> ramp(qb_sint32 first, qb_sint32 step, size_t count)
 	{
@@ -179,8 +180,6 @@ XMBuilder::Song XMFixtures::sampleKinds()
 	song.instruments = {instrument};
 	return song;
 }
-
-const std::vector<qb_ubyte> XMFixtures::commandOperands = {0x00, 0x01, 0x12, 0x45, 0x93, 0xF0};
 
 XMBuilder::Song XMFixtures::allCommands()
 {

@@ -23,7 +23,6 @@ public:
 	// number up to 0x23 with a spread of operands (pattern 1), over four
 	// channels; one instrument without samples.
 	static XMBuilder::Song allCommands();
-	static const std::vector<qb_ubyte> commandOperands;
 
 	// The ADPCM table and indices used by sampleKinds, and what they decode to.
 	static const std::array<qb_sbyte, 16> adpcmTable;

@@ -21,7 +21,7 @@ namespace
 		TempDirectory directory;
 		const std::string path = directory.file("song.xm");
 		EXPECT_EQ(module.saveExtendedModule(path.c_str()), 0);
-		return XMFileLayout::readFile(path);
+		return readFileBytes(path);
 	}
 
 	const XMFileLayout::Event* eventAt(const XMFileLayout& layout, const PeerCellField& field)

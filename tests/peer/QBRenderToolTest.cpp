@@ -2,7 +2,6 @@
 // exactly what the facade renders in process.
 #include "PeerRender.h"
 #include "TempDirectory.h"
-#include "XMFileLayout.h"
 #include "XMFixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ TEST(QBRenderTool, WritesTheRender)
 	TempDirectory::writeFile(song, bytes);
 	const std::string command = std::string(QBRENDER_PATH) + " -r 44100 -k 2 -b 192 " + song + " " + out + " > /dev/null";
 	ASSERT_EQ(std::system(command.c_str()), 0);
-	const std::vector<qb_ubyte> wav = XMFileLayout::readFile(out);
+	const std::vector<qb_ubyte> wav = readFileBytes(out);
 	const PeerRender::Audio expected = PeerRender::quibb(bytes, 44100, PeerRender::Linear, 192);
 	ASSERT_EQ(wav.size(), 44 + expected.size() * 2);
 	bool same = true;

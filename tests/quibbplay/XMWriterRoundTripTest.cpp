@@ -23,7 +23,7 @@ namespace
 		EXPECT_EQ(reloaded.loadModule(path.c_str()), 0);
 		EXPECT_EQ(reloaded.type, XModule::ModuleType_XM);
 		EXPECT_TRUE(songKeepsInvariants(reloaded));
-		return XMFileLayout::readFile(path);
+		return readFileBytes(path);
 	}
 
 	void newSong(XModule& module, int channels)

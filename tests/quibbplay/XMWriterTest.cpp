@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +51,7 @@ namespace
 		const std::string path = directory.file("song.xm");
 		EXPECT_EQ(module.saveExtendedModule(path.c_str()), 0);
 		XMFileLayout layout;
-		EXPECT_EQ(XMFileLayout::parse(XMFileLayout::readFile(path), layout), "");
+		EXPECT_EQ(XMFileLayout::parse(readFileBytes(path), layout), "");
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 		return layout;
 	}
@@ -557,31 +555,6 @@ TEST(XMWriter, MessageIsWrittenAsTextChunk)
 
 namespace
 {
-	// Lowers the file-size limit of this process, as a full disk would stop
-	// the writes, and restores it on leaving.
-	class FileSizeLimit
-	{
-	public:
-		explicit FileSizeLimit(rlim_t bytes)
-		{
-			getrlimit(RLIMIT_FSIZE, &saved);
-			previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-			rlimit limited = saved;
-			limited.rlim_cur = bytes;
-			setrlimit(RLIMIT_FSIZE, &limited);
-		}
-
-		~FileSizeLimit()
-		{
-			setrlimit(RLIMIT_FSIZE, &saved);
-			std::signal(SIGXFSZ, previousHandler);
-		}
-
-	private:
-		rlimit saved;
-		void (*previousHandler)(int);
-	};
-
 	// A song of about 100 KB.
 	void bigSong(XModule& module)
 	{
@@ -605,7 +578,7 @@ TEST(XMWriter, FailedSavesReportFailureAndKeepTheOldFile)
 			FileSizeLimit limit(4096);
 			EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
 		}
-		EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+		EXPECT_EQ(readFileBytes(target), oldBytes);
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 	}
 	struct stat device;
@@ -634,7 +607,7 @@ TEST(XMWriter, FailedSavesReportFailureAndKeepTheOldFile)
 		TempDirectory::writeFile(target, oldBytes);
 		ASSERT_EQ(chmod(directory.path().c_str(), 0500), 0);
 		EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
-		EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+		EXPECT_EQ(readFileBytes(target), oldBytes);
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 	}
 }
@@ -664,6 +637,6 @@ TEST(XMWriter, PatternTooBigForItsSizeFieldFailsTheSave)
 	const std::vector<qb_ubyte> oldBytes = {1, 2, 3};
 	TempDirectory::writeFile(target, oldBytes);
 	EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
-	EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+	EXPECT_EQ(readFileBytes(target), oldBytes);
 	EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 }

@@ -104,7 +104,6 @@ struct XMFileLayout
 	// Empty when the bytes hold a whole file of the layout, else what is
 	// wrong with them.
 	static std::string parse(const std::vector<qb_ubyte>& bytes, XMFileLayout& layout);
-	static std::vector<qb_ubyte> readFile(const std::string& path);
 };
 
 #endif

@@ -2,7 +2,6 @@
 // clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
 // to a directory, the reader fixtures are written there as a starting
 // corpus first.
-#include "MemoryFile.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
 
@@ -30,12 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	XModule module;
-	MemoryFile file(std::vector<qb_ubyte>(data, data + size));
-	const qb_sint32 result = module.loadModule(file, true);
-	if (result != 0 && result != -7 && result != -8 && result != -9)
-		std::abort();
-	if (result == 0 && !songKeepsInvariants(module))
+	if (!loadsCleanly(std::vector<uint8_t>(data, data + size)))
 		std::abort();
 	return 0;
 }

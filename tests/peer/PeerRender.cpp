@@ -1,9 +1,8 @@
 #include "PeerRender.h"
 
 #include "CaptureDriver.h"
-#include "MemoryFile.h"
 #include "PlayerGeneric.h"
-#include "XModule.h"
+#include "ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -14,8 +13,7 @@ PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint3
 	PlayModeSettings::PlayModes mode)
 {
 	XModule module;
-	MemoryFile file(bytes);
-	if (module.loadModule(file) != MODULE_LOAD_OK)
+	if (loadBytes(module, bytes) != MODULE_LOAD_OK)
 		return Audio();
 	PlayerGeneric facade((qb_sint32)rate);
 	facade.setBufferSize(bufferFrames);

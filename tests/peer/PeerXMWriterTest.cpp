@@ -5,6 +5,7 @@
 #include "QuibbPeer.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "SampleTesting.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XMFixtures.h"
@@ -137,11 +138,10 @@ TEST(PeerXMWriter, RewrittenEffectsAndShiftedNotes)
 	std::memcpy(instrument.name, "imported", 8);
 	for (qb_uint32 note = 0; note < 120; note++)
 		instrument.sampleMap[note] = 5;
-	TXMSample& sample = module.samples[5];
-	sample.length = 32;
-	sample.data = module.allocSampleMem(32);
-	for (qb_uint32 i = 0; i < 32; i++)
-		sample.setSampleValue(i, (qb_sint32)(i * 8) - 128);
+	Values values;
+	for (qb_sint32 i = 0; i < 32; i++)
+		values.push_back(i * 8 - 128);
+	fillSample(module, 5, values, false);
 	module.header.sampleCount = 64;
 
 	const std::vector<std::vector<qb_ubyte>> cells = {

@@ -10,13 +10,7 @@ namespace
 	// A cut or changed file must fail cleanly or load a consistent song.
 	void expectCleanResult(const std::vector<uint8_t>& bytes, const std::string& what)
 	{
-		XModule module;
-		const qb_sint32 result = loadBytes(module, bytes);
-		EXPECT_TRUE(result == 0 || result == -7 || result == -8 || result == -9) << what << ": " << result;
-		if (result == 0)
-		{
-			EXPECT_TRUE(songKeepsInvariants(module)) << what;
-		}
+		EXPECT_TRUE(loadsCleanly(bytes)) << what;
 	}
 
 	void setField(std::vector<uint8_t>& bytes, const FieldLocation& field, uint32_t value)

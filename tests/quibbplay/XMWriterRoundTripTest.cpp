@@ -35,13 +35,10 @@ namespace
 
 	void giveSample(XModule& module, qb_uint32 index, qb_uint32 length, qb_sint32 seed, bool wide = false)
 	{
-		TXMSample& sample = module.samples[index];
-		sample.type = wide ? TXMSample::TYPE_16BIT : 0;
-		sample.length = length;
-		sample.data = module.allocSampleMem(length * (wide ? 2 : 1));
-		ASSERT_NE(sample.data, nullptr);
+		Values values(length);
 		for (qb_uint32 i = 0; i < length; i++)
-			sample.setSampleValue(i, (qb_sint32)((i * 7 + seed * 13) % 120) - 60);
+			values[i] = (qb_sint32)((i * 7 + seed * 13) % 120) - 60;
+		fillSample(module, (qb_sint32)index, values, wide);
 	}
 }
 
@@ -149,7 +146,7 @@ TEST(XMWriterRoundTrip, WriterEdgeCasesAsTheReaderSeesThem)
 	const TXMSample& back = reloaded.samples[0];
 	EXPECT_EQ(back.type, 0x12);
 	EXPECT_EQ(back.relativeNote, 2 + 4);
-	EXPECT_EQ(sampleValues(back), sampleValues(sample));
+	EXPECT_EQ(valuesOf(back), valuesOf(sample));
 	const TEnvelope* written = reloaded.getEnvelope(XModule::EnvelopeVolume, back.volumeEnvelope);
 	ASSERT_NE(written, nullptr);
 	EXPECT_EQ(written->pointCount, 12);
@@ -187,7 +184,7 @@ TEST(XMWriterRoundTrip, InstrumentsWithMoreThanSixteenSamplesReloadWithTheirNote
 		const qb_sint32 slot = reloaded.instruments[0].sampleMap[note];
 		ASSERT_GE(slot, 0);
 		ASSERT_LT(slot, 16);
-		EXPECT_EQ(sampleValues(reloaded.samples[slot]), sampleValues(module.samples[expected])) << "note " << note;
+		EXPECT_EQ(valuesOf(reloaded.samples[slot]), valuesOf(module.samples[expected])) << "note " << note;
 	}
 }
 

@@ -1,3 +1,4 @@
+#include "SampleTesting.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XModule.h"
@@ -21,13 +22,7 @@ namespace
 
 	void giveSample(XModule& module, qb_uint32 index, const std::vector<qb_sint32>& values, bool wide = false)
 	{
-		TXMSample& sample = module.samples[index];
-		sample.type = wide ? TXMSample::TYPE_16BIT : 0;
-		sample.length = (qb_uint32)values.size();
-		sample.data = module.allocSampleMem(sample.length * (wide ? 2 : 1));
-		ASSERT_NE(sample.data, nullptr);
-		for (qb_uint32 i = 0; i < sample.length; i++)
-			sample.setSampleValue(i, values[i]);
+		fillSample(module, (qb_sint32)index, values, wide);
 	}
 
 	std::vector<qb_sint32> ramp(qb_uint32 count, qb_sint32 step = 3)

@@ -1,5 +1,7 @@
 #include "SongBuilder.h"
 
+#include "SampleTesting.h"
+
 #include <cstring>
 
 SongBuilder::SongBuilder(qb_uword channels, qb_ubyte columns) :
@@ -56,9 +58,9 @@ qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, con
 		instrument.sampleMap[n] = (qb_sword)(n < map.size() && map[n] >= 0 ? (qb_sint32)(first + (qb_uint32)map[n]) : -1);
 	for (const SampleSpec& spec : samples)
 	{
-		TXMSample& sample = song->samples[nextSample++];
+		const qb_uint32 index = nextSample++;
+		TXMSample& sample = song->samples[index];
 		std::memset(&sample, 0, sizeof(sample));
-		sample.length = (qb_uint32)spec.values.size();
 		sample.loopStart = spec.loopStart;
 		sample.loopLength = spec.loopLength;
 		sample.type = (qb_ubyte)(spec.loopKind | (spec.sixteenBit ? TXMSample::TYPE_16BIT : 0));
@@ -74,11 +76,9 @@ qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, con
 		sample.vibratoSweep = spec.vibratoSweep;
 		sample.vibratoDepth = spec.vibratoDepth;
 		sample.vibratoRate = spec.vibratoRate;
-		if (sample.length == 0)
+		if (spec.values.empty())
 			continue;
-		sample.data = song->allocSampleMem(sample.length * (spec.sixteenBit ? 2 : 1));
-		for (qb_uint32 i = 0; i < sample.length; i++)
-			sample.setSampleValue(i, spec.values[i]);
+		fillSample(*song, (qb_sint32)index, spec.values, spec.sixteenBit);
 		sample.postProcessSamples();
 	}
 	return number;

@@ -1,5 +1,6 @@
 // Songs saved as MOD files read by libopenmpt and libxmp: the periods,
 // instruments, effects and samples they find are the ones we wrote.
+#include "PatternTesting.h"
 #include "SampleTesting.h"
 #include "TempDirectory.h"
 #include "XModule.h"
@@ -73,8 +74,7 @@ namespace
 		song.patterns[0].allocate(64, 4, 2);
 		for (const PeerCellCase& c : cellCases)
 		{
-			const qb_ubyte bytes[6] = {c.note, c.instrument, c.volumeEffect, c.volumeOperand, c.effect, c.operand};
-			std::memcpy(song.patterns[0].cell((qb_uint32)c.row, (qb_uint32)c.channel), bytes, 6);
+			setCell(song.patterns[0], (qb_uint32)c.row, (qb_uint32)c.channel, {c.note, c.instrument, c.volumeEffect, c.volumeOperand, c.effect, c.operand});
 		}
 		for (const PeerSampleCase& c : sampleCases)
 		{

@@ -1,6 +1,7 @@
 // Files our XM writer makes, read by libopenmpt and libxmp: they must see
 // the orders, rows, notes, instruments and effects our own reader sees in
 // the same bytes (and the round-trip tests tie that to the song written).
+#include "PatternTesting.h"
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
 #include "ReaderFixtures.h"
@@ -150,6 +151,6 @@ TEST(PeerXMWriter, RewrittenEffectsAndShiftedNotes)
 		{0, 0, 0x3E, 2, 0x0B, 0}, {0, 0, 0x4B, 0x20, 0x41, 3},
 	};
 	for (size_t i = 0; i < cells.size(); i++)
-		std::copy(cells[i].begin(), cells[i].end(), module.patterns[0].cell((qb_uint32)(i / 4 * 3), (qb_uint32)(i % 4)));
+		setCell(module.patterns[0], (qb_uint32)(i / 4 * 3), (qb_uint32)(i % 4), cells[i]);
 	expectPeersReadAsWeDo(written(module));
 }

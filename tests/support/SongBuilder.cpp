@@ -24,9 +24,14 @@ qb_sint32 SongBuilder::addPattern(qb_uword rows)
 
 void SongBuilder::setOrders(const std::vector<qb_ubyte>& orders)
 {
-	song->header.orderCount = (qb_uword)orders.size();
-	std::memset(song->header.orders, 0, sizeof(song->header.orders));
-	std::memcpy(song->header.orders, orders.data(), orders.size());
+	::setOrders(*song, orders);
+}
+
+void setOrders(XModule& module, const std::vector<qb_ubyte>& orders)
+{
+	module.header.orderCount = (qb_uword)orders.size();
+	std::memset(module.header.orders, 0, sizeof(module.header.orders));
+	std::memcpy(module.header.orders, orders.data(), orders.size());
 }
 
 void SongBuilder::note(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_ubyte note, qb_ubyte instrument)

@@ -66,4 +66,7 @@ private:
 	qb_uint32 nextSample;
 };
 
+// The song's order list: these entries, the rest cleared.
+void setOrders(XModule& module, const std::vector<qb_ubyte>& orders);
+
 #endif

@@ -16,7 +16,7 @@
 #include "EffectPeer.h"
 #include "ModBuilder.h"
 #include "S3MBuilder.h"
-#include "XMBuilder.h"
+#include "XMFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +52,6 @@ namespace
 		qb_ubyte operand;
 	};
 
-	XMBuilder::Sample square(qb_ubyte volume)
-	{
-		XMBuilder::Sample sample;
-		for (int i = 0; i < 64; i++)
-			sample.values.push_back((i % 32) < 16 ? 100 : -100);
-		sample.loopKind = 1;
-		sample.loopLength = 64;
-		sample.volume = volume;
-		return sample;
-	}
-
 	// A long square that fades towards its end, so that each restart
 	// shows in the loudness.
 	XMBuilder::Sample fading()
@@ -75,16 +64,11 @@ namespace
 	}
 
 	// One channel; a note plays instrument 1.
-	std::vector<qb_ubyte> xm(qb_uword speed, const std::vector<XMRow>& rows, const XMBuilder::Sample& sample = square(48),
+	std::vector<qb_ubyte> xm(qb_uword speed, const std::vector<XMRow>& rows, const XMBuilder::Sample& sample = XMFixtures::loopedSquare(48),
 		const XMBuilder::Envelope& envelope = XMBuilder::Envelope())
 	{
-		XMBuilder::Song song;
-		song.tracker = "FastTracker v2.00";
-		song.channels = 1;
-		song.speed = speed;
-		XMBuilder::Instrument instrument;
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
+		XMBuilder::Instrument instrument(sample);
 		instrument.volumeEnvelope = envelope;
 		song.instruments.push_back(instrument);
 		XMBuilder::Pattern pattern((qb_uint32)rows.size());
@@ -180,7 +164,7 @@ TEST(EffectPeer, XMNoteTiming)
 	expectAgreement("note timing",
 		xm(6, {{61, 0, 0xE, 0xC2}, {61, 0, 0xE, 0xD3}, {61, 0, 0x14, 0x03}, {61, 0, 0x15, 0x06}, {0, 0, 0x15, 0x14}, {61, 0, 0xE, 0xE1},
 				  {61, 0, 0xE, 0x60}, {0, 0, 0xF, 0x03}, {61, 0, 0xE, 0x61}, {97, 0, 0xF, 0x06}, {61, 0, 0, 0}},
-			square(48), envelope),
+			XMFixtures::loopedSquare(48), envelope),
 		FT2, BOTH);
 }
 

@@ -6,7 +6,7 @@
 // aligned on their first onset.
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "XMBuilder.h"
+#include "XMFixtures.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -55,41 +55,15 @@ namespace
 		return r;
 	}
 
-	XMBuilder::Song baseSong(qb_uword channels, qb_uword speed, qb_uword tempo)
-	{
-		XMBuilder::Song song;
-		// The peers follow FastTracker 2's rules for files it wrote.
-		song.tracker = "FastTracker v2.00";
-		song.channels = channels;
-		song.speed = speed;
-		song.tempo = tempo;
-		return song;
-	}
-
 	// A short square burst that ends at 0, so that no replayer leaves an
 	// offset behind the note and each note starts after silence.
 	XMBuilder::Instrument burst()
 	{
-		XMBuilder::Instrument instrument;
 		XMBuilder::Sample sample;
 		for (int i = 0; i < 300; i++)
 			sample.values.push_back((i % 20) < 10 ? 100 : -100);
 		sample.values.resize(sample.values.size() + 16, 0);
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
-		return instrument;
-	}
-
-	// A looped square of period 32 samples.
-	XMBuilder::Sample square(qb_ubyte volume = 64)
-	{
-		XMBuilder::Sample sample;
-		for (int i = 0; i < 64; i++)
-			sample.values.push_back((i % 32) < 16 ? 100 : -100);
-		sample.loopKind = 1;
-		sample.loopLength = 64;
-		sample.volume = volume;
-		return sample;
+		return XMBuilder::Instrument(sample);
 	}
 
 	XMBuilder::Cell note(qb_ubyte n, qb_ubyte instrument = 1)
@@ -112,7 +86,7 @@ namespace
 	// speed change and a note delay.
 	std::vector<qb_ubyte> rowFlowSong(bool jumpBack)
 	{
-		XMBuilder::Song song = baseSong(2, 3, 125);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(2, 3);
 		song.instruments.push_back(burst());
 		XMBuilder::Pattern first(8), second(8), third(8);
 		for (int r : {0, 2, 4, 6})
@@ -203,15 +177,12 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 	const double TOLERANCE = 0.0005;
 	for (const Case& c : cases)
 	{
-		XMBuilder::Song song = baseSong(1, speed, 125);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
 		song.flags = c.linear ? 1 : 0;
-		XMBuilder::Instrument instrument;
-		XMBuilder::Sample sample = square();
+		XMBuilder::Sample sample = XMFixtures::loopedSquare(64);
 		sample.finetune = c.finetune;
 		sample.relativeNote = c.relativeNote;
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
-		song.instruments.push_back(instrument);
+		song.instruments.push_back(XMBuilder::Instrument(sample));
 		XMBuilder::Pattern pattern((qb_uint32)c.notes.size());
 		for (size_t r = 0; r < c.notes.size(); r++)
 			pattern.set((qb_uint32)r, 0, note(c.notes[r]));
@@ -256,10 +227,8 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 TEST(PlaybackPeer, LoudnessPerTick)
 {
 	const qb_uword speed = 4;
-	XMBuilder::Song song = baseSong(1, speed, 125);
-	XMBuilder::Instrument held;
-	held.samples.push_back(square(48));
-	held.noteSamples.fill(0);
+	XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
+	XMBuilder::Instrument held(XMFixtures::loopedSquare(48));
 	held.volumeEnvelope.points = {{0, 64}, {10, 20}, {20, 50}, {40, 10}};
 	held.volumeEnvelope.sustain = 2;
 	held.volumeEnvelope.type = 1 | 2;
@@ -270,9 +239,7 @@ TEST(PlaybackPeer, LoudnessPerTick)
 	looped.volumeEnvelope.type = 1 | 4;
 	looped.volumeEnvelope.loopStart = 0;
 	looped.volumeEnvelope.loopEnd = 2;
-	XMBuilder::Instrument plain;
-	plain.samples.push_back(square(32));
-	plain.noteSamples.fill(0);
+	XMBuilder::Instrument plain(XMFixtures::loopedSquare(32));
 	song.instruments = {held, looped, plain};
 	XMBuilder::Pattern pattern(40);
 	pattern.set(0, 0, note(49, 1));

@@ -112,6 +112,10 @@ public:
 		std::optional<qb_uint32> headerSizeField;
 		std::optional<qb_uword> sampleCountField;
 		qb_uint32 sampleHeaderSizeField = 40;
+
+		Instrument() {}
+		// One sample that every note plays.
+		explicit Instrument(const Sample& sample) : samples{sample} {}
 	};
 
 	struct Song

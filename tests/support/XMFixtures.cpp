@@ -207,6 +207,27 @@ XMBuilder::Song XMFixtures::allCommands()
 	return song;
 }
 
+XMBuilder::Song XMFixtures::fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo)
+{
+	XMBuilder::Song song;
+	song.tracker = "FastTracker v2.00";
+	song.channels = channels;
+	song.speed = speed;
+	song.tempo = tempo;
+	return song;
+}
+
+XMBuilder::Sample XMFixtures::loopedSquare(qb_ubyte volume)
+{
+	XMBuilder::Sample sample;
+	for (int i = 0; i < 64; i++)
+		sample.values.push_back((i % 32) < 16 ? 100 : -100);
+	sample.loopKind = 1;
+	sample.loopLength = 64;
+	sample.volume = volume;
+	return sample;
+}
+
 std::vector<XMBuilder::Song> XMFixtures::all()
 {
 	return {twoInstruments(0x104), twoInstruments(0x103), twoInstruments(0x102), sampleKinds(), allCommands()};

@@ -31,6 +31,12 @@ public:
 
 	// Every fixture, for the tests that run over all of them.
 	static std::vector<XMBuilder::Song> all();
+
+	// A song without patterns and instruments as FastTracker 2 writes it:
+	// the peers follow FastTracker 2's rules for files it wrote.
+	static XMBuilder::Song fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo = 125);
+	// A square of period 32 values, 100 high, looped forward.
+	static XMBuilder::Sample loopedSquare(qb_ubyte volume);
 };
 
 #endif

@@ -273,21 +273,11 @@ namespace
 		std::vector<S3MEvent> events;
 		for (size_t r = 0; r < rows.size(); r++)
 		{
-			S3MEvent event;
-			event.row = (int)r;
-			event.channel = 0;
-			event.note = rows[r].note;
-			event.instrument = rows[r].note >= 0 ? 1 : 0;
-			event.volume = rows[r].volume;
-			event.effect = rows[r].command ? rows[r].command - 'A' + 1 : -1;
-			event.operand = rows[r].operand;
-			events.push_back(event);
+			const S3MRow& row = rows[r];
+			events.push_back(s3mEvent((int)r, 0, row.note, row.note >= 0 ? 1 : 0, row.volume, row.command ? row.command - 'A' + 1 : -1, row.operand));
 		}
-		S3MEvent end;
-		end.row = (int)rows.size();
-		end.channel = 0;
-		end.effect = 'C' - 'A' + 1;
-		events.push_back(end);
+		// A pattern break ends the song.
+		events.push_back(s3mEvent((int)rows.size(), 0, NONE, 0, NONE, 'C' - 'A' + 1));
 		S3MPatternSpec pattern;
 		pattern.packed = S3MBuilder::pack(events);
 		song.patterns.push_back(pattern);

@@ -1,5 +1,6 @@
 // The render program the benchmarks compare with the other players writes
 // exactly what the facade renders in process.
+#include "ByteWriter.h"
 #include "PeerRender.h"
 #include "TempDirectory.h"
 #include "XMFixtures.h"
@@ -23,7 +24,7 @@ TEST(QBRenderTool, WritesTheRender)
 	ASSERT_EQ(wav.size(), 44 + expected.size() * 2);
 	bool same = true;
 	for (size_t i = 0; i < expected.size() && same; i++)
-		same = (qb_sword)(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8)) == expected[i];
+		same = (qb_sword)le16At(wav, 44 + 2 * i) == expected[i];
 	EXPECT_TRUE(same);
 	EXPECT_NE(std::system((std::string(QBRENDER_PATH) + " -k 99 " + song + " " + out + " 2> /dev/null").c_str()), 0);
 }

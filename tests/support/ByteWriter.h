@@ -1,5 +1,6 @@
 // Appends little- and big-endian values and fixed-width text to a byte
-// vector; the fixture builders assemble module files with it.
+// vector; the fixture builders assemble module and sample files with it,
+// and read little-endian values back from what they built.
 #ifndef QUIBBTESTS_BYTEWRITER_H
 #define QUIBBTESTS_BYTEWRITER_H
 
@@ -17,6 +18,7 @@ public:
 	void le16(uint16_t value) { u8((uint8_t)value); u8((uint8_t)(value >> 8)); }
 	void le32(uint32_t value) { le16((uint16_t)value); le16((uint16_t)(value >> 16)); }
 	void be16(uint16_t value) { u8((uint8_t)(value >> 8)); u8((uint8_t)value); }
+	void be32(uint32_t value) { be16((uint16_t)(value >> 16)); be16((uint16_t)value); }
 	void append(const std::vector<uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 	void zeros(size_t count) { bytes.insert(bytes.end(), count, 0); }
 
@@ -45,6 +47,17 @@ public:
 		putLe16(offset + 2, (uint16_t)(value >> 16));
 	}
 };
+
+// Little-endian values of built bytes; 0 where the bytes end before them.
+inline uint32_t le16At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 2 <= bytes.size() ? (uint32_t)(bytes[at] | (bytes[at + 1] << 8)) : 0;
+}
+
+inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 4 <= bytes.size() ? le16At(bytes, at) | (le16At(bytes, at + 2) << 16) : 0;
+}
 
 // Where a count or size field sits in a built file, for the robustness
 // tests that set it to extreme values.

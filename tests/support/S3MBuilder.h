@@ -39,13 +39,7 @@ struct S3MEvent
 
 inline S3MEvent s3mEvent(int row, int channel, int note, int instrument, int volume = -1, int effect = -1, int operand = 0)
 {
-	S3MEvent e{row, channel};
-	e.note = note;
-	e.instrument = instrument;
-	e.volume = volume;
-	e.effect = effect;
-	e.operand = operand;
-	return e;
+	return {row, channel, note, instrument, volume, effect, operand};
 }
 
 struct S3MPatternSpec

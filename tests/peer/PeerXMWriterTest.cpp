@@ -48,21 +48,17 @@ namespace
 		};
 	}
 
-	// libxmp's own ways with cells besides (see the reader's peer test): it
-	// keeps volume-column commands that do nothing as effects, and merges a
-	// volume-column tone portamento with one in the effect column.
+	// libxmp merges tone portamentos besides. (The volume-column commands
+	// that do nothing, which it keeps as effects, are never written.)
 	PeerIgnore xmpOwnWays(const XMFileLayout& layout)
 	{
 		return [layout](const PeerCellField& field) {
 			const XMFileLayout::Event* event = eventAt(layout, field);
 			if (!event)
 				return false;
-			const bool mergedPortamento = event->volume >= 0xF0 && event->effect == 0x03;
-			if (field.field == PeerCellField::EffectColumn)
-				return mergedPortamento;
-			if (field.field == PeerCellField::VolumeColumn)
-				return event->volume == 0x80 || event->volume == 0x90 || event->volume == 0xA0 || mergedPortamento;
-			return keyOffWithInstrument(*event, field);
+			if (field.field == PeerCellField::Note)
+				return keyOffWithInstrument(*event, field);
+			return XMPPeer::mergesPortamentos(event->volume, event->effect);
 		};
 	}
 

@@ -20,17 +20,8 @@ namespace
 		const char* type = openmpt_module_get_metadata(module, "type");
 		const std::string name = type ? type : "";
 		openmpt_free_string(type);
-		if (name == "xm")
-			format = PeerFormat::XM;
-		else if (name == "mod" || name == "stk")
-			format = PeerFormat::MOD;
-		else if (name == "s3m")
-			format = PeerFormat::S3M;
-		else if (name == "it")
-			format = PeerFormat::IT;
-		else
-			return false;
-		return true;
+		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
+			{"it", PeerFormat::IT}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)

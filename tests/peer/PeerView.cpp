@@ -128,6 +128,19 @@ void PeerView::dropMarkerOrders()
 	orders.erase(std::remove_if(orders.begin(), orders.end(), [patternCount](int order) { return order >= patternCount; }), orders.end());
 }
 
+bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>& names, PeerFormat& format)
+{
+	for (const PeerFormatName& entry : names)
+	{
+		if (name == entry.name)
+		{
+			format = entry.format;
+			return true;
+		}
+	}
+	return false;
+}
+
 int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade)
 {
 	if (value == 0)

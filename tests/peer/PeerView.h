@@ -77,6 +77,15 @@ struct PeerView
 	void dropMarkerOrders();
 };
 
+// The format a peer library names `name` by, from the library's list of
+// names; false for a name without one.
+struct PeerFormatName
+{
+	const char* name;
+	PeerFormat format;
+};
+bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>& names, PeerFormat& format);
+
 // A peer library's note number as a note of this system: both libraries
 // count XM, MOD and S3M notes an octave above ours and IT notes as ours,
 // and give key off, cut and fade codes of their own.

@@ -8,19 +8,13 @@ ChunkFileBuilder& ChunkFileBuilder::u8(qb_ubyte value)
 
 ChunkFileBuilder& ChunkFileBuilder::u16(qb_uword value)
 {
-	if (bigEndian)
-		out.be16(value);
-	else
-		out.le16(value);
+	bigEndian ? out.be16(value) : out.le16(value);
 	return *this;
 }
 
 ChunkFileBuilder& ChunkFileBuilder::u32(qb_uint32 value)
 {
-	if (bigEndian)
-		out.be32(value);
-	else
-		out.le32(value);
+	bigEndian ? out.be32(value) : out.le32(value);
 	return *this;
 }
 

@@ -4,8 +4,8 @@
 // corpus first.
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "TempDirectory.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,14 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 		return 0;
 	int index = 0;
 	for (const ReaderFixture& fixture : readerFixtures())
-	{
-		const std::string path = std::string(directory) + "/fixture" + std::to_string(index++);
-		if (FILE* out = std::fopen(path.c_str(), "wb"))
-		{
-			std::fwrite(fixture.bytes.data(), 1, fixture.bytes.size(), out);
-			std::fclose(out);
-		}
-	}
+		TempDirectory::writeFile(std::string(directory) + "/fixture" + std::to_string(index++), fixture.bytes);
 	return 0;
 }
 

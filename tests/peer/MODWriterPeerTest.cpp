@@ -1,5 +1,6 @@
 // Songs saved as MOD files read by libopenmpt and libxmp: the periods,
 // instruments, effects and samples they find are the ones we wrote.
+#include "OpenMPTPeer.h"
 #include "PatternTesting.h"
 #include "SampleTesting.h"
 #include "TempDirectory.h"
@@ -127,7 +128,7 @@ TEST(MODWriterPeers, LibopenmptReadsWhatWeWrote)
 {
 	TempDirectory dir;
 	const Bytes bytes = writeSong(dir);
-	openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* mod = OpenMPTPeer::open(bytes);
 	ASSERT_NE(mod, nullptr);
 	EXPECT_EQ(openmpt_module_get_num_channels(mod), 4);
 	EXPECT_EQ(openmpt_module_get_num_orders(mod), 1);

@@ -142,10 +142,14 @@ namespace
 	}
 }
 
+openmpt_module* OpenMPTPeer::open(const std::vector<unsigned char>& bytes)
+{
+	return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
-	openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(),
-		nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* module = open(bytes);
 	if (!module)
 		return false;
 	PeerFormat format;

@@ -4,6 +4,7 @@
 // amplitudes are never compared (levels and pan laws differ), and our first
 // tick comes one tick after the start by design, so the renders are
 // aligned on their first onset.
+#include "OpenMPTPeer.h"
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
 #include "XMFixtures.h"
@@ -20,7 +21,6 @@ namespace
 {
 	const qb_uint32 RATE = 48000;
 	const double PACKET = RATE / 250;
-	const double SILENCE = 50;
 
 	typedef SignalAnalysis::Signal Signal;
 	typedef PeerRender::Interpolation Interpolation;
@@ -48,8 +48,7 @@ namespace
 		r.ours = SignalAnalysis::mono(PeerRender::quibb(bytes, RATE, interpolation));
 		r.openmpt = SignalAnalysis::mono(PeerRender::openmpt(bytes, RATE, interpolation));
 		r.xmp = SignalAnalysis::mono(PeerRender::xmp(bytes, RATE, interpolation));
-		openmpt_module* mod =
-			openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+		openmpt_module* mod = OpenMPTPeer::open(bytes);
 		r.openmptLength = mod ? openmpt_module_get_duration_seconds(mod) * RATE : 0;
 		openmpt_module_destroy(mod);
 		return r;
@@ -111,8 +110,8 @@ namespace
 
 	::testing::AssertionResult onsetsAgree(const Signal& ours, const Signal& peer)
 	{
-		const std::vector<size_t> a = SignalAnalysis::onsets(ours, SILENCE, 200);
-		const std::vector<size_t> b = SignalAnalysis::onsets(peer, SILENCE, 200);
+		const std::vector<size_t> a = SignalAnalysis::noteOnsets(ours);
+		const std::vector<size_t> b = SignalAnalysis::noteOnsets(peer);
 		if (a.size() != b.size() || a.empty())
 			return ::testing::AssertionFailure() << a.size() << " onsets against " << b.size();
 		for (size_t i = 1; i < a.size(); i++)
@@ -127,8 +126,8 @@ namespace
 	// Our length against a peer's, both from the first onset.
 	::testing::AssertionResult durationsAgree(const Signal& ours, double peerLength, const Signal& peer)
 	{
-		const double a = (double)ours.size() - (double)SignalAnalysis::onsets(ours, SILENCE, 200).front();
-		const double b = peerLength - (double)SignalAnalysis::onsets(peer, SILENCE, 200).front();
+		const double a = (double)ours.size() - (double)SignalAnalysis::firstOnset(ours);
+		const double b = peerLength - (double)SignalAnalysis::firstOnset(peer);
 		if (std::fabs(a - b) > 2 * PACKET)
 			return ::testing::AssertionFailure() << "lengths " << a << " and " << b;
 		return ::testing::AssertionSuccess();
@@ -194,7 +193,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 		{
 			const Renders r = renderAll(bytes, interpolation);
 			const Signal* peers[] = {&r.openmpt, &r.xmp};
-			const size_t start = SignalAnalysis::onsets(r.ours, SILENCE, 200).front();
+			const size_t start = SignalAnalysis::firstOnset(r.ours);
 			for (size_t n = 0; n < c.notes.size(); n++)
 			{
 				// The middle of the row, away from its edges.
@@ -204,7 +203,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 				double theirs[2];
 				for (int p = 0; p < 2; p++)
 				{
-					const size_t peerStart = SignalAnalysis::onsets(*peers[p], SILENCE, 200).front();
+					const size_t peerStart = SignalAnalysis::firstOnset(*peers[p]);
 					theirs[p] = SignalAnalysis::frequency(*peers[p], peerStart + from, peerStart + to);
 				}
 				const bool close[] = {std::fabs(ours / theirs[0] - 1) <= TOLERANCE, std::fabs(ours / theirs[1] - 1) <= TOLERANCE};
@@ -257,9 +256,9 @@ TEST(PlaybackPeer, LoudnessPerTick)
 	for (Interpolation interpolation : interpolations)
 	{
 		const Renders r = renderAll(bytes, interpolation);
-		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::onsets(r.ours, SILENCE, 200).front(), tick, ticks);
-		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::onsets(r.openmpt, SILENCE, 200).front(), tick, ticks);
-		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::onsets(r.xmp, SILENCE, 200).front(), tick, ticks);
+		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::firstOnset(r.ours), tick, ticks);
+		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::firstOnset(r.openmpt), tick, ticks);
+		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::firstOnset(r.xmp), tick, ticks);
 		const double tolerance = 0.03;
 		const double margin = 0.01;
 		EXPECT_LE(SignalAnalysis::fittedError(openmpt, ours), std::max(tolerance, SignalAnalysis::fittedError(openmpt, xmp)) + margin)

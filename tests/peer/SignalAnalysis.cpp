@@ -29,6 +29,17 @@ std::vector<size_t> SignalAnalysis::onsets(const Signal& x, double threshold, si
 	return out;
 }
 
+std::vector<size_t> SignalAnalysis::noteOnsets(const Signal& x)
+{
+	return onsets(x, SILENCE, ONSET_GAP);
+}
+
+size_t SignalAnalysis::firstOnset(const Signal& x)
+{
+	const std::vector<size_t> all = noteOnsets(x);
+	return all.empty() ? x.size() : all.front();
+}
+
 double SignalAnalysis::frequency(const Signal& x, size_t from, size_t to)
 {
 	to = std::min(to, x.size());

@@ -27,4 +27,9 @@ TEST(QBRenderTool, WritesTheRender)
 		same = (qb_sword)le16At(wav, 44 + 2 * i) == expected[i];
 	EXPECT_TRUE(same);
 	EXPECT_NE(std::system((std::string(QBRENDER_PATH) + " -k 99 " + song + " " + out + " 2> /dev/null").c_str()), 0);
+	// Settings that are no numbers or out of range are refused.
+	for (const char* bad : {"-k 2x", "-r 0", "-r 200000", "-b 0", "-i -1"})
+	{
+		EXPECT_NE(std::system((std::string(QBRENDER_PATH) + " -t " + bad + " " + song + " 2> /dev/null").c_str()), 0) << bad;
+	}
 }

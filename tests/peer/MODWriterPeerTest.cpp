@@ -3,6 +3,7 @@
 #include "OpenMPTPeer.h"
 #include "PatternTesting.h"
 #include "SampleTesting.h"
+#include "SongBuilder.h"
 #include "TempDirectory.h"
 #include "XModule.h"
 
@@ -69,10 +70,8 @@ namespace
 	Bytes writeSong(const TempDirectory& dir)
 	{
 		XModule song;
-		song.createEmptySong(true, true, 4);
+		newSong(song);
 		std::memcpy(song.header.title, "peer song", 9);
-		song.header.patternCount = 1;
-		song.patterns[0].allocate(64, 4, 2);
 		for (const PeerCellCase& c : cellCases)
 		{
 			setCell(song.patterns[0], (qb_uint32)c.row, (qb_uint32)c.channel, {c.note, c.instrument, c.volumeEffect, c.volumeOperand, c.effect, c.operand});

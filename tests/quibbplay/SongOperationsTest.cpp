@@ -21,10 +21,8 @@ namespace
 	// A song that fits a MOD file: Amiga periods, one 64-row pattern.
 	void makeModFriendly(XModule& module)
 	{
-		module.createEmptySong(true, true, 4);
+		newSong(module);
 		module.header.frequencyTable = 0;
-		ASSERT_TRUE(module.patterns[0].allocate(64, 4, 2));
-		module.header.patternCount = 1;
 	}
 }
 

@@ -2,6 +2,7 @@
 // editor imports every song.
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "SongBuilder.h"
 #include "SongEquality.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
@@ -24,13 +25,6 @@ namespace
 		EXPECT_EQ(reloaded.type, XModule::ModuleType_XM);
 		EXPECT_TRUE(songKeepsInvariants(reloaded));
 		return readFileBytes(path);
-	}
-
-	void newSong(XModule& module, int channels)
-	{
-		module.createEmptySong(true, true, channels);
-		ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
-		module.header.patternCount = 1;
 	}
 
 	void giveSample(XModule& module, qb_uint32 index, qb_uint32 length, qb_sint32 seed, bool wide = false)

@@ -1,4 +1,5 @@
 #include "SampleTesting.h"
+#include "SongBuilder.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XModule.h"
@@ -12,14 +13,6 @@
 
 namespace
 {
-	// A new song with one empty 64-row pattern, as the editor makes it.
-	void newSong(XModule& module, int channels = 4)
-	{
-		module.createEmptySong(true, true, channels);
-		ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
-		module.header.patternCount = 1;
-	}
-
 	void giveSample(XModule& module, qb_uint32 index, const std::vector<qb_sint32>& values, bool wide = false)
 	{
 		fillSample(module, (qb_sint32)index, values, wide);

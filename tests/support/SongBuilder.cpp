@@ -2,6 +2,8 @@
 
 #include "SampleTesting.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 SongBuilder::SongBuilder(qb_uword channels, qb_ubyte columns) :
@@ -25,6 +27,13 @@ qb_sint32 SongBuilder::addPattern(qb_uword rows)
 void SongBuilder::setOrders(const std::vector<qb_ubyte>& orders)
 {
 	::setOrders(*song, orders);
+}
+
+void newSong(XModule& module, int channels)
+{
+	module.createEmptySong(true, true, channels);
+	ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
+	module.header.patternCount = 1;
 }
 
 void setOrders(XModule& module, const std::vector<qb_ubyte>& orders)

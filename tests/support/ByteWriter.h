@@ -8,6 +8,18 @@
 #include <string>
 #include <vector>
 
+// Writes `value` as a field of `width` bytes at `at` of built bytes, in
+// either byte order; what would lie past their end is left out.
+inline void putField(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width, bool bigEndian = false)
+{
+	for (int i = 0; i < width; i++)
+	{
+		const int shift = 8 * (bigEndian ? width - 1 - i : i);
+		if (at + i < bytes.size())
+			bytes[at + i] = (uint8_t)(value >> shift);
+	}
+}
+
 class ByteWriter
 {
 public:
@@ -35,17 +47,8 @@ public:
 			u8(0);
 	}
 
-	void putLe16(size_t offset, uint16_t value)
-	{
-		bytes[offset] = (uint8_t)value;
-		bytes[offset + 1] = (uint8_t)(value >> 8);
-	}
-
-	void putLe32(size_t offset, uint32_t value)
-	{
-		putLe16(offset, (uint16_t)value);
-		putLe16(offset + 2, (uint16_t)(value >> 16));
-	}
+	void putLe16(size_t offset, uint16_t value) { putField(bytes, offset, value, 2); }
+	void putLe32(size_t offset, uint32_t value) { putField(bytes, offset, value, 4); }
 };
 
 // Little-endian values of built bytes; 0 where the bytes end before them.

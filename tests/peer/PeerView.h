@@ -119,11 +119,9 @@ struct PeerCellField
 
 typedef std::function<bool(const PeerCellField&)> PeerIgnore;
 
-// The differences between our reading and a peer's, one line each; empty
-// when they agree on everything the peer can tell.
-std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
-
-// The lines as one text for a test message (the first 40).
-std::string joinedDifferences(const std::vector<std::string>& lines);
+// The differences between our reading and a peer's, one line each (the
+// first 40), for a test message; empty when they agree on everything the
+// peer can tell.
+std::string peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
 
 #endif

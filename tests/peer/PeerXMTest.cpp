@@ -22,7 +22,7 @@ namespace
 			PeerView theirs;
 			ASSERT_TRUE(peer.read(bytes, theirs));
 			PeerIgnore ignore = peer.isLibxmp ? ignoreForXmp : nullptr;
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, ignore)), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 

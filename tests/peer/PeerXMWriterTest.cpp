@@ -95,7 +95,7 @@ namespace
 				theirs.instruments[last].name.empty())
 				theirs.instruments[last].name = ours.instruments[last].name;
 			PeerIgnore ignore = xmp ? xmpOwnWays(layout) : peerOwnWays(layout);
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, ignore)), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 }

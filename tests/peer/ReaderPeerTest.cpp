@@ -114,7 +114,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs))), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs)), "");
 		}
 	}
 }

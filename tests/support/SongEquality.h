@@ -13,9 +13,8 @@
 class SongEquality
 {
 public:
-	// One line per difference (the first few of each kind); empty when equal.
-	static std::vector<std::string> differences(const XModule& expected, const XModule& actual);
-	// The lines joined for a test message.
+	// One line per difference (the first few), for a test message; empty
+	// when the songs are equal.
 	static std::string describe(const XModule& expected, const XModule& actual);
 };
 

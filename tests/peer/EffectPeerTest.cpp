@@ -28,17 +28,16 @@ namespace
 	typedef PlayModeSettings::PlayModes Mode;
 	typedef EffectPeer::Peer Peer;
 
-	const PeerRender::Interpolation interpolations[] = {PeerRender::Nearest, PeerRender::Linear};
 	const std::vector<Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
 	const std::vector<Peer> XMP_ONLY = {EffectPeer::XMP};
 
 	void expectAgreement(const std::string& family, const std::vector<qb_ubyte>& bytes, Mode mode, const std::vector<Peer>& peers,
 		int measures = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets)
 	{
-		for (PeerRender::Interpolation interpolation : interpolations)
+		for (PeerRender::Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const EffectPeer::Renders r = EffectPeer::renderAll(bytes, mode, interpolation, peers);
-			EXPECT_TRUE(EffectPeer::agree(r, measures)) << family << (interpolation == PeerRender::Linear ? ", linear" : ", nearest");
+			EXPECT_TRUE(EffectPeer::agree(r, measures)) << family << ", " << PeerRender::name(interpolation);
 		}
 	}
 

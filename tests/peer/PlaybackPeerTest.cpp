@@ -21,16 +21,12 @@ namespace
 {
 	const qb_uint32 RATE = 48000;
 	const double PACKET = RATE / 250;
+	// At 125 BPM.
+	const double TICK = RATE * 2.5 / 125;
 
 	typedef SignalAnalysis::Signal Signal;
 	typedef PeerRender::Interpolation Interpolation;
 
-	const Interpolation interpolations[] = {PeerRender::Nearest, PeerRender::Linear};
-
-	const char* name(Interpolation interpolation)
-	{
-		return interpolation == PeerRender::Linear ? "linear" : "nearest";
-	}
 
 	struct Renders
 	{
@@ -139,10 +135,10 @@ TEST(PlaybackPeer, RowFlowOnsetsAndDuration)
 	for (bool jumpBack : {false, true})
 	{
 		const std::vector<qb_ubyte> bytes = rowFlowSong(jumpBack);
-		for (Interpolation interpolation : interpolations)
+		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
-			const std::string what = std::string(name(interpolation)) + (jumpBack ? ", jump back" : "");
+			const std::string what = std::string(PeerRender::name(interpolation)) + (jumpBack ? ", jump back" : "");
 			EXPECT_TRUE(onsetsAgree(r.ours, r.openmpt)) << "libopenmpt, " << what;
 			EXPECT_TRUE(onsetsAgree(r.ours, r.xmp)) << "libxmp, " << what;
 			EXPECT_TRUE(durationsAgree(r.ours, r.openmptLength, r.openmpt)) << "libopenmpt, " << what;
@@ -171,8 +167,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 		{false, 0, 0, {37, 44, 49, 52, 58, 61}},
 	};
 	const qb_uword speed = 31;
-	const double tick = RATE * 2.5 / 125;
-	const double row = tick * speed;
+	const double row = TICK * speed;
 	const double TOLERANCE = 0.0005;
 	for (const Case& c : cases)
 	{
@@ -189,7 +184,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 		song.orders = {0};
 		const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
 
-		for (Interpolation interpolation : interpolations)
+		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
 			const Signal* peers[] = {&r.openmpt, &r.xmp};
@@ -197,8 +192,8 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 			for (size_t n = 0; n < c.notes.size(); n++)
 			{
 				// The middle of the row, away from its edges.
-				const size_t from = (size_t)(row * (double)n + 2 * tick);
-				const size_t to = (size_t)(row * (double)(n + 1) - 2 * tick);
+				const size_t from = (size_t)(row * (double)n + 2 * TICK);
+				const size_t to = (size_t)(row * (double)(n + 1) - 2 * TICK);
 				const double ours = SignalAnalysis::frequency(r.ours, start + from, start + to);
 				double theirs[2];
 				for (int p = 0; p < 2; p++)
@@ -212,7 +207,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 				const bool peersAgree = std::fabs(theirs[0] / theirs[1] - 1) <= TOLERANCE;
 				EXPECT_TRUE(peersAgree ? close[0] && close[1] : close[0] || close[1])
 					<< (c.linear ? "linear" : "Amiga") << " note " << (int)c.notes[n] << " finetune " << (int)c.finetune << " relative "
-					<< (int)c.relativeNote << ", " << name(interpolation) << ": " << ours * RATE << " Hz, libopenmpt " << theirs[0] * RATE
+					<< (int)c.relativeNote << ", " << PeerRender::name(interpolation) << ": " << ours * RATE << " Hz, libopenmpt " << theirs[0] * RATE
 					<< ", libxmp " << theirs[1] * RATE;
 			}
 		}
@@ -251,19 +246,18 @@ TEST(PlaybackPeer, LoudnessPerTick)
 	song.orders = {0};
 	const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
 
-	const double tick = RATE * 2.5 / 125;
 	const size_t ticks = 40 * speed;
-	for (Interpolation interpolation : interpolations)
+	for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 	{
 		const Renders r = renderAll(bytes, interpolation);
-		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::firstOnset(r.ours), tick, ticks);
-		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::firstOnset(r.openmpt), tick, ticks);
-		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::firstOnset(r.xmp), tick, ticks);
+		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::firstOnset(r.ours), TICK, ticks);
+		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::firstOnset(r.openmpt), TICK, ticks);
+		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::firstOnset(r.xmp), TICK, ticks);
 		const double tolerance = 0.03;
 		const double margin = 0.01;
 		EXPECT_LE(SignalAnalysis::fittedError(openmpt, ours), std::max(tolerance, SignalAnalysis::fittedError(openmpt, xmp)) + margin)
-			<< "libopenmpt, " << name(interpolation);
+			<< "libopenmpt, " << PeerRender::name(interpolation);
 		EXPECT_LE(SignalAnalysis::fittedError(xmp, ours), std::max(tolerance, SignalAnalysis::fittedError(xmp, openmpt)) + margin)
-			<< "libxmp, " << name(interpolation);
+			<< "libxmp, " << PeerRender::name(interpolation);
 	}
 }

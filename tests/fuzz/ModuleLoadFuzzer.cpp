@@ -2,11 +2,10 @@
 // clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
 // to a directory, the reader fixtures are written there as a starting
 // corpus first.
-#include "MemoryFile.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "TempDirectory.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -17,25 +16,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 		return 0;
 	int index = 0;
 	for (const ReaderFixture& fixture : readerFixtures())
-	{
-		const std::string path = std::string(directory) + "/fixture" + std::to_string(index++);
-		if (FILE* out = std::fopen(path.c_str(), "wb"))
-		{
-			std::fwrite(fixture.bytes.data(), 1, fixture.bytes.size(), out);
-			std::fclose(out);
-		}
-	}
+		TempDirectory::writeFile(std::string(directory) + "/fixture" + std::to_string(index++), fixture.bytes);
 	return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	XModule module;
-	MemoryFile file(std::vector<qb_ubyte>(data, data + size));
-	const qb_sint32 result = module.loadModule(file, true);
-	if (result != 0 && result != -7 && result != -8 && result != -9)
-		std::abort();
-	if (result == 0 && !songKeepsInvariants(module))
+	if (!loadsCleanly(std::vector<uint8_t>(data, data + size)))
 		std::abort();
 	return 0;
 }

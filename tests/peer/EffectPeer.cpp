@@ -11,8 +11,6 @@
 
 namespace
 {
-	const double SILENCE = 50;
-	const size_t ONSET_GAP = 200;
 	const double PACKET = EffectPeer::RATE / 250;
 	const double LEVEL_WINDOW = EffectPeer::TICK / 4;
 	// Zero-crossing pitch is good to about 0.15 % over a tick; the peers
@@ -51,7 +49,7 @@ namespace
 	size_t ticksIn(const PeerRender::Audio& audio)
 	{
 		const SignalAnalysis::Signal x = SignalAnalysis::mono(audio);
-		const std::vector<size_t> onsets = SignalAnalysis::onsets(x, SILENCE, ONSET_GAP);
+		const std::vector<size_t> onsets = SignalAnalysis::noteOnsets(x);
 		return onsets.empty() ? 0 : (size_t)((double)(x.size() - onsets.front()) / EffectPeer::TICK);
 	}
 
@@ -149,7 +147,7 @@ EffectPeer::Track EffectPeer::analyse(const PeerRender::Audio& audio, size_t tic
 {
 	Track track;
 	const SignalAnalysis::Signal x = SignalAnalysis::mono(audio);
-	const std::vector<size_t> onsets = SignalAnalysis::onsets(x, SILENCE, ONSET_GAP);
+	const std::vector<size_t> onsets = SignalAnalysis::noteOnsets(x);
 	if (onsets.empty())
 		return track;
 	const double start = (double)onsets.front();

@@ -16,7 +16,7 @@
 #include "EffectPeer.h"
 #include "ModBuilder.h"
 #include "S3MBuilder.h"
-#include "XMBuilder.h"
+#include "XMFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,16 @@ namespace
 	typedef PlayModeSettings::PlayModes Mode;
 	typedef EffectPeer::Peer Peer;
 
-	const PeerRender::Interpolation interpolations[] = {PeerRender::Nearest, PeerRender::Linear};
 	const std::vector<Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
 	const std::vector<Peer> XMP_ONLY = {EffectPeer::XMP};
 
 	void expectAgreement(const std::string& family, const std::vector<qb_ubyte>& bytes, Mode mode, const std::vector<Peer>& peers,
 		int measures = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets)
 	{
-		for (PeerRender::Interpolation interpolation : interpolations)
+		for (PeerRender::Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const EffectPeer::Renders r = EffectPeer::renderAll(bytes, mode, interpolation, peers);
-			EXPECT_TRUE(EffectPeer::agree(r, measures)) << family << (interpolation == PeerRender::Linear ? ", linear" : ", nearest");
+			EXPECT_TRUE(EffectPeer::agree(r, measures)) << family << ", " << PeerRender::name(interpolation);
 		}
 	}
 
@@ -52,17 +51,6 @@ namespace
 		qb_ubyte operand;
 	};
 
-	XMBuilder::Sample square(qb_ubyte volume)
-	{
-		XMBuilder::Sample sample;
-		for (int i = 0; i < 64; i++)
-			sample.values.push_back((i % 32) < 16 ? 100 : -100);
-		sample.loopKind = 1;
-		sample.loopLength = 64;
-		sample.volume = volume;
-		return sample;
-	}
-
 	// A long square that fades towards its end, so that each restart
 	// shows in the loudness.
 	XMBuilder::Sample fading()
@@ -75,16 +63,11 @@ namespace
 	}
 
 	// One channel; a note plays instrument 1.
-	std::vector<qb_ubyte> xm(qb_uword speed, const std::vector<XMRow>& rows, const XMBuilder::Sample& sample = square(48),
+	std::vector<qb_ubyte> xm(qb_uword speed, const std::vector<XMRow>& rows, const XMBuilder::Sample& sample = XMFixtures::loopedSquare(48),
 		const XMBuilder::Envelope& envelope = XMBuilder::Envelope())
 	{
-		XMBuilder::Song song;
-		song.tracker = "FastTracker v2.00";
-		song.channels = 1;
-		song.speed = speed;
-		XMBuilder::Instrument instrument;
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
+		XMBuilder::Instrument instrument(sample);
 		instrument.volumeEnvelope = envelope;
 		song.instruments.push_back(instrument);
 		XMBuilder::Pattern pattern((qb_uint32)rows.size());
@@ -180,7 +163,7 @@ TEST(EffectPeer, XMNoteTiming)
 	expectAgreement("note timing",
 		xm(6, {{61, 0, 0xE, 0xC2}, {61, 0, 0xE, 0xD3}, {61, 0, 0x14, 0x03}, {61, 0, 0x15, 0x06}, {0, 0, 0x15, 0x14}, {61, 0, 0xE, 0xE1},
 				  {61, 0, 0xE, 0x60}, {0, 0, 0xF, 0x03}, {61, 0, 0xE, 0x61}, {97, 0, 0xF, 0x06}, {61, 0, 0, 0}},
-			square(48), envelope),
+			XMFixtures::loopedSquare(48), envelope),
 		FT2, BOTH);
 }
 
@@ -289,21 +272,11 @@ namespace
 		std::vector<S3MEvent> events;
 		for (size_t r = 0; r < rows.size(); r++)
 		{
-			S3MEvent event;
-			event.row = (int)r;
-			event.channel = 0;
-			event.note = rows[r].note;
-			event.instrument = rows[r].note >= 0 ? 1 : 0;
-			event.volume = rows[r].volume;
-			event.effect = rows[r].command ? rows[r].command - 'A' + 1 : -1;
-			event.operand = rows[r].operand;
-			events.push_back(event);
+			const S3MRow& row = rows[r];
+			events.push_back(s3mEvent((int)r, 0, row.note, row.note >= 0 ? 1 : 0, row.volume, row.command ? row.command - 'A' + 1 : -1, row.operand));
 		}
-		S3MEvent end;
-		end.row = (int)rows.size();
-		end.channel = 0;
-		end.effect = 'C' - 'A' + 1;
-		events.push_back(end);
+		// A pattern break ends the song.
+		events.push_back(s3mEvent((int)rows.size(), 0, NONE, 0, NONE, 'C' - 'A' + 1));
 		S3MPatternSpec pattern;
 		pattern.packed = S3MBuilder::pack(events);
 		song.patterns.push_back(pattern);

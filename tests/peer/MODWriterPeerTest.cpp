@@ -1,6 +1,9 @@
 // Songs saved as MOD files read by libopenmpt and libxmp: the periods,
 // instruments, effects and samples they find are the ones we wrote.
+#include "OpenMPTPeer.h"
+#include "PatternTesting.h"
 #include "SampleTesting.h"
+#include "SongBuilder.h"
 #include "TempDirectory.h"
 #include "XModule.h"
 
@@ -67,14 +70,11 @@ namespace
 	Bytes writeSong(const TempDirectory& dir)
 	{
 		XModule song;
-		song.createEmptySong(true, true, 4);
+		newSong(song);
 		std::memcpy(song.header.title, "peer song", 9);
-		song.header.patternCount = 1;
-		song.patterns[0].allocate(64, 4, 2);
 		for (const PeerCellCase& c : cellCases)
 		{
-			const qb_ubyte bytes[6] = {c.note, c.instrument, c.volumeEffect, c.volumeOperand, c.effect, c.operand};
-			std::memcpy(song.patterns[0].cell((qb_uint32)c.row, (qb_uint32)c.channel), bytes, 6);
+			setCell(song.patterns[0], (qb_uint32)c.row, (qb_uint32)c.channel, {c.note, c.instrument, c.volumeEffect, c.volumeOperand, c.effect, c.operand});
 		}
 		for (const PeerSampleCase& c : sampleCases)
 		{
@@ -127,7 +127,7 @@ TEST(MODWriterPeers, LibopenmptReadsWhatWeWrote)
 {
 	TempDirectory dir;
 	const Bytes bytes = writeSong(dir);
-	openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* mod = OpenMPTPeer::open(bytes);
 	ASSERT_NE(mod, nullptr);
 	EXPECT_EQ(openmpt_module_get_num_channels(mod), 4);
 	EXPECT_EQ(openmpt_module_get_num_orders(mod), 1);

@@ -4,7 +4,9 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace
@@ -18,17 +20,8 @@ namespace
 		const char* type = openmpt_module_get_metadata(module, "type");
 		const std::string name = type ? type : "";
 		openmpt_free_string(type);
-		if (name == "xm")
-			format = PeerFormat::XM;
-		else if (name == "mod" || name == "stk")
-			format = PeerFormat::MOD;
-		else if (name == "s3m")
-			format = PeerFormat::S3M;
-		else if (name == "it")
-			format = PeerFormat::IT;
-		else
-			return false;
-		return true;
+		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
+			{"it", PeerFormat::IT}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)
@@ -51,61 +44,54 @@ namespace
 		operand = isEmpty(letter) ? 0 : letter;
 	}
 
+	// Volume-column commands libopenmpt shows as a letter and a value: the
+	// internal effect, whether the value is the operand's high nibble, and
+	// whether a value of 0 leaves the column empty.
+	struct VolumeLetter
+	{
+		char letter;
+		int effect;
+		bool highNibble;
+		bool zeroIsNone;
+	};
+
+	const VolumeLetter volumeLetters[] = {
+		{'c', 0x0A, true, true},   // volume slide up
+		{'d', 0x0A, false, true},  // volume slide down
+		{'a', 0x3A, false, true},  // fine volume slide up
+		{'b', 0x3B, false, true},  // fine volume slide down
+		{'u', 0x04, true, true},   // vibrato speed
+		{'h', 0x04, false, false}, // vibrato depth
+		{'l', 0x19, false, true},  // panning slide left
+		{'r', 0x19, true, true},   // panning slide right
+		{'g', 0x03, true, false},  // tone portamento
+	};
+
 	// A volume column shown as libopenmpt's letter and its value.
 	void volumeColumn(char letter, int value, PeerView::Cell& cell)
 	{
-		int effect = 0;
-		int operand = 0;
-		switch (letter)
+		if (letter == 'v')
 		{
-		case 'v':
 			setPeerVolume(value, cell);
 			return;
-		case 'p':
+		}
+		int effect = 0;
+		int operand = 0;
+		const VolumeLetter* found = std::find_if(std::begin(volumeLetters), std::end(volumeLetters),
+			[letter](const VolumeLetter& entry) { return entry.letter == letter; });
+		if (letter == 'p')
+		{
 			// Shown as 0..60 in steps of 4: C0..CF.
 			effect = 0x08;
 			operand = value / 4 == 15 ? 255 : value / 4 * 16;
-			break;
-		case 'c':
-			effect = value ? 0x0A : 0;
-			operand = value << 4;
-			break;
-		case 'd':
-			effect = value ? 0x0A : 0;
-			operand = value;
-			break;
-		case 'a':
-			effect = value ? 0x3A : 0;
-			operand = value;
-			break;
-		case 'b':
-			effect = value ? 0x3B : 0;
-			operand = value;
-			break;
-		case 'u':
-			effect = value ? 0x04 : 0;
-			operand = value << 4;
-			break;
-		case 'h':
-			effect = 0x04;
-			operand = value;
-			break;
-		case 'l':
-			effect = value ? 0x19 : 0;
-			operand = value;
-			break;
-		case 'r':
-			effect = value ? 0x19 : 0;
-			operand = value << 4;
-			break;
-		case 'g':
-			effect = 0x03;
-			operand = value << 4;
-			break;
-		default:
-			unmapped(letter, effect, operand);
-			break;
 		}
+		else if (found != std::end(volumeLetters))
+		{
+			effect = value || !found->zeroIsNone ? found->effect : 0;
+			operand = found->highNibble ? value << 4 : value;
+		}
+		else
+			unmapped(letter, effect, operand);
 		cell.volumeEffect = effect;
 		cell.volumeOperand = effect ? operand : 0;
 	}
@@ -156,10 +142,14 @@ namespace
 	}
 }
 
+openmpt_module* OpenMPTPeer::open(const std::vector<unsigned char>& bytes)
+{
+	return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 bool OpenMPTPeer::read(const std::vector<unsigned char>& bytes, PeerView& song)
 {
-	openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(),
-		nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* module = open(bytes);
 	if (!module)
 		return false;
 	PeerFormat format;

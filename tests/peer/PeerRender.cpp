@@ -1,9 +1,9 @@
 #include "PeerRender.h"
 
 #include "CaptureDriver.h"
-#include "MemoryFile.h"
+#include "OpenMPTPeer.h"
 #include "PlayerGeneric.h"
-#include "XModule.h"
+#include "ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -14,8 +14,7 @@ PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint3
 	PlayModeSettings::PlayModes mode)
 {
 	XModule module;
-	MemoryFile file(bytes);
-	if (module.loadModule(file) != MODULE_LOAD_OK)
+	if (loadBytes(module, bytes) != MODULE_LOAD_OK)
 		return Audio();
 	PlayerGeneric facade((qb_sint32)rate);
 	facade.setBufferSize(bufferFrames);
@@ -29,7 +28,7 @@ PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint3
 
 PeerRender::Audio PeerRender::openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation)
 {
-	openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* mod = OpenMPTPeer::open(bytes);
 	if (!mod)
 		return Audio();
 	openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, interpolation == Linear ? 2 : 1);

@@ -18,6 +18,9 @@ public:
 		Nearest,
 		Linear
 	};
+	// Both, for the comparisons that run with each.
+	static constexpr Interpolation INTERPOLATIONS[] = {Nearest, Linear};
+	static const char* name(Interpolation interpolation) { return interpolation == Linear ? "linear" : "nearest"; }
 
 	typedef std::vector<qb_sword> Audio;
 

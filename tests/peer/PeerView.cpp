@@ -1,28 +1,12 @@
 #include "PeerView.h"
 
+#include "Differences.h"
 #include "PeerXMMapping.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace
 {
-	class DifferenceList
-	{
-	public:
-		std::vector<std::string> lines;
-
-		template <typename T>
-		void check(const std::string& what, const T& ours, const T& peer)
-		{
-			if (ours == peer)
-				return;
-			std::ostringstream line;
-			line << what << ": ours " << ours << ", peer " << peer;
-			lines.push_back(line.str());
-		}
-	};
-
 	std::string at(int pattern, int row, int channel)
 	{
 		return "pattern " + std::to_string(pattern) + " row " + std::to_string(row) + " channel " + std::to_string(channel);
@@ -41,16 +25,16 @@ namespace
 	// Readers differ in what they make of patterns a file lacks (we add
 	// empty ones for orders that name them, libxmp adds a spare one): extra
 	// patterns on either side count only when they hold something.
-	void compareExtraPatterns(DifferenceList& list, const std::vector<PeerView::Pattern>& longer, size_t from, const char* side)
+	void compareExtraPatterns(Differences& list, const std::vector<PeerView::Pattern>& longer, size_t from, const char* side)
 	{
 		for (size_t p = from; p < longer.size(); p++)
 		{
 			if (!isEmpty(longer[p]))
-				list.lines.push_back("pattern " + std::to_string(p) + " exists only in " + side);
+				list.add("pattern " + std::to_string(p) + " exists only in " + side);
 		}
 	}
 
-	void comparePatterns(DifferenceList& list, const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
+	void comparePatterns(Differences& list, const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
 	{
 		compareExtraPatterns(list, ours.patterns, peer.patterns.size(), "ours");
 		compareExtraPatterns(list, peer.patterns, ours.patterns.size(), "the peer");
@@ -87,7 +71,7 @@ namespace
 		}
 	}
 
-	void compareSample(DifferenceList& list, const std::string& where, const PeerView::Sample& a, const PeerView::Sample& b)
+	void compareSample(Differences& list, const std::string& where, const PeerView::Sample& a, const PeerView::Sample& b)
 	{
 		list.check(where + " length", a.length, b.length);
 		list.check(where + " 16-bit", a.is16Bit, b.is16Bit);
@@ -99,7 +83,7 @@ namespace
 		}
 	}
 
-	void compareInstruments(DifferenceList& list, const PeerView& ours, const PeerView& peer)
+	void compareInstruments(Differences& list, const PeerView& ours, const PeerView& peer)
 	{
 		list.check("instrument count", ours.instruments.size(), peer.instruments.size());
 		for (size_t i = 0; i < ours.instruments.size() && i < peer.instruments.size(); i++)
@@ -126,6 +110,19 @@ void PeerView::dropMarkerOrders()
 {
 	const int patternCount = (int)patterns.size();
 	orders.erase(std::remove_if(orders.begin(), orders.end(), [patternCount](int order) { return order >= patternCount; }), orders.end());
+}
+
+bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>& names, PeerFormat& format)
+{
+	for (const PeerFormatName& entry : names)
+	{
+		if (name == entry.name)
+		{
+			format = entry.format;
+			return true;
+		}
+	}
+	return false;
 }
 
 int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade)
@@ -162,9 +159,9 @@ std::string peerName(PeerFormat format, const char* text, size_t size)
 	return peerText(text, size);
 }
 
-std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
+std::string peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore)
 {
-	DifferenceList list;
+	Differences list("ours", "peer");
 	list.check("title", ours.title, peer.title);
 	list.check("channels", ours.channels, peer.channels);
 	list.check("order count", ours.orders.size(), peer.orders.size());
@@ -173,13 +170,5 @@ std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& p
 	if (ours.channels == peer.channels)
 		comparePatterns(list, ours, peer, ignore);
 	compareInstruments(list, ours, peer);
-	return list.lines;
-}
-
-std::string joinedDifferences(const std::vector<std::string>& lines)
-{
-	std::string text;
-	for (size_t i = 0; i < lines.size() && i < 40; i++)
-		text += lines[i] + "\n";
-	return text;
+	return list.text();
 }

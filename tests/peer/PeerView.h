@@ -77,6 +77,15 @@ struct PeerView
 	void dropMarkerOrders();
 };
 
+// The format a peer library names `name` by, from the library's list of
+// names; false for a name without one.
+struct PeerFormatName
+{
+	const char* name;
+	PeerFormat format;
+};
+bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>& names, PeerFormat& format);
+
 // A peer library's note number as a note of this system: both libraries
 // count XM, MOD and S3M notes an octave above ours and IT notes as ours,
 // and give key off, cut and fade codes of their own.
@@ -110,11 +119,9 @@ struct PeerCellField
 
 typedef std::function<bool(const PeerCellField&)> PeerIgnore;
 
-// The differences between our reading and a peer's, one line each; empty
-// when they agree on everything the peer can tell.
-std::vector<std::string> peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
-
-// The lines as one text for a test message (the first 40).
-std::string joinedDifferences(const std::vector<std::string>& lines);
+// The differences between our reading and a peer's, one line each (the
+// first 40), for a test message; empty when they agree on everything the
+// peer can tell.
+std::string peerDifferences(const PeerView& ours, const PeerView& peer, const PeerIgnore& ignore = nullptr);
 
 #endif

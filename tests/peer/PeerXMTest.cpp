@@ -22,7 +22,7 @@ namespace
 			PeerView theirs;
 			ASSERT_TRUE(peer.read(bytes, theirs));
 			PeerIgnore ignore = peer.isLibxmp ? ignoreForXmp : nullptr;
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, ignore)), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 
@@ -36,8 +36,7 @@ namespace
 	//   reads as an arpeggio; we drop both;
 	// - it keeps the volume-column commands that do nothing (fine slides and
 	//   vibrato speed of 0) as effects with operand 0; we store nothing;
-	// - it merges a volume-column tone portamento with one in the effect
-	//   column into a single command.
+	// - it merges tone portamentos (XMPPeer::mergesPortamentos).
 	PeerIgnore xmpOwnWays(const XMBuilder::Song& song)
 	{
 		return [song](const PeerCellField& field) {
@@ -48,7 +47,7 @@ namespace
 			if (found == pattern.cells.end())
 				return false;
 			const XMBuilder::Cell& cell = found->second;
-			bool mergedPortamento = cell.volume >= 0xF0 && cell.effect == 0x03;
+			const bool mergedPortamento = XMPPeer::mergesPortamentos(cell.volume, cell.effect);
 			if (field.field == PeerCellField::EffectColumn)
 				return !isXMEffect(cell.effect) || mergedPortamento;
 			if (field.field == PeerCellField::VolumeColumn)

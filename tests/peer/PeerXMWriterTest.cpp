@@ -1,10 +1,12 @@
 // Files our XM writer makes, read by libopenmpt and libxmp: they must see
 // the orders, rows, notes, instruments and effects our own reader sees in
 // the same bytes (and the round-trip tests tie that to the song written).
+#include "PatternTesting.h"
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "SampleTesting.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XMFixtures.h"
@@ -21,7 +23,7 @@ namespace
 		TempDirectory directory;
 		const std::string path = directory.file("song.xm");
 		EXPECT_EQ(module.saveExtendedModule(path.c_str()), 0);
-		return XMFileLayout::readFile(path);
+		return readFileBytes(path);
 	}
 
 	const XMFileLayout::Event* eventAt(const XMFileLayout& layout, const PeerCellField& field)
@@ -46,21 +48,17 @@ namespace
 		};
 	}
 
-	// libxmp's own ways with cells besides (see the reader's peer test): it
-	// keeps volume-column commands that do nothing as effects, and merges a
-	// volume-column tone portamento with one in the effect column.
+	// libxmp merges tone portamentos besides. (The volume-column commands
+	// that do nothing, which it keeps as effects, are never written.)
 	PeerIgnore xmpOwnWays(const XMFileLayout& layout)
 	{
 		return [layout](const PeerCellField& field) {
 			const XMFileLayout::Event* event = eventAt(layout, field);
 			if (!event)
 				return false;
-			const bool mergedPortamento = event->volume >= 0xF0 && event->effect == 0x03;
-			if (field.field == PeerCellField::EffectColumn)
-				return mergedPortamento;
-			if (field.field == PeerCellField::VolumeColumn)
-				return event->volume == 0x80 || event->volume == 0x90 || event->volume == 0xA0 || mergedPortamento;
-			return keyOffWithInstrument(*event, field);
+			if (field.field == PeerCellField::Note)
+				return keyOffWithInstrument(*event, field);
+			return XMPPeer::mergesPortamentos(event->volume, event->effect);
 		};
 	}
 
@@ -97,7 +95,7 @@ namespace
 				theirs.instruments[last].name.empty())
 				theirs.instruments[last].name = ours.instruments[last].name;
 			PeerIgnore ignore = xmp ? xmpOwnWays(layout) : peerOwnWays(layout);
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, ignore)), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 }
@@ -137,11 +135,10 @@ TEST(PeerXMWriter, RewrittenEffectsAndShiftedNotes)
 	std::memcpy(instrument.name, "imported", 8);
 	for (qb_uint32 note = 0; note < 120; note++)
 		instrument.sampleMap[note] = 5;
-	TXMSample& sample = module.samples[5];
-	sample.length = 32;
-	sample.data = module.allocSampleMem(32);
-	for (qb_uint32 i = 0; i < 32; i++)
-		sample.setSampleValue(i, (qb_sint32)(i * 8) - 128);
+	Values values;
+	for (qb_sint32 i = 0; i < 32; i++)
+		values.push_back(i * 8 - 128);
+	fillSample(module, 5, values, false);
 	module.header.sampleCount = 64;
 
 	const std::vector<std::vector<qb_ubyte>> cells = {
@@ -150,6 +147,6 @@ TEST(PeerXMWriter, RewrittenEffectsAndShiftedNotes)
 		{0, 0, 0x3E, 2, 0x0B, 0}, {0, 0, 0x4B, 0x20, 0x41, 3},
 	};
 	for (size_t i = 0; i < cells.size(); i++)
-		std::copy(cells[i].begin(), cells[i].end(), module.patterns[0].cell((qb_uint32)(i / 4 * 3), (qb_uint32)(i % 4)));
+		setCell(module.patterns[0], (qb_uint32)(i / 4 * 3), (qb_uint32)(i % 4), cells[i]);
 	expectPeersReadAsWeDo(written(module));
 }

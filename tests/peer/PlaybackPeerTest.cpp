@@ -4,9 +4,10 @@
 // amplitudes are never compared (levels and pan laws differ), and our first
 // tick comes one tick after the start by design, so the renders are
 // aligned on their first onset.
+#include "OpenMPTPeer.h"
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "XMBuilder.h"
+#include "XMFixtures.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -20,17 +21,12 @@ namespace
 {
 	const qb_uint32 RATE = 48000;
 	const double PACKET = RATE / 250;
-	const double SILENCE = 50;
+	// At 125 BPM.
+	const double TICK = RATE * 2.5 / 125;
 
 	typedef SignalAnalysis::Signal Signal;
 	typedef PeerRender::Interpolation Interpolation;
 
-	const Interpolation interpolations[] = {PeerRender::Nearest, PeerRender::Linear};
-
-	const char* name(Interpolation interpolation)
-	{
-		return interpolation == PeerRender::Linear ? "linear" : "nearest";
-	}
 
 	struct Renders
 	{
@@ -48,48 +44,21 @@ namespace
 		r.ours = SignalAnalysis::mono(PeerRender::quibb(bytes, RATE, interpolation));
 		r.openmpt = SignalAnalysis::mono(PeerRender::openmpt(bytes, RATE, interpolation));
 		r.xmp = SignalAnalysis::mono(PeerRender::xmp(bytes, RATE, interpolation));
-		openmpt_module* mod =
-			openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+		openmpt_module* mod = OpenMPTPeer::open(bytes);
 		r.openmptLength = mod ? openmpt_module_get_duration_seconds(mod) * RATE : 0;
 		openmpt_module_destroy(mod);
 		return r;
-	}
-
-	XMBuilder::Song baseSong(qb_uword channels, qb_uword speed, qb_uword tempo)
-	{
-		XMBuilder::Song song;
-		// The peers follow FastTracker 2's rules for files it wrote.
-		song.tracker = "FastTracker v2.00";
-		song.channels = channels;
-		song.speed = speed;
-		song.tempo = tempo;
-		return song;
 	}
 
 	// A short square burst that ends at 0, so that no replayer leaves an
 	// offset behind the note and each note starts after silence.
 	XMBuilder::Instrument burst()
 	{
-		XMBuilder::Instrument instrument;
 		XMBuilder::Sample sample;
 		for (int i = 0; i < 300; i++)
 			sample.values.push_back((i % 20) < 10 ? 100 : -100);
 		sample.values.resize(sample.values.size() + 16, 0);
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
-		return instrument;
-	}
-
-	// A looped square of period 32 samples.
-	XMBuilder::Sample square(qb_ubyte volume = 64)
-	{
-		XMBuilder::Sample sample;
-		for (int i = 0; i < 64; i++)
-			sample.values.push_back((i % 32) < 16 ? 100 : -100);
-		sample.loopKind = 1;
-		sample.loopLength = 64;
-		sample.volume = volume;
-		return sample;
+		return XMBuilder::Instrument(sample);
 	}
 
 	XMBuilder::Cell note(qb_ubyte n, qb_ubyte instrument = 1)
@@ -112,7 +81,7 @@ namespace
 	// speed change and a note delay.
 	std::vector<qb_ubyte> rowFlowSong(bool jumpBack)
 	{
-		XMBuilder::Song song = baseSong(2, 3, 125);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(2, 3);
 		song.instruments.push_back(burst());
 		XMBuilder::Pattern first(8), second(8), third(8);
 		for (int r : {0, 2, 4, 6})
@@ -137,8 +106,8 @@ namespace
 
 	::testing::AssertionResult onsetsAgree(const Signal& ours, const Signal& peer)
 	{
-		const std::vector<size_t> a = SignalAnalysis::onsets(ours, SILENCE, 200);
-		const std::vector<size_t> b = SignalAnalysis::onsets(peer, SILENCE, 200);
+		const std::vector<size_t> a = SignalAnalysis::noteOnsets(ours);
+		const std::vector<size_t> b = SignalAnalysis::noteOnsets(peer);
 		if (a.size() != b.size() || a.empty())
 			return ::testing::AssertionFailure() << a.size() << " onsets against " << b.size();
 		for (size_t i = 1; i < a.size(); i++)
@@ -153,8 +122,8 @@ namespace
 	// Our length against a peer's, both from the first onset.
 	::testing::AssertionResult durationsAgree(const Signal& ours, double peerLength, const Signal& peer)
 	{
-		const double a = (double)ours.size() - (double)SignalAnalysis::onsets(ours, SILENCE, 200).front();
-		const double b = peerLength - (double)SignalAnalysis::onsets(peer, SILENCE, 200).front();
+		const double a = (double)ours.size() - (double)SignalAnalysis::firstOnset(ours);
+		const double b = peerLength - (double)SignalAnalysis::firstOnset(peer);
 		if (std::fabs(a - b) > 2 * PACKET)
 			return ::testing::AssertionFailure() << "lengths " << a << " and " << b;
 		return ::testing::AssertionSuccess();
@@ -166,10 +135,10 @@ TEST(PlaybackPeer, RowFlowOnsetsAndDuration)
 	for (bool jumpBack : {false, true})
 	{
 		const std::vector<qb_ubyte> bytes = rowFlowSong(jumpBack);
-		for (Interpolation interpolation : interpolations)
+		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
-			const std::string what = std::string(name(interpolation)) + (jumpBack ? ", jump back" : "");
+			const std::string what = std::string(PeerRender::name(interpolation)) + (jumpBack ? ", jump back" : "");
 			EXPECT_TRUE(onsetsAgree(r.ours, r.openmpt)) << "libopenmpt, " << what;
 			EXPECT_TRUE(onsetsAgree(r.ours, r.xmp)) << "libxmp, " << what;
 			EXPECT_TRUE(durationsAgree(r.ours, r.openmptLength, r.openmpt)) << "libopenmpt, " << what;
@@ -198,20 +167,16 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 		{false, 0, 0, {37, 44, 49, 52, 58, 61}},
 	};
 	const qb_uword speed = 31;
-	const double tick = RATE * 2.5 / 125;
-	const double row = tick * speed;
+	const double row = TICK * speed;
 	const double TOLERANCE = 0.0005;
 	for (const Case& c : cases)
 	{
-		XMBuilder::Song song = baseSong(1, speed, 125);
+		XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
 		song.flags = c.linear ? 1 : 0;
-		XMBuilder::Instrument instrument;
-		XMBuilder::Sample sample = square();
+		XMBuilder::Sample sample = XMFixtures::loopedSquare(64);
 		sample.finetune = c.finetune;
 		sample.relativeNote = c.relativeNote;
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
-		song.instruments.push_back(instrument);
+		song.instruments.push_back(XMBuilder::Instrument(sample));
 		XMBuilder::Pattern pattern((qb_uint32)c.notes.size());
 		for (size_t r = 0; r < c.notes.size(); r++)
 			pattern.set((qb_uint32)r, 0, note(c.notes[r]));
@@ -219,21 +184,21 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 		song.orders = {0};
 		const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
 
-		for (Interpolation interpolation : interpolations)
+		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
 			const Signal* peers[] = {&r.openmpt, &r.xmp};
-			const size_t start = SignalAnalysis::onsets(r.ours, SILENCE, 200).front();
+			const size_t start = SignalAnalysis::firstOnset(r.ours);
 			for (size_t n = 0; n < c.notes.size(); n++)
 			{
 				// The middle of the row, away from its edges.
-				const size_t from = (size_t)(row * (double)n + 2 * tick);
-				const size_t to = (size_t)(row * (double)(n + 1) - 2 * tick);
+				const size_t from = (size_t)(row * (double)n + 2 * TICK);
+				const size_t to = (size_t)(row * (double)(n + 1) - 2 * TICK);
 				const double ours = SignalAnalysis::frequency(r.ours, start + from, start + to);
 				double theirs[2];
 				for (int p = 0; p < 2; p++)
 				{
-					const size_t peerStart = SignalAnalysis::onsets(*peers[p], SILENCE, 200).front();
+					const size_t peerStart = SignalAnalysis::firstOnset(*peers[p]);
 					theirs[p] = SignalAnalysis::frequency(*peers[p], peerStart + from, peerStart + to);
 				}
 				const bool close[] = {std::fabs(ours / theirs[0] - 1) <= TOLERANCE, std::fabs(ours / theirs[1] - 1) <= TOLERANCE};
@@ -242,7 +207,7 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 				const bool peersAgree = std::fabs(theirs[0] / theirs[1] - 1) <= TOLERANCE;
 				EXPECT_TRUE(peersAgree ? close[0] && close[1] : close[0] || close[1])
 					<< (c.linear ? "linear" : "Amiga") << " note " << (int)c.notes[n] << " finetune " << (int)c.finetune << " relative "
-					<< (int)c.relativeNote << ", " << name(interpolation) << ": " << ours * RATE << " Hz, libopenmpt " << theirs[0] * RATE
+					<< (int)c.relativeNote << ", " << PeerRender::name(interpolation) << ": " << ours * RATE << " Hz, libopenmpt " << theirs[0] * RATE
 					<< ", libxmp " << theirs[1] * RATE;
 			}
 		}
@@ -256,10 +221,8 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 TEST(PlaybackPeer, LoudnessPerTick)
 {
 	const qb_uword speed = 4;
-	XMBuilder::Song song = baseSong(1, speed, 125);
-	XMBuilder::Instrument held;
-	held.samples.push_back(square(48));
-	held.noteSamples.fill(0);
+	XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
+	XMBuilder::Instrument held(XMFixtures::loopedSquare(48));
 	held.volumeEnvelope.points = {{0, 64}, {10, 20}, {20, 50}, {40, 10}};
 	held.volumeEnvelope.sustain = 2;
 	held.volumeEnvelope.type = 1 | 2;
@@ -270,9 +233,7 @@ TEST(PlaybackPeer, LoudnessPerTick)
 	looped.volumeEnvelope.type = 1 | 4;
 	looped.volumeEnvelope.loopStart = 0;
 	looped.volumeEnvelope.loopEnd = 2;
-	XMBuilder::Instrument plain;
-	plain.samples.push_back(square(32));
-	plain.noteSamples.fill(0);
+	XMBuilder::Instrument plain(XMFixtures::loopedSquare(32));
 	song.instruments = {held, looped, plain};
 	XMBuilder::Pattern pattern(40);
 	pattern.set(0, 0, note(49, 1));
@@ -285,19 +246,18 @@ TEST(PlaybackPeer, LoudnessPerTick)
 	song.orders = {0};
 	const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
 
-	const double tick = RATE * 2.5 / 125;
 	const size_t ticks = 40 * speed;
-	for (Interpolation interpolation : interpolations)
+	for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 	{
 		const Renders r = renderAll(bytes, interpolation);
-		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::onsets(r.ours, SILENCE, 200).front(), tick, ticks);
-		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::onsets(r.openmpt, SILENCE, 200).front(), tick, ticks);
-		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::onsets(r.xmp, SILENCE, 200).front(), tick, ticks);
+		const Signal ours = SignalAnalysis::rms(r.ours, (double)SignalAnalysis::firstOnset(r.ours), TICK, ticks);
+		const Signal openmpt = SignalAnalysis::rms(r.openmpt, (double)SignalAnalysis::firstOnset(r.openmpt), TICK, ticks);
+		const Signal xmp = SignalAnalysis::rms(r.xmp, (double)SignalAnalysis::firstOnset(r.xmp), TICK, ticks);
 		const double tolerance = 0.03;
 		const double margin = 0.01;
 		EXPECT_LE(SignalAnalysis::fittedError(openmpt, ours), std::max(tolerance, SignalAnalysis::fittedError(openmpt, xmp)) + margin)
-			<< "libopenmpt, " << name(interpolation);
+			<< "libopenmpt, " << PeerRender::name(interpolation);
 		EXPECT_LE(SignalAnalysis::fittedError(xmp, ours), std::max(tolerance, SignalAnalysis::fittedError(xmp, openmpt)) + margin)
-			<< "libxmp, " << name(interpolation);
+			<< "libxmp, " << PeerRender::name(interpolation);
 	}
 }

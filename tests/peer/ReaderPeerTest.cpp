@@ -53,12 +53,11 @@ namespace
 	// type (2 and above).
 	std::vector<size_t> s3mAdlibInstruments(const std::vector<uint8_t>& bytes)
 	{
-		const auto word = [&bytes](size_t at) { return at + 1 < bytes.size() ? (size_t)(bytes[at] | (bytes[at + 1] << 8)) : 0; };
 		std::vector<size_t> adlib;
-		const size_t table = 96 + word(32);
-		for (size_t i = 0; i < word(34); i++)
+		const size_t table = 96 + le16At(bytes, 32);
+		for (size_t i = 0; i < le16At(bytes, 34); i++)
 		{
-			const size_t header = word(table + 2 * i) * 16;
+			const size_t header = (size_t)le16At(bytes, table + 2 * i) * 16;
 			if (header && header < bytes.size() && bytes[header] >= 2)
 				adlib.push_back(i);
 		}
@@ -115,7 +114,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			EXPECT_EQ(joinedDifferences(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs))), "");
+			EXPECT_EQ(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs)), "");
 		}
 	}
 }

@@ -29,14 +29,15 @@ std::vector<size_t> SignalAnalysis::onsets(const Signal& x, double threshold, si
 	return out;
 }
 
-size_t SignalAnalysis::soundEnd(const Signal& x, double threshold)
+std::vector<size_t> SignalAnalysis::noteOnsets(const Signal& x)
 {
-	for (size_t i = x.size(); i > 0; i--)
-	{
-		if (std::fabs(x[i - 1]) > threshold)
-			return i;
-	}
-	return 0;
+	return onsets(x, SILENCE, ONSET_GAP);
+}
+
+size_t SignalAnalysis::firstOnset(const Signal& x)
+{
+	const std::vector<size_t> all = noteOnsets(x);
+	return all.empty() ? x.size() : all.front();
 }
 
 double SignalAnalysis::frequency(const Signal& x, size_t from, size_t to)

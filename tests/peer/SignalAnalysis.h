@@ -20,8 +20,15 @@ public:
 	// Frames where the signal rises above threshold after at least gap
 	// frames at or below it (the first frame counts after silence).
 	static std::vector<size_t> onsets(const Signal& x, double threshold, size_t gap);
-	// Frames of the last value above threshold plus one: where sound ends.
-	static size_t soundEnd(const Signal& x, double threshold);
+
+	// A render counts as silent at or below this level, and a note starts
+	// where it rises above it after ONSET_GAP silent frames.
+	static constexpr double SILENCE = 50;
+	static constexpr size_t ONSET_GAP = 200;
+	// The notes' onsets by those measures.
+	static std::vector<size_t> noteOnsets(const Signal& x);
+	// The first of them; the signal's length when it is silent throughout.
+	static size_t firstOnset(const Signal& x);
 	// Cycles per frame between frames from and to, from the first and the
 	// last rising zero crossing (interpolated); 0 without two crossings.
 	static double frequency(const Signal& x, size_t from, size_t to);

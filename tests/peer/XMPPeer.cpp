@@ -14,18 +14,9 @@ namespace
 		xmp_test_info info;
 		if (xmp_test_module_from_memory(bytes.data(), (long)bytes.size(), &info) != 0)
 			return false;
-		const std::string loader = info.type;
-		if (loader == "Fast Tracker II")
-			format = PeerFormat::XM;
-		else if (loader == "Amiga Protracker/Compatible" || loader == "Startrekker" || loader == "Soundtracker")
-			format = PeerFormat::MOD;
-		else if (loader == "Scream Tracker 3")
-			format = PeerFormat::S3M;
-		else if (loader == "Impulse Tracker")
-			format = PeerFormat::IT;
-		else
-			return false;
-		return true;
+		return peerFormatNamed(info.type, {{"Fast Tracker II", PeerFormat::XM}, {"Amiga Protracker/Compatible", PeerFormat::MOD},
+			{"Startrekker", PeerFormat::MOD}, {"Soundtracker", PeerFormat::MOD}, {"Scream Tracker 3", PeerFormat::S3M},
+			{"Impulse Tracker", PeerFormat::IT}}, format);
 	}
 
 	// libxmp's note maps count keys as its notes do: XM note 1 is key 12, an

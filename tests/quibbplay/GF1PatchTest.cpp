@@ -1,3 +1,4 @@
+#include "ByteWriter.h"
 #include "SampleTesting.h"
 #include "TempDirectory.h"
 #include "XIInstrument.h"
@@ -12,12 +13,6 @@
 
 namespace
 {
-	void putLE(Bytes& bytes, size_t at, qb_uint32 value, int width)
-	{
-		for (int i = 0; i < width; i++)
-			bytes[at + i] = (qb_ubyte)(value >> (8 * i));
-	}
-
 	struct GF1Sample
 	{
 		std::string waveName;
@@ -32,22 +27,22 @@ namespace
 	{
 		Bytes bytes(239, 0);
 		std::memcpy(bytes.data(), "GF1PATCH110\0ID#000002", 22);
-		putLE(bytes, 82, 1, 1);
-		putLE(bytes, 87, masterVolume, 2);
+		putField(bytes, 82, 1, 1);
+		putField(bytes, 87, masterVolume, 2);
 		std::memcpy(&bytes[131], "Grand Piano", 11);
-		putLE(bytes, 151, 1, 1);
-		putLE(bytes, 198, (qb_uint32)samples.size(), 1);
+		putField(bytes, 151, 1, 1);
+		putField(bytes, 198, (qb_uint32)samples.size(), 1);
 		for (const GF1Sample& sample : samples)
 		{
 			Bytes header(96, 0);
 			std::memcpy(header.data(), sample.waveName.data(), std::min<size_t>(sample.waveName.size(), 7));
-			putLE(header, 8, (qb_uint32)sample.data.size(), 4);
-			putLE(header, 12, sample.loopStart, 4);
-			putLE(header, 16, sample.loopEnd, 4);
-			putLE(header, 20, sample.rate, 2);
-			putLE(header, 22, sample.lowFrequency, 4);
-			putLE(header, 26, sample.highFrequency, 4);
-			putLE(header, 30, sample.rootFrequency, 4);
+			putField(header, 8, (qb_uint32)sample.data.size(), 4);
+			putField(header, 12, sample.loopStart, 4);
+			putField(header, 16, sample.loopEnd, 4);
+			putField(header, 20, sample.rate, 2);
+			putField(header, 22, sample.lowFrequency, 4);
+			putField(header, 26, sample.highFrequency, 4);
+			putField(header, 30, sample.rootFrequency, 4);
 			header[36] = sample.balance;
 			header[55] = sample.modes;
 			bytes.insert(bytes.end(), header.begin(), header.end());

@@ -321,7 +321,7 @@ TEST(LoaderIT, PlainSampleSignednessFollowsTheConvertFlags)
 			for (int& value : expected)
 				value = (int8_t)value;
 		}
-		EXPECT_EQ(sampleValues(module.samples[0]), expected) << std::hex << c.createdWith << " " << (int)c.convert;
+		EXPECT_EQ(valuesOf(module.samples[0]), expected) << std::hex << c.createdWith << " " << (int)c.convert;
 	}
 }
 
@@ -361,8 +361,8 @@ TEST(LoaderIT, CompressedSamples)
 		it.samples = {a, b};
 		XModule module;
 		ASSERT_EQ(loadBytes(module, it.build()), 0);
-		EXPECT_EQ(sampleValues(module.samples[0]), eight) << std::hex << c.compatibleWith << " " << (int)c.convert;
-		EXPECT_EQ(sampleValues(module.samples[1]), sixteen) << std::hex << c.compatibleWith << " " << (int)c.convert;
+		EXPECT_EQ(valuesOf(module.samples[0]), eight) << std::hex << c.compatibleWith << " " << (int)c.convert;
+		EXPECT_EQ(valuesOf(module.samples[1]), sixteen) << std::hex << c.compatibleWith << " " << (int)c.convert;
 	}
 }
 

@@ -91,8 +91,8 @@ TEST(LoaderMOD, EmptyInstrumentsKeepNamesAndSamplesAreNumberedInOrder)
 	EXPECT_EQ(module.instruments[3].sampleMap[0], 1);
 	EXPECT_EQ(module.instruments[3].sampleMap[119], 1);
 	EXPECT_STREQ(module.samples[1].name, "second");
-	EXPECT_EQ(sampleValues(module.samples[0]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-	EXPECT_EQ(sampleValues(module.samples[1]), (std::vector<int>{0x55, 0x66, 1, 2}));
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+	EXPECT_EQ(valuesOf(module.samples[1]), (std::vector<int>{0x55, 0x66, 1, 2}));
 }
 
 TEST(LoaderMOD, SampleFieldsAndLoopRules)
@@ -209,9 +209,9 @@ TEST(LoaderMOD, AdpcmSamplesAndTheFiveByteProbe)
 	mod.samples[2] = modSample("tail", 2, 0, 64, 0, 0, {'A', 'D', 'P', 'C'});
 	XModule module;
 	ASSERT_EQ(loadBytes(module, mod.build()), 0);
-	EXPECT_EQ(sampleValues(module.samples[0]), (std::vector<int>{1, 2, 3, 1}));
-	EXPECT_EQ(sampleValues(module.samples[1]), (std::vector<int>{'A', 'D', 'P', 'C', 'X', 6, 7, 8}));
-	EXPECT_EQ(sampleValues(module.samples[2]), (std::vector<int>{'A', 'D', 'P', 'C'}));
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{1, 2, 3, 1}));
+	EXPECT_EQ(valuesOf(module.samples[1]), (std::vector<int>{'A', 'D', 'P', 'C', 'X', 6, 7, 8}));
+	EXPECT_EQ(valuesOf(module.samples[2]), (std::vector<int>{'A', 'D', 'P', 'C'}));
 }
 
 TEST(LoaderMOD, FifteenInstrumentFiles)
@@ -230,7 +230,7 @@ TEST(LoaderMOD, FifteenInstrumentFiles)
 	EXPECT_EQ(module.header.flags & 0x200, 0x200u);
 	EXPECT_EQ(module.header.patternCount, 2);
 	EXPECT_EQ(cellOf(module, 1, 0, 3), (std::vector<int>{49, 1, 0x0C, 128}));
-	EXPECT_EQ(sampleValues(module.samples[0]).size(), 8u);
+	EXPECT_EQ(valuesOf(module.samples[0]).size(), 8u);
 }
 
 TEST(LoaderMOD, AnalyserRunsOverTheConvertedCells)

@@ -287,13 +287,13 @@ TEST(LoaderS3M, SampleDataFormats)
 		EXPECT_TRUE(sixteen.is16Bit());
 		if (format == 2)
 		{
-			EXPECT_EQ(sampleValues(eight), (std::vector<int>{-1, -2, 0, 127})) << "unsigned data are turned signed by XOR 0x7F";
-			EXPECT_EQ(sampleValues(sixteen), (std::vector<int>{-1, 0x1234 ^ 0x7FFF, 0}));
+			EXPECT_EQ(valuesOf(eight), (std::vector<int>{-1, -2, 0, 127})) << "unsigned data are turned signed by XOR 0x7F";
+			EXPECT_EQ(valuesOf(sixteen), (std::vector<int>{-1, 0x1234 ^ 0x7FFF, 0}));
 		}
 		else
 		{
-			EXPECT_EQ(sampleValues(eight), (std::vector<int>{-128, -127, 127, 0}));
-			EXPECT_EQ(sampleValues(sixteen), (std::vector<int>{-32768, 0x1234, 32767}));
+			EXPECT_EQ(valuesOf(eight), (std::vector<int>{-128, -127, 127, 0}));
+			EXPECT_EQ(valuesOf(sixteen), (std::vector<int>{-32768, 0x1234, 32767}));
 		}
 	}
 }
@@ -311,7 +311,7 @@ TEST(LoaderS3M, AdpcmSamples)
 	s3m.instruments.push_back(in);
 	XModule module;
 	ASSERT_EQ(loadBytes(module, s3m.build()), 0);
-	EXPECT_EQ(sampleValues(module.samples[0]), (std::vector<int>{3, 6, 9, 9}));
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{3, 6, 9, 9}));
 	EXPECT_EQ(module.samples[0].reserved, 0) << "the ADPCM mark is reset after loading";
 }
 

@@ -57,7 +57,7 @@ namespace
 		{
 			TXMSample sa = a.samples[i];
 			TXMSample sb = b.samples[i];
-			EXPECT_EQ(sampleValues(sa), sampleValues(sb)) << "sample " << i;
+			EXPECT_EQ(valuesOf(sa), valuesOf(sb)) << "sample " << i;
 			sa.data = sb.data = nullptr;
 			EXPECT_EQ(0, std::memcmp(&sa, &sb, sizeof(sa))) << "sample " << i;
 		}
@@ -194,7 +194,7 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(lead.vibratoRate, 4);
 	EXPECT_EQ(lead.fadeout, 0x200);
 	EXPECT_EQ(text(lead.name, 32), "lead sample");
-	EXPECT_EQ(sampleValues(lead), song.instruments[0].samples[0].values);
+	EXPECT_EQ(valuesOf(lead), song.instruments[0].samples[0].values);
 
 	const TXMSample& wide = module->samples[16];
 	EXPECT_EQ(wide.length, 40u);
@@ -205,12 +205,12 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(wide.relativeNote, -12);
 	EXPECT_EQ(wide.volumeEnvelope, 2);
 	EXPECT_EQ(wide.fadeout, 0);
-	EXPECT_EQ(sampleValues(wide), song.instruments[1].samples[0].values);
+	EXPECT_EQ(valuesOf(wide), song.instruments[1].samples[0].values);
 
 	const TXMSample& click = module->samples[17];
 	EXPECT_EQ(click.volume, 128);
 	EXPECT_EQ(click.type, 0);
-	EXPECT_EQ(sampleValues(click), song.instruments[1].samples[1].values);
+	EXPECT_EQ(valuesOf(click), song.instruments[1].samples[1].values);
 	EXPECT_EQ(module->samples[18].length, 0u);
 	EXPECT_EQ(module->samples[18].data, nullptr);
 }
@@ -293,18 +293,18 @@ TEST(LoaderXM, DecodesEverySampleKind)
 	const TXMSample* samples = module->samples;
 
 	// Stereo data: left half then right half, mixed to their mean.
-	EXPECT_EQ(sampleValues(samples[0]), (std::vector<qb_sint32>{15, 15, 15, 15}));
+	EXPECT_EQ(valuesOf(samples[0]), (std::vector<qb_sint32>{15, 15, 15, 15}));
 	EXPECT_EQ(samples[0].type, +TXMSample::TYPE_LOOP_FORWARD);
 	EXPECT_EQ(samples[0].loopStart, 1u);
 	EXPECT_EQ(samples[0].loopLength, 2u);
-	EXPECT_EQ(sampleValues(samples[1]), (std::vector<qb_sint32>{-16884, 17383, 2000}));
+	EXPECT_EQ(valuesOf(samples[1]), (std::vector<qb_sint32>{-16884, 17383, 2000}));
 	EXPECT_EQ(samples[1].type, +TXMSample::TYPE_16BIT);
 
-	EXPECT_EQ(sampleValues(samples[2]), XMFixtures::adpcmValues());
+	EXPECT_EQ(valuesOf(samples[2]), XMFixtures::adpcmValues());
 	EXPECT_EQ(samples[2].reserved, 0);
 	// 16-bit data carrying the ADPCM mark is plain data, and every byte of
 	// it is consumed: the sample after it is intact.
-	EXPECT_EQ(sampleValues(samples[3]), (std::vector<qb_sint32>{100, -200, 300}));
+	EXPECT_EQ(valuesOf(samples[3]), (std::vector<qb_sint32>{100, -200, 300}));
 	EXPECT_EQ(samples[3].reserved, 0);
 	EXPECT_EQ(samples[4].length, 12u);
 	EXPECT_EQ(samples[4].getSampleValue(11), 33);
@@ -320,7 +320,7 @@ TEST(LoaderXM, OddByteCountOf16BitDataIsConsumedWhole)
 	wide.rawData->push_back(0x77);
 	std::unique_ptr<XModule> module = loaded(song);
 	EXPECT_EQ(module->samples[16].length, 40u);
-	EXPECT_EQ(sampleValues(module->samples[17]), song.instruments[1].samples[1].values);
+	EXPECT_EQ(valuesOf(module->samples[17]), song.instruments[1].samples[1].values);
 }
 
 TEST(LoaderXM, OrdersNamingMissingPatternsGetEmptyPatterns)

@@ -1,5 +1,6 @@
 #include "ReaderTestSupport.h"
 #include "SampleTesting.h"
+#include "SongBuilder.h"
 #include "TempDirectory.h"
 #include "XModule.h"
 
@@ -17,9 +18,7 @@ namespace
 
 		explicit SongUnderTest(int channels)
 		{
-			song.createEmptySong(true, true, channels);
-			song.header.patternCount = 1;
-			song.patterns[0].allocate(64, (qb_ubyte)channels, 2);
+			newSong(song, channels);
 		}
 
 		qb_ubyte* cell(int pattern, int row, int channel) { return song.patterns[pattern].cell((qb_uint32)row, (qb_uint32)channel); }

@@ -1,5 +1,5 @@
 #include "MemoryFile.h"
-#include "TempFile.h"
+#include "TempDirectory.h"
 #include "XMFile.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +42,9 @@ namespace
 TEST(MemoryFile, BehavesLikeAReadingXMFile)
 {
 	std::vector<qb_ubyte> bytes = {1, 2, 3, 4, 5};
-	TempFile temp(bytes);
-	XMFile disk(temp.path());
+	TempDirectory directory;
+	const std::string path = writeFileIn(directory, "bytes", bytes);
+	XMFile disk(path.c_str());
 	ASSERT_TRUE(disk.isOpen());
 	MemoryFile memory(bytes);
 	EXPECT_EQ(exercise(memory), exercise(disk));

@@ -1,4 +1,5 @@
 #include "PatternConversion.h"
+#include "PatternTesting.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,19 @@ namespace
 		return result;
 	}
 
+	void expectConversion(TWorkBuffers& buffers, const EffectCase& c, bool tempoSlides = false)
+	{
+		EffectCase got = convert(c.effect, c.operand, buffers, tempoSlides);
+		EXPECT_EQ(got.xmEffect, c.xmEffect) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
+		EXPECT_EQ(got.xmOperand, c.xmOperand) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
+	}
+
 	// Runs a sequence of conversions on one set of work buffers and checks
 	// every output.
 	void expectSequence(TWorkBuffers& buffers, const std::vector<EffectCase>& cases, bool tempoSlides = false)
 	{
 		for (const EffectCase& c : cases)
-		{
-			EffectCase got = convert(c.effect, c.operand, buffers, tempoSlides);
-			EXPECT_EQ(got.xmEffect, c.xmEffect) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
-			EXPECT_EQ(got.xmOperand, c.xmOperand) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
-		}
+			expectConversion(buffers, c, tempoSlides);
 	}
 
 	// A pattern of the song with every cell zero.
@@ -48,13 +52,6 @@ namespace
 		EXPECT_TRUE(pattern.allocate(rows, channels, columns));
 		module.header.patternCount = std::max<qb_uword>(module.header.patternCount, (qb_uword)(index + 1));
 		return pattern;
-	}
-
-	void setCell(TXMPattern& pattern, qb_uint32 row, qb_uint32 channel, std::vector<qb_ubyte> bytes)
-	{
-		qb_ubyte* cell = pattern.cell(row, channel);
-		for (size_t i = 0; i < bytes.size(); i++)
-			cell[i] = bytes[i];
 	}
 
 	struct Grid
@@ -117,9 +114,7 @@ TEST(PatternConversion, EffectTableWithFreshState)
 	for (const EffectCase& c : cases)
 	{
 		TWorkBuffers buffers = freshBuffers();
-		EffectCase got = convert(c.effect, c.operand, buffers);
-		EXPECT_EQ(got.xmEffect, c.xmEffect) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
-		EXPECT_EQ(got.xmOperand, c.xmOperand) << std::hex << "internal " << (int)c.effect << " " << (int)c.operand;
+		expectConversion(buffers, c);
 	}
 }
 
@@ -224,7 +219,7 @@ TEST(PatternConversion, VolumeColumnForms)
 
 TEST(PatternConversion, PlacementBetweenVolumeColumnAndEffect)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(8, 1, 2));
 	setCell(pattern, 0, 0, {0, 0, 0x0C, 255, 0, 0});
 	setCell(pattern, 1, 0, {0, 0, 0x0C, 128, 0x0A, 0x20});
@@ -250,12 +245,11 @@ TEST(PatternConversion, PlacementBetweenVolumeColumnAndEffect)
 	expectEvent(grid.at(6, 0), 0, 0, 0, 0x0A, 0x01);
 	// Two entries only: no merge into 5.
 	expectEvent(grid.at(7, 0), 0, 0, 0xF0, 0x0A, 0x20);
-	pattern.freeData();
 }
 
 TEST(PatternConversion, OneColumnPatternsWriteTheEffectDirectly)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(1, 2, 1));
 	setCell(pattern, 0, 0, {49, 1, 0x0C, 255});
 	setCell(pattern, 0, 1, {0, 0, 0x20, 0x12});
@@ -263,12 +257,11 @@ TEST(PatternConversion, OneColumnPatternsWriteTheEffectDirectly)
 	Grid grid = convertWith(nullptr, pattern, buffers, 2);
 	expectEvent(grid.at(0, 0), 49, 1, 0, 0x0C, 64);
 	expectEvent(grid.at(0, 1), 0, 0, 0, 0x00, 0x12);
-	pattern.freeData();
 }
 
 TEST(PatternConversion, ContinuingPortamentoOrVibratoTakesOverAVolumeSlide)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(2, 1, 3));
 	setCell(pattern, 0, 0, {0, 0, 0x0C, 255, 0x03, 0, 0x0A, 0x04});
 	setCell(pattern, 1, 0, {0, 0, 0, 0, 0x04, 0, 0x0A, 0x30});
@@ -276,12 +269,11 @@ TEST(PatternConversion, ContinuingPortamentoOrVibratoTakesOverAVolumeSlide)
 	Grid grid = convertWith(nullptr, pattern, buffers, 1);
 	expectEvent(grid.at(0, 0), 0, 0, 0x50, 0x05, 0x04);
 	expectEvent(grid.at(1, 0), 0, 0, 0, 0x06, 0x30);
-	pattern.freeData();
 }
 
 TEST(PatternConversion, SongWideCommandsWithoutPlaceMoveToTheNextCell)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(4, 3, 2));
 	// Two speeds: the second moves to channel 1.
 	setCell(pattern, 0, 0, {0, 0, 0x0F, 6, 0x0F, 0x90});
@@ -304,26 +296,23 @@ TEST(PatternConversion, SongWideCommandsWithoutPlaceMoveToTheNextCell)
 	expectEvent(grid.at(3, 0), 0, 0, 0, 0x0D, 0x10);
 	expectEvent(grid.at(3, 1), 0, 0, 0, 0x0E, 0xC1);
 	expectEvent(grid.at(3, 2), 0, 0, 0, 0x01, 1);
-	pattern.freeData();
 
 	// Whatever is still carried at the end of the pattern is dropped; the
 	// next call starts with nothing carried.
-	TXMPattern last{};
+	OwnedPattern last;
 	ASSERT_TRUE(last.allocate(1, 1, 2));
 	setCell(last, 0, 0, {0, 0, 0x0F, 6, 0x0F, 0x90});
 	Grid lastGrid = convertWith(nullptr, last, buffers, 1);
 	expectEvent(lastGrid.at(0, 0), 0, 0, 0, 0x0F, 6);
-	TXMPattern next{};
+	OwnedPattern next;
 	ASSERT_TRUE(next.allocate(1, 1, 2));
 	Grid nextGrid = convertWith(nullptr, next, buffers, 1);
 	expectEvent(nextGrid.at(0, 0), 0, 0, 0, 0, 0);
-	last.freeData();
-	next.freeData();
 }
 
 TEST(PatternConversion, NotesShiftAndFoldIntoXMRange)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(7, 1, 2));
 	setCell(pattern, 0, 0, {50, 1, 0, 0, 0, 0});
 	setCell(pattern, 1, 0, {100, 0, 0, 0, 0, 0}); // instrument 1 remembered
@@ -344,12 +333,11 @@ TEST(PatternConversion, NotesShiftAndFoldIntoXMRange)
 	expectEvent(grid.at(6, 0), 0, 0, 0, 0, 0);
 	EXPECT_EQ(buffers.lastNote[0], 100);
 	EXPECT_EQ(buffers.lastInstrument[0], 2);
-	pattern.freeData();
 }
 
 TEST(PatternConversion, GridWidthBoundsTheChannels)
 {
-	TXMPattern wide{};
+	OwnedPattern wide;
 	ASSERT_TRUE(wide.allocate(1, 4, 2));
 	for (qb_uint32 channel = 0; channel < 4; channel++)
 		setCell(wide, 0, channel, {(qb_ubyte)(10 + channel), 1, 0, 0, 0x01, 1});
@@ -358,15 +346,13 @@ TEST(PatternConversion, GridWidthBoundsTheChannels)
 	ASSERT_EQ(narrow.events.size(), 2u);
 	expectEvent(narrow.at(0, 1), 11, 1, 0, 0x01, 1);
 
-	TXMPattern thin{};
+	OwnedPattern thin;
 	ASSERT_TRUE(thin.allocate(1, 1, 2));
 	Grid grid(1, 3);
 	grid.events[2].effect = 0x0F;
 	grid.events[2].operand = 3;
 	convertPattern(nullptr, &thin, grid.events.data(), 3, buffers);
 	expectEvent(grid.at(0, 2), 0, 0, 0, 0x0F, 3);
-	wide.freeData();
-	thin.freeData();
 }
 
 TEST(PatternConversion, PatternsOfTheOrderListStartFromThePlayedState)
@@ -419,12 +405,11 @@ TEST(PatternConversion, PatternsOutsideTheOrderListContinueThePreviousState)
 	expectEvent(grid.at(0, 0), 0, 0, 0, 0x00, 0x44);
 
 	// A pattern that is not the song's own is taken the same way.
-	TXMPattern foreign{};
+	OwnedPattern foreign;
 	ASSERT_TRUE(foreign.allocate(1, 1, 2));
 	setCell(foreign, 0, 0, {0, 0, 0, 0, 0x20, 0});
 	Grid other = convertWith(&module, foreign, buffers, 1);
 	expectEvent(other.at(0, 0), 0, 0, 0, 0x00, 0x44);
-	foreign.freeData();
 }
 
 TEST(PatternConversion, PLMJumpsGetAPatternBreakRightOfThem)

@@ -37,12 +37,7 @@ TEST(ReaderIdentification, EveryFixtureIdentifiesAndLoads)
 
 TEST(ReaderIdentification, RegistryOrderDecides)
 {
-	std::vector<uint8_t> mod;
-	for (const ReaderFixture& fixture : readerFixtures())
-	{
-		if (fixture.name == "MOD M.K.")
-			mod = fixture.bytes;
-	}
+	const std::vector<uint8_t> mod = readerFixtureBytes("MOD M.K.");
 	ASSERT_FALSE(mod.empty());
 	struct Case
 	{
@@ -72,12 +67,7 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 // above 125; song length 1..128; every order up to 128.
 TEST(ReaderIdentification, FifteenInstrumentHeuristic)
 {
-	std::vector<uint8_t> m15;
-	for (const ReaderFixture& fixture : readerFixtures())
-	{
-		if (fixture.name == "MOD M15")
-			m15 = fixture.bytes;
-	}
+	const std::vector<uint8_t> m15 = readerFixtureBytes("MOD M15");
 	ASSERT_FALSE(m15.empty());
 	struct Case
 	{

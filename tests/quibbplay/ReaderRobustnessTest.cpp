@@ -10,23 +10,7 @@ namespace
 	// A cut or changed file must fail cleanly or load a consistent song.
 	void expectCleanResult(const std::vector<uint8_t>& bytes, const std::string& what)
 	{
-		XModule module;
-		const qb_sint32 result = loadBytes(module, bytes);
-		EXPECT_TRUE(result == 0 || result == -7 || result == -8 || result == -9) << what << ": " << result;
-		if (result == 0)
-		{
-			EXPECT_TRUE(songKeepsInvariants(module)) << what;
-		}
-	}
-
-	void setField(std::vector<uint8_t>& bytes, const FieldLocation& field, uint32_t value)
-	{
-		for (int i = 0; i < field.width; i++)
-		{
-			const int shift = 8 * (field.bigEndian ? field.width - 1 - i : i);
-			if (field.offset + i < bytes.size())
-				bytes[field.offset + i] = (uint8_t)(value >> shift);
-		}
+		EXPECT_TRUE(loadsCleanly(bytes)) << what;
 	}
 }
 
@@ -59,7 +43,7 @@ TEST(ReaderRobustness, CountAndSizeFieldsAtTheirExtremes)
 			for (uint32_t value : {0u, 1u, maximum, maximum / 2})
 			{
 				std::vector<uint8_t> bytes = fixture.bytes;
-				setField(bytes, field, value);
+				putField(bytes, field.offset, value, field.width, field.bigEndian);
 				expectCleanResult(bytes, fixture.name + " " + field.name + " = " + std::to_string(value));
 			}
 		}

@@ -3,7 +3,7 @@
 #include "BitWriter.h"
 #include "ITSampleEncoder.h"
 #include "MemoryFile.h"
-#include "TempFile.h"
+#include "TempDirectory.h"
 #include "XMFile.h"
 
 #include <gtest/gtest.h>
@@ -421,8 +421,9 @@ TEST(SampleDecoding, ConsecutiveSamplesFromAFile)
 	Bytes plain = {0x10, 0x00, 0x01, 0x00};                 // 16-bit delta: 16, 17
 	bytes.insert(bytes.end(), plain.begin(), plain.end());
 
-	TempFile temp(bytes);
-	XMFile file(temp.path());
+	TempDirectory directory;
+	const std::string path = writeFileIn(directory, "samples", bytes);
+	XMFile file(path.c_str());
 	ASSERT_TRUE(file.isOpen());
 	EXPECT_EQ(decode(file, 0, 2, ADPCM, 2).values, Values({1, 2}));
 	EXPECT_EQ(decode(file, 0, 2, IT214, 2).values, Values({1, 3}));

@@ -1,4 +1,5 @@
 #include "SampleBlock.h"
+#include "SampleTesting.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,10 @@ namespace
 			: sample(module.samples[0])
 		{
 			module.header.sampleCount = 1;
-			sample.length = (qb_uint32)values.size();
 			sample.loopStart = loopStart;
 			sample.loopLength = loopLength;
-			sample.type = (qb_ubyte)(loopKind | (wide ? TXMSample::TYPE_16BIT : 0));
-			sample.data = module.allocSampleMem(sample.length * (wide ? 2 : 1));
-			for (size_t i = 0; i < values.size(); i++)
-				sample.setSampleValue((qb_uint32)i, values[i]);
+			sample.type = loopKind;
+			fillSample(module, 0, values, wide);
 		}
 
 		// Raw prepared data as the mixer sees it, from index `from` on.
@@ -45,8 +43,6 @@ namespace
 			return out;
 		}
 	};
-
-	using Values = std::vector<qb_sint32>;
 }
 
 TEST(SampleMemory, BlockLayoutHasZeroedHeaderAndSpareBytes)

@@ -1,3 +1,5 @@
+#include "PatternTesting.h"
+#include "SongBuilder.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +18,11 @@ namespace
 		module.patterns[index].data[0] = (qb_ubyte)(100 + index);
 	}
 
-	void setOrders(XModule& module, const std::vector<qb_ubyte>& orders)
-	{
-		std::memset(module.header.orders, 0, sizeof(module.header.orders));
-		std::copy(orders.begin(), orders.end(), module.header.orders);
-		module.header.orderCount = (qb_uword)orders.size();
-	}
-
 	// A song that fits a MOD file: Amiga periods, one 64-row pattern.
 	void makeModFriendly(XModule& module)
 	{
-		module.createEmptySong(true, true, 4);
+		newSong(module);
 		module.header.frequencyTable = 0;
-		ASSERT_TRUE(module.patterns[0].allocate(64, 4, 2));
-		module.header.patternCount = 1;
 	}
 }
 
@@ -183,7 +176,7 @@ TEST(SongOperations, ProtrackerCompatibilityReasons)
 
 TEST(SongOperations, PatternPackingRoundTrips)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(64, 4, 2));
 	// 1536 zero bytes: twelve runs of 125 and one of 36.
 	std::vector<qb_ubyte> packed(pattern.compress(nullptr));
@@ -214,7 +207,6 @@ TEST(SongOperations, PatternPackingRoundTrips)
 	std::memset(pattern.data, 0xAA, pattern.dataSize());
 	pattern.decompress(packed.data(), (qb_sint32)packed.size());
 	EXPECT_EQ(std::vector<qb_ubyte>(pattern.data, pattern.data + pattern.dataSize()), cells);
-	pattern.freeData();
 
 	TXMPattern empty{};
 	EXPECT_EQ(empty.compress(nullptr), 0);
@@ -222,22 +214,21 @@ TEST(SongOperations, PatternPackingRoundTrips)
 
 TEST(SongOperationsDeathTest, UnpackingPastTheCellsIsAnInvariantFailure)
 {
-	TXMPattern pattern{};
+	OwnedPattern pattern;
 	ASSERT_TRUE(pattern.allocate(1, 1, 2));
 	const qb_ubyte tooLong[] = {0x87};
 	EXPECT_DEATH(pattern.decompress(tooLong, 1), "Assertion failed: false");
-	pattern.freeData();
 }
 
 TEST(SongOperations, PatternAssignmentCopiesDeeply)
 {
-	TXMPattern source{};
+	OwnedPattern source;
 	ASSERT_TRUE(source.allocate(3, 2, 1));
 	source.data[5] = 9;
 	source.headerSize = 9;
 	source.packing = 1;
 	source.packedSize = 77;
-	TXMPattern copy{};
+	OwnedPattern copy;
 	ASSERT_TRUE(copy.allocate(64, 8, 2));
 	copy = source;
 	ASSERT_NE(copy.data, source.data);
@@ -257,7 +248,6 @@ TEST(SongOperations, PatternAssignmentCopiesDeeply)
 	copy = without;
 	EXPECT_EQ(copy.data, nullptr);
 	EXPECT_EQ(copy.rows, 64);
-	source.freeData();
 }
 
 TEST(SongOperations, MessageIsReadLineByLine)

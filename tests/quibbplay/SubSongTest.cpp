@@ -1,8 +1,8 @@
+#include "SongBuilder.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -10,40 +10,25 @@ namespace
 {
 	using Range = std::pair<int, int>;
 
-	// A loaded song with one 4-row, 2-channel pattern per order entry; every
-	// pattern holds a note in its first cell.
-	struct Song
+	// A song with one 4-row, 2-channel pattern per order entry (or as many
+	// as given); every pattern holds a note in its first cell.
+	struct Song : SongBuilder
 	{
-		XModule module;
-
-		explicit Song(std::vector<qb_ubyte> orders, int patternCount = -1, int type = XModule::ModuleType_XM)
+		explicit Song(std::vector<qb_ubyte> orders, int patternCount = -1, int type = XModule::ModuleType_XM) : SongBuilder(2, 2)
 		{
-			module.header.orderCount = (qb_uword)orders.size();
-			std::memcpy(module.header.orders, orders.data(), orders.size());
-			module.header.patternCount = (qb_uword)(patternCount >= 0 ? patternCount : (int)orders.size());
-			module.header.channelCount = 2;
-			for (int p = 0; p < module.header.patternCount; p++)
-			{
-				module.patterns[p].allocate(4, 2, 2);
-				module.patterns[p].cell(0, 0)[0] = 49;
-			}
-			module.type = type;
-			module.setModuleLoaded(true);
-		}
-
-		void effect(int pattern, int row, int channel, int column, qb_ubyte effect, qb_ubyte operand)
-		{
-			qb_ubyte* cell = module.patterns[pattern].cell(row, channel);
-			cell[2 + column * 2] = effect;
-			cell[3 + column * 2] = operand;
+			setOrders(orders);
+			for (int p = 0; p < (patternCount >= 0 ? patternCount : (int)orders.size()); p++)
+				note(addPattern(4), 0, 0, 49);
+			module().type = type;
 		}
 
 		std::vector<Range> subsongs()
 		{
-			module.buildSubSongTable();
+			XModule& song = module();
+			song.buildSubSongTable();
 			std::vector<Range> out;
-			for (int i = 0; i < module.getNumSubSongs(); i++)
-				out.push_back({(int)module.getSubSongPosStart(i), (int)module.getSubSongPosEnd(i)});
+			for (int i = 0; i < song.getNumSubSongs(); i++)
+				out.push_back({(int)song.getSubSongPosStart(i), (int)song.getSubSongPosEnd(i)});
 			return out;
 		}
 	};
@@ -60,8 +45,8 @@ TEST(SubSongs, SongStopSeparatesParts)
 	Song song({0, 1, 2});
 	song.effect(1, 0, 1, 1, 0x0F, 0);
 	EXPECT_EQ(song.subsongs(), (std::vector<Range>{{0, 0}, {2, 2}}));
-	EXPECT_EQ(song.module.getSubSongPosStart(-1), 0);
-	EXPECT_EQ(song.module.getSubSongPosEnd(5), 0);
+	EXPECT_EQ(song.module().getSubSongPosStart(-1), 0);
+	EXPECT_EQ(song.module().getSubSongPosEnd(5), 0);
 }
 
 TEST(SubSongs, JumpBackClosesAPartAndUnreachedOrdersFormAnother)
@@ -113,7 +98,7 @@ TEST(SubSongs, OrdersWithoutNotesStartNoPart)
 {
 	Song song({0, 1, 2});
 	song.effect(0, 1, 0, 1, 0x0F, 0);
-	song.module.patterns[1].cell(0, 0)[0] = 0;
+	song.note(1, 0, 0, 0);
 	EXPECT_EQ(song.subsongs(), (std::vector<Range>{{0, 0}, {2, 2}}));
 }
 

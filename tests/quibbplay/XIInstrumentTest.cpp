@@ -1,3 +1,4 @@
+#include "ByteWriter.h"
 #include "LittleEndian.h"
 #include "SampleBlock.h"
 #include "SampleTesting.h"
@@ -24,24 +25,6 @@ namespace
 		Values values;
 	};
 
-	void put16(Bytes& bytes, qb_uint32 value)
-	{
-		bytes.push_back((qb_ubyte)value);
-		bytes.push_back((qb_ubyte)(value >> 8));
-	}
-
-	void put32(Bytes& bytes, qb_uint32 value)
-	{
-		put16(bytes, value & 0xFFFF);
-		put16(bytes, value >> 16);
-	}
-
-	void putText(Bytes& bytes, const std::string& text, size_t width)
-	{
-		for (size_t i = 0; i < width; i++)
-			bytes.push_back(i < text.size() ? (qb_ubyte)text[i] : 0);
-	}
-
 	// An XI file as FastTracker 2 writes it.
 	struct XIFile
 	{
@@ -55,37 +38,37 @@ namespace
 
 		Bytes build() const
 		{
-			Bytes bytes;
-			putText(bytes, signature, 21);
-			putText(bytes, name, 22);
-			bytes.push_back(terminator);
-			putText(bytes, "FastTracker v2.00   ", 20);
-			put16(bytes, version);
-			bytes.insert(bytes.end(), noteMap.begin(), noteMap.end());
+			ByteWriter out;
+			out.text(signature, 21);
+			out.text(name, 22);
+			out.u8(terminator);
+			out.text("FastTracker v2.00   ", 20);
+			out.le16(version);
+			out.append(noteMap);
 			for (int point = 0; point < 12; point++)
 			{
-				put16(bytes, point * 10);
-				put16(bytes, 64 - point);
+				out.le16(point * 10);
+				out.le16(64 - point);
 			}
 			for (int point = 0; point < 12; point++)
 			{
-				put16(bytes, point * 5);
-				put16(bytes, 32);
+				out.le16(point * 5);
+				out.le16(32);
 			}
 			for (qb_ubyte value : {6, 2, 1, 2, 4, 0, 0, 1, 7, 1, 1, 16, 5, 9})
-				bytes.push_back(value);
-			put16(bytes, 0x400);
-			put16(bytes, 0);
-			bytes.insert(bytes.end(), 20, 0);
-			put16(bytes, sampleCount == 0xFFFF ? (qb_uword)samples.size() : sampleCount);
+				out.u8(value);
+			out.le16(0x400);
+			out.le16(0);
+			out.zeros(20);
+			out.le16(sampleCount == 0xFFFF ? (qb_uword)samples.size() : sampleCount);
 			for (const XISample& sample : samples)
 			{
-				put32(bytes, sample.length);
-				put32(bytes, sample.loopStart);
-				put32(bytes, sample.loopLength);
+				out.le32(sample.length);
+				out.le32(sample.loopStart);
+				out.le32(sample.loopLength);
 				for (qb_ubyte value : {sample.volume, (qb_ubyte)sample.finetune, sample.type, sample.panning, (qb_ubyte)sample.relativeNote, (qb_ubyte)0})
-					bytes.push_back(value);
-				putText(bytes, sample.name, 22);
+					out.u8(value);
+				out.text(sample.name, 22);
 			}
 			for (const XISample& sample : samples)
 			{
@@ -93,13 +76,13 @@ namespace
 				for (qb_sint32 value : sample.values)
 				{
 					if (sample.type & 0x10)
-						put16(bytes, (qb_uword)(value - previous));
+						out.le16((qb_uword)(value - previous));
 					else
-						bytes.push_back((qb_ubyte)(value - previous));
+						out.u8((qb_ubyte)(value - previous));
 					previous = value;
 				}
 			}
-			return bytes;
+			return out.bytes;
 		}
 	};
 

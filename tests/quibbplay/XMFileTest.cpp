@@ -1,12 +1,11 @@
 #include "SafeSave.h"
+#include "TempDirectory.h"
 #include "XMFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,31 +13,6 @@
 
 namespace
 {
-	class TempDir
-	{
-	public:
-		TempDir()
-		{
-			char pattern[] = "/tmp/qbfileXXXXXX";
-			path = ::mkdtemp(pattern);
-		}
-		~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-		std::string file(const char* name) const { return path + "/" + name; }
-		std::string path;
-	};
-
-	void writeBytes(const std::string& path, const std::vector<qb_ubyte>& bytes)
-	{
-		std::ofstream out(path, std::ios::binary);
-		out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
-	}
-
-	std::string readAll(const std::string& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
-
 	long sizeOnDisk(const std::string& path)
 	{
 		struct stat info;
@@ -48,9 +22,9 @@ namespace
 
 TEST(XMFile, ValueReadersReturnZeroOnPartialValues)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string path = dir.file("values");
-	writeBytes(path, {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xAB});
+	TempDirectory::writeFile(path, {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xAB});
 	XMFile file(path.c_str());
 	ASSERT_TRUE(file.isOpen());
 	EXPECT_EQ(file.readWord(), 0x1234);
@@ -64,9 +38,9 @@ TEST(XMFile, ValueReadersReturnZeroOnPartialValues)
 
 TEST(XMFile, BaseOffsetShiftsSeekPositionAndSize)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string path = dir.file("based");
-	writeBytes(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+	TempDirectory::writeFile(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
 	XMFile file(path.c_str());
 	file.seek(4);
 	file.setBaseOffset(file.pos());
@@ -85,7 +59,7 @@ TEST(XMFile, BaseOffsetShiftsSeekPositionAndSize)
 
 TEST(XMFile, WriteBufferFlushesAtItsBoundaries)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string path = dir.file("buffered");
 	XMFile file(path.c_str(), true);
 	ASSERT_TRUE(file.isOpenForWriting());
@@ -101,10 +75,10 @@ TEST(XMFile, WriteBufferFlushesAtItsBoundaries)
 	file.writeWord(0x0102);
 	ASSERT_TRUE(file.close());
 	EXPECT_EQ(sizeOnDisk(path), 2 * XMFile::WRITE_BUFFER_SIZE + 3);
-	std::string bytes = readAll(path);
+	const std::vector<qb_ubyte> bytes = readFileBytes(path);
 	EXPECT_EQ(bytes[0], 1);
-	EXPECT_EQ((qb_ubyte)bytes[bytes.size() - 2], 0x02);
-	EXPECT_EQ((qb_ubyte)bytes[bytes.size() - 1], 0x01);
+	EXPECT_EQ(bytes[bytes.size() - 2], 0x02);
+	EXPECT_EQ(bytes[bytes.size() - 1], 0x01);
 }
 
 TEST(XMFile, WriteToFullDeviceReportsFailure)
@@ -133,9 +107,9 @@ TEST(XMFile, UnopenablePathIsNotOpen)
 
 TEST(XMFile, EmptyFileIsAtEndAtOnce)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string path = dir.file("empty");
-	writeBytes(path, {});
+	TempDirectory::writeFile(path, {});
 	XMFile file(path.c_str());
 	EXPECT_TRUE(file.isEOF());
 	EXPECT_EQ(file.size(), 0u);
@@ -160,9 +134,9 @@ TEST(XMFile, ShortNameIsTheTextBehindTheLastSlash)
 
 TEST(XMFile, ReadRecordZeroFillsAShortRecord)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string path = dir.file("record");
-	writeBytes(path, {7, 8, 9});
+	TempDirectory::writeFile(path, {7, 8, 9});
 	XMFile file(path.c_str());
 	qb_ubyte record[6] = {1, 1, 1, 1, 1, 1};
 	EXPECT_FALSE(file.readRecord(record, sizeof(record)));
@@ -172,9 +146,9 @@ TEST(XMFile, ReadRecordZeroFillsAShortRecord)
 
 TEST(SafeSave, ReplacesTheTargetOnlyWhenComplete)
 {
-	TempDir dir;
+	TempDirectory dir;
 	std::string target = dir.file("song.xm");
-	writeBytes(target, {'o', 'l', 'd'});
+	TempDirectory::writeFile(target, {'o', 'l', 'd'});
 	{
 		SafeSave save(target.c_str());
 		ASSERT_NE(save.tempPath(), nullptr);
@@ -182,14 +156,15 @@ TEST(SafeSave, ReplacesTheTargetOnlyWhenComplete)
 		file.writeString("new");
 		ASSERT_TRUE(save.commit(file));
 	}
-	EXPECT_EQ(readAll(target), "new");
+	const std::vector<qb_ubyte> saved = {'n', 'e', 'w'};
+	EXPECT_EQ(readFileBytes(target), saved);
 	{
 		SafeSave save(target.c_str());
 		XMFile file(save.tempPath(), true);
 		file.writeString("abandoned");
 	}
-	EXPECT_EQ(readAll(target), "new") << "a save that is not committed leaves the target";
-	EXPECT_EQ(std::system(("test $(ls -A '" + dir.path + "' | wc -l) -eq 1").c_str()), 0) << "no temporary file remains";
+	EXPECT_EQ(readFileBytes(target), saved) << "a save that is not committed leaves the target";
+	EXPECT_EQ(dir.entries(), std::vector<std::string>{"song.xm"}) << "no temporary file remains";
 }
 
 TEST(SafeSave, FailsInAnUnwritableDirectory)
@@ -200,9 +175,9 @@ TEST(SafeSave, FailsInAnUnwritableDirectory)
 		EXPECT_EQ(save.tempPath(), nullptr);
 		return;
 	}
-	TempDir dir;
-	::chmod(dir.path.c_str(), 0500);
+	TempDirectory dir;
+	::chmod(dir.path().c_str(), 0500);
 	SafeSave save(dir.file("x").c_str());
 	EXPECT_EQ(save.tempPath(), nullptr);
-	::chmod(dir.path.c_str(), 0700);
+	::chmod(dir.path().c_str(), 0700);
 }

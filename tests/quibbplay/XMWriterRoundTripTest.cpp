@@ -2,6 +2,7 @@
 // editor imports every song.
 #include "ReaderFixtures.h"
 #include "ReaderTestSupport.h"
+#include "SongBuilder.h"
 #include "SongEquality.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
@@ -23,25 +24,15 @@ namespace
 		EXPECT_EQ(reloaded.loadModule(path.c_str()), 0);
 		EXPECT_EQ(reloaded.type, XModule::ModuleType_XM);
 		EXPECT_TRUE(songKeepsInvariants(reloaded));
-		return XMFileLayout::readFile(path);
-	}
-
-	void newSong(XModule& module, int channels)
-	{
-		module.createEmptySong(true, true, channels);
-		ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
-		module.header.patternCount = 1;
+		return readFileBytes(path);
 	}
 
 	void giveSample(XModule& module, qb_uint32 index, qb_uint32 length, qb_sint32 seed, bool wide = false)
 	{
-		TXMSample& sample = module.samples[index];
-		sample.type = wide ? TXMSample::TYPE_16BIT : 0;
-		sample.length = length;
-		sample.data = module.allocSampleMem(length * (wide ? 2 : 1));
-		ASSERT_NE(sample.data, nullptr);
+		Values values(length);
 		for (qb_uint32 i = 0; i < length; i++)
-			sample.setSampleValue(i, (qb_sint32)((i * 7 + seed * 13) % 120) - 60);
+			values[i] = (qb_sint32)((i * 7 + seed * 13) % 120) - 60;
+		fillSample(module, (qb_sint32)index, values, wide);
 	}
 }
 
@@ -149,7 +140,7 @@ TEST(XMWriterRoundTrip, WriterEdgeCasesAsTheReaderSeesThem)
 	const TXMSample& back = reloaded.samples[0];
 	EXPECT_EQ(back.type, 0x12);
 	EXPECT_EQ(back.relativeNote, 2 + 4);
-	EXPECT_EQ(sampleValues(back), sampleValues(sample));
+	EXPECT_EQ(valuesOf(back), valuesOf(sample));
 	const TEnvelope* written = reloaded.getEnvelope(XModule::EnvelopeVolume, back.volumeEnvelope);
 	ASSERT_NE(written, nullptr);
 	EXPECT_EQ(written->pointCount, 12);
@@ -174,7 +165,7 @@ TEST(XMWriterRoundTrip, SamplesLongerThanOneWriteChunkComeBackValueForValue)
 	XModule reloaded;
 	saveAndReload(module, reloaded);
 	for (qb_uint32 index : {0, 16})
-		EXPECT_EQ(sampleValues(reloaded.samples[index]), sampleValues(module.samples[index])) << index;
+		EXPECT_EQ(valuesOf(reloaded.samples[index]), valuesOf(module.samples[index])) << index;
 }
 
 TEST(XMWriterRoundTrip, InstrumentsWithMoreThanSixteenSamplesReloadWithTheirNotes)
@@ -207,7 +198,7 @@ TEST(XMWriterRoundTrip, InstrumentsWithMoreThanSixteenSamplesReloadWithTheirNote
 		const qb_sint32 slot = reloaded.instruments[0].sampleMap[note];
 		ASSERT_GE(slot, 0);
 		ASSERT_LT(slot, 16);
-		EXPECT_EQ(sampleValues(reloaded.samples[slot]), sampleValues(module.samples[expected])) << "note " << note;
+		EXPECT_EQ(valuesOf(reloaded.samples[slot]), valuesOf(module.samples[expected])) << "note " << note;
 	}
 }
 

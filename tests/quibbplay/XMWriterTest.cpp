@@ -1,35 +1,21 @@
+#include "SampleTesting.h"
+#include "SongBuilder.h"
 #include "TempDirectory.h"
 #include "XMFileLayout.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-	// A new song with one empty 64-row pattern, as the editor makes it.
-	void newSong(XModule& module, int channels = 4)
-	{
-		module.createEmptySong(true, true, channels);
-		ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
-		module.header.patternCount = 1;
-	}
-
 	void giveSample(XModule& module, qb_uint32 index, const std::vector<qb_sint32>& values, bool wide = false)
 	{
-		TXMSample& sample = module.samples[index];
-		sample.type = wide ? TXMSample::TYPE_16BIT : 0;
-		sample.length = (qb_uint32)values.size();
-		sample.data = module.allocSampleMem(sample.length * (wide ? 2 : 1));
-		ASSERT_NE(sample.data, nullptr);
-		for (qb_uint32 i = 0; i < sample.length; i++)
-			sample.setSampleValue(i, values[i]);
+		fillSample(module, (qb_sint32)index, values, wide);
 	}
 
 	std::vector<qb_sint32> ramp(qb_uint32 count, qb_sint32 step = 3)
@@ -53,7 +39,7 @@ namespace
 		const std::string path = directory.file("song.xm");
 		EXPECT_EQ(module.saveExtendedModule(path.c_str()), 0);
 		XMFileLayout layout;
-		EXPECT_EQ(XMFileLayout::parse(XMFileLayout::readFile(path), layout), "");
+		EXPECT_EQ(XMFileLayout::parse(readFileBytes(path), layout), "");
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 		return layout;
 	}
@@ -557,31 +543,6 @@ TEST(XMWriter, MessageIsWrittenAsTextChunk)
 
 namespace
 {
-	// Lowers the file-size limit of this process, as a full disk would stop
-	// the writes, and restores it on leaving.
-	class FileSizeLimit
-	{
-	public:
-		explicit FileSizeLimit(rlim_t bytes)
-		{
-			getrlimit(RLIMIT_FSIZE, &saved);
-			previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-			rlimit limited = saved;
-			limited.rlim_cur = bytes;
-			setrlimit(RLIMIT_FSIZE, &limited);
-		}
-
-		~FileSizeLimit()
-		{
-			setrlimit(RLIMIT_FSIZE, &saved);
-			std::signal(SIGXFSZ, previousHandler);
-		}
-
-	private:
-		rlimit saved;
-		void (*previousHandler)(int);
-	};
-
 	// A song of about 100 KB.
 	void bigSong(XModule& module)
 	{
@@ -605,7 +566,7 @@ TEST(XMWriter, FailedSavesReportFailureAndKeepTheOldFile)
 			FileSizeLimit limit(4096);
 			EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
 		}
-		EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+		EXPECT_EQ(readFileBytes(target), oldBytes);
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 	}
 	struct stat device;
@@ -634,7 +595,7 @@ TEST(XMWriter, FailedSavesReportFailureAndKeepTheOldFile)
 		TempDirectory::writeFile(target, oldBytes);
 		ASSERT_EQ(chmod(directory.path().c_str(), 0500), 0);
 		EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
-		EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+		EXPECT_EQ(readFileBytes(target), oldBytes);
 		EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 	}
 }
@@ -664,6 +625,6 @@ TEST(XMWriter, PatternTooBigForItsSizeFieldFailsTheSave)
 	const std::vector<qb_ubyte> oldBytes = {1, 2, 3};
 	TempDirectory::writeFile(target, oldBytes);
 	EXPECT_EQ(module.saveExtendedModule(target.c_str()), -1);
-	EXPECT_EQ(XMFileLayout::readFile(target), oldBytes);
+	EXPECT_EQ(readFileBytes(target), oldBytes);
 	EXPECT_EQ(directory.entries(), std::vector<std::string>{"song.xm"});
 }

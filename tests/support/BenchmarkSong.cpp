@@ -6,14 +6,6 @@
 
 namespace
 {
-	XMBuilder::Instrument instrument(XMBuilder::Sample sample)
-	{
-		XMBuilder::Instrument instrument;
-		instrument.samples.push_back(sample);
-		instrument.noteSamples.fill(0);
-		return instrument;
-	}
-
 	XMBuilder::Sample looped(qb_uint32 length, bool sixteenBit, qb_ubyte loopKind, double (*wave)(double))
 	{
 		XMBuilder::Sample sample;
@@ -54,13 +46,13 @@ std::vector<qb_ubyte> BenchmarkSong::bytes()
 	song.channels = 32;
 	song.speed = 6;
 	song.tempo = 125;
-	XMBuilder::Instrument pad = instrument(looped(2048, true, 1, sine));
+	XMBuilder::Instrument pad(looped(2048, true, 1, sine));
 	pad.volumeEnvelope.points = {{0, 64}, {20, 40}, {40, 48}, {80, 0}};
 	pad.volumeEnvelope.sustain = 2;
 	pad.volumeEnvelope.type = 1 | 2;
 	pad.fadeout = 0x100;
-	song.instruments = {pad, instrument(looped(256, false, 1, square)), instrument(looped(1000, true, 2, saw)),
-		instrument(looped(4000, false, 0, noise))};
+	song.instruments = {pad, XMBuilder::Instrument(looped(256, false, 1, square)), XMBuilder::Instrument(looped(1000, true, 2, saw)),
+		XMBuilder::Instrument(looped(4000, false, 0, noise))};
 	for (qb_uint32 p = 0; p < 4; p++)
 	{
 		XMBuilder::Pattern pattern(64);

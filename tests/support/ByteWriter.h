@@ -1,11 +1,24 @@
 // Appends little- and big-endian values and fixed-width text to a byte
-// vector; the fixture builders assemble module files with it.
+// vector; the fixture builders assemble module and sample files with it,
+// and read little-endian values back from what they built.
 #ifndef QUIBBTESTS_BYTEWRITER_H
 #define QUIBBTESTS_BYTEWRITER_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Writes `value` as a field of `width` bytes at `at` of built bytes, in
+// either byte order; what would lie past their end is left out.
+inline void putField(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width, bool bigEndian = false)
+{
+	for (int i = 0; i < width; i++)
+	{
+		const int shift = 8 * (bigEndian ? width - 1 - i : i);
+		if (at + i < bytes.size())
+			bytes[at + i] = (uint8_t)(value >> shift);
+	}
+}
 
 class ByteWriter
 {
@@ -17,6 +30,7 @@ public:
 	void le16(uint16_t value) { u8((uint8_t)value); u8((uint8_t)(value >> 8)); }
 	void le32(uint32_t value) { le16((uint16_t)value); le16((uint16_t)(value >> 16)); }
 	void be16(uint16_t value) { u8((uint8_t)(value >> 8)); u8((uint8_t)value); }
+	void be32(uint32_t value) { be16((uint16_t)(value >> 16)); be16((uint16_t)value); }
 	void append(const std::vector<uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 	void zeros(size_t count) { bytes.insert(bytes.end(), count, 0); }
 
@@ -33,18 +47,20 @@ public:
 			u8(0);
 	}
 
-	void putLe16(size_t offset, uint16_t value)
-	{
-		bytes[offset] = (uint8_t)value;
-		bytes[offset + 1] = (uint8_t)(value >> 8);
-	}
-
-	void putLe32(size_t offset, uint32_t value)
-	{
-		putLe16(offset, (uint16_t)value);
-		putLe16(offset + 2, (uint16_t)(value >> 16));
-	}
+	void putLe16(size_t offset, uint16_t value) { putField(bytes, offset, value, 2); }
+	void putLe32(size_t offset, uint32_t value) { putField(bytes, offset, value, 4); }
 };
+
+// Little-endian values of built bytes; 0 where the bytes end before them.
+inline uint32_t le16At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 2 <= bytes.size() ? (uint32_t)(bytes[at] | (bytes[at + 1] << 8)) : 0;
+}
+
+inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 4 <= bytes.size() ? le16At(bytes, at) | (le16At(bytes, at + 2) << 16) : 0;
+}
 
 // Where a count or size field sits in a built file, for the robustness
 // tests that set it to extreme values.

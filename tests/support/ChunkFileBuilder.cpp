@@ -2,34 +2,32 @@
 
 ChunkFileBuilder& ChunkFileBuilder::u8(qb_ubyte value)
 {
-	data.push_back(value);
+	out.u8(value);
 	return *this;
 }
 
 ChunkFileBuilder& ChunkFileBuilder::u16(qb_uword value)
 {
-	if (bigEndian)
-		return u8((qb_ubyte)(value >> 8)).u8((qb_ubyte)value);
-	return u8((qb_ubyte)value).u8((qb_ubyte)(value >> 8));
+	bigEndian ? out.be16(value) : out.le16(value);
+	return *this;
 }
 
 ChunkFileBuilder& ChunkFileBuilder::u32(qb_uint32 value)
 {
-	if (bigEndian)
-		return u16((qb_uword)(value >> 16)).u16((qb_uword)value);
-	return u16((qb_uword)value).u16((qb_uword)(value >> 16));
+	bigEndian ? out.be32(value) : out.le32(value);
+	return *this;
 }
 
 ChunkFileBuilder& ChunkFileBuilder::tag(const std::string& text)
 {
 	for (size_t i = 0; i < 4; i++)
-		u8(i < text.size() ? (qb_ubyte)text[i] : ' ');
+		out.u8(i < text.size() ? (qb_ubyte)text[i] : ' ');
 	return *this;
 }
 
 ChunkFileBuilder& ChunkFileBuilder::append(const Bytes& more)
 {
-	data.insert(data.end(), more.begin(), more.end());
+	out.append(more);
 	return *this;
 }
 
@@ -49,6 +47,6 @@ ChunkFileBuilder& ChunkFileBuilder::chunkWithSize(const std::string& chunkTag, q
 ChunkFileBuilder::Bytes ChunkFileBuilder::container(const std::string& containerTag, const std::string& formType) const
 {
 	ChunkFileBuilder file(bigEndian);
-	file.tag(containerTag).u32((qb_uint32)(data.size() + 4)).tag(formType).append(data);
-	return file.data;
+	file.tag(containerTag).u32((qb_uint32)(out.size() + 4)).tag(formType).append(out.bytes);
+	return file.bytes();
 }

@@ -5,6 +5,7 @@
 #define QUIBBPLAY_TESTS_CHUNKFILEBUILDER_H
 
 #include "BasicTypes.h"
+#include "ByteWriter.h"
 
 #include <string>
 #include <vector>
@@ -35,11 +36,11 @@ public:
 	// A fresh value writer in this builder's byte order (for chunk data).
 	ChunkFileBuilder values() const { return ChunkFileBuilder(bigEndian); }
 
-	const Bytes& bytes() const { return data; }
+	const Bytes& bytes() const { return out.bytes; }
 
 private:
 	bool bigEndian;
-	Bytes data;
+	ByteWriter out;
 };
 
 #endif

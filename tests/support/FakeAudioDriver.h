@@ -11,7 +11,7 @@
 class FakeAudioDriver : public AudioDriverBase
 {
 public:
-	FakeAudioDriver() : grantedValues(0), reportedFrequency(0), sleeps(0), slept(0), initCalls(0), requestedValues(0) {}
+	FakeAudioDriver() : grantedValues(0), reportedFrequency(0), sleeps(0), initCalls(0), requestedValues(0) {}
 
 	qb_sint32 initDevice(qb_sint32 bufferSize, qb_uint32 mixFrequency, MasterMixer* mixer) override
 	{
@@ -32,7 +32,6 @@ public:
 	void msleep(qb_uint32 milliseconds) override
 	{
 		sleeps++;
-		slept += milliseconds;
 		if (onSleep)
 			onSleep(sleeps);
 	}
@@ -43,7 +42,6 @@ public:
 	qb_sint32 grantedValues;
 	qb_uint32 reportedFrequency;
 	qb_uint32 sleeps;
-	qb_uint32 slept;
 	qb_uint32 initCalls;
 	qb_sint32 requestedValues;
 	std::function<void(qb_uint32)> onSleep;

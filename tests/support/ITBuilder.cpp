@@ -69,7 +69,7 @@ namespace
 	void writeNewEnvelope(ByteWriter& out, const ITEnvelopeSpec& envelope)
 	{
 		out.u8(envelope.flags);
-		out.u8((uint8_t)(envelope.pointCountOverride >= 0 ? envelope.pointCountOverride : (int)envelope.points.size()));
+		out.u8((uint8_t)envelope.points.size());
 		out.u8(envelope.loopBegin);
 		out.u8(envelope.loopEnd);
 		out.u8(envelope.sustainBegin);
@@ -252,13 +252,12 @@ std::vector<FieldLocation> ITBuilder::sizeFields() const
 		{"message offset", 56, 4, false},
 	};
 	const std::vector<uint8_t> bytes = build();
-	const auto dword = [&](size_t at) { return (size_t)bytes[at] | ((size_t)bytes[at + 1] << 8) | ((size_t)bytes[at + 2] << 16) | ((size_t)bytes[at + 3] << 24); };
 	const size_t instrumentTable = 192 + orders.size();
 	const size_t sampleTable = instrumentTable + 4 * instruments.size();
 	const size_t patternTable = sampleTable + 4 * samples.size();
 	if (!instruments.empty())
 	{
-		const size_t at = dword(instrumentTable);
+		const size_t at = le32At(bytes, instrumentTable);
 		fields.push_back({"instrument offset", instrumentTable, 4, false});
 		fields.push_back({"fadeout", at + (oldLayout() ? 24 : 20), 2, false});
 		fields.push_back({"volume point count", at + (oldLayout() ? 504 : 305), 1, false});
@@ -266,7 +265,7 @@ std::vector<FieldLocation> ITBuilder::sizeFields() const
 	}
 	if (!samples.empty())
 	{
-		const size_t at = dword(sampleTable);
+		const size_t at = le32At(bytes, sampleTable);
 		fields.push_back({"sample offset", sampleTable, 4, false});
 		fields.push_back({"sample length", at + 48, 4, false});
 		fields.push_back({"loop begin", at + 52, 4, false});
@@ -275,7 +274,7 @@ std::vector<FieldLocation> ITBuilder::sizeFields() const
 	}
 	if (!patterns.empty())
 	{
-		const size_t at = dword(patternTable);
+		const size_t at = le32At(bytes, patternTable);
 		fields.push_back({"pattern offset", patternTable, 4, false});
 		if (at)
 		{

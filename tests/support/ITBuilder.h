@@ -16,7 +16,6 @@ struct ITEnvelopeSpec
 	uint8_t sustainEnd = 0;
 	// (value, tick); the new layout stores the value as a signed byte.
 	std::vector<std::pair<int, int>> points;
-	int pointCountOverride = -1;
 };
 
 struct ITInstrumentSpec
@@ -73,13 +72,7 @@ struct ITEventSpec
 
 inline ITEventSpec itEvent(int row, int channel, int note, int instrument = -1, int volume = -1, int command = -1, int operand = 0)
 {
-	ITEventSpec e{row, channel};
-	e.note = note;
-	e.instrument = instrument;
-	e.volume = volume;
-	e.command = command;
-	e.operand = operand;
-	return e;
+	return {row, channel, note, instrument, volume, command, operand};
 }
 
 struct ITPatternSpec

@@ -28,8 +28,6 @@ public:
 	bool isOpen() override { return true; }
 	bool isOpenForWriting() override { return false; }
 
-	const std::vector<qb_ubyte>& contents() const { return bytes; }
-
 private:
 	std::vector<qb_ubyte> bytes;
 	qb_uint32 position;

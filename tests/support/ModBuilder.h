@@ -25,16 +25,7 @@ struct ModSampleSpec
 inline ModSampleSpec modSample(const std::string& name, uint16_t lengthWords, uint8_t finetune = 0, uint8_t volume = 64,
 	uint16_t loopStartWords = 0, uint16_t loopLengthWords = 0, std::vector<uint8_t> data = {}, bool adpcm = false)
 {
-	ModSampleSpec sample;
-	sample.name = name;
-	sample.lengthWords = lengthWords;
-	sample.finetune = finetune;
-	sample.volume = volume;
-	sample.loopStartWords = loopStartWords;
-	sample.loopLengthWords = loopLengthWords;
-	sample.data = std::move(data);
-	sample.adpcm = adpcm;
-	return sample;
+	return {name, lengthWords, finetune, volume, loopStartWords, loopLengthWords, std::move(data), adpcm};
 }
 
 class ModBuilder
@@ -53,7 +44,6 @@ public:
 	explicit ModBuilder(const std::string& id = "M.K.", int channels = 4);
 
 	int instrumentCount() const { return id.empty() ? 15 : 31; }
-	int channels() const { return channelCount; }
 	size_t headerSize() const { return id.empty() ? 600 : 1084; }
 
 	ModBuilder& addPattern();

@@ -229,3 +229,13 @@ std::vector<ReaderFixture> readerFixtures()
 		xmFixture("XM commands", XMFixtures::allCommands()),
 	};
 }
+
+std::vector<uint8_t> readerFixtureBytes(const std::string& name)
+{
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		if (fixture.name == name)
+			return fixture.bytes;
+	}
+	return {};
+}

@@ -17,5 +17,7 @@ struct ReaderFixture
 };
 
 std::vector<ReaderFixture> readerFixtures();
+// The bytes of the fixture of that name; empty when there is none.
+std::vector<uint8_t> readerFixtureBytes(const std::string& name);
 
 #endif

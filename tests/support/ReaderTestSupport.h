@@ -1,9 +1,11 @@
 // Loading fixture bytes through the registry, and the invariants every
-// loaded song must keep whatever file it came from.
+// loaded song must keep whatever file it came from. Sample values are
+// SampleTesting's valuesOf.
 #ifndef QUIBBTESTS_READERTESTSUPPORT_H
 #define QUIBBTESTS_READERTESTSUPPORT_H
 
 #include "MemoryFile.h"
+#include "SampleTesting.h"
 #include "XModule.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,9 @@ inline const char* identifyBytes(const std::vector<uint8_t>& bytes)
 }
 
 ::testing::AssertionResult songKeepsInvariants(const XModule& module);
+// Whatever the bytes, loading them gives success or one of the failures a
+// reader may report, and a successful load a song that keeps the invariants.
+::testing::AssertionResult loadsCleanly(const std::vector<uint8_t>& bytes);
 
 // A cell's bytes as a vector, for readable comparisons.
 inline std::vector<int> cellOf(const XModule& module, int pattern, int row, int channel)
@@ -42,14 +47,6 @@ inline std::vector<int> cellOf(const XModule& module, int pattern, int row, int 
 	const TXMPattern& p = module.patterns[pattern];
 	const qb_ubyte* cell = p.cell((qb_uint32)row, (qb_uint32)channel);
 	return std::vector<int>(cell, cell + p.cellSize());
-}
-
-inline std::vector<int> sampleValues(const TXMSample& sample)
-{
-	std::vector<int> values;
-	for (qb_uint32 i = 0; i < sample.length; i++)
-		values.push_back(sample.getSampleValue(i));
-	return values;
 }
 
 #endif

@@ -113,12 +113,9 @@ std::vector<uint8_t> S3MBuilder::build() const
 		if (!in.present || in.data.empty())
 			continue;
 		out.alignTo(16);
-		if (!in.zeroDataPointer)
-		{
-			const uint32_t paragraph = (uint32_t)(out.size() / 16);
-			out.bytes[headerAt[i] + 13] = (uint8_t)(paragraph >> 16);
-			out.putLe16(headerAt[i] + 14, (uint16_t)paragraph);
-		}
+		const uint32_t paragraph = (uint32_t)(out.size() / 16);
+		out.bytes[headerAt[i] + 13] = (uint8_t)(paragraph >> 16);
+		out.putLe16(headerAt[i] + 14, (uint16_t)paragraph);
 		out.append(in.data);
 	}
 	return out.bytes;
@@ -138,7 +135,7 @@ std::vector<FieldLocation> S3MBuilder::sizeFields() const
 	if (!instruments.empty())
 	{
 		fields.push_back({"instrument pointer", instrumentTable, 2, false});
-		const size_t header = (size_t)(bytes[instrumentTable] | (bytes[instrumentTable + 1] << 8)) * 16;
+		const size_t header = (size_t)le16At(bytes, instrumentTable) * 16;
 		if (header)
 		{
 			fields.push_back({"data pointer high", header + 13, 1, false});
@@ -151,7 +148,7 @@ std::vector<FieldLocation> S3MBuilder::sizeFields() const
 	if (!patterns.empty())
 	{
 		fields.push_back({"pattern pointer", patternTable, 2, false});
-		const size_t pattern = (size_t)(bytes[patternTable] | (bytes[patternTable + 1] << 8)) * 16;
+		const size_t pattern = (size_t)le16At(bytes, patternTable) * 16;
 		if (pattern)
 			fields.push_back({"packed length", pattern, 2, false});
 	}

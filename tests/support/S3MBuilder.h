@@ -23,7 +23,6 @@ struct S3MInstrumentSpec
 	uint8_t flags = 0;            // bit 0 loop, bit 2 16-bit
 	uint32_t c4spd = 8363;
 	std::vector<uint8_t> data;    // written as they are
-	bool zeroDataPointer = false; // keep the data pointer 0
 };
 
 // One event of a packed pattern; -1 leaves a part out.
@@ -40,13 +39,7 @@ struct S3MEvent
 
 inline S3MEvent s3mEvent(int row, int channel, int note, int instrument, int volume = -1, int effect = -1, int operand = 0)
 {
-	S3MEvent e{row, channel};
-	e.note = note;
-	e.instrument = instrument;
-	e.volume = volume;
-	e.effect = effect;
-	e.operand = operand;
-	return e;
+	return {row, channel, note, instrument, volume, effect, operand};
 }
 
 struct S3MPatternSpec

@@ -1,55 +1,9 @@
 #include "SampleTesting.h"
 
-#include "TempDirectory.h"
 #include "XModule.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-std::string writeFileIn(const TempDirectory& directory, const std::string& name, const Bytes& bytes)
-{
-	const std::string path = directory.file(name);
-	TempDirectory::writeFile(path, bytes);
-	return path;
-}
-
-FileSizeLimit::FileSizeLimit(qb_uint64 bytes)
-{
-	struct rlimit limit;
-	::getrlimit(RLIMIT_FSIZE, &limit);
-	previousSoft = limit.rlim_cur;
-	limit.rlim_cur = bytes;
-	previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-	QB_ASSERT(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-}
-
-FileSizeLimit::~FileSizeLimit()
-{
-	struct rlimit limit;
-	::getrlimit(RLIMIT_FSIZE, &limit);
-	limit.rlim_cur = previousSoft;
-	::setrlimit(RLIMIT_FSIZE, &limit);
-	std::signal(SIGXFSZ, previousHandler);
-}
-
-Bytes readFileBytes(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool fileExists(const std::string& path)
-{
-	struct stat info;
-	return ::stat(path.c_str(), &info) == 0;
-}
 
 Values valuesOf(const TXMSample& sample)
 {

@@ -1,5 +1,9 @@
 #include "SongBuilder.h"
 
+#include "SampleTesting.h"
+
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 SongBuilder::SongBuilder(qb_uword channels, qb_ubyte columns) :
@@ -22,9 +26,21 @@ qb_sint32 SongBuilder::addPattern(qb_uword rows)
 
 void SongBuilder::setOrders(const std::vector<qb_ubyte>& orders)
 {
-	song->header.orderCount = (qb_uword)orders.size();
-	std::memset(song->header.orders, 0, sizeof(song->header.orders));
-	std::memcpy(song->header.orders, orders.data(), orders.size());
+	::setOrders(*song, orders);
+}
+
+void newSong(XModule& module, int channels)
+{
+	module.createEmptySong(true, true, channels);
+	ASSERT_TRUE(module.patterns[0].allocate(64, (qb_ubyte)channels, 2));
+	module.header.patternCount = 1;
+}
+
+void setOrders(XModule& module, const std::vector<qb_ubyte>& orders)
+{
+	module.header.orderCount = (qb_uword)orders.size();
+	std::memset(module.header.orders, 0, sizeof(module.header.orders));
+	std::memcpy(module.header.orders, orders.data(), orders.size());
 }
 
 void SongBuilder::note(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_ubyte note, qb_ubyte instrument)
@@ -56,9 +72,9 @@ qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, con
 		instrument.sampleMap[n] = (qb_sword)(n < map.size() && map[n] >= 0 ? (qb_sint32)(first + (qb_uint32)map[n]) : -1);
 	for (const SampleSpec& spec : samples)
 	{
-		TXMSample& sample = song->samples[nextSample++];
+		const qb_uint32 index = nextSample++;
+		TXMSample& sample = song->samples[index];
 		std::memset(&sample, 0, sizeof(sample));
-		sample.length = (qb_uint32)spec.values.size();
 		sample.loopStart = spec.loopStart;
 		sample.loopLength = spec.loopLength;
 		sample.type = (qb_ubyte)(spec.loopKind | (spec.sixteenBit ? TXMSample::TYPE_16BIT : 0));
@@ -74,11 +90,9 @@ qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, con
 		sample.vibratoSweep = spec.vibratoSweep;
 		sample.vibratoDepth = spec.vibratoDepth;
 		sample.vibratoRate = spec.vibratoRate;
-		if (sample.length == 0)
+		if (spec.values.empty())
 			continue;
-		sample.data = song->allocSampleMem(sample.length * (spec.sixteenBit ? 2 : 1));
-		for (qb_uint32 i = 0; i < sample.length; i++)
-			sample.setSampleValue(i, spec.values[i]);
+		fillSample(*song, (qb_sint32)index, spec.values, spec.sixteenBit);
 		sample.postProcessSamples();
 	}
 	return number;

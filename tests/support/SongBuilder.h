@@ -66,4 +66,10 @@ private:
 	qb_uint32 nextSample;
 };
 
+// A new song as the editor makes it: `channels` channels and one empty
+// 64-row pattern of two effect columns.
+void newSong(XModule& module, int channels = 4);
+// The song's order list: these entries, the rest cleared.
+void setOrders(XModule& module, const std::vector<qb_ubyte>& orders);
+
 #endif

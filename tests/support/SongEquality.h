@@ -7,20 +7,15 @@
 
 #include "XModule.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class SongEquality
 {
 public:
-	// A cell (pattern, row, channel) whose bytes may differ.
-	typedef std::function<bool(qb_uint32 pattern, qb_uint32 row, qb_uint32 channel)> CellFilter;
-
-	// One line per difference (the first few of each kind); empty when equal.
-	static std::vector<std::string> differences(const XModule& expected, const XModule& actual, const CellFilter& ignoreCell = nullptr);
-	// The lines joined for a test message.
-	static std::string describe(const XModule& expected, const XModule& actual, const CellFilter& ignoreCell = nullptr);
+	// One line per difference (the first few), for a test message; empty
+	// when the songs are equal.
+	static std::string describe(const XModule& expected, const XModule& actual);
 };
 
 #endif

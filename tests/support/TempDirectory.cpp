@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,4 +53,42 @@ void TempDirectory::writeFile(const std::string& path, const std::vector<qb_ubyt
 	// An empty vector may have no buffer, and fwrite takes none.
 	QB_ASSERT(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size());
 	QB_ASSERT(std::fclose(stream) == 0);
+}
+
+std::string writeFileIn(const TempDirectory& directory, const std::string& name, const std::vector<qb_ubyte>& bytes)
+{
+	const std::string path = directory.file(name);
+	TempDirectory::writeFile(path, bytes);
+	return path;
+}
+
+std::vector<qb_ubyte> readFileBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<qb_ubyte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path)
+{
+	struct stat info;
+	return ::stat(path.c_str(), &info) == 0;
+}
+
+FileSizeLimit::FileSizeLimit(qb_uint64 bytes)
+{
+	struct rlimit limit;
+	::getrlimit(RLIMIT_FSIZE, &limit);
+	previousSoft = limit.rlim_cur;
+	limit.rlim_cur = bytes;
+	previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+	QB_ASSERT(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+	struct rlimit limit;
+	::getrlimit(RLIMIT_FSIZE, &limit);
+	limit.rlim_cur = previousSoft;
+	::setrlimit(RLIMIT_FSIZE, &limit);
+	std::signal(SIGXFSZ, previousHandler);
 }

@@ -1,5 +1,7 @@
-// A fresh directory in the test temp directory for tests that write files;
-// it and the files in it are removed when the object goes away.
+// Files for tests that write them: a fresh directory in the test temp
+// directory (it and the files in it are removed when the object goes away),
+// whole-file reads and writes, and a file-size limit that makes writes fail
+// as on a full disk.
 #ifndef QUIBBTEST_TEMPDIRECTORY_H
 #define QUIBBTEST_TEMPDIRECTORY_H
 
@@ -26,6 +28,28 @@ public:
 
 private:
 	std::string directory;
+};
+
+// Writes the bytes to a file of the directory and returns its path.
+std::string writeFileIn(const TempDirectory& directory, const std::string& name, const std::vector<qb_ubyte>& bytes);
+// The whole file; empty when it cannot be read.
+std::vector<qb_ubyte> readFileBytes(const std::string& path);
+bool fileExists(const std::string& path);
+
+// While it lives, files this process writes cannot grow beyond `bytes`:
+// writes past it fail (as on a full disk), whoever runs the tests.
+class FileSizeLimit
+{
+public:
+	explicit FileSizeLimit(qb_uint64 bytes);
+	~FileSizeLimit();
+
+	FileSizeLimit(const FileSizeLimit&) = delete;
+	FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+	qb_uint64 previousSoft;
+	void (*previousHandler)(int);
 };
 
 #endif

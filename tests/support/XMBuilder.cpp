@@ -95,18 +95,18 @@ namespace
 		{
 			bool empty = std::all_of(pattern.cells.begin(), pattern.cells.end(),
 				[](const std::pair<const std::pair<qb_uint32, qb_uint32>, XMBuilder::Cell>& entry) { return entry.second.isEmpty(); });
-			if (!(empty && pattern.omitWhenEmpty))
+			if (!empty)
 				packed = XMBuilder::packPattern(pattern, song.channels);
 		}
 
 		bool old = song.version == 0x102;
-		out.putField("patternHeaderLength", 4, pattern.headerLengthField.value_or(old ? 8 : 9));
+		out.putField("patternHeaderLength", 4, old ? 8 : 9);
 		out.put8(0);
 		if (old)
 			out.putField("patternRows", 1, pattern.rowsField.value_or(pattern.rows - 1));
 		else
 			out.putField("patternRows", 2, pattern.rowsField.value_or(pattern.rows));
-		out.putField("packedSize", 2, pattern.packedSizeField.value_or((qb_uword)packed.size()));
+		out.putField("packedSize", 2, (qb_uword)packed.size());
 		out.out.append(packed);
 	}
 
@@ -130,7 +130,7 @@ namespace
 		qb_uint32 scale = bytesPerValue(sample) * channelFactor(sample);
 		qb_uint32 length = (qb_uint32)XMBuilder::sampleData(sample).size();
 		out.putField("sampleLength", 4, sample.lengthField.value_or(length));
-		out.putField("sampleLoopStart", 4, sample.loopStartField.value_or(sample.loopStart * scale));
+		out.putField("sampleLoopStart", 4, sample.loopStart * scale);
 		out.putField("sampleLoopLength", 4, sample.loopLengthField.value_or(sample.loopLength * scale));
 		out.put8(sample.volume);
 		out.put8((qb_ubyte)sample.finetune);

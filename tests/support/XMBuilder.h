@@ -38,17 +38,14 @@ public:
 		PackingUnpacked
 	};
 
+	// An all-empty pattern is written with packed size 0.
 	struct Pattern
 	{
 		qb_uint32 rows = 64;
 		std::map<std::pair<qb_uint32, qb_uint32>, Cell> cells;
 		Packing packing = PackingCompressed;
-		// An all-empty pattern is written with packed size 0.
-		bool omitWhenEmpty = true;
 		// Written in place of the packed cells, with its own size.
 		std::optional<std::vector<qb_ubyte>> rawPackedData;
-		std::optional<qb_uint32> headerLengthField;
-		std::optional<qb_uword> packedSizeField;
 		// Written as the rows field (version 0x102: rows - 1 in one byte).
 		std::optional<qb_uint32> rowsField;
 
@@ -93,7 +90,6 @@ public:
 		std::optional<std::vector<qb_ubyte>> rawData;
 		// Byte counts as the file states them.
 		std::optional<qb_uint32> lengthField;
-		std::optional<qb_uint32> loopStartField;
 		std::optional<qb_uint32> loopLengthField;
 	};
 
@@ -116,6 +112,10 @@ public:
 		std::optional<qb_uint32> headerSizeField;
 		std::optional<qb_uword> sampleCountField;
 		qb_uint32 sampleHeaderSizeField = 40;
+
+		Instrument() {}
+		// One sample that every note plays.
+		explicit Instrument(const Sample& sample) : samples{sample} {}
 	};
 
 	struct Song

@@ -1,7 +1,5 @@
 #include "XMFileLayout.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace
 {
@@ -231,10 +229,4 @@ std::string XMFileLayout::parse(const std::vector<qb_ubyte>& bytes, XMFileLayout
 	}
 	layout.trailingBytes = cursor.left();
 	return "";
-}
-
-std::vector<qb_ubyte> XMFileLayout::readFile(const std::string& path)
-{
-	std::ifstream stream(path, std::ios::binary);
-	return std::vector<qb_ubyte>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }

@@ -1,10 +1,12 @@
 // The fields of a version 0x104 XM file, taken apart byte by byte without
 // the player library's reader, so that writer tests can check exactly what
-// was written. Patterns are unpacked into events.
+// was written. Patterns are unpacked into events, the cells XMBuilder
+// writes.
 #ifndef QUIBBTEST_XMFILELAYOUT_H
 #define QUIBBTEST_XMFILELAYOUT_H
 
 #include "BasicTypes.h"
+#include "XMBuilder.h"
 
 #include <array>
 #include <string>
@@ -12,14 +14,7 @@
 
 struct XMFileLayout
 {
-	struct Event
-	{
-		qb_ubyte note = 0;
-		qb_ubyte instrument = 0;
-		qb_ubyte volume = 0;
-		qb_ubyte effect = 0;
-		qb_ubyte operand = 0;
-	};
+	typedef XMBuilder::Cell Event;
 
 	struct Pattern
 	{
@@ -104,7 +99,6 @@ struct XMFileLayout
 	// Empty when the bytes hold a whole file of the layout, else what is
 	// wrong with them.
 	static std::string parse(const std::vector<qb_ubyte>& bytes, XMFileLayout& layout);
-	static std::vector<qb_ubyte> readFile(const std::string& path);
 };
 
 #endif

@@ -2,7 +2,8 @@
 
 namespace
 {
-	typedef XMBuilder::Cell Cell;
+	// The operands each effect of allCommands is written with.
+	const qb_ubyte commandOperands[] = {0x00, 0x01, 0x12, 0x45, 0x93, 0xF0};
 
 	std::vector<qb_sint32> ramp(qb_sint32 first, qb_sint32 step, size_t count)
 	{
@@ -180,8 +181,6 @@ XMBuilder::Song XMFixtures::sampleKinds()
 	return song;
 }
 
-const std::vector<qb_ubyte> XMFixtures::commandOperands = {0x00, 0x01, 0x12, 0x45, 0x93, 0xF0};
-
 XMBuilder::Song XMFixtures::allCommands()
 {
 	XMBuilder::Song song;
@@ -206,6 +205,27 @@ XMBuilder::Song XMFixtures::allCommands()
 	instrument.name = "Commands";
 	song.instruments = {instrument};
 	return song;
+}
+
+XMBuilder::Song XMFixtures::fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo)
+{
+	XMBuilder::Song song;
+	song.tracker = "FastTracker v2.00";
+	song.channels = channels;
+	song.speed = speed;
+	song.tempo = tempo;
+	return song;
+}
+
+XMBuilder::Sample XMFixtures::loopedSquare(qb_ubyte volume)
+{
+	XMBuilder::Sample sample;
+	for (int i = 0; i < 64; i++)
+		sample.values.push_back((i % 32) < 16 ? 100 : -100);
+	sample.loopKind = 1;
+	sample.loopLength = 64;
+	sample.volume = volume;
+	return sample;
 }
 
 std::vector<XMBuilder::Song> XMFixtures::all()

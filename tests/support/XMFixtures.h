@@ -23,7 +23,6 @@ public:
 	// number up to 0x23 with a spread of operands (pattern 1), over four
 	// channels; one instrument without samples.
 	static XMBuilder::Song allCommands();
-	static const std::vector<qb_ubyte> commandOperands;
 
 	// The ADPCM table and indices used by sampleKinds, and what they decode to.
 	static const std::array<qb_sbyte, 16> adpcmTable;
@@ -32,6 +31,12 @@ public:
 
 	// Every fixture, for the tests that run over all of them.
 	static std::vector<XMBuilder::Song> all();
+
+	// A song without patterns and instruments as FastTracker 2 writes it:
+	// the peers follow FastTracker 2's rules for files it wrote.
+	static XMBuilder::Song fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo = 125);
+	// A square of period 32 values, 100 high, looped forward.
+	static XMBuilder::Sample loopedSquare(qb_ubyte volume);
 };
 
 #endif

@@ -4,16 +4,19 @@
 //   qbrender [-r rate] [-k kind] [-m mode] [-b frames] module [out.wav]
 //   qbrender -t [-n] [-i times] [-r rate] [-k kind] [-m mode] module
 //
-// -r mixing rate (48000), -k resampler kind 0..19 (2, linear), -m play mode
+// -r mixing rate 8000..96000 (48000), -k resampler kind 0..20 (2, linear), -m play mode
 // auto, pt2, pt3, st3 or ft2, -b buffer frames (1024). -t renders into
 // nothing and prints how many times faster than real time the render ran;
 // -n with it leaves the mixing out (the replayer alone, as the song-length
 // estimate runs); -i repeats the render and reports the fastest run.
 #include "AudioDriver_NULL.h"
+#include "ChannelMixer.h"
 #include "PlayerGeneric.h"
 #include "XModule.h"
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,24 +59,38 @@ namespace
 		return false;
 	}
 
+	// A whole number from min to max and nothing else.
+	template <typename T>
+	bool parseNumber(const char* text, long min, long max, T& value)
+	{
+		char* end = nullptr;
+		errno = 0;
+		const long number = std::strtol(text, &end, 10);
+		if (end == text || *end != 0 || errno != 0 || number < min || number > max)
+			return false;
+		value = (T)number;
+		return true;
+	}
+
 	bool parse(int argc, char** argv, Options& o)
 	{
 		for (int i = 1; i < argc; i++)
 		{
 			const std::string arg = argv[i];
 			const bool hasValue = i + 1 < argc;
+			bool valid = true;
 			if (arg == "-t")
 				o.timing = true;
 			else if (arg == "-n")
 				o.replayerOnly = true;
 			else if (arg == "-r" && hasValue)
-				o.rate = (qb_uint32)std::atoi(argv[++i]);
+				valid = parseNumber(argv[++i], ChannelMixer::MIN_FREQUENCY, ChannelMixer::MAX_FREQUENCY, o.rate);
 			else if (arg == "-k" && hasValue)
-				o.kind = std::atoi(argv[++i]);
+				valid = parseNumber(argv[++i], 0, MixerSettings::ResamplerTypeCount - 1, o.kind);
 			else if (arg == "-b" && hasValue)
-				o.bufferFrames = (qb_uint32)std::atoi(argv[++i]);
+				valid = parseNumber(argv[++i], 1, INT_MAX, o.bufferFrames);
 			else if (arg == "-i" && hasValue)
-				o.times = std::atoi(argv[++i]);
+				valid = parseNumber(argv[++i], 1, INT_MAX, o.times);
 			else if (arg == "-m" && hasValue)
 			{
 				if (!parseMode(argv[++i], o.mode))
@@ -87,9 +104,10 @@ namespace
 				o.output = argv[i];
 			else
 				return false;
+			if (!valid)
+				return false;
 		}
-		const bool kindValid = o.kind >= 0 && o.kind < MixerSettings::ResamplerTypeCount;
-		return o.module && kindValid && o.times > 0 && o.bufferFrames > 0 && (o.timing || o.output);
+		return o.module && (o.timing || o.output);
 	}
 
 	void configure(PlayerGeneric& facade, const Options& o)

@@ -2,6 +2,7 @@
 #include "FakeAudioDriver.h"
 #include "MasterMixer.h"
 #include "MixerTestSupport.h"
+#include "TempDirectory.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -204,12 +203,10 @@ TEST(AudioDriverSDL, DummyDeviceOpensStartsAndStops)
 
 TEST(AudioDriverSDL, DiskDeviceReceivesTheStreamByteExact)
 {
-	char path[] = "/tmp/quibbplay-sdl-disk-XXXXXX";
-	int fd = mkstemp(path);
-	ASSERT_GE(fd, 0);
-	close(fd);
+	TempDirectory dir;
+	const std::string path = dir.file("disk.raw");
 	{
-		SdlEnvironment environment("disk", path);
+		SdlEnvironment environment("disk", path.c_str());
 		AudioDriver_SDL driver;
 		MasterMixer mixer(44100, 512, 1, &driver);
 		CountingDevice device;
@@ -219,9 +216,7 @@ TEST(AudioDriverSDL, DiskDeviceReceivesTheStreamByteExact)
 		mixer.stop();
 		mixer.closeAudioDevice();
 	}
-	std::ifstream in(path, std::ios::binary);
-	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	std::remove(path);
+	const std::vector<qb_ubyte> bytes = readFileBytes(path);
 	// Silence may precede the stream (SDL writes while paused); the stream
 	// itself starts on a buffer boundary and never holds a zero frame.
 	size_t first = 0;

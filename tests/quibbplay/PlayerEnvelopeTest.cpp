@@ -12,22 +12,6 @@
 
 namespace
 {
-	TEnvelope makeEnvelope(const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain = 0, qb_ubyte loopStart = 0,
-		qb_ubyte loopEnd = 0)
-	{
-		TEnvelope e;
-		std::memset(&e, 0, sizeof(e));
-		for (size_t i = 0; i < points.size(); i++)
-			e.points[i] = points[i];
-		e.pointCount = (qb_ubyte)points.size();
-		e.type = type;
-		e.sustainStart = sustain;
-		e.sustainEnd = sustain;
-		e.loopStart = loopStart;
-		e.loopEnd = loopEnd;
-		return e;
-	}
-
 	// The value before the first step, then after each step; the key is
 	// released before step keyOffAt.
 	std::vector<qb_sint32> run(const TEnvelope& envelope, size_t steps, size_t keyOffAt = 1000, qb_sint32 defaultValue = 256)
@@ -63,16 +47,16 @@ TEST(PlayerEnvelope, Shapes)
 	const std::vector<TEnvelopePoint> ramp{{0, 0}, {4, 64}, {8, 32}};
 	const std::vector<TEnvelopePoint> tri{{0, 0}, {2, 64}, {4, 0}};
 	const Case cases[] = {
-		{"last point holds", makeEnvelope(ramp, ON), 10, 1000, {0, 16, 32, 48, 64, 56, 48, 40, 32, 32, 32}},
-		{"off reads the default", makeEnvelope(ramp, 0), 3, 1000, {256, 256, 256, 256}},
-		{"sustain while held", makeEnvelope(ramp, ON | SUSTAIN, 1), 7, 1000, {0, 16, 32, 48, 64, 64, 64, 64}},
-		{"sustain released", makeEnvelope(ramp, ON | SUSTAIN, 1), 7, 6, {0, 16, 32, 48, 64, 64, 56, 48}},
-		{"loop", makeEnvelope(tri, ON | LOOP, 0, 0, 2), 9, 1000, {0, 32, 64, 32, 0, 32, 64, 32, 0, 32}},
-		{"loop at the sustain point while held", makeEnvelope(tri, ON | LOOP | SUSTAIN, 2, 0, 2), 6, 1000, {0, 32, 64, 32, 0, 32, 64}},
-		{"loop at the sustain point released", makeEnvelope(tri, ON | LOOP | SUSTAIN, 2, 0, 2), 6, 1, {0, 32, 64, 32, 0, 0, 0}},
-		{"loop only while held, released", makeEnvelope(tri, ON | LOOP | HELD, 0, 0, 2), 6, 3, {0, 32, 64, 32, 0, 0, 0}},
-		{"single point", makeEnvelope({{5, 77}}, ON), 3, 1000, {77, 77, 77, 77}},
-		{"no points", makeEnvelope({}, ON), 2, 1000, {256, 256, 256}},
+		{"last point holds", SongBuilder::makeEnvelope(ramp, ON), 10, 1000, {0, 16, 32, 48, 64, 56, 48, 40, 32, 32, 32}},
+		{"off reads the default", SongBuilder::makeEnvelope(ramp, 0), 3, 1000, {256, 256, 256, 256}},
+		{"sustain while held", SongBuilder::makeEnvelope(ramp, ON | SUSTAIN, 1), 7, 1000, {0, 16, 32, 48, 64, 64, 64, 64}},
+		{"sustain released", SongBuilder::makeEnvelope(ramp, ON | SUSTAIN, 1), 7, 6, {0, 16, 32, 48, 64, 64, 56, 48}},
+		{"loop", SongBuilder::makeEnvelope(tri, ON | LOOP, 0, 0, 2), 9, 1000, {0, 32, 64, 32, 0, 32, 64, 32, 0, 32}},
+		{"loop at the sustain point while held", SongBuilder::makeEnvelope(tri, ON | LOOP | SUSTAIN, 2, 0, 2), 6, 1000, {0, 32, 64, 32, 0, 32, 64}},
+		{"loop at the sustain point released", SongBuilder::makeEnvelope(tri, ON | LOOP | SUSTAIN, 2, 0, 2), 6, 1, {0, 32, 64, 32, 0, 0, 0}},
+		{"loop only while held, released", SongBuilder::makeEnvelope(tri, ON | LOOP | HELD, 0, 0, 2), 6, 3, {0, 32, 64, 32, 0, 0, 0}},
+		{"single point", SongBuilder::makeEnvelope({{5, 77}}, ON), 3, 1000, {77, 77, 77, 77}},
+		{"no points", SongBuilder::makeEnvelope({}, ON), 2, 1000, {256, 256, 256}},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(run(c.envelope, c.steps, c.keyOffAt), c.values) << c.what;
@@ -83,11 +67,11 @@ TEST(PlayerEnvelope, Shapes)
 TEST(PlayerEnvelope, HostilePoints)
 {
 	const TEnvelope hostile[] = {
-		makeEnvelope({{0, 1000}, {4, 65535}}, ON),
-		makeEnvelope({{0, 64}, {10, 64}, {5, 0}, {7, 200}}, ON),
-		makeEnvelope({{0, 64}, {0, 128}, {0, 0}}, ON | LOOP, 0, 0, 1),
-		makeEnvelope({{0, 64}, {3, 128}}, ON | LOOP | SUSTAIN, 200, 255, 1),
-		makeEnvelope({{0, 64}, {3, 128}}, ON | LOOP, 0, 200, 1),
+		SongBuilder::makeEnvelope({{0, 1000}, {4, 65535}}, ON),
+		SongBuilder::makeEnvelope({{0, 64}, {10, 64}, {5, 0}, {7, 200}}, ON),
+		SongBuilder::makeEnvelope({{0, 64}, {0, 128}, {0, 0}}, ON | LOOP, 0, 0, 1),
+		SongBuilder::makeEnvelope({{0, 64}, {3, 128}}, ON | LOOP | SUSTAIN, 200, 255, 1),
+		SongBuilder::makeEnvelope({{0, 64}, {3, 128}}, ON | LOOP, 0, 200, 1),
 	};
 	for (const TEnvelope& e : hostile)
 	{
@@ -100,7 +84,7 @@ TEST(PlayerEnvelope, HostilePoints)
 
 	// An envelope put past its last point (as the envelope-position effect
 	// does) holds that point's value.
-	TEnvelope e = makeEnvelope({{0, 10}, {4, 90}}, ON);
+	TEnvelope e = SongBuilder::makeEnvelope({{0, 10}, {4, 90}}, ON);
 	PlayerSTD::TPrEnv state;
 	std::memset(&state, 0, sizeof(state));
 	PlayerSTD::triggerEnvelope(state, &e, 125);

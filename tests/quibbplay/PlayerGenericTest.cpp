@@ -6,6 +6,7 @@
 #include "FakeAudioDriver.h"
 #include "PlayerGeneric.h"
 #include "SongBuilder.h"
+#include "TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -69,16 +70,6 @@ namespace
 		return true;
 	}
 
-	std::string tempPath(const char* name)
-	{
-		return std::string("/tmp/quibbplay-generic-") + std::to_string(getpid()) + "-" + name;
-	}
-
-	bool exists(const std::string& path)
-	{
-		struct stat st;
-		return stat(path.c_str(), &st) == 0;
-	}
 }
 
 TEST(PlayerGeneric, Defaults)
@@ -214,23 +205,23 @@ TEST(PlayerGeneric, RenderRejects)
 	EXPECT_EQ(facade.exportToWAV(nullptr, &s.song.module(), 0, -1, nullptr, 0, nullptr, &driver), -1);
 	facade.setBufferSize(512);
 	EXPECT_EQ(facade.exportToWAV(nullptr, nullptr, 0, -1, nullptr, 0, nullptr, &driver), -1);
-	const std::string path = tempPath("rejected.wav");
+	TempDirectory dir;
+	const std::string path = dir.file("rejected.wav");
 	for (qb_sint32 start : {-1, 2, 300})
 	{
 		EXPECT_EQ(facade.exportToWAV(path.c_str(), &s.song.module(), start), -1) << start;
-		EXPECT_FALSE(exists(path));
+		EXPECT_FALSE(fileExists(path));
 	}
 	EXPECT_EQ(facade.exportToWAV("/nonexistent-directory/x.wav", &s.song.module()), -1);
 	// A file that could not be written completely is a failure, not a count.
 	EXPECT_EQ(facade.exportToWAV("/dev/full", &s.song.module()), -1);
 
-	const std::string good = tempPath("good.wav");
+	const std::string good = dir.file("good.wav");
 	const qb_sint32 frames = facade.exportToWAV(good.c_str(), &s.song.module());
 	ASSERT_GT(frames, 0);
 	struct stat st;
 	ASSERT_EQ(stat(good.c_str(), &st), 0);
 	EXPECT_EQ(st.st_size, 44 + (off_t)frames * 4);
-	std::remove(good.c_str());
 }
 
 TEST(PlayerGeneric, Muting)
@@ -306,7 +297,8 @@ TEST(PlayerGeneric, RenderLimit)
 	PlayerGeneric facade((qb_sint32)RATE);
 	facade.setBufferSize(1000);
 	facade.setRenderLimit(1500);
-	const std::string path = tempPath("limit.wav");
+	TempDirectory dir;
+	const std::string path = dir.file("limit.wav");
 	const qb_sint32 frames = facade.exportToWAV(path.c_str(), &song.module());
 	EXPECT_TRUE(facade.wasRenderTruncated());
 	EXPECT_LE(frames, (qb_sint32)(RATE * 3 / 2));
@@ -314,10 +306,8 @@ TEST(PlayerGeneric, RenderLimit)
 	struct stat st;
 	ASSERT_EQ(stat(path.c_str(), &st), 0);
 	EXPECT_EQ(st.st_size, 44 + (off_t)frames * 4);
-	std::remove(path.c_str());
 
 	RenderSong ends(1);
 	EXPECT_GT(facade.exportToWAV(path.c_str(), &ends.song.module()), 0);
 	EXPECT_FALSE(facade.wasRenderTruncated());
-	std::remove(path.c_str());
 }

@@ -1,47 +1,19 @@
+#include "ByteWriter.h"
 #include "MasterMixer.h"
 #include "MixerTestSupport.h"
+#include "TempDirectory.h"
 #include "WAVWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-	std::vector<unsigned char> readFile(const std::string& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	}
-
-	qb_uint32 dword(const std::vector<unsigned char>& b, size_t at)
-	{
-		return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | ((qb_uint32)b[at + 3] << 24);
-	}
-
-	qb_uint32 word(const std::vector<unsigned char>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-
-	class TempDir
-	{
-	public:
-		TempDir()
-		{
-			char pattern[] = "/tmp/quibbplay-wav-XXXXXX";
-			path = mkdtemp(pattern);
-		}
-		~TempDir() { std::system(("rm -rf " + path).c_str()); }
-		std::string file(const char* name) const { return path + "/" + name; }
-		std::string path;
-	};
-
 	// Renders buffers of `frames` frames through a writer; the result of
 	// closing the device.
 	qb_sint32 render(WAVWriter& writer, qb_uint32 rate, qb_uint32 frames, qb_uint32 buffers, bool close = true)
@@ -55,17 +27,11 @@ namespace
 		mixer.stop();
 		return close ? mixer.closeAudioDevice() : 0;
 	}
-
-	void writeText(const std::string& path, const char* text)
-	{
-		std::ofstream out(path, std::ios::binary);
-		out << text;
-	}
 }
 
 TEST(WAVWriter, OneSecondAt44100)
 {
-	TempDir dir;
+	TempDirectory dir;
 	const std::string path = dir.file("song.wav");
 	{
 		WAVWriter writer(path.c_str());
@@ -74,39 +40,39 @@ TEST(WAVWriter, OneSecondAt44100)
 		EXPECT_EQ(render(writer, 44100, 441, 100), 0);
 		EXPECT_EQ(writer.getNumPlayedSamples(), 44100);
 	}
-	std::vector<unsigned char> b = readFile(path);
+	const std::vector<qb_ubyte> b = readFileBytes(path);
 	ASSERT_EQ(b.size(), 176444u);
 	EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
-	EXPECT_EQ(dword(b, 4), 176436u);
+	EXPECT_EQ(le32At(b, 4), 176436u);
 	EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-	EXPECT_EQ(dword(b, 16), 16u);
-	EXPECT_EQ(word(b, 20), 1u);
-	EXPECT_EQ(word(b, 22), 2u);
-	EXPECT_EQ(dword(b, 24), 44100u);
-	EXPECT_EQ(dword(b, 28), 176400u);
-	EXPECT_EQ(word(b, 32), 4u);
-	EXPECT_EQ(word(b, 34), 16u);
+	EXPECT_EQ(le32At(b, 16), 16u);
+	EXPECT_EQ(le16At(b, 20), 1u);
+	EXPECT_EQ(le16At(b, 22), 2u);
+	EXPECT_EQ(le32At(b, 24), 44100u);
+	EXPECT_EQ(le32At(b, 28), 176400u);
+	EXPECT_EQ(le16At(b, 32), 4u);
+	EXPECT_EQ(le16At(b, 34), 16u);
 	EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-	EXPECT_EQ(dword(b, 40), 176400u);
+	EXPECT_EQ(le32At(b, 40), 176400u);
 	for (qb_uint32 n = 0; n < 44100; n += 997)
 	{
-		EXPECT_EQ((qb_sword)word(b, 44 + n * 4), CountingDevice::leftValue(n));
-		EXPECT_EQ((qb_sword)word(b, 46 + n * 4), -CountingDevice::leftValue(n));
+		EXPECT_EQ((qb_sword)le16At(b, 44 + n * 4), CountingDevice::leftValue(n));
+		EXPECT_EQ((qb_sword)le16At(b, 46 + n * 4), -CountingDevice::leftValue(n));
 	}
 }
 
 TEST(WAVWriter, FinalHeaderCarriesTheRenderRate)
 {
-	TempDir dir;
+	TempDirectory dir;
 	const std::string path = dir.file("song.wav");
 	{
 		WAVWriter writer(path.c_str());
 		EXPECT_EQ(render(writer, 48000, 480, 10), 0);
 	}
-	std::vector<unsigned char> b = readFile(path);
-	EXPECT_EQ(dword(b, 24), 48000u);
-	EXPECT_EQ(dword(b, 28), 192000u);
-	EXPECT_EQ(dword(b, 40), 4800u * 4);
+	const std::vector<qb_ubyte> b = readFileBytes(path);
+	EXPECT_EQ(le32At(b, 24), 48000u);
+	EXPECT_EQ(le32At(b, 28), 192000u);
+	EXPECT_EQ(le32At(b, 40), 4800u * 4);
 
 	// Read back by an independent reader when one is installed.
 	if (std::system("python3 -c 'import wave' 2>/dev/null") == 0)
@@ -146,9 +112,9 @@ TEST(WAVWriter, WriteErrorsAreReported)
 
 TEST(WAVWriter, ExistingFileSurvivesAFailedRender)
 {
-	TempDir dir;
+	TempDirectory dir;
 	const std::string path = dir.file("keep.wav");
-	writeText(path, "precious");
+	TempDirectory::writeFile(path, {'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
 	// A writer that is never closed leaves the target alone.
 	{
 		WAVWriter writer(path.c_str());
@@ -156,39 +122,32 @@ TEST(WAVWriter, ExistingFileSurvivesAFailedRender)
 	}
 	// So does one whose writes fail: here the file size limit stops them.
 	{
-		struct rlimit saved;
-		getrlimit(RLIMIT_FSIZE, &saved);
-		struct rlimit small = saved;
-		small.rlim_cur = 2000;
-		signal(SIGXFSZ, SIG_IGN);
-		setrlimit(RLIMIT_FSIZE, &small);
+		FileSizeLimit limit(2000);
 		WAVWriter writer(path.c_str());
 		EXPECT_EQ(render(writer, 44100, 441, 3), -1);
-		setrlimit(RLIMIT_FSIZE, &saved);
-		signal(SIGXFSZ, SIG_DFL);
 	}
-	std::vector<unsigned char> b = readFile(path);
+	const std::vector<qb_ubyte> b = readFileBytes(path);
 	EXPECT_EQ(std::string(b.begin(), b.end()), "precious");
-	EXPECT_EQ(std::system(("test $(ls -A " + dir.path + " | wc -l) -eq 1").c_str()), 0) << "no temporary file left";
+	EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.wav"}) << "no temporary file left";
 	{
 		WAVWriter writer(path.c_str());
 		EXPECT_EQ(render(writer, 44100, 441, 3), 0);
 		EXPECT_EQ(writer.closeDevice(), 0) << "closing twice reports the same";
 	}
-	EXPECT_EQ(readFile(path).size(), 44u + 441 * 3 * 4);
+	EXPECT_EQ(readFileBytes(path).size(), 44u + 441 * 3 * 4);
 }
 
 TEST(WAVWriter, DataStopsAtTheSizeLimit)
 {
-	TempDir dir;
+	TempDirectory dir;
 	const std::string path = dir.file("long.wav");
 	EXPECT_EQ(WAVWriter::MAX_DATA_BYTES, 0xFFFFFFD8u);
 	{
 		WAVWriter writer(path.c_str(), 1000);
 		EXPECT_EQ(render(writer, 44100, 100, 5), 0);
 	}
-	std::vector<unsigned char> b = readFile(path);
+	const std::vector<qb_ubyte> b = readFileBytes(path);
 	ASSERT_EQ(b.size(), 1044u);
-	EXPECT_EQ(dword(b, 4), 1036u);
-	EXPECT_EQ(dword(b, 40), 1000u);
+	EXPECT_EQ(le32At(b, 4), 1036u);
+	EXPECT_EQ(le32At(b, 40), 1000u);
 }

@@ -98,8 +98,8 @@ qb_sint32 SongBuilder::addInstrument(const std::vector<SampleSpec>& samples, con
 	return number;
 }
 
-qb_uword SongBuilder::addEnvelope(XModule::EnvelopeKinds kind, const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain,
-	qb_ubyte loopStart, qb_ubyte loopEnd, qb_ubyte speed)
+TEnvelope SongBuilder::makeEnvelope(const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain, qb_ubyte loopStart,
+	qb_ubyte loopEnd, qb_ubyte speed)
 {
 	TEnvelope envelope;
 	std::memset(&envelope, 0, sizeof(envelope));
@@ -112,7 +112,13 @@ qb_uword SongBuilder::addEnvelope(XModule::EnvelopeKinds kind, const std::vector
 	envelope.loopEnd = loopEnd;
 	envelope.type = type;
 	envelope.speed = speed;
-	song->addEnvelope(kind, envelope);
+	return envelope;
+}
+
+qb_uword SongBuilder::addEnvelope(XModule::EnvelopeKinds kind, const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain,
+	qb_ubyte loopStart, qb_ubyte loopEnd, qb_ubyte speed)
+{
+	song->addEnvelope(kind, makeEnvelope(points, type, sustain, loopStart, loopEnd, speed));
 	return (qb_uword)song->envelopeCount[kind];
 }
 

@@ -53,6 +53,9 @@ public:
 	// An instrument of several samples: note n plays samples[map[n - 1]]
 	// (-1 none); the instrument's number.
 	qb_sint32 addInstrument(const std::vector<SampleSpec>& samples, const std::vector<qb_sint32>& map);
+	// An envelope record; its sustain point is both sustain start and end.
+	static TEnvelope makeEnvelope(const std::vector<TEnvelopePoint>& points, qb_ubyte type, qb_ubyte sustain = 0,
+		qb_ubyte loopStart = 0, qb_ubyte loopEnd = 0, qb_ubyte speed = 0);
 	// An envelope in the list of kind; its number.
 	qb_uword addEnvelope(XModule::EnvelopeKinds kind, const std::vector<TEnvelopePoint>& points, qb_ubyte type,
 		qb_ubyte sustain = 0, qb_ubyte loopStart = 0, qb_ubyte loopEnd = 0, qb_ubyte speed = 0);

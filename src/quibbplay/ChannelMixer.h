@@ -201,6 +201,8 @@ public:
 	void setResamplerType(ResamplerTypes type);
 
 	static qb_uint32 beatPacketsToBufferSize(qb_uint32 rate, qb_uint32 packets);
+	// A mixing rate within the supported range.
+	static qb_uint32 clampFrequency(qb_uint32 rate);
 	qb_sint32 getNumActiveChannels() const;
 	qb_sint32 getBeatIndexFromSamplePos(qb_sint32 position) const;
 	static qb_sint32 getSyncSampleCounter() { return 0; }
@@ -266,7 +268,6 @@ private:
 	// Records of all voices, recordCount per voice.
 	std::unique_ptr<TMixerChannelRecord[]> recordStore;
 
-	static qb_uint32 clampFrequency(qb_uint32 rate);
 	void reallocChannels();
 	void clearChannels();
 	void configureResampler(ResamplerSlot& slot);

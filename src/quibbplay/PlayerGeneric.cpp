@@ -28,7 +28,7 @@ PlayerGeneric::PlayerGeneric(qb_sint32 mixFrequency, AudioDriverInterface* audio
 	playMode(PlayModeSettings::PlayModeAuto),
 	mixerListener(new MixerNotificationListener(*this)),
 	resamplerType(MixerSettings::ResamplerNearest),
-	mixFrequency((qb_uint32)mixFrequency),
+	mixFrequency(ChannelMixer::clampFrequency((qb_uint32)mixFrequency)),
 	audioDriver(audioDriver),
 	bufferSize(0),
 	sampleShift(0),
@@ -349,7 +349,7 @@ qb_sint32 PlayerGeneric::adjustBufferSize(qb_uint32 packets)
 
 qb_sint32 PlayerGeneric::adjustFrequency(qb_uint32 rate)
 {
-	mixFrequency = rate;
+	mixFrequency = ChannelMixer::clampFrequency(rate);
 	return mixer ? mixer->setSampleRate(rate) : 0;
 }
 

@@ -93,6 +93,10 @@ TEST(PlayerGeneric, Defaults)
 	EXPECT_EQ(facade.wasRenderTruncated(), false);
 	EXPECT_EQ(facade.getRenderLimit(), 60u * 60 * 1000);
 
+	// Without a player the facade reports the rate the mixer will use.
+	EXPECT_EQ(PlayerGeneric(0).getMixFrequency(), 8000);
+	EXPECT_EQ(PlayerGeneric(500000).getMixFrequency(), 96000);
+
 	const MixerSettings::ResamplerTypes kinds[] = {MixerSettings::ResamplerNearest, MixerSettings::ResamplerNearestRamping,
 		MixerSettings::ResamplerLinear, MixerSettings::ResamplerLinearRamping};
 	for (int k = 0; k < 4; k++)

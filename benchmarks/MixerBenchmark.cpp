@@ -1,7 +1,7 @@
 // Cost of the mixing loops: ns per voice-frame of each resampler on a long
 // forward loop, and of the whole channel mixer with many voices.
-#include "MixerTestSupport.h"
-#include "ResamplerFactory.h"
+#include "support/MixerTestSupport.h"
+#include "quibbplay/mixer/ResamplerFactory.h"
 
 #include <benchmark/benchmark.h>
 

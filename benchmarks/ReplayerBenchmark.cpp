@@ -3,11 +3,11 @@
 // and the replayer alone with mixing disabled (how the song-length estimate
 // runs). `--write-song=path` writes the song's XM file for renders by other
 // players (see compare-renderers.py) and exits.
-#include "AudioDriver_NULL.h"
-#include "BenchmarkSong.h"
-#include "MemoryFile.h"
-#include "PlayerGeneric.h"
-#include "XModule.h"
+#include "quibbplay/audio/AudioDriver_NULL.h"
+#include "support/BenchmarkSong.h"
+#include "support/MemoryFile.h"
+#include "quibbplay/PlayerGeneric.h"
+#include "quibbplay/model/XModule.h"
 
 #include <benchmark/benchmark.h>
 

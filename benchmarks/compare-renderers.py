@@ -29,7 +29,7 @@ def best_time(command, runs):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    qbrender = os.path.join(build, "tests", "tools", "qbrender")
+    qbrender = os.path.join(build, "tools", "qbrender")
     generator = os.path.join(build, "benchmarks", "quibbplay_replayer_benchmarks")
     with tempfile.TemporaryDirectory() as directory:
         song = os.path.join(directory, "song.xm")

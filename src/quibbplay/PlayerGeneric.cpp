@@ -1,11 +1,11 @@
-#include "PlayerGeneric.h"
+#include "quibbplay/PlayerGeneric.h"
 
-#include "AudioDriverBase.h"
-#include "AudioDriverManager.h"
-#include "PeakAutoAdjustFilter.h"
-#include "PlayerSTD.h"
-#include "WAVWriter.h"
-#include "XModule.h"
+#include "quibbplay/audio/AudioDriverBase.h"
+#include "quibbplay/audio/AudioDriverManager.h"
+#include "quibbplay/audio/PeakAutoAdjustFilter.h"
+#include "quibbplay/replayer/PlayerSTD.h"
+#include "quibbplay/audio/WAVWriter.h"
+#include "quibbplay/model/XModule.h"
 
 #include <algorithm>
 #include <cmath>

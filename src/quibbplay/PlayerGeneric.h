@@ -11,10 +11,10 @@
 #ifndef QUIBBPLAY_PLAYERGENERIC_H
 #define QUIBBPLAY_PLAYERGENERIC_H
 
-#include "MasterMixer.h"
-#include "MixerSettings.h"
-#include "PlayModeSettings.h"
-#include "PlayerBase.h"
+#include "quibbplay/audio/MasterMixer.h"
+#include "quibbplay/mixer/MixerSettings.h"
+#include "quibbplay/replayer/PlayModeSettings.h"
+#include "quibbplay/replayer/PlayerBase.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 // clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
 // to a directory, the reader fixtures are written there as a starting
 // corpus first.
-#include "ReaderFixtures.h"
-#include "ReaderTestSupport.h"
-#include "TempDirectory.h"
+#include "support/ReaderFixtures.h"
+#include "support/ReaderTestSupport.h"
+#include "support/TempDirectory.h"
 
 #include <cstdlib>
 #include <string>

@@ -10,7 +10,7 @@
 #define QUIBBPEER_EFFECTPEER_H
 
 #include "PeerRender.h"
-#include "PlayModeSettings.h"
+#include "quibbplay/replayer/PlayModeSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 // portamentos repeat in a pattern delay, and ScreamTracker's Qxy and Ixy
 // count as FastTracker 2's do. The fixtures steer clear of those.
 #include "EffectPeer.h"
-#include "ModBuilder.h"
-#include "S3MBuilder.h"
-#include "XMFixtures.h"
+#include "support/ModBuilder.h"
+#include "support/S3MBuilder.h"
+#include "support/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

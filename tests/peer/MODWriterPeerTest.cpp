@@ -1,11 +1,11 @@
 // Songs saved as MOD files read by libopenmpt and libxmp: the periods,
 // instruments, effects and samples they find are the ones we wrote.
 #include "OpenMPTPeer.h"
-#include "PatternTesting.h"
-#include "SampleTesting.h"
-#include "SongBuilder.h"
-#include "TempDirectory.h"
-#include "XModule.h"
+#include "support/PatternTesting.h"
+#include "support/SampleTesting.h"
+#include "support/SongBuilder.h"
+#include "support/TempDirectory.h"
+#include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>

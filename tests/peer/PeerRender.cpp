@@ -1,9 +1,9 @@
 #include "PeerRender.h"
 
-#include "CaptureDriver.h"
+#include "support/CaptureDriver.h"
 #include "OpenMPTPeer.h"
-#include "PlayerGeneric.h"
-#include "ReaderTestSupport.h"
+#include "quibbplay/PlayerGeneric.h"
+#include "support/ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>

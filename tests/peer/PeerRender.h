@@ -5,8 +5,8 @@
 #ifndef QUIBBPEER_PEERRENDER_H
 #define QUIBBPEER_PEERRENDER_H
 
-#include "BasicTypes.h"
-#include "PlayModeSettings.h"
+#include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/replayer/PlayModeSettings.h"
 
 #include <vector>
 

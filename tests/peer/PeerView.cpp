@@ -1,6 +1,6 @@
 #include "PeerView.h"
 
-#include "Differences.h"
+#include "support/Differences.h"
 #include "PeerXMMapping.h"
 
 #include <algorithm>

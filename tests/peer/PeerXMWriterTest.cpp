@@ -1,15 +1,15 @@
 // Files our XM writer makes, read by libopenmpt and libxmp: they must see
 // the orders, rows, notes, instruments and effects our own reader sees in
 // the same bytes (and the round-trip tests tie that to the song written).
-#include "PatternTesting.h"
+#include "support/PatternTesting.h"
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
-#include "ReaderFixtures.h"
-#include "ReaderTestSupport.h"
-#include "SampleTesting.h"
-#include "TempDirectory.h"
-#include "XMFileLayout.h"
-#include "XMFixtures.h"
+#include "support/ReaderFixtures.h"
+#include "support/ReaderTestSupport.h"
+#include "support/SampleTesting.h"
+#include "support/TempDirectory.h"
+#include "support/XMFileLayout.h"
+#include "support/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "XMFixtures.h"
+#include "support/XMFixtures.h"
 
 #include <libopenmpt/libopenmpt.h>
 

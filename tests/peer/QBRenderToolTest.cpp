@@ -1,9 +1,9 @@
 // The render program the benchmarks compare with the other players writes
 // exactly what the facade renders in process.
-#include "ByteWriter.h"
+#include "support/ByteWriter.h"
 #include "PeerRender.h"
-#include "TempDirectory.h"
-#include "XMFixtures.h"
+#include "support/TempDirectory.h"
+#include "support/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

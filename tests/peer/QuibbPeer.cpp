@@ -1,7 +1,7 @@
 #include "QuibbPeer.h"
 
-#include "ReaderTestSupport.h"
-#include "XModule.h"
+#include "support/ReaderTestSupport.h"
+#include "quibbplay/model/XModule.h"
 
 #include <algorithm>
 #include <memory>

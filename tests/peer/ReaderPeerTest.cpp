@@ -5,7 +5,7 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #ifndef QUIBBPEER_SIGNALANALYSIS_H
 #define QUIBBPEER_SIGNALANALYSIS_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <cstddef>
 #include <vector>

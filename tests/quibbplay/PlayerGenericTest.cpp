@@ -1,12 +1,12 @@
 // The playback facade: its defaults and settings, buffer sizes, live
 // playing through a driver, and offline rendering with order ranges,
 // timestamps, muting, the peak and the render limit.
-#include "AudioDriver_NULL.h"
-#include "CaptureDriver.h"
-#include "FakeAudioDriver.h"
-#include "PlayerGeneric.h"
-#include "SongBuilder.h"
-#include "TempDirectory.h"
+#include "quibbplay/audio/AudioDriver_NULL.h"
+#include "support/CaptureDriver.h"
+#include "support/FakeAudioDriver.h"
+#include "quibbplay/PlayerGeneric.h"
+#include "support/SongBuilder.h"
+#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BenchmarkSong.h"
+#include "support/BenchmarkSong.h"
 
-#include "XMBuilder.h"
+#include "support/XMBuilder.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #ifndef QUIBBPLAY_TESTS_BENCHMARKSONG_H
 #define QUIBBPLAY_TESTS_BENCHMARKSONG_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "BitWriter.h"
+#include "support/BitWriter.h"
 
 BitWriter& BitWriter::put(qb_uint32 value, qb_ubyte count)
 {

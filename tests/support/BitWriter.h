@@ -3,7 +3,7 @@
 #ifndef QUIBBPLAY_TESTS_BITWRITER_H
 #define QUIBBPLAY_TESTS_BITWRITER_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <initializer_list>
 #include <vector>

@@ -2,7 +2,7 @@
 #ifndef QUIBBPLAY_TESTS_CAPTUREDRIVER_H
 #define QUIBBPLAY_TESTS_CAPTUREDRIVER_H
 
-#include "AudioDriver_NULL.h"
+#include "quibbplay/audio/AudioDriver_NULL.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ChunkFileBuilder.h"
+#include "support/ChunkFileBuilder.h"
 
 ChunkFileBuilder& ChunkFileBuilder::u8(qb_ubyte value)
 {

@@ -4,8 +4,8 @@
 #ifndef QUIBBPLAY_TESTS_CHUNKFILEBUILDER_H
 #define QUIBBPLAY_TESTS_CHUNKFILEBUILDER_H
 
-#include "BasicTypes.h"
-#include "ByteWriter.h"
+#include "quibbplay/core/BasicTypes.h"
+#include "support/ByteWriter.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #ifndef QUIBBPLAY_TESTS_FAKEAUDIODRIVER_H
 #define QUIBBPLAY_TESTS_FAKEAUDIODRIVER_H
 
-#include "AudioDriverBase.h"
+#include "quibbplay/audio/AudioDriverBase.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "ITBuilder.h"
+#include "support/ITBuilder.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #ifndef QUIBBTESTS_ITBUILDER_H
 #define QUIBBTESTS_ITBUILDER_H
 
-#include "ByteWriter.h"
+#include "support/ByteWriter.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "ITSampleEncoder.h"
+#include "support/ITSampleEncoder.h"
 
-#include "BitWriter.h"
+#include "support/BitWriter.h"
 
 ITSampleEncoder::ITSampleEncoder(bool sixteenBit) :
 	valueBits(sixteenBit ? 16 : 8),

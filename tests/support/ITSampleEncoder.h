@@ -5,7 +5,7 @@
 #ifndef QUIBBPLAY_TESTS_ITSAMPLEENCODER_H
 #define QUIBBPLAY_TESTS_ITSAMPLEENCODER_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "MemoryFile.h"
+#include "support/MemoryFile.h"
 
 #include <cstring>
 #include <utility>

@@ -6,7 +6,7 @@
 #ifndef QUIBBPLAY_TESTS_MEMORYFILE_H
 #define QUIBBPLAY_TESTS_MEMORYFILE_H
 
-#include "XMFileBase.h"
+#include "quibbplay/core/XMFileBase.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 #ifndef QUIBBPLAY_TESTS_MIXERTESTSUPPORT_H
 #define QUIBBPLAY_TESTS_MIXERTESTSUPPORT_H
 
-#include "ChannelMixer.h"
-#include "Mixable.h"
-#include "SampleBlock.h"
-#include "TXMSample.h"
+#include "quibbplay/mixer/ChannelMixer.h"
+#include "quibbplay/audio/Mixable.h"
+#include "quibbplay/model/SampleBlock.h"
+#include "quibbplay/model/TXMSample.h"
 
 #include <cstring>
 #include <functional>

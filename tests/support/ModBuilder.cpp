@@ -1,4 +1,4 @@
-#include "ModBuilder.h"
+#include "support/ModBuilder.h"
 
 ModBuilder::ModBuilder(const std::string& id, int channels) : id(id), channelCount(channels)
 {

@@ -3,7 +3,7 @@
 #ifndef QUIBBTESTS_MODBUILDER_H
 #define QUIBBTESTS_MODBUILDER_H
 
-#include "ByteWriter.h"
+#include "support/ByteWriter.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #ifndef QUIBBTEST_PATTERNTESTING_H
 #define QUIBBTEST_PATTERNTESTING_H
 
-#include "TXMPattern.h"
+#include "quibbplay/model/TXMPattern.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,8 @@
 #ifndef QUIBBPLAY_TESTS_PLAYERHARNESS_H
 #define QUIBBPLAY_TESTS_PLAYERHARNESS_H
 
-#include "PlayerSTD.h"
-#include "XModule.h"
+#include "quibbplay/replayer/PlayerSTD.h"
+#include "quibbplay/model/XModule.h"
 
 #include <functional>
 #include <tuple>

@@ -1,11 +1,11 @@
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 
-#include "ITBuilder.h"
-#include "ITSampleEncoder.h"
-#include "ModBuilder.h"
-#include "S3MBuilder.h"
-#include "XMBuilder.h"
-#include "XMFixtures.h"
+#include "support/ITBuilder.h"
+#include "support/ITSampleEncoder.h"
+#include "support/ModBuilder.h"
+#include "support/S3MBuilder.h"
+#include "support/XMBuilder.h"
+#include "support/XMFixtures.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #ifndef QUIBBTESTS_READERFIXTURES_H
 #define QUIBBTESTS_READERFIXTURES_H
 
-#include "ByteWriter.h"
+#include "support/ByteWriter.h"
 
 #include <string>
 #include <vector>

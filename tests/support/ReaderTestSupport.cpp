@@ -1,6 +1,6 @@
-#include "ReaderTestSupport.h"
+#include "support/ReaderTestSupport.h"
 
-#include "SampleBlock.h"
+#include "quibbplay/model/SampleBlock.h"
 
 #include <cstring>
 #include <sstream>

@@ -4,9 +4,9 @@
 #ifndef QUIBBTESTS_READERTESTSUPPORT_H
 #define QUIBBTESTS_READERTESTSUPPORT_H
 
-#include "MemoryFile.h"
-#include "SampleTesting.h"
-#include "XModule.h"
+#include "support/MemoryFile.h"
+#include "support/SampleTesting.h"
+#include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 

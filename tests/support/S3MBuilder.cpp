@@ -1,4 +1,4 @@
-#include "S3MBuilder.h"
+#include "support/S3MBuilder.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #ifndef QUIBBTESTS_S3MBUILDER_H
 #define QUIBBTESTS_S3MBUILDER_H
 
-#include "ByteWriter.h"
+#include "support/ByteWriter.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 #ifndef QUIBBTESTS_SAMPLEFILETEST_H
 #define QUIBBTESTS_SAMPLEFILETEST_H
 
-#include "SampleTesting.h"
-#include "TempDirectory.h"
-#include "XModule.h"
+#include "support/SampleTesting.h"
+#include "support/TempDirectory.h"
+#include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 

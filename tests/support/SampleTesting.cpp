@@ -1,6 +1,6 @@
-#include "SampleTesting.h"
+#include "support/SampleTesting.h"
 
-#include "XModule.h"
+#include "quibbplay/model/XModule.h"
 
 #include <cstdio>
 #include <cstdlib>

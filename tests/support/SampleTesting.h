@@ -4,7 +4,7 @@
 #ifndef QUIBBPLAY_TESTS_SAMPLETESTING_H
 #define QUIBBPLAY_TESTS_SAMPLETESTING_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "SongBuilder.h"
+#include "support/SongBuilder.h"
 
-#include "SampleTesting.h"
+#include "support/SampleTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #ifndef QUIBBPLAY_TESTS_SONGBUILDER_H
 #define QUIBBPLAY_TESTS_SONGBUILDER_H
 
-#include "XModule.h"
+#include "quibbplay/model/XModule.h"
 
 #include <memory>
 #include <vector>

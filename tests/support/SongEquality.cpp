@@ -1,6 +1,6 @@
-#include "SongEquality.h"
+#include "support/SongEquality.h"
 
-#include "Differences.h"
+#include "support/Differences.h"
 
 #include <algorithm>
 #include <cstring>

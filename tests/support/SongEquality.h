@@ -5,7 +5,7 @@
 #ifndef QUIBBTEST_SONGEQUALITY_H
 #define QUIBBTEST_SONGEQUALITY_H
 
-#include "XModule.h"
+#include "quibbplay/model/XModule.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #ifndef QUIBBTEST_TEMPDIRECTORY_H
 #define QUIBBTEST_TEMPDIRECTORY_H
 
-#include "BasicTypes.h"
+#include "quibbplay/core/BasicTypes.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "XMBuilder.h"
+#include "support/XMBuilder.h"
 
 #include <algorithm>
 

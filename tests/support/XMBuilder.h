@@ -6,8 +6,8 @@
 #ifndef QUIBBTEST_XMBUILDER_H
 #define QUIBBTEST_XMBUILDER_H
 
-#include "BasicTypes.h"
-#include "ByteWriter.h"
+#include "quibbplay/core/BasicTypes.h"
+#include "support/ByteWriter.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "XMFileLayout.h"
+#include "support/XMFileLayout.h"
 
 
 namespace

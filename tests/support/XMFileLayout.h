@@ -5,8 +5,8 @@
 #ifndef QUIBBTEST_XMFILELAYOUT_H
 #define QUIBBTEST_XMFILELAYOUT_H
 
-#include "BasicTypes.h"
-#include "XMBuilder.h"
+#include "quibbplay/core/BasicTypes.h"
+#include "support/XMBuilder.h"
 
 #include <array>
 #include <string>

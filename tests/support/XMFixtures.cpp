@@ -1,4 +1,4 @@
-#include "XMFixtures.h"
+#include "support/XMFixtures.h"
 
 namespace
 {

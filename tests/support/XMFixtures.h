@@ -4,7 +4,7 @@
 #ifndef QUIBBTEST_XMFIXTURES_H
 #define QUIBBTEST_XMFIXTURES_H
 
-#include "XMBuilder.h"
+#include "support/XMBuilder.h"
 
 class XMFixtures
 {

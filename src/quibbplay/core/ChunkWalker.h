@@ -1,0 +1,48 @@
+// Walks the chunks of a RIFF or IFF file: each a 4-byte tag, a 32-bit size
+// and its data, followed by a pad byte when the size is odd. Chunk ends
+// are computed in 64 bits and a walk never moves to an end beyond the file,
+// so no size a file gives can make it wrap around, loop or seek wild: every
+// step moves forward and the walk ends with the file.
+#ifndef QUIBBPLAY_CHUNKWALKER_H
+#define QUIBBPLAY_CHUNKWALKER_H
+
+#include "quibbplay/core/BasicTypes.h"
+
+class XMFileBase;
+
+class ChunkWalker
+{
+public:
+	static constexpr qb_uint32 TAG_SIZE = 4;
+	static constexpr qb_uint32 HEADER_SIZE = 8;
+
+	ChunkWalker(XMFileBase& file, bool bigEndian);
+
+	// Reads the chunk header at the current position; false when the file
+	// does not hold a whole one.
+	bool readHeader();
+	bool is(const char* tag) const;
+	qb_uint32 size() const { return chunkSize; }
+	// Moves behind the chunk and its pad byte; false when that lies beyond
+	// the end of the file (the walk is over).
+	bool skip();
+
+	// Reads a 4-byte tag at the current position (a form type); false when
+	// the file ends first.
+	bool readTag(char* tag);
+
+	// Whether the file begins with `tag`; the file is back at its start
+	// afterwards.
+	static bool startsWith(XMFileBase& file, const char* tag);
+
+private:
+	XMFileBase& file;
+	bool bigEndian;
+	char chunkTag[TAG_SIZE];
+	qb_uint32 chunkSize;
+	qb_uint64 dataStart;
+
+	qb_uint64 chunkEnd() const;
+};
+
+#endif

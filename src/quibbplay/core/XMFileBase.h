@@ -1,0 +1,64 @@
+// The abstract byte stream through which every file is read and written: a
+// base offset (where the current logical file starts inside the stream) and
+// little-endian value readers and writers built on a handful of virtuals.
+#ifndef QUIBBPLAY_XMFILEBASE_H
+#define QUIBBPLAY_XMFILEBASE_H
+
+#include "quibbplay/core/BasicTypes.h"
+
+class XMFileBase
+{
+public:
+	enum SeekOffsetTypes
+	{
+		SeekOffsetTypeStart = 0,
+		SeekOffsetTypeCurrent = 1,
+		SeekOffsetTypeEnd = 2
+	};
+
+	XMFileBase() : baseOffset(0) {}
+	virtual ~XMFileBase() {}
+
+	virtual qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) = 0;
+	virtual qb_sint32 write(const void* data, qb_sint32 size, qb_sint32 count) = 0;
+	virtual qb_sint32 seek(qb_uint32 offset, SeekOffsetTypes type = SeekOffsetTypeStart) = 0;
+	virtual qb_uint32 pos() = 0;
+	virtual qb_uint32 size() = 0;
+	virtual bool isEOF();
+	virtual const SYSCHAR* getFileName() = 0;
+	virtual const char* getFileNameASCII() = 0;
+	virtual bool isOpen() = 0;
+	virtual bool isOpenForWriting() = 0;
+
+	qb_ubyte readByte();
+	qb_uword readWord();
+	qb_uint32 readDword();
+	void readWords(qb_uword* values, qb_sint32 count);
+	void readDwords(qb_uint32* values, qb_sint32 count);
+
+	void writeByte(qb_ubyte value);
+	void writeWord(qb_uword value);
+	void writeDword(qb_dword value);
+	void writeWords(const qb_uword* values, qb_sint32 count);
+	void writeDwords(const qb_uint32* values, qb_sint32 count);
+	void writeString(const char* string);
+
+	void setBaseOffset(qb_uint32 offset) { baseOffset = offset; }
+	qb_uint32 getBaseOffset() const { return baseOffset; }
+	qb_sint32 seekWithBaseOffset(qb_uint32 position);
+	qb_uint32 posWithBaseOffset();
+	qb_uint32 sizeWithBaseOffset();
+
+	// Reads one on-disk record of `size` bytes into a buffer that is
+	// zero-filled first; true when the file held all of it.
+	bool readRecord(void* buffer, qb_uint32 size);
+
+	// Bytes between the current position and the end of the stream (0 when
+	// the position lies past the end); readers bound file-given sizes by it.
+	qb_uint32 bytesLeft();
+
+private:
+	qb_uint32 baseOffset;
+};
+
+#endif

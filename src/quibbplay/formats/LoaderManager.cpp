@@ -1,0 +1,78 @@
+#include "quibbplay/formats/LoaderManager.h"
+
+#include "quibbplay/formats/it/LoaderIT.h"
+#include "quibbplay/formats/mod/LoaderMOD.h"
+#include "quibbplay/formats/s3m/LoaderS3M.h"
+#include "quibbplay/formats/xm/LoaderXM.h"
+
+XModule::LoaderManager::LoaderManager() :
+	entries(nullptr),
+	entryCount(0),
+	capacity(0),
+	current(-1)
+{
+	// Trial order. A reader goes in at its fixed position once it exists:
+	// 669, AMF_1, AMF_2, AMSv1, AMSv2, CBA, DBM, DIGI, DSMv1, DSMv2, DSm,
+	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
+	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
+	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderXM(), ModuleType_XM);
+	registerLoader(new LoaderMOD(), ModuleType_MOD);
+}
+
+XModule::LoaderManager::~LoaderManager()
+{
+	for (qb_sint32 i = 0; i < entryCount; i++)
+		delete entries[i].loader;
+	delete[] entries;
+}
+
+void XModule::LoaderManager::registerLoader(LoaderInterface* loader, ModuleTypes type)
+{
+	if (entryCount == capacity)
+	{
+		TLoaderInfo* grown = new TLoaderInfo[capacity + CAPACITY_STEP];
+		for (qb_sint32 i = 0; i < entryCount; i++)
+			grown[i] = entries[i];
+		delete[] entries;
+		entries = grown;
+		capacity += CAPACITY_STEP;
+	}
+	entries[entryCount].loader = loader;
+	entries[entryCount].moduleType = type;
+	entryCount++;
+}
+
+XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::getFirstLoaderInfo()
+{
+	if (entryCount == 0)
+		return nullptr;
+	current = 0;
+	return &entries[0];
+}
+
+XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::getNextLoaderInfo()
+{
+	if (current < 0 || current + 1 >= entryCount)
+	{
+		current = -1;
+		return nullptr;
+	}
+	return &entries[++current];
+}
+
+XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::findLoader(const qb_ubyte* header, const char** name)
+{
+	for (TLoaderInfo* info = getFirstLoaderInfo(); info; info = getNextLoaderInfo())
+	{
+		const char* found = info->loader->identifyModule(header);
+		if (found)
+		{
+			if (name)
+				*name = found;
+			return info;
+		}
+	}
+	return nullptr;
+}

@@ -1,0 +1,295 @@
+// The inner loops of the nearest and linear resamplers, one instance per
+// sample width, interpolation and output stage, so that no loop tests
+// anything per frame that is fixed for the block.
+//
+// A block reads the voice at 16.16 positions: frame k of a no-check block
+// uses the sample at position + (r >> 16) with r = fraction + k * step (a
+// 64-bit running value), so the whole block costs one multiplication to
+// advance the voice. The fully checking block steps frame by frame and
+// handles every loop and sample end itself; the channel loop uses it for
+// loops shorter than a few output frames.
+#ifndef QUIBBPLAY_RESAMPLERBLOCK_H
+#define QUIBBPLAY_RESAMPLERBLOCK_H
+
+#include "quibbplay/mixer/ChannelMixer.h"
+#include "quibbplay/mixer/LoopBoundary.h"
+
+namespace ResamplerBlock
+{
+	typedef ChannelMixer::TMixerChannel Voice;
+
+	// The value of a frame at p with a 16-bit fraction, on the 16-bit scale:
+	// the sample itself, or the line towards the next one with a 12-bit
+	// weight, s0 + ((f >> 4) * (s1 - s0) >> 12).
+	template <bool Linear>
+	inline qb_sint32 frameValue(const qb_sword* p, qb_sint32 fraction)
+	{
+		const qb_sint32 s0 = p[0];
+		if (!Linear)
+			return s0;
+		return s0 + (((fraction >> 4) * (p[1] - s0)) >> 12);
+	}
+
+	// 8-bit values count 256 times: the same line, with the factor 256
+	// taken out of the shift.
+	template <bool Linear>
+	inline qb_sint32 frameValue(const qb_sbyte* p, qb_sint32 fraction)
+	{
+		const qb_sint32 s0 = p[0];
+		if (!Linear)
+			return s0 * 256;
+		return s0 * 256 + (((fraction >> 4) * (p[1] - s0)) >> 4);
+	}
+
+	// Output stages: they take a frame value, apply the gains (and the
+	// filter) and add the frame to the buffer.
+	struct ConstantGains
+	{
+		qb_sint32 left;
+		qb_sint32 right;
+
+		explicit ConstantGains(const Voice& v) : left(v.gainLeft >> 15), right(v.gainRight >> 15) {}
+		bool silent() const { return left == 0 && right == 0; }
+		void frame(qb_sint32* out, qb_sint32 x)
+		{
+			out[0] += (x * left) >> 15;
+			out[1] += (x * right) >> 15;
+		}
+		void store(Voice&) const {}
+	};
+
+	struct RampedGains
+	{
+		qb_sint32 left;
+		qb_sint32 right;
+		qb_sint32 leftStep;
+		qb_sint32 rightStep;
+
+		explicit RampedGains(const Voice& v) :
+			left(v.gainLeft), right(v.gainRight), leftStep(v.gainLeftStep), rightStep(v.gainRightStep)
+		{
+		}
+		bool silent() const { return left == 0 && right == 0 && leftStep == 0 && rightStep == 0; }
+		void frame(qb_sint32* out, qb_sint32 x)
+		{
+			out[0] += (x * (left >> 15)) >> 15;
+			out[1] += (x * (right >> 15)) >> 15;
+			left += leftStep;
+			right += rightStep;
+		}
+		void store(Voice& v) const
+		{
+			v.gainLeft = left;
+			v.gainRight = right;
+		}
+	};
+
+	// The two-pole resonant low-pass of a voice, coefficients scaled by
+	// 2^24. Its output is mixed with one more bit of gain precision.
+	template <class Gains>
+	struct Filtered
+	{
+		Gains gains;
+		qb_sint32 a, b, c;
+		qb_sint32 history1, history2;
+
+		explicit Filtered(const Voice& v) :
+			gains(v), a(v.filterA), b(v.filterB), c(v.filterC), history1(v.filterHistory1), history2(v.filterHistory2)
+		{
+		}
+		// The filter state must run on through silence.
+		bool silent() const { return false; }
+		static qb_sint64 product(qb_sint32 value, qb_sint32 coefficient) { return (qb_sint32)(((qb_sint64)value * coefficient) >> 16); }
+		void frame(qb_sint32* out, qb_sint32 x)
+		{
+			const qb_sint32 y = (qb_sint32)((product(x, a) + product(history1, b) + product(history2, c)) >> 8);
+			history2 = history1;
+			history1 = y;
+			out[0] += (qb_sint32)(((qb_sint64)y * (gains.left >> 14)) >> 16);
+			out[1] += (qb_sint32)(((qb_sint64)y * (gains.right >> 14)) >> 16);
+			gains.step();
+		}
+		void store(Voice& v) const
+		{
+			gains.store(v);
+			v.filterHistory1 = history1;
+			v.filterHistory2 = history2;
+		}
+	};
+
+	// The gains of a filtered voice, held at full precision.
+	struct FilterConstantGains
+	{
+		qb_sint32 left;
+		qb_sint32 right;
+
+		explicit FilterConstantGains(const Voice& v) : left(v.gainLeft), right(v.gainRight) {}
+		void step() {}
+		void store(Voice&) const {}
+	};
+
+	struct FilterRampedGains
+	{
+		qb_sint32 left;
+		qb_sint32 right;
+		qb_sint32 leftStep;
+		qb_sint32 rightStep;
+
+		explicit FilterRampedGains(const Voice& v) :
+			left(v.gainLeft), right(v.gainRight), leftStep(v.gainLeftStep), rightStep(v.gainRightStep)
+		{
+		}
+		void step()
+		{
+			left += leftStep;
+			right += rightStep;
+		}
+		void store(Voice& v) const
+		{
+			v.gainLeft = left;
+			v.gainRight = right;
+		}
+	};
+
+	// r is the 16.16 position of the first frame relative to data; frame k
+	// reads at (r + k * step) >> 16.
+	template <bool Linear, typename SampleT, class Output>
+	inline void mixFrames(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Output& output)
+	{
+#pragma GCC unroll 4
+		for (qb_uint32 k = 0; k < count; k++)
+		{
+			output.frame(buffer, frameValue<Linear>(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
+			buffer += 2;
+			r += step;
+		}
+	}
+
+	// Mixes count frames that cross no boundary. The voice is advanced over
+	// the whole block first; the frames are read from where it was.
+	template <bool Linear, typename SampleT, class Output>
+	void noCheck(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		const qb_sint64 step = (voice->loadFlags() & Voice::FLAG_BACKWARD) ? -(qb_sint64)voice->step : voice->step;
+		const qb_sint32 position = voice->position;
+		const qb_sint32 fraction = voice->positionFraction;
+		const qb_sint64 travel = step * count;
+		qb_sint64 newFraction = fraction + (travel & 0xFFFF);
+		voice->position = (qb_sint32)(position + (travel >> 16) + (newFraction >> 16));
+		voice->positionFraction = (qb_sint32)(newFraction & 0xFFFF);
+
+		Output output(*voice);
+		if (output.silent())
+			return;
+		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
+		mixFrames<Linear>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
+		output.store(*voice);
+	}
+
+	// Mixes up to count frames, handling every loop and sample end frame by
+	// frame; stops early when a voice without loop ends.
+	template <bool Linear, typename SampleT, class Output>
+	void full(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
+		Output output(*voice);
+		qb_uint32 flags = voice->loadFlags();
+		qb_sint32 position = voice->position;
+		qb_sint32 fraction = voice->positionFraction;
+		qb_sint32 loopStart = voice->loopStart;
+		qb_sint32 loopEnd = voice->loopEnd;
+		const qb_sint32 step = voice->step;
+		qb_uint32 loopType = flags & Voice::FLAG_LOOP_MASK;
+		bool playing = true;
+
+		for (qb_uint32 k = 0; k < count && playing; k++)
+		{
+			output.frame(buffer, frameValue<Linear>(data + position, fraction));
+			buffer += 2;
+			const bool backward = (flags & Voice::FLAG_BACKWARD) != 0;
+			const qb_sint32 d = backward ? -step : step;
+			fraction += d & 0xFFFF;
+			if (fraction > 0xFFFF)
+			{
+				fraction -= 65536;
+				position++;
+			}
+			position += d >> 16;
+
+			if (!backward && position >= loopEnd)
+			{
+				if (loopType == 0 && (flags & Voice::FLAG_ONCE_THEN_LOOP))
+				{
+					loopEnd = voice->pendingLoopBound;
+					flags = (flags & ~Voice::FLAG_ONCE_THEN_LOOP) | Voice::FLAG_LOOP_FORWARD;
+					loopType = Voice::FLAG_LOOP_FORWARD;
+				}
+				if (loopType == 0 || !LoopBoundary::isValidLoop(loopStart, loopEnd))
+				{
+					flags &= ~Voice::FLAG_PLAYING;
+					playing = false;
+				}
+				else if (loopType == Voice::FLAG_LOOP_FORWARD)
+					LoopBoundary::wrap(position, loopStart, loopEnd, false);
+				else
+				{
+					flags |= Voice::FLAG_BACKWARD;
+					if (fraction != 0 || position != loopEnd)
+						LoopBoundary::reflect(position, fraction, loopStart, loopEnd);
+				}
+			}
+			else if (backward && position < loopStart)
+			{
+				if (loopType == 0 || !LoopBoundary::isValidLoop(loopStart, loopEnd))
+				{
+					flags &= ~Voice::FLAG_PLAYING;
+					playing = false;
+				}
+				else if (loopType == Voice::FLAG_LOOP_FORWARD)
+					LoopBoundary::wrap(position, loopStart, loopEnd, true);
+				else
+				{
+					flags &= ~Voice::FLAG_BACKWARD;
+					LoopBoundary::reflect(position, fraction, loopStart, loopEnd);
+				}
+			}
+		}
+		voice->position = position;
+		voice->positionFraction = fraction;
+		voice->loopEnd = loopEnd;
+		voice->replaceFlags(flags);
+		output.store(*voice);
+	}
+
+	// The fully checking block when Full is set, else the no-check block.
+	template <bool Full, bool Linear, typename SampleT, class Output>
+	void block(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		if constexpr (Full)
+			full<Linear, SampleT, Output>(buffer, voice, count);
+		else
+			noCheck<Linear, SampleT, Output>(buffer, voice, count);
+	}
+
+	// The entry point: picks the sample width once per call.
+	template <bool Full, bool Linear, class Output>
+	void anyWidth(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		if (voice->loadFlags() & Voice::FLAG_16BIT)
+			block<Full, Linear, qb_sword, Output>(buffer, voice, count);
+		else
+			block<Full, Linear, qb_sbyte, Output>(buffer, voice, count);
+	}
+
+	// Gains ramp only while a step is set: Ramped then, else Constant.
+	template <bool Full, bool Linear, class Constant, class Ramped>
+	void withGains(qb_sint32* buffer, Voice* voice, qb_uint32 count)
+	{
+		if (voice->gainLeftStep || voice->gainRightStep)
+			anyWidth<Full, Linear, Ramped>(buffer, voice, count);
+		else
+			anyWidth<Full, Linear, Constant>(buffer, voice, count);
+	}
+}
+
+#endif

@@ -1,0 +1,17 @@
+// Nearest sample: the value at the whole part of the position, constant gains.
+#ifndef QUIBBPLAY_RESAMPLERSIMPLE_H
+#define QUIBBPLAY_RESAMPLERSIMPLE_H
+
+#include "quibbplay/mixer/ChannelMixer.h"
+
+class ResamplerSimple : public ChannelMixer::ResamplerBase
+{
+public:
+	bool isRamping() override { return false; }
+	bool supportsNoChecking() override { return true; }
+	bool supportsFullChecking() override { return true; }
+	void addBlockNoCheck(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count) override;
+	void addBlockFull(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count) override;
+};
+
+#endif

@@ -1,0 +1,287 @@
+#include "quibbplay/model/XModule.h"
+
+#include "quibbplay/model/SampleBlock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+XModule::XModule() :
+	type(ModuleType_NONE),
+	instruments(new TModuleInstrument[MAX_INSTRUMENTS]),
+	samples(new TXMSample[MAX_SAMPLES]),
+	patterns(new TXMPattern[MAX_PATTERNS]),
+	message(nullptr),
+	messageSize(0),
+	loaded(false),
+	samplePoolCount(0),
+	messageCursor(nullptr),
+	numSubSongs(0)
+{
+	std::memset(&header, 0, sizeof(header));
+	std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
+	std::memset(samples, 0, sizeof(TXMSample) * MAX_SAMPLES);
+	std::memset(static_cast<void*>(patterns), 0, sizeof(TXMPattern) * MAX_PATTERNS);
+	std::memset(samplePool, 0, sizeof(samplePool));
+	std::memset(subSongPositions, 0, sizeof(subSongPositions));
+	for (int kind = 0; kind < EnvelopeKindCount; kind++)
+	{
+		envelopes[kind] = nullptr;
+		envelopeCapacity[kind] = 0;
+		envelopeCount[kind] = 0;
+	}
+}
+
+XModule::~XModule()
+{
+	cleanUp();
+	delete[] instruments;
+	delete[] samples;
+	delete[] patterns;
+}
+
+void XModule::freeEnvelopeLists()
+{
+	for (int kind = 0; kind < EnvelopeKindCount; kind++)
+	{
+		std::free(envelopes[kind]);
+		envelopes[kind] = nullptr;
+		envelopeCapacity[kind] = 0;
+		envelopeCount[kind] = 0;
+	}
+}
+
+void XModule::freeMessage()
+{
+	delete[] message;
+	message = nullptr;
+	messageSize = 0;
+	messageCursor = nullptr;
+}
+
+void XModule::freeSampleBlocks()
+{
+	for (qb_uint32 slot = 0; slot < MAX_SAMPLE_BLOCKS; slot++)
+	{
+		SampleBlock::release(samplePool[slot]);
+		samplePool[slot] = nullptr;
+	}
+	samplePoolCount = 0;
+}
+
+bool XModule::cleanUp()
+{
+	freeEnvelopeLists();
+	freeMessage();
+	for (qb_uint32 i = 0; i < MAX_PATTERNS; i++)
+		patterns[i].freeData();
+	freeSampleBlocks();
+	std::memset(&header, 0, sizeof(header));
+	std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
+	std::memset(samples, 0, sizeof(TXMSample) * MAX_SAMPLES);
+	std::memset(static_cast<void*>(patterns), 0, sizeof(TXMPattern) * MAX_PATTERNS);
+	std::memset(subSongPositions, 0, sizeof(subSongPositions));
+	loaded = false;
+	numSubSongs = 0;
+	return true;
+}
+
+void XModule::resetAllSamples()
+{
+	std::memset(samples, 0, sizeof(TXMSample) * MAX_SAMPLES);
+	for (qb_uint32 i = 0; i < MAX_SAMPLES; i++)
+	{
+		samples[i].volume = 255;
+		samples[i].panning = 128;
+		samples[i].flags = 3;
+		samples[i].fadeout = 0xFFFF;
+	}
+}
+
+void XModule::createEmptySong(bool clearPatterns, bool clearInstruments, int channels)
+{
+	loaded = true;
+	type = ModuleType_XM;
+
+	if (clearPatterns)
+	{
+		for (qb_uint32 i = 0; i < MAX_PATTERNS; i++)
+			patterns[i].freeData();
+		std::memset(header.orders, 0, sizeof(header.orders));
+		header.orderCount = 1;
+		header.patternCount = 0;
+		header.restartPosition = 0;
+	}
+
+	if (clearInstruments)
+	{
+		freeEnvelopeLists();
+		freeMessage();
+		freeSampleBlocks();
+		std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
+		resetAllSamples();
+		header.instrumentCount = 128;
+		header.sampleCount = 2048;
+		header.volumeEnvelopeCount = 0;
+		header.panningEnvelopeCount = 0;
+		header.frequencyEnvelopeCount = 0;
+		header.vibratoEnvelopeCount = 0;
+		header.pitchEnvelopeCount = 0;
+	}
+
+	if (clearPatterns && clearInstruments)
+	{
+		std::memset(&header, 0, sizeof(header));
+		header.channelCount = (qb_uword)channels;
+		header.instrumentCount = 128;
+		header.sampleCount = 2048;
+		header.orderCount = 1;
+		header.patternCount = 0;
+		header.restartPosition = 0;
+		header.frequencyTable = 1;
+		header.mainVolume = 255;
+		header.tempo = 125;
+		header.speed = 6;
+		freeMessage();
+		setDefaultPanning();
+	}
+
+	header.flags = 0xF0;
+}
+
+void XModule::setDefaultPanning()
+{
+	for (qb_uint32 i = 0; i < header.channelCount && i < 256; i++)
+		header.panning[i] = (i & 1) ? 192 : 64;
+}
+
+void XModule::allocateSongMessage(qb_uint32 size)
+{
+	freeMessage();
+	if (size == 0)
+		return;
+	message = new (std::nothrow) char[size];
+	if (!message)
+		return;
+	std::memset(message, 0, size);
+	messageSize = size;
+}
+
+void XModule::addSongMessageLine(const char* line)
+{
+	if (!message)
+		allocateSongMessage(512);
+	if (!message)
+		return;
+
+	size_t used = std::strlen(message);
+	size_t needed = used + std::strlen(line) + 4;
+	if (messageSize < needed)
+	{
+		char* grown = new (std::nothrow) char[needed];
+		if (!grown)
+			return;
+		std::memset(grown, 0, needed);
+		std::memcpy(grown, message, used);
+		delete[] message;
+		message = grown;
+		messageSize = (qb_uint32)needed;
+		messageCursor = nullptr;
+	}
+	if (used > 0)
+	{
+		message[used++] = 0x0D;
+		message[used] = 0;
+	}
+	std::strcpy(message + used, line);
+}
+
+// Sample memory --------------------------------------------------------------
+
+// Puts a block into the first free slot below the count, or appends it;
+// MAX_SAMPLE_BLOCKS when the pool is full.
+qb_uint32 XModule::placeSampleBlock(qb_ubyte* p)
+{
+	for (qb_uint32 slot = 0; slot < samplePoolCount; slot++)
+	{
+		if (!samplePool[slot])
+		{
+			samplePool[slot] = p;
+			return slot;
+		}
+	}
+	if (samplePoolCount >= MAX_SAMPLE_BLOCKS)
+		return MAX_SAMPLE_BLOCKS;
+	samplePool[samplePoolCount] = p;
+	return samplePoolCount++;
+}
+
+qb_ubyte* XModule::allocSampleMem(qb_uint32 length)
+{
+	qb_uint32 slot = placeSampleBlock(nullptr);
+	if (slot == MAX_SAMPLE_BLOCKS)
+		return nullptr;
+	qb_ubyte* p = SampleBlock::allocate(length);
+	samplePool[slot] = p;
+	return p;
+}
+
+void XModule::freeSampleMem(qb_ubyte* p, bool mustExist)
+{
+	bool found = false;
+	for (qb_uint32 slot = 0; slot < samplePoolCount; slot++)
+	{
+		if (samplePool[slot] != p)
+			continue;
+		found = true;
+		SampleBlock::release(p);
+		samplePool[slot] = nullptr;
+		if (slot == samplePoolCount - 1)
+		{
+			samplePoolCount--;
+			break;
+		}
+	}
+	if (mustExist)
+		QB_ASSERT(found);
+}
+
+bool XModule::insertSamplePtr(qb_ubyte* p)
+{
+	return placeSampleBlock(p) != MAX_SAMPLE_BLOCKS;
+}
+
+void XModule::removeSamplePtr(qb_ubyte* p)
+{
+	for (qb_uint32 slot = 0; slot < samplePoolCount; slot++)
+	{
+		if (samplePool[slot] == p)
+			samplePool[slot] = nullptr;
+	}
+}
+
+void XModule::postProcessSamples(bool smooth)
+{
+	for (qb_uint32 i = 0; i < header.sampleCount && i < MAX_SAMPLES; i++)
+	{
+		TXMSample& sample = samples[i];
+		if (sample.length == 0)
+		{
+			if (sample.data)
+				freeSampleMem(sample.data, false);
+			sample.data = nullptr;
+		}
+		else if (smooth)
+			sample.smoothLooping();
+		// An empty sample keeps no loop either (a reader may have cut its
+		// length to what the file held).
+		sample.postProcessSamples();
+	}
+}
+
+TEnvelope* XModule::getEnvelope(EnvelopeKinds kind, qb_uint32 number) const
+{
+	if (number == 0 || number > envelopeCount[kind])
+		return nullptr;
+	return &envelopes[kind][number - 1];
+}

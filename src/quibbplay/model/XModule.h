@@ -1,0 +1,366 @@
+// The player library's in-memory song. Every reader fills it, the writers
+// store it, the replayer plays it and the editing core edits it in place.
+#ifndef QUIBBPLAY_XMODULE_H
+#define QUIBBPLAY_XMODULE_H
+
+#include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/ModuleEffectCodes.h"
+#include "quibbplay/model/TXMPattern.h"
+#include "quibbplay/model/TXMSample.h"
+
+class XMFileBase;
+
+// Results of loading a module.
+enum ModuleLoadResults
+{
+	MODULE_LOAD_OK = 0,
+	MODULE_LOAD_OUT_OF_MEMORY = -7,
+	MODULE_LOAD_MALFORMED = -8,
+	MODULE_LOAD_UNKNOWN_FORMAT = -9
+};
+
+struct TModuleHeader
+{
+	char signature[17];
+	char title[32];
+	qb_ubyte titleTerminator;
+	char tracker[32];
+	qb_uword version;
+	qb_uint32 headerSize;
+	qb_uword orderCount;
+	qb_uword restartPosition;
+	qb_uword channelCount;
+	qb_uword patternCount;
+	qb_uword instrumentCount;
+	qb_uword sampleCount;
+	qb_uword volumeEnvelopeCount;
+	qb_uword panningEnvelopeCount;
+	qb_uword frequencyEnvelopeCount;
+	qb_uword vibratoEnvelopeCount;
+	qb_uword pitchEnvelopeCount;
+	qb_uword frequencyTable;
+	qb_ubyte reserved;
+	qb_sbyte relativeNoteOffset;
+	qb_uint32 flags;
+	qb_uword speed;
+	qb_uword tempo;
+	qb_uword mainVolume;
+	qb_ubyte orders[256];
+	qb_ubyte panning[256];
+};
+
+struct TModuleInstrument
+{
+	// Flag bits.
+	static constexpr qb_uword FLAG_NOTE_MAP = 0x01;
+	static constexpr qb_uword FLAG_OWN_FADEOUT = 0x02;
+
+	qb_uint32 headerSize;
+	char name[32];
+	qb_ubyte type;
+	qb_uword sampleCount;
+	qb_uint32 sampleHeaderSize;
+	qb_sword sampleMap[120];
+	qb_uword flags;
+	qb_ubyte noteMap[120];
+	qb_uword fadeout;
+	qb_uword volumeEnvelope;
+	qb_uword panningEnvelope;
+	qb_uword frequencyEnvelope;
+	qb_uword vibratoEnvelope;
+	qb_uword pitchEnvelope;
+	qb_uword globalVolume;
+	qb_ubyte filterCutoff;
+	qb_ubyte filterResonance;
+	qb_ubyte reserved[2];
+};
+
+struct TEnvelopePoint
+{
+	qb_uword x;
+	qb_uword y;
+};
+
+struct TEnvelope
+{
+	// Type bits.
+	static constexpr qb_ubyte TYPE_ON = 0x01;
+	static constexpr qb_ubyte TYPE_SUSTAIN = 0x02;
+	static constexpr qb_ubyte TYPE_LOOP = 0x04;
+	static constexpr qb_ubyte TYPE_LOOP_WHILE_HELD = 0x08;
+	static constexpr qb_ubyte TYPE_SUSTAIN_LOOP = 0x10;
+	static constexpr qb_ubyte TYPE_FILTER = 0x80;
+
+	TEnvelopePoint points[256];
+	qb_ubyte pointCount;
+	qb_ubyte sustainStart;
+	qb_ubyte sustainEnd;
+	qb_ubyte loopStart;
+	qb_ubyte loopEnd;
+	qb_ubyte type;
+	qb_ubyte speed;
+	qb_ubyte reserved;
+};
+
+class XModule
+{
+public:
+	enum ModuleTypes
+	{
+		ModuleType_NONE = -1,
+		ModuleType_669 = 1,
+		ModuleType_AMF = 2,
+		ModuleType_AMS = 3,
+		ModuleType_CBA = 4,
+		ModuleType_DBM = 5,
+		ModuleType_DIGI = 6,
+		ModuleType_DSM = 7,
+		ModuleType_DSm = 8,
+		ModuleType_DTM_1 = 9,
+		ModuleType_DTM_2 = 10,
+		ModuleType_FAR = 11,
+		ModuleType_GDM = 12,
+		ModuleType_GMC = 13,
+		ModuleType_IMF = 14,
+		ModuleType_IT = 15,
+		ModuleType_MDL = 16,
+		ModuleType_MOD = 17,
+		ModuleType_MTM = 18,
+		ModuleType_MXM = 19,
+		ModuleType_OKT = 20,
+		ModuleType_PLM = 21,
+		ModuleType_PSM = 22,
+		ModuleType_PTM = 23,
+		ModuleType_S3M = 24,
+		ModuleType_STM = 25,
+		ModuleType_SFX = 26,
+		ModuleType_UNI = 27,
+		ModuleType_ULT = 28,
+		ModuleType_XM = 29
+	};
+
+	// The five envelope lists, in the model's order.
+	enum EnvelopeKinds
+	{
+		EnvelopeVolume = 0,
+		EnvelopePanning,
+		EnvelopeFrequency,
+		EnvelopeVibrato,
+		EnvelopePitch,
+		EnvelopeKindCount
+	};
+
+	// Limits of the model.
+	static constexpr qb_uint32 MAX_PATTERNS = 256;
+	static constexpr qb_uint32 MAX_INSTRUMENTS = 256;
+	static constexpr qb_uint32 MAX_SAMPLES = 4096;
+	static constexpr qb_uint32 MAX_SAMPLE_BLOCKS = 4096;
+	static constexpr qb_uint32 MAX_ORDERS = 256;
+	static constexpr qb_uint32 MAX_ROWS = 256;
+	static constexpr qb_uint32 MAX_CHANNELS = 32;
+	static constexpr qb_uint32 MAX_XM_INSTRUMENT_SAMPLES = 16;
+	static constexpr qb_uint32 MAX_ENVELOPE_POINTS = 256;
+	static constexpr qb_uint32 MAX_SUBSONGS = 256;
+	// The longest sample any reader may create, in values; decoders that
+	// expand their input are held to it whatever the file claims.
+	static constexpr qb_uint32 MAX_SAMPLE_LENGTH = 0x4000000;
+
+	// Notes of pattern cells.
+	static constexpr qb_ubyte NOTE_LAST = 120;
+	static constexpr qb_ubyte NOTE_OFF = 121;
+	static constexpr qb_ubyte NOTE_CUT = 122;
+	static constexpr qb_ubyte NOTE_FADE = 123;
+
+	static constexpr qb_uint32 IDENTIFY_HEADER_SIZE = 2048;
+
+	class LoaderInterface
+	{
+	public:
+		virtual ~LoaderInterface() {}
+		// Recognises a format from the first 2048 bytes of a file (zero-filled
+		// where the file is shorter); the short format name or null.
+		virtual const char* identifyModule(const qb_ubyte* header) = 0;
+		virtual qb_sint32 load(XMFileBase& file, XModule* module) = 0;
+	};
+
+	class LoaderManager;
+	class SampleLoader;
+
+	// Decode flags of loadSample.
+	static constexpr qb_sint32 DECODE_DELTA = 0x001;
+	static constexpr qb_sint32 DECODE_UNSIGNED = 0x002;
+	static constexpr qb_sint32 DECODE_16BIT = 0x004;
+	static constexpr qb_sint32 DECODE_MDL = 0x008;
+	static constexpr qb_sint32 DECODE_BYTE_DELTA = 0x010;
+	static constexpr qb_sint32 DECODE_BIG_ENDIAN = 0x020;
+	static constexpr qb_sint32 DECODE_IT214 = 0x040;
+	static constexpr qb_sint32 DECODE_IT215 = 0x080;
+	static constexpr qb_sint32 DECODE_ADPCM = 0x100;
+
+	// Read-only tables of the loader toolkit.
+	static const qb_sint32 periods[12];
+	static const qb_sint32 sfinetunes[16];
+	static const qb_sbyte modfinetunes[16];
+	static const qb_ubyte validXMEffects[24];
+	static const qb_ubyte numValidXMEffects;
+
+	qb_sint32 type;
+	TModuleHeader header;
+	TModuleInstrument* instruments;
+	TXMSample* samples;
+	TXMPattern* patterns;
+
+	// The song message: NUL-terminated, lines separated by 0x0D.
+	char* message;
+	qb_uint32 messageSize;
+
+	// The five envelope lists, indexed by EnvelopeKinds.
+	TEnvelope* envelopes[EnvelopeKindCount];
+	qb_uint32 envelopeCapacity[EnvelopeKindCount];
+	qb_uint32 envelopeCount[EnvelopeKindCount];
+
+	XModule();
+	~XModule();
+
+	XModule(const XModule&) = delete;
+	XModule& operator=(const XModule&) = delete;
+
+	bool isModuleLoaded() const { return loaded; }
+	void setModuleLoaded(bool value) { loaded = value; }
+
+	// Lifecycle and message.
+	bool cleanUp();
+	void createEmptySong(bool clearPatterns = true, bool clearInstruments = true, int channels = 8);
+	void setDefaultPanning();
+	void allocateSongMessage(qb_uint32 size);
+	void addSongMessageLine(const char* line);
+
+	// Sample memory.
+	qb_ubyte* allocSampleMem(qb_uint32 length);
+	void freeSampleMem(qb_ubyte* p, bool mustExist = true);
+	bool insertSamplePtr(qb_ubyte* p);
+	void removeSamplePtr(qb_ubyte* p);
+	void postProcessSamples(bool smooth = false);
+	qb_uint32 getSamplePoolCount() const { return samplePoolCount; }
+	qb_ubyte* getSamplePoolEntry(qb_uint32 slot) const { return slot < MAX_SAMPLE_BLOCKS ? samplePool[slot] : nullptr; }
+
+	// Envelope number (1-based, as samples and instruments store it) to
+	// envelope; null for 0 or a number outside the list.
+	TEnvelope* getEnvelope(EnvelopeKinds kind, qb_uint32 number) const;
+
+	// Loading through the registry.
+	static const char* identifyModule(const qb_ubyte* header);
+	qb_sint32 loadModule(XMFileBase& file, bool buildSubsongs = true);
+	qb_sint32 loadModule(const SYSCHAR* path, bool buildSubsongs = true);
+	bool validate();
+	void buildSubSongTable();
+	qb_sint32 getNumSubSongs() const { return numSubSongs; }
+	// First and last order position of a subsong; 0 for an index outside the table.
+	qb_sint32 getSubSongPosStart(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][0] : 0; }
+	qb_sint32 getSubSongPosEnd(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][1] : 0; }
+
+	// Sample data decoding.
+	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
+
+	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for
+	// a channel count (rounded up to even) of 0 or above 32, checked before
+	// anything is written; -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveProtrackerModule(const SYSCHAR* fileName);
+
+	// Loader toolkit.
+	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
+	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
+	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);
+	static void convertc4spd(qb_uint32 rate, qb_sbyte* finetune, qb_sbyte* relativeNote);
+	static qb_sint32 amigaPeriodToNote(qb_uint32 period);
+	static void convertStr(char* dst, const char* src, qb_sint32 length, bool filter);
+	static void fixEnvelopes(TEnvelope* list, qb_uint32 count);
+	static bool addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count);
+	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);
+	static void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
+	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
+	// as a two-column cell: key off 97 becomes 121, the volume byte the first
+	// effect pair, the effect the second in the internal numbering.
+	static void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	// One 40-byte sample header as XM and XI files store it: length and
+	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
+	static void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);
+	void removeOrderSkips();
+	void postLoadAnalyser();
+
+	// Reader hardening shared by every format.
+	// A note of a file: 1..120 are kept, the format's own key-off, cut and
+	// fade codes (0 where the format has none) become 121, 122 and 123,
+	// anything else 0.
+	static qb_ubyte sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode = 0, qb_sint32 cutCode = 0, qb_sint32 fadeCode = 0);
+
+	// Reader helpers shared by several formats.
+	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
+	static qb_ubyte scaleVolume64(qb_uint32 value);
+	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
+	static qb_ubyte scaleVolume128(qb_uint32 value);
+	// Instrument `instrument` plays sample `sample` on every note.
+	void setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample);
+	// One 4-byte Amiga pattern cell: the 12-bit period as a note (0 none),
+	// the 8-bit instrument, and the raw effect nibble and its operand.
+	static void decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand);
+	// A ProTracker effect nibble and operand in the internal numbering.
+	static void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
+	// Channel pannings left, right, right, left, repeating over the song's channels.
+	void setAmigaPanning();
+	// A Scream Tracker 3 command (1 = A .. 26 = Z) and its operand in the
+	// internal numbering; a command that is not kept gives EffectNone.
+	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
+	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
+	static void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
+	// The order list of a file up to its first `endMarker`, at most
+	// MAX_ORDERS entries.
+	void setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte endMarker);
+	// The song message: `length` bytes from the current file position, as
+	// many as the file still holds; false only when memory runs out.
+	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+
+	// Song-wide operations.
+	qb_sint32 removeUnusedPatterns(bool evaluate);
+	// 0 when the song fits a 4-channel MOD file, else the first problem:
+	// 1 instruments, 2 linear frequencies, 3 samples, 4 envelopes or
+	// vibrato or several samples an instrument, 5 patterns.
+	qb_sint32 isPTCompatible() const;
+	qb_sint32 getFirstSongMessageLineLength();
+	qb_sint32 getNextSongMessageLineLength();
+	void getSongMessageLine(char* buffer) const;
+	void getTitle(char* buffer, bool filter) const;
+	void getTracker(char* buffer, bool filter) const;
+	void getSignature(char* buffer, bool filter) const;
+
+	// Saving as XM: 0, or -1 when the file could not be written completely
+	// (an existing file is then left as it was).
+	qb_sint32 saveExtendedModule(const SYSCHAR* fileName);
+	qb_sint32 getNumUsedPatterns() const;
+	qb_sint32 getNumUsedInstruments() const;
+	// A sample of the table (an index outside it is none) with a name or
+	// with data.
+	bool isSampleUsed(qb_sint32 index) const;
+	// Whether a fixed-width name field holds text once read as a C string.
+	static bool hasName(const char* field, qb_sint32 length, bool filter);
+
+private:
+	bool loaded;
+	qb_ubyte* samplePool[MAX_SAMPLE_BLOCKS];
+	qb_uint32 samplePoolCount;
+	const char* messageCursor;
+	qb_ubyte subSongPositions[MAX_SUBSONGS][2];
+	qb_sint32 numSubSongs;
+
+	void freeEnvelopeLists();
+	void freeSampleBlocks();
+	void freeMessage();
+	void resetAllSamples();
+	qb_uint32 placeSampleBlock(qb_ubyte* p);
+	bool closeSubSong(qb_sint32 highestOrder);
+	void mergeSubSongs();
+	const char* messageEnd() const;
+};
+
+#endif

@@ -1,0 +1,43 @@
+#include "quibbplay/samples/ADPCMSampleLoader.h"
+
+#include "quibbplay/core/XMFileBase.h"
+
+#include <new>
+
+qb_sint32 ADPCMSampleLoader::load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count)
+{
+	nibbles.reset();
+	if (!buffer || count < 0)
+		return -1;
+	qb_ubyte table[DELTA_TABLE_SIZE] = {};
+	file.read(table, 1, DELTA_TABLE_SIZE);
+
+	qb_uint32 packedBytes = (qb_uint32)(((qb_uint64)count + 1) / 2);
+	qb_uint32 toRead = packedBytes;
+	qb_uint32 available = file.bytesLeft();
+	if (toRead > available)
+		toRead = available;
+	nibbles.reset(new (std::nothrow) qb_ubyte[toRead]);
+	if (!nibbles)
+		return -1;
+	qb_sint32 got = file.read(nibbles.get(), 1, (qb_sint32)toRead);
+	qb_uint32 held = got > 0 ? (qb_uint32)got : 0;
+
+	qb_ubyte* out = static_cast<qb_ubyte*>(buffer);
+	qb_ubyte a = 0;
+	for (qb_uint32 i = 0; i < packedBytes; i++)
+	{
+		qb_ubyte pair = i < held ? nibbles[i] : 0;
+		a = (qb_ubyte)(a + table[pair & 0x0F]);
+		out[(size_t)i * 2] = a;
+		a = (qb_ubyte)(a + table[pair >> 4]);
+		out[(size_t)i * 2 + 1] = a;
+	}
+	return 0;
+}
+
+qb_sint32 ADPCMSampleLoader::load_sample_16bits(void* buffer, qb_sint32 size, qb_sint32 count)
+{
+	nibbles.reset();
+	return 0;
+}

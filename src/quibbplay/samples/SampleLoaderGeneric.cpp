@@ -1,0 +1,65 @@
+#include "quibbplay/samples/SampleLoaderGeneric.h"
+
+#include "quibbplay/samples/SampleLoaderAIFF.h"
+#include "quibbplay/samples/SampleLoaderALL.h"
+#include "quibbplay/samples/SampleLoaderIFF.h"
+#include "quibbplay/samples/SampleLoaderWAV.h"
+
+SampleLoaderGeneric::SampleLoaderGeneric(const SYSCHAR* fileName, XModule& song) :
+	SampleLoaderAbstract(fileName, song)
+{
+}
+
+std::unique_ptr<SampleLoaderAbstract> SampleLoaderGeneric::createLoader(qb_sint32 type) const
+{
+	switch (type)
+	{
+		case OutputFiletypeWAV: return std::unique_ptr<SampleLoaderAbstract>(new SampleLoaderWAV(fileName, song));
+		case OutputFiletypeIFF: return std::unique_ptr<SampleLoaderAbstract>(new SampleLoaderIFF(fileName, song));
+		case OutputFiletypeAIFF: return std::unique_ptr<SampleLoaderAbstract>(new SampleLoaderAIFF(fileName, song));
+		case OutputFiletypeRAW: return std::unique_ptr<SampleLoaderAbstract>(new SampleLoaderALL(fileName, song));
+		default: return nullptr;
+	}
+}
+
+std::unique_ptr<SampleLoaderAbstract> SampleLoaderGeneric::getAccordingLoader() const
+{
+	// The trial order matches the output types: WAV, IFF, AIFF, raw.
+	for (qb_sint32 type = OutputFiletypeWAV; type <= OutputFiletypeRAW; type++)
+	{
+		std::unique_ptr<SampleLoaderAbstract> loader = createLoader(type);
+		if (loader->identifySample())
+			return loader;
+	}
+	return nullptr;
+}
+
+bool SampleLoaderGeneric::identifySample()
+{
+	return getAccordingLoader() != nullptr;
+}
+
+qb_sint32 SampleLoaderGeneric::getNumChannels()
+{
+	return getAccordingLoader()->getNumChannels();
+}
+
+const char* SampleLoaderGeneric::getChannelName(qb_sint32 index)
+{
+	return getAccordingLoader()->getChannelName(index);
+}
+
+qb_sint32 SampleLoaderGeneric::loadSample(qb_sint32 index, qb_sint32 channel)
+{
+	std::unique_ptr<SampleLoaderAbstract> loader = getAccordingLoader();
+	loader->setPreferredDefaultName(preferredDefaultName);
+	return loader->loadSample(index, channel);
+}
+
+qb_sint32 SampleLoaderGeneric::saveSample(const SYSCHAR* fileName, qb_sint32 index, OutputFiletypes type)
+{
+	std::unique_ptr<SampleLoaderAbstract> saver = createLoader(type);
+	if (!saver)
+		return RESULT_UNKNOWN_TYPE;
+	return saver->saveSample(fileName, index);
+}

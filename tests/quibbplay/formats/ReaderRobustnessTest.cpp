@@ -1,0 +1,73 @@
+#include "support/ReaderFixtures.h"
+#include "support/ReaderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+	// A cut or changed file must fail cleanly or load a consistent song.
+	void expectCleanResult(const std::vector<uint8_t>& bytes, const std::string& what)
+	{
+		EXPECT_TRUE(loadsCleanly(bytes)) << what;
+	}
+}
+
+TEST(ReaderRobustness, CutFiles)
+{
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		const size_t size = fixture.bytes.size();
+		std::set<size_t> cuts = {0, 1, 4, 30, 48, 95, 96, 100, 191, 192, 250, 599, 600, 1083, 1084, 1200};
+		for (size_t part = 1; part < 16; part++)
+			cuts.insert(size * part / 16);
+		cuts.insert(size - 1);
+		for (size_t cut : cuts)
+		{
+			if (cut < size)
+				expectCleanResult(std::vector<uint8_t>(fixture.bytes.begin(), fixture.bytes.begin() + cut),
+					fixture.name + " cut at " + std::to_string(cut));
+		}
+	}
+}
+
+TEST(ReaderRobustness, CountAndSizeFieldsAtTheirExtremes)
+{
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		ASSERT_FALSE(fixture.sizeFields.empty()) << fixture.name;
+		for (const FieldLocation& field : fixture.sizeFields)
+		{
+			const uint32_t maximum = field.width == 4 ? 0xFFFFFFFFu : (1u << (8 * field.width)) - 1;
+			for (uint32_t value : {0u, 1u, maximum, maximum / 2})
+			{
+				std::vector<uint8_t> bytes = fixture.bytes;
+				putField(bytes, field.offset, value, field.width, field.bigEndian);
+				expectCleanResult(bytes, fixture.name + " " + field.name + " = " + std::to_string(value));
+			}
+		}
+	}
+}
+
+// Fixed seeds: the same bytes change on every run.
+TEST(ReaderRobustness, DeterministicMutations)
+{
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		uint32_t state = 0x2545F491u;
+		for (int round = 0; round < 150; round++)
+		{
+			std::vector<uint8_t> bytes = fixture.bytes;
+			const int changes = 1 + round % 8;
+			for (int i = 0; i < changes; i++)
+			{
+				state = state * 1664525u + 1013904223u;
+				const size_t at = (state >> 8) % bytes.size();
+				state = state * 1664525u + 1013904223u;
+				bytes[at] = (uint8_t)(round % 3 == 0 ? 0xFF : state >> 24);
+			}
+			expectCleanResult(bytes, fixture.name + " mutation round " + std::to_string(round));
+		}
+	}
+}

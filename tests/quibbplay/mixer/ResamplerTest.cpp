@@ -1,0 +1,314 @@
+#include "support/MixerTestSupport.h"
+#include "quibbplay/mixer/ResamplerFactory.h"
+#include "quibbplay/mixer/ResamplerSincTableBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <typeinfo>
+
+namespace
+{
+	typedef ChannelMixer::TMixerChannel Voice;
+	typedef std::unique_ptr<ChannelMixer::ResamplerBase> Resampler;
+
+	Resampler create(int kind)
+	{
+		return Resampler(ResamplerFactory::createResampler((MixerSettings::ResamplerTypes)kind));
+	}
+
+	// A voice on prepared data with unit gains (multiplier 32768).
+	Voice voiceOn(const PreparedSample& sample, qb_sint32 step, qb_uint32 flags = 0)
+	{
+		Voice v;
+		std::memset(&v, 0, sizeof(v));
+		v.flags = Voice::FLAG_PLAYING | (qb_uint32)sample.mixerFlags() | flags;
+		v.sampleData = sample.data();
+		v.sampleLength = sample.length();
+		v.loopStart = sample.mixerFlags() & 3 ? sample.loopStart() : 0;
+		v.loopEnd = sample.mixerFlags() & 3 ? sample.loopEnd() : sample.length();
+		v.step = step;
+		v.reciprocalStep = 0xFFFFFFFFu / (qb_uint32)step;
+		v.gainLeft = v.gainRight = 32768 << 15;
+		v.filterCutoff = v.filterResonance = Voice::FILTER_OFF;
+		return v;
+	}
+
+	std::vector<qb_sint32> lefts(const std::vector<qb_sint32>& buffer)
+	{
+		std::vector<qb_sint32> out;
+		for (size_t i = 0; i < buffer.size(); i += 2)
+			out.push_back(buffer[i]);
+		return out;
+	}
+}
+
+TEST(ResamplerFactory, KindsAndTheirClasses)
+{
+	struct Kind
+	{
+		int kind;
+		bool built, ramping;
+	};
+	const Kind kinds[] = {{0, true, false}, {1, true, true}, {2, true, false}, {3, true, true}};
+	for (const Kind& k : kinds)
+	{
+		Resampler r = create(k.kind);
+		ASSERT_TRUE(r) << k.kind;
+		EXPECT_EQ(r->isRamping(), k.ramping) << k.kind;
+		EXPECT_TRUE(r->supportsNoChecking());
+		EXPECT_TRUE(r->supportsFullChecking());
+	}
+	EXPECT_NE(typeid(*create(0)), typeid(*create(1)));
+	EXPECT_NE(typeid(*create(2)), typeid(*create(3)));
+	// The cubic, sinc, Amiga and spare kinds come later; until then the
+	// factory builds nothing for them, and nothing for values outside 0..20.
+	for (int kind = 4; kind <= 21; kind++)
+		EXPECT_FALSE(create(kind)) << kind;
+	EXPECT_FALSE(create(-1));
+	EXPECT_FALSE(create(1000));
+}
+
+TEST(ResamplerFactory, SincTableIsBuiltOnceAcrossThreads)
+{
+	std::vector<const qb_sint32*> seen(8);
+	std::vector<std::thread> threads;
+	for (size_t i = 0; i < seen.size(); i++)
+		threads.emplace_back([&seen, i] { seen[i] = ResamplerSincTableBase<16>::table(); });
+	for (std::thread& t : threads)
+		t.join();
+	for (const qb_sint32* table : seen)
+		EXPECT_EQ(table, seen[0]);
+	EXPECT_TRUE(ResamplerSincTableBase<16>::isTableBuilt());
+	const qb_sint32* table = seen[0];
+	EXPECT_EQ(table[0], 65536);
+	EXPECT_EQ(table[1], 65535);
+	for (int i = 1024; i < 8192; i += 1024)
+		EXPECT_EQ(table[i], 0) << i;
+	for (int i = 1025; i < 2048; i++)
+		ASSERT_LT(table[i], 0) << i;
+	create(8);
+	create(9);
+	EXPECT_EQ(ResamplerSincTableBase<16>::table(), table);
+}
+
+TEST(Resampler, NoCheckBlockReadsEveryStep)
+{
+	// Step 1.5 from position 10 reads 10, 11, 13, 14, 16 ... (values equal
+	// to their index, times 256 for 8-bit data).
+	for (bool sixteenBit : {false, true})
+	{
+		PreparedSample sample(rampValues(100, sixteenBit), sixteenBit);
+		Voice v = voiceOn(sample, 98304);
+		v.position = 10;
+		std::vector<qb_sint32> buffer(2 * 12, 0);
+		create(0)->addBlockNoCheck(buffer.data(), &v, 12);
+		const qb_sint32 scale = sixteenBit ? 1 : 256;
+		const qb_sint32 expected[] = {10, 11, 13, 14, 16, 17, 19, 20, 22, 23, 25, 26};
+		for (int k = 0; k < 12; k++)
+			EXPECT_EQ(lefts(buffer)[k], expected[k] * scale) << k;
+		EXPECT_EQ(v.position, 10 + (12 * 98304 >> 16));
+		EXPECT_EQ(v.positionFraction, (12 * 98304) & 0xFFFF);
+	}
+}
+
+TEST(Resampler, LinearUsesATwelveBitWeight)
+{
+	PreparedSample sample({0, 1000, -1000}, true);
+	PreparedSample bytes({0, 100, -100}, false);
+	Voice v = voiceOn(sample, 0x4000);
+	Voice b = voiceOn(bytes, 0x4000);
+	v.positionFraction = b.positionFraction = 0x1234;
+	std::vector<qb_sint32> buffer(2 * 8, 0);
+	std::vector<qb_sint32> byteBuffer(2 * 8, 0);
+	create(2)->addBlockNoCheck(buffer.data(), &v, 8);
+	create(2)->addBlockNoCheck(byteBuffer.data(), &b, 8);
+	for (int k = 0; k < 8; k++)
+	{
+		qb_sint32 r = 0x1234 + k * 0x4000;
+		qb_sint32 s0 = sample.sample.getSampleValue(r >> 16), s1 = sample.sample.getSampleValue((r >> 16) + 1);
+		EXPECT_EQ(lefts(buffer)[k], (s0 * 4096 + ((r & 0xFFFF) >> 4) * (s1 - s0)) >> 12) << k;
+		qb_sint32 b0 = bytes.sample.getSampleValue(r >> 16), b1 = bytes.sample.getSampleValue((r >> 16) + 1);
+		EXPECT_EQ(lefts(byteBuffer)[k], (b0 * (1 << 20) + ((r & 0xFFFF) >> 4) * (b1 * 256 - b0 * 256)) >> 12) << k;
+	}
+}
+
+TEST(Resampler, SilentBlockStillAdvances)
+{
+	PreparedSample sample(rampValues(1000, true), true);
+	for (int kind = 0; kind < 4; kind++)
+	{
+		Voice loud = voiceOn(sample, 70000);
+		Voice silent = loud;
+		silent.gainLeft = silent.gainRight = 0;
+		std::vector<qb_sint32> buffer(2 * 50, 0);
+		create(kind)->addBlockNoCheck(buffer.data(), &loud, 50);
+		std::vector<qb_sint32> quiet(2 * 50, 0);
+		create(kind)->addBlockNoCheck(quiet.data(), &silent, 50);
+		EXPECT_EQ(silent.position, loud.position) << kind;
+		EXPECT_EQ(silent.positionFraction, loud.positionFraction) << kind;
+		EXPECT_EQ(quiet, std::vector<qb_sint32>(100, 0)) << kind;
+		Voice none = loud;
+		create(kind)->addBlockNoCheck(buffer.data(), &none, 0);
+		EXPECT_EQ(none.position, loud.position);
+		EXPECT_EQ(none.gainLeft, loud.gainLeft);
+	}
+}
+
+TEST(Resampler, RampMovesGainsByTheirSteps)
+{
+	PreparedSample sample(rampValues(1000, true), true);
+	for (bool full : {false, true})
+	{
+		Voice v = voiceOn(sample, 65536);
+		v.gainLeftStep = 1;
+		v.gainRightStep = -1;
+		const qb_sint32 left = v.gainLeft, right = v.gainRight;
+		std::vector<qb_sint32> buffer(16, 0);
+		if (full)
+			create(1)->addBlockFull(buffer.data(), &v, 8);
+		else
+			create(1)->addBlockNoCheck(buffer.data(), &v, 8);
+		EXPECT_EQ(v.gainLeft, left + 8);
+		EXPECT_EQ(v.gainRight, right - 8);
+	}
+	// The ramped frames use gain + k * step.
+	Voice v = voiceOn(sample, 65536);
+	v.gainLeft = 0;
+	v.gainLeftStep = 32768 << 12;
+	v.position = 500;
+	std::vector<qb_sint32> buffer(16, 0);
+	create(1)->addBlockNoCheck(buffer.data(), &v, 8);
+	for (int k = 0; k < 8; k++)
+		EXPECT_EQ(buffer[k * 2], ((500 + k) * ((k * (32768 << 12)) >> 15)) >> 15) << k;
+}
+
+TEST(Resampler, FullBlockBoundaries)
+{
+	struct Case
+	{
+		const char* name;
+		qb_ubyte loopKind;
+		qb_uint32 extraFlags;
+		qb_sint32 step, position, fraction;
+		qb_uint32 frames;
+		qb_sint32 expectPosition, expectFraction;
+		qb_uint32 expectFlags;
+	};
+	// A 16-bit ramp of 100 values, loop 40..50 where there is one.
+	const Case cases[] = {
+		{"ping-pong lands on the loop end", 2, 0, 65536, 49, 0, 1, 50, 0, 0x182},
+		{"ping-pong passes the loop end by a quarter", 2, 0, 65536, 49, 0x4000, 1, 49, 0xC000, 0x182},
+		{"forward loop wraps keeping the fraction", 1, 0, 3 * 65536, 48, 0x1234, 1, 41, 0x1234, 0x101},
+		{"backward forward loop falls a loop length", 1, 0x80, 10 * 65536, 40, 0, 1, 50, 0, 0x181},
+		{"one-shot stops at its end", 0, 0, 65536 * 3, 95, 0, 1, 98, 0, 0x100},
+		{"one-shot stopping mid-block", 0, 0, 65536 * 3, 95, 0, 5, 101, 0, 0x000},
+		{"once then loop enters its loop", 0, 0x2000, 65536 * 3, 98, 0, 1, 41, 0, 0x101},
+	};
+	PreparedSample ramp(rampValues(100, true), true);
+	for (const Case& c : cases)
+	{
+		PreparedSample sample(rampValues(100, true), true, 40, 10, c.loopKind);
+		Voice v = voiceOn(sample, c.step, c.extraFlags);
+		v.position = c.position;
+		v.positionFraction = c.fraction;
+		if (c.extraFlags & 0x2000)
+		{
+			v.loopStart = 40;
+			v.loopEnd = 100;
+			v.pendingLoopBound = 50;
+		}
+		std::vector<qb_sint32> buffer(2 * c.frames, 0);
+		create(0)->addBlockFull(buffer.data(), &v, c.frames);
+		EXPECT_EQ(v.position, c.expectPosition) << c.name;
+		EXPECT_EQ(v.positionFraction, c.expectFraction) << c.name;
+		EXPECT_EQ(v.flags & 0x3183, c.expectFlags) << c.name;
+		if (c.extraFlags & 0x2000)
+		{
+			EXPECT_EQ(v.loopEnd, 50) << c.name;
+		}
+		if (c.expectFlags == 0)
+		{
+			// Two frames mixed (95, 98), the rest untouched.
+			EXPECT_EQ(buffer[2], 98);
+			EXPECT_EQ(buffer[4], 0);
+		}
+	}
+}
+
+TEST(Resampler, PingPongReadsTheMirroredLoopEnd)
+{
+	// Landing exactly on the loop end with fraction 0, the next frame reads
+	// the value there, which the prepared memory holds as the last loop value.
+	PreparedSample sample(rampValues(100, true), true, 40, 10, 2);
+	Voice v = voiceOn(sample, 65536);
+	v.position = 48;
+	std::vector<qb_sint32> buffer(2 * 4, 0);
+	create(0)->addBlockFull(buffer.data(), &v, 4);
+	const qb_sint32 expected[] = {48, 49, 49, 49};
+	for (int k = 0; k < 4; k++)
+		EXPECT_EQ(buffer[k * 2], expected[k]) << k;
+}
+
+TEST(Resampler, FilterOffMatchesPlainLinear)
+{
+	PreparedSample sample(rampValues(2000, true, 97), true);
+	Voice plain = voiceOn(sample, 80000);
+	Voice filtered = plain;
+	std::vector<qb_sint32> a(2 * 64, 0), b(2 * 64, 0);
+	create(2)->addBlockNoCheck(a.data(), &plain, 64);
+	create(3)->addBlockNoCheck(b.data(), &filtered, 64);
+	EXPECT_EQ(a, b);
+	EXPECT_EQ(filtered.filterHistory1, 0);
+
+	// A pass-through filter gives x itself; histories hold the last two.
+	Voice pass = voiceOn(sample, 80000);
+	pass.filterCutoff = pass.filterResonance = 100;
+	pass.filterA = 1 << 24;
+	std::vector<qb_sint32> c(2 * 64, 0);
+	create(3)->addBlockNoCheck(c.data(), &pass, 64);
+	for (int k = 0; k < 64; k++)
+		EXPECT_NEAR(c[k * 2], a[k * 2], 1) << k;
+	qb_sint64 r63 = 63 * 80000;
+	qb_sint32 s0 = sample.sample.getSampleValue((qb_uint32)(r63 >> 16)), s1 = sample.sample.getSampleValue((qb_uint32)(r63 >> 16) + 1);
+	EXPECT_EQ(pass.filterHistory1, s0 + ((((qb_sint32)(r63 & 0xFFFF) >> 4) * (s1 - s0)) >> 12));
+
+	// Silent, the filter state still runs.
+	Voice quiet = pass;
+	quiet.gainLeft = quiet.gainRight = 0;
+	quiet.filterHistory1 = quiet.filterHistory2 = 0;
+	create(3)->addBlockNoCheck(c.data(), &quiet, 8);
+	EXPECT_NE(quiet.filterHistory1, 0);
+}
+
+TEST(ChannelLoop, OneShotEndFadesOutOnARampingMixer)
+{
+	// A voice without loop whose end falls inside a packet falls to zero
+	// over its last frames and stops in that packet.
+	PreparedSample sample(std::vector<qb_sint32>(1000, 20000), true);
+	Voice v = voiceOn(sample, 65536);
+	v.position = 900;
+	std::vector<qb_sint32> buffer(2 * 176, 0);
+	create(1)->addChannel(&v, buffer.data(), 176, 176);
+	EXPECT_FALSE(v.isPlaying());
+	EXPECT_EQ(buffer[0], 20000);
+	EXPECT_LT(buffer[99 * 2], 20000 / 50);
+	EXPECT_EQ(buffer[100 * 2], 0);
+	for (int k = 1; k < 100; k++)
+		ASSERT_LT(buffer[k * 2], buffer[(k - 1) * 2]) << k;
+}
+
+TEST(ChannelLoop, ShortLoopsGoToTheFullBlock)
+{
+	// A loop of 6 frames at step 1 is mixed whole by the full block: its
+	// output equals a plain frame-by-frame wrap.
+	PreparedSample sample(rampValues(100, true), true, 20, 6, 1);
+	Voice v = voiceOn(sample, 65536);
+	v.position = 20;
+	std::vector<qb_sint32> buffer(2 * 30, 0);
+	create(0)->addChannel(&v, buffer.data(), 30, 30);
+	for (int k = 0; k < 30; k++)
+		EXPECT_EQ(buffer[k * 2], 20 + k % 6) << k;
+	EXPECT_EQ(v.position, 20);
+}

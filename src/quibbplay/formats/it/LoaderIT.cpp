@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,7 +110,7 @@ namespace
 		ITInstrument instrument;
 		instrument.flags = (qb_uword)(0x0F | (action(bytes[17]) << 4) | (action(bytes[18]) << 6) | (action(bytes[19]) << 8));
 		instrument.fadeout = LittleEndian::GET_WORD(bytes + 20) * 64u;
-		instrument.globalVolume = XModule::scaleVolume128(bytes[24]);
+		instrument.globalVolume = LoaderToolkit::scaleVolume128(bytes[24]);
 		std::memcpy(instrument.name, bytes + 32, NAME_SIZE);
 		instrument.filterCutoff = bytes[58];
 		instrument.filterResonance = bytes[59];
@@ -299,7 +300,7 @@ namespace
 		if (volume <= 64)
 		{
 			effect = EffectSetVolume;
-			operand = XModule::scaleVolume64(volume);
+			operand = LoaderToolkit::scaleVolume64(volume);
 		}
 		else if (volume <= 74)
 		{
@@ -338,7 +339,7 @@ namespace
 		else if (volume >= 128 && volume <= 192)
 		{
 			effect = EffectSetPanning;
-			operand = XModule::scaleVolume64(volume - 128);
+			operand = LoaderToolkit::scaleVolume64(volume - 128);
 		}
 		else if (volume >= 193 && volume <= 202)
 		{
@@ -361,7 +362,7 @@ namespace
 		if (event.hasVolume)
 			convertVolumeColumn(event.volume, cell[2], cell[3]);
 		if (event.hasCommand)
-			XModule::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
+			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
 	}
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
@@ -499,7 +500,7 @@ namespace
 		std::memcpy(song.signature, "IMPM", 4);
 		std::memcpy(song.title, header.title, TITLE_SIZE);
 		song.frequencyTable = (header.flags & SONG_LINEAR) ? 1 : 0;
-		song.mainVolume = XModule::scaleVolume128(header.globalVolume);
+		song.mainVolume = LoaderToolkit::scaleVolume128(header.globalVolume);
 		song.flags = 0x11484;
 		if (!(header.flags & SONG_OLD_EFFECTS))
 			song.flags |= 0x2000;
@@ -517,7 +518,7 @@ namespace
 		for (qb_uint32 c = 0; c < song.channelCount; c++)
 		{
 			const qb_ubyte pan = header.channelPanning[c];
-			song.panning[c] = pan > 64 ? 128 : XModule::scaleVolume64(pan);
+			song.panning[c] = pan > 64 ? 128 : LoaderToolkit::scaleVolume64(pan);
 		}
 		std::strcpy(song.tracker, "Impulse Tracker");
 	}
@@ -585,12 +586,12 @@ namespace
 	{
 		std::memcpy(sample.name, in.name, NAME_SIZE);
 		LoaderIT::replace(sample.name, NAME_SIZE, 0, ' ');
-		sample.volume = XModule::scaleVolume64(in.volume);
-		sample.reserved = XModule::scaleVolume64(in.globalVolume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
+		sample.reserved = LoaderToolkit::scaleVolume64(in.globalVolume);
 		// Bit 7 of the default pan says the sample sets the channel's panning.
 		if (in.pan & PAN_USED)
 		{
-			sample.panning = XModule::scaleVolume64(in.pan & 0x7F);
+			sample.panning = LoaderToolkit::scaleVolume64(in.pan & 0x7F);
 			sample.flags = 27;
 		}
 		else

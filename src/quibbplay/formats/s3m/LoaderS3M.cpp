@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,7 +177,7 @@ namespace
 			return 0;
 		if (note == NOTE_OFF)
 			return XModule::NOTE_CUT;
-		return XModule::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
+		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
 	void convertCell(const GridCell& in, qb_ubyte* cell)
@@ -186,9 +187,9 @@ namespace
 		if (in.volume != VOLUME_NONE)
 		{
 			cell[2] = EffectSetVolume;
-			cell[3] = XModule::scaleVolume64(in.volume);
+			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		XModule::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
+		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -201,7 +202,7 @@ namespace
 		sample.length = in.length;
 		sample.loopStart = in.loopStart;
 		sample.loopLength = in.loopEnd > in.loopStart ? in.loopEnd - in.loopStart : 0;
-		sample.volume = XModule::scaleVolume64(in.volume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
 		sample.reserved = in.packing == PACKING_ADPCM ? ADPCM_MARK : 0;
 		sample.type = (in.flags & SAMPLE_LOOP) ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		if (in.flags & SAMPLE_16BIT)
@@ -276,7 +277,7 @@ namespace
 		std::memcpy(song.signature, header.signature, 4);
 		song.instrumentCount = header.instrumentCount;
 		song.patternCount = header.patternCount;
-		song.mainVolume = XModule::scaleVolume64(header.globalVolume);
+		song.mainVolume = LoaderToolkit::scaleVolume64(header.globalVolume);
 		song.speed = header.speed;
 		song.tempo = header.tempo;
 		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? 0x407 : 0x406;

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <cstring>
 #include <memory>
@@ -228,7 +229,7 @@ namespace
 
 	void convertSample(const qb_ubyte* record, const InstrumentExtra& instrument, qb_uword envelope, TXMSample& sample)
 	{
-		XModule::convertXMSampleHeader(record, sample);
+		LoaderToolkit::convertXMSampleHeader(record, sample);
 		sample.flags = SAMPLE_FLAGS;
 		sample.volumeEnvelope = envelope;
 		sample.panningEnvelope = envelope;
@@ -444,7 +445,7 @@ namespace
 			{
 				qb_ubyte event[EVENT_SIZE];
 				readEvent(cursor, event);
-				XModule::convertXMEvent(event, pattern.cell(row, channel));
+				LoaderToolkit::convertXMEvent(event, pattern.cell(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;

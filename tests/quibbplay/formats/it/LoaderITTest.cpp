@@ -543,10 +543,10 @@ TEST(LoaderIT, LimitsOfTheSong)
 
 	it = sampleModeIT();
 	it.samples[0].tag = "IMPX";
-	EXPECT_EQ(loadBytes(module, it.build()), -8);
+	EXPECT_EQ(loadBytes(module, it.build()), MODULE_LOAD_MALFORMED);
 	it = sampleModeIT();
 	it.flags = 0x0D;
 	it.instruments.push_back(ITInstrumentSpec());
 	it.instruments[0].tag = "IMPX";
-	EXPECT_EQ(loadBytes(module, it.build()), -8);
+	EXPECT_EQ(loadBytes(module, it.build()), MODULE_LOAD_MALFORMED);
 }

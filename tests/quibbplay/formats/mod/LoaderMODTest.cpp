@@ -273,5 +273,5 @@ TEST(LoaderMOD, CutFiles)
 	cut = old.build();
 	cut.resize(590);
 	EXPECT_STREQ(identifyBytes(cut), "M15") << "recognised on the zero-filled header";
-	EXPECT_EQ(loadBytes(module, cut), -8) << "but too short to hold its own header";
+	EXPECT_EQ(loadBytes(module, cut), MODULE_LOAD_MALFORMED) << "but too short to hold its own header";
 }

@@ -321,15 +321,15 @@ TEST(LoaderS3M, MalformedHeaders)
 	std::vector<uint8_t> bytes = s3m.build();
 	bytes[29] = 17;
 	XModule module;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "file type other than 16";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "file type other than 16";
 
 	bytes = s3m.build();
 	bytes[36] = 0x01;
 	bytes[37] = 0x01;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "257 patterns";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "257 patterns";
 
 	bytes = s3m.build();
 	bytes[32] = 0xFF;
 	bytes[33] = 0x7F;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "tables longer than the file";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "tables longer than the file";
 }

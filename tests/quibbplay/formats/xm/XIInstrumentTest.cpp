@@ -216,10 +216,10 @@ TEST_F(XIFiles, WrongHeadersAreRefused)
 	for (const XIFile* file : {&wrongSignature, &noTerminator, &oldVersion})
 	{
 		XIInstrument instrument;
-		EXPECT_EQ(load(instrument, file->build()), -8);
+		EXPECT_EQ(load(instrument, file->build()), MODULE_LOAD_MALFORMED);
 	}
 	XIInstrument instrument;
-	EXPECT_EQ(instrument.load(dir.file("missing.xi").c_str()), -8);
+	EXPECT_EQ(instrument.load(dir.file("missing.xi").c_str()), MODULE_LOAD_MALFORMED);
 }
 
 TEST_F(XIFiles, CopiesOwnTheirBlocks)

@@ -246,7 +246,7 @@ void XModule::removeOrderSkips()
 	std::memcpy(header.orders, kept, sizeof(kept));
 }
 
-// The song flag 0x800 serves songs that change a playing voice's instrument
+// The ProTracker 2 swap rule serves songs that change a playing voice's instrument
 // with instrument-only cells or under tone portamento.
 void XModule::postLoadAnalyser()
 {
@@ -296,7 +296,7 @@ void XModule::postLoadAnalyser()
 
 				if (flag)
 				{
-					header.flags |= 0x800;
+					header.flags |= TModuleHeader::FLAG_PROTRACKER2_SWAP;
 					return;
 				}
 			}

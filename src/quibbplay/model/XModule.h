@@ -13,6 +13,43 @@ class XMFileBase;
 
 struct TModuleHeader
 {
+	// Bits of `flags`: replay rules the readers choose per format.
+	// Volume slides act on a row's first tick too.
+	static constexpr qb_uint32 FLAG_SLIDES_ON_FIRST_TICK = 0x01;
+	// A note cut at tick 0 does nothing.
+	static constexpr qb_uint32 FLAG_NO_CUT_AT_FIRST_TICK = 0x02;
+	// Set by the S3M and IT readers; nothing reads it yet.
+	static constexpr qb_uint32 FLAG_SCREAM_TRACKER_FAMILY = 0x04;
+	// Arpeggio writes its note's period into the channel.
+	static constexpr qb_uint32 FLAG_ARPEGGIO_SETS_PERIOD = 0x08;
+	// The automatic play mode follows FastTracker 2.
+	static constexpr qb_uint32 FLAG_FASTTRACKER2_RULES = 0x10;
+	// Vibrato leaves its last offset in the period at the row's end.
+	static constexpr qb_uint32 FLAG_VIBRATO_KEEPS_OFFSET = 0x20;
+	// Arpeggio notes are held to 96.
+	static constexpr qb_uint32 FLAG_ARPEGGIO_NOTE_CAP = 0x40;
+	// Tone portamento and vibrato of every column use column 1's memory
+	// and state.
+	static constexpr qb_uint32 FLAG_SHARE_COLUMN_1 = 0x80;
+	// Envelopes with a nonzero speed run on their own clock.
+	static constexpr qb_uint32 FLAG_ENVELOPES_OWN_CLOCK = 0x100;
+	// The automatic play mode follows ProTracker.
+	static constexpr qb_uint32 FLAG_PROTRACKER_RULES = 0x200;
+	// The automatic play mode follows Scream Tracker 3; saved as XM, an
+	// instrument number without a note also resets the volume.
+	static constexpr qb_uint32 FLAG_SCREAM_TRACKER3_RULES = 0x400;
+	// The automatic play mode swaps a playing voice's instrument as
+	// ProTracker 2 does (set after loading, see postLoadAnalyser).
+	static constexpr qb_uint32 FLAG_PROTRACKER2_SWAP = 0x800;
+	// Set by the IT reader for IT's rules; nothing reads them yet.
+	static constexpr qb_uint32 FLAG_IMPULSE_TRACKER = 0x11000;
+	static constexpr qb_uint32 FLAG_IT_NEW_EFFECTS = 0x2000;
+	static constexpr qb_uint32 FLAG_IT_SEPARATE_GXX_MEMORY = 0x4000;
+	static constexpr qb_uint32 FLAG_IT_COMPATIBLE_GXX = 0x8000;
+	// The rules of XM songs and new songs.
+	static constexpr qb_uint32 FLAGS_FASTTRACKER2 = FLAG_SHARE_COLUMN_1 | FLAG_ARPEGGIO_NOTE_CAP |
+		FLAG_VIBRATO_KEEPS_OFFSET | FLAG_FASTTRACKER2_RULES;
+
 	char signature[17];
 	char title[32];
 	qb_ubyte titleTerminator;

@@ -240,7 +240,7 @@ TEST(LoaderToolkit, PostLoadAnalyserFlagsInstrumentChangesItServes)
 		for (size_t r = 0; r < c.rows.size(); r++)
 			setCell(module, 3, (int)r, 1, c.rows[r].note, c.rows[r].instrument, c.rows[r].effect);
 		module.postLoadAnalyser();
-		EXPECT_EQ((module.header.flags & 0x800) != 0, c.flagged) << c.name;
+		EXPECT_EQ((module.header.flags & TModuleHeader::FLAG_PROTRACKER2_SWAP) != 0, c.flagged) << c.name;
 	}
 }
 

@@ -249,7 +249,7 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	std::memcpy(song.orders, orders, ORDER_TABLE_SIZE);
 	if (layout.hasId)
 		std::memcpy(song.signature, id, ID_SIZE);
-	song.flags = (!layout.hasId || !namesChannels(id)) ? 0x200 : 0;
+	song.flags = (!layout.hasId || !namesChannels(id)) ? TModuleHeader::FLAG_PROTRACKER_RULES : 0;
 	// Every entry counts, also those past the song length.
 	song.patternCount = (qb_uword)(1 + *std::max_element(orders, orders + ORDER_TABLE_SIZE));
 	song.channelCount = (qb_uword)channels;

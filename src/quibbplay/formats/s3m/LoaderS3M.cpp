@@ -28,7 +28,10 @@ namespace
 	const qb_ubyte PACKING_ADPCM = 4;
 	const qb_ubyte SAMPLE_LOOP = 0x01;
 	const qb_ubyte SAMPLE_16BIT = 0x04;
-	const qb_ubyte ADPCM_MARK = 0xAD;
+	// Replay rules of S3M songs; Scream Tracker 3.00 also slides on a row's first tick.
+	const qb_uint32 FLAGS_ST3 = TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY |
+		TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK;
+	const qb_uint32 FLAGS_ST300 = FLAGS_ST3 | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK;
 
 	// The scratch grid that packed events are unpacked into.
 	const qb_uint32 GRID_ROWS = 64;
@@ -203,7 +206,7 @@ namespace
 		sample.loopStart = in.loopStart;
 		sample.loopLength = in.loopEnd > in.loopStart ? in.loopEnd - in.loopStart : 0;
 		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
-		sample.reserved = in.packing == PACKING_ADPCM ? ADPCM_MARK : 0;
+		sample.setADPCMMark(in.packing == PACKING_ADPCM);
 		sample.type = (in.flags & SAMPLE_LOOP) ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		if (in.flags & SAMPLE_16BIT)
 			sample.type |= TXMSample::TYPE_16BIT;
@@ -280,7 +283,7 @@ namespace
 		song.mainVolume = LoaderToolkit::scaleVolume64(header.globalVolume);
 		song.speed = header.speed;
 		song.tempo = header.tempo;
-		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? 0x407 : 0x406;
+		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? FLAGS_ST300 : FLAGS_ST3;
 
 		const qb_ubyte* settings = header.channelSettings;
 		song.channelCount = (qb_uword)(std::find(settings, settings + CHANNEL_SETTINGS, 255) - settings);
@@ -360,11 +363,11 @@ namespace
 			if (dataOffsets[i] == 0)
 				continue;
 			TXMSample& sample = module.samples[k];
-			const qb_sint32 flags8 = sample.reserved == ADPCM_MARK ? XModule::DECODE_ADPCM : plain8;
+			const qb_sint32 flags8 = sample.hasADPCMMark() ? XModule::DECODE_ADPCM : plain8;
 			file.seekWithBaseOffset(dataOffsets[i]);
 			if (module.loadModuleSample(file, (qb_sint32)k, flags8, flags8 | XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			sample.reserved = 0;
+			sample.setADPCMMark(false);
 			k++;
 		}
 		return MODULE_LOAD_OK;

@@ -52,7 +52,7 @@ TEST(LoaderS3M, HeaderFields)
 	EXPECT_EQ(module.header.mainVolume, 128);
 	EXPECT_EQ(module.header.speed, 3);
 	EXPECT_EQ(module.header.tempo, 150);
-	EXPECT_EQ(module.header.flags, 0x406u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK);
 	EXPECT_EQ(module.header.frequencyTable, 0);
 	EXPECT_EQ(module.header.channelCount, 4);
 	const qb_ubyte panning[] = {64, 192, 64, 192};
@@ -62,11 +62,11 @@ TEST(LoaderS3M, HeaderFields)
 	// Scream Tracker 3.00 volume slides: by version or by the flag.
 	s3m.version = 0x1300;
 	ASSERT_EQ(loadBytes(module, s3m.build()), 0);
-	EXPECT_EQ(module.header.flags, 0x407u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 	s3m.version = 0x1320;
 	s3m.flags = 0x40;
 	ASSERT_EQ(loadBytes(module, s3m.build()), 0);
-	EXPECT_EQ(module.header.flags, 0x407u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 }
 
 TEST(LoaderS3M, OrdersEndAtTheFirst255AndKeepSkipMarkers)

@@ -4,6 +4,7 @@
 #include "quibbplay/formats/LoaderToolkit.h"
 
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -89,10 +90,8 @@ void LoaderToolkit::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb
 
 namespace
 {
-	const qb_ubyte XM_KEY_OFF = 97;
 	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
 	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
-	const qb_uint32 XM_SAMPLE_NAME_SIZE = 22;
 
 	bool isValidXMEffect(qb_ubyte effect)
 	{
@@ -129,30 +128,33 @@ namespace
 	}
 }
 
-void LoaderToolkit::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
+void LoaderToolkit::convertXMEvent(const qb_ubyte* event, TXMCell cell)
 {
-	qb_ubyte effect = event[3];
-	qb_ubyte operand = event[4];
+	using namespace XMLayout;
+	qb_ubyte effect = event[EVENT_EFFECT];
+	qb_ubyte operand = event[EVENT_OPERAND];
 	translateXMEffect(effect, operand);
-	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
-	cell[1] = event[1];
-	convertXMVolumeEffects(event[2], cell[2], cell[3]);
-	cell[4] = effect;
-	cell[5] = operand;
+	cell.note() = sanitizeNote(event[EVENT_NOTE], NOTE_KEY_OFF);
+	cell.instrument() = event[EVENT_INSTRUMENT];
+	convertXMVolumeEffects(event[EVENT_VOLUME], cell.effect(0), cell.operand(0));
+	cell.effect(1) = effect;
+	cell.operand(1) = operand;
 }
 
 void LoaderToolkit::convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample)
 {
-	sample.length = LittleEndian::GET_DWORD(record);
-	sample.loopStart = LittleEndian::GET_DWORD(record + 4);
-	sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-	sample.volume = scaleVolume64(record[12]);
-	sample.finetune = (qb_sbyte)record[13];
-	sample.type = record[14];
-	sample.panning = record[15];
-	sample.relativeNote = (qb_sbyte)record[16];
-	sample.reserved = record[17];
-	std::memcpy(sample.name, record + 18, XM_SAMPLE_NAME_SIZE);
+	using namespace XMLayout;
+	sample.length = LittleEndian::GET_DWORD(record + SAMPLE_LENGTH_AT);
+	sample.loopStart = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_START_AT);
+	sample.loopLength = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_LENGTH_AT);
+	sample.volume = scaleVolume64(record[SAMPLE_VOLUME_AT]);
+	sample.finetune = (qb_sbyte)record[SAMPLE_FINETUNE_AT];
+	sample.type = record[SAMPLE_TYPE_AT];
+	sample.panning = record[SAMPLE_PANNING_AT];
+	sample.relativeNote = (qb_sbyte)record[SAMPLE_RELATIVE_NOTE_AT];
+	// The XM byte as read; a reader that gives it a meaning sets it again.
+	sample.reserved = record[SAMPLE_RESERVED_AT];
+	std::memcpy(sample.name, record + SAMPLE_NAME_AT, NAME_SIZE);
 }
 
 qb_ubyte LoaderToolkit::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)

@@ -5,6 +5,7 @@
 #define QUIBBPLAY_LOADERTOOLKIT_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/TXMCell.h"
 
 struct TEnvelope;
 struct TXMSample;
@@ -38,7 +39,7 @@ namespace LoaderToolkit
 	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
 	// as a two-column cell: key off 97 becomes 121, the volume byte the first
 	// effect pair, the effect the second in the internal numbering.
-	void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	void convertXMEvent(const qb_ubyte* event, TXMCell cell);
 	// One 40-byte sample header as XM and XI files store it: length and
 	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
 	void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);

@@ -1,13 +1,14 @@
-// Our own output pinned: for every reader fixture and the benchmark song,
-// in each play mode that applies and with each resampler kind 0 to 3, the
-// hash of the mix and of the per-tick voice record must match the stored
-// golden record in golden/. The first ticks of each distinct voice record
+// Our own output pinned: for every reader fixture, the peer songs and the
+// benchmark song, in each play mode that applies and with each resampler
+// kind 0 to 3, the hash of the mix and of the per-tick voice record must
+// match the stored golden record in golden/. The first ticks of each distinct voice record
 // are stored in full, so that a difference there names its tick and voice.
 //
 // A change of output on purpose regenerates the records in the same commit:
 //   QB_GOLDEN_UPDATE=1 build/tests/quibbplay_tests --gtest_filter='GoldenRecord*'
 #include "support/BenchmarkSong.h"
 #include "support/GoldenRecord.h"
+#include "support/PeerSongs.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ namespace
 		std::vector<Mode> modes;
 	};
 
+	void PrintTo(const GoldenSong& song, std::ostream* out)
+	{
+		*out << song.name;
+	}
+
 	// Automatic for every song; the other modes a user may choose for the
 	// song's format.
 	std::vector<Mode> modesFor(const std::string& format)
@@ -59,6 +65,15 @@ namespace
 		std::vector<GoldenSong> songs;
 		for (ReaderFixture& fixture : readerFixtures())
 			songs.push_back({fixture.name, fixture.bytes, modesFor(fixture.format)});
+		// A peer song in the mode its peer test plays it in and in the
+		// automatic one.
+		for (PeerSongs::Song& song : PeerSongs::all())
+		{
+			std::vector<Mode> modes = {PlayModeSettings::PlayModeAuto};
+			if (song.mode != PlayModeSettings::PlayModeAuto)
+				modes.push_back(song.mode);
+			songs.push_back({"peer " + song.name, song.bytes, modes});
+		}
 		songs.push_back({"benchmark", BenchmarkSong::bytes(), modesFor("XM")});
 		return songs;
 	}

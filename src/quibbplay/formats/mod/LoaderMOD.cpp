@@ -242,7 +242,8 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	}
 	song.sampleCount = (qb_uword)made;
 
-	song.orderCount = header[layout.songLengthOffset()];
+	// A length past the order table would play entries the file never had.
+	song.orderCount = (qb_uword)std::min<qb_uint32>(header[layout.songLengthOffset()], ORDER_TABLE_SIZE);
 	song.titleTerminator = header[layout.songLengthOffset() + 1];
 	const qb_ubyte* orders = header + layout.ordersOffset();
 	std::memcpy(song.orders, orders, ORDER_TABLE_SIZE);

@@ -191,6 +191,13 @@ TEST(LoaderMOD, PatternCountComesFromAll128Orders)
 	EXPECT_EQ(module.header.patternCount, 3);
 	EXPECT_EQ(module.header.orderCount, 1);
 	EXPECT_EQ(cellOf(module, 2, 5, 0)[0], 37);
+
+	for (uint8_t length : {128, 129, 255})
+	{
+		mod.songLength = length;
+		ASSERT_EQ(readBytes<LoaderMOD>(module, mod.build()), 0);
+		EXPECT_EQ(module.header.orderCount, 128) << "a song length of " << (int)length << " ends at the order table's end";
+	}
 }
 
 TEST(LoaderMOD, AdpcmSamplesAndTheFiveByteProbe)

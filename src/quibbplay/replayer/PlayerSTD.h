@@ -347,6 +347,9 @@ protected:
 	// The sample of an index within the table / only when it has data.
 	const TXMSample* sampleRecord(qb_sint32 sample) const;
 	const TXMSample* sampleAt(qb_sint32 sample) const;
+	// The sample's relative note with the song's offset added (IT songs
+	// play an octave lower than their notes say in XM terms).
+	qb_sint32 relativeNoteOf(const TXMSample& sample) const;
 	bool instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const;
 	bool isUsable(const TModuleInstrument* instrument, qb_sint32 note) const;
 	bool volumeEnvelopeOn(const TModuleChannel& channel) const;

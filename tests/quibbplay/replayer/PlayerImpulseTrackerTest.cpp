@@ -140,3 +140,38 @@ TEST(PlayerImpulseTracker, TempoSlidesAfterTheXMWriter)
 		EXPECT_EQ(written[row * 4 + 3], rowEnds[row]) << "after the XM writer, row " << row;
 	}
 }
+
+// C-5 plays a sample at its C-5 rate, as Impulse Tracker plays it, and at
+// the same pitch after the XM writer (an octave high before the song's
+// relative-note offset was applied to direct replay).
+TEST(PlayerImpulseTracker, PitchDirectAndAfterTheXMWriter)
+{
+	struct Case
+	{
+		int note;
+		uint32_t c5speed;
+		double hertz;
+	};
+	const Case cases[] = {{60, 8363, 8363}, {48, 8363, 4181.5}, {72, 8363, 16726}, {60, 22050, 22050}, {55, 44100, 33038}};
+	for (const Case& c : cases)
+	{
+		ITBuilder it = itSong({itEvent(0, 0, c.note, 1)}, 2);
+		it.samples[0].c5speed = c.c5speed;
+		XModule direct;
+		ASSERT_EQ(loadBytes(direct, it.build()), 0);
+		const std::unique_ptr<XModule> xm = throughXM(direct);
+		qb_sint32 steps[2];
+		XModule* songs[2] = {&direct, xm.get()};
+		for (int path = 0; path < 2; path++)
+		{
+			PlayerHarness h;
+			h.start(*songs[path]);
+			h.ticksN(3);
+			steps[path] = h.voice(0).records[0].step;
+		}
+		const double hertz = steps[0] * (double)PlayerHarness::RATE / 65536;
+		EXPECT_NEAR(hertz / c.hertz, 1, 0.002) << "note " << c.note << " at " << c.c5speed << " Hz";
+		// An XM file keeps a rate to 1/128 semitone (0.45 %).
+		EXPECT_NEAR((double)steps[1] / steps[0], 1, 0.0023) << "note " << c.note << " at " << c.c5speed << " Hz";
+	}
+}

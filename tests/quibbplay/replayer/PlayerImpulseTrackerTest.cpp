@@ -1,11 +1,10 @@
 // Impulse Tracker songs as the replayer plays them, directly and after the
 // XM writer (the path every imported song takes into the editor): both
 // must sound the same, in tempo, pitch and volume shape.
-#include "support/ITBuilder.h"
+#include "support/ITFixtures.h"
 #include "support/PlayerHarness.h"
 #include "support/ReaderTestSupport.h"
 #include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +14,13 @@
 
 namespace
 {
-	const int COMMAND_T = 20;
+	const int COMMAND_T = ITFixtures::COMMAND_T;
 
 	// The song saved by the XM writer and read back.
 	std::unique_ptr<XModule> throughXM(XModule& song)
 	{
-		TempDirectory directory;
-		const std::string path = directory.file("song.xm");
 		std::unique_ptr<XModule> out(new XModule());
-		EXPECT_EQ(song.saveExtendedModule(path.c_str()), 0);
-		EXPECT_EQ(out->loadModule(path.c_str()), 0);
+		EXPECT_EQ(loadBytes(*out, ITFixtures::savedAsXM(song)), 0);
 		return out;
 	}
 
@@ -42,39 +38,6 @@ namespace
 		while (out.size() < ticks)
 			h.tick();
 		return out;
-	}
-
-	ITSampleSpec itSquare()
-	{
-		ITSampleSpec sample;
-		sample.name = "square";
-		sample.flags = 0x01 | 0x10;
-		for (int i = 0; i < 512; i++)
-			sample.data.push_back((i % 32) < 16 ? 0x60 : 0xA0);
-		sample.length = (uint32_t)sample.data.size();
-		sample.loopEnd = sample.length;
-		return sample;
-	}
-
-	ITPatternSpec itPattern(const std::vector<ITEventSpec>& events, int rows)
-	{
-		ITPatternSpec spec;
-		spec.rows = (uint16_t)rows;
-		spec.packed = ITBuilder::pack(events, rows);
-		return spec;
-	}
-
-	// A one-pattern song of one instrument (key n plays note n of the
-	// square sample).
-	ITBuilder itSong(const std::vector<ITEventSpec>& events, int rows)
-	{
-		ITBuilder it;
-		it.orders = {0, 255};
-		it.speed = 4;
-		it.instruments.push_back(ITInstrumentSpec());
-		it.samples.push_back(itSquare());
-		it.patterns.push_back(itPattern(events, rows));
-		return it;
 	}
 }
 
@@ -119,7 +82,7 @@ TEST(PlayerImpulseTracker, TempoSlides)
 // tempo that each row ends at must be the same on both paths.
 TEST(PlayerImpulseTracker, TempoSlidesAfterTheXMWriter)
 {
-	ITBuilder it = itSong({itEvent(0, 0, 60, 1, -1, COMMAND_T, 0x14), itEvent(1, 0, -1, -1, -1, COMMAND_T, 0x00),
+	ITBuilder it = ITFixtures::song({itEvent(0, 0, 60, 1, -1, COMMAND_T, 0x14), itEvent(1, 0, -1, -1, -1, COMMAND_T, 0x00),
 							  itEvent(3, 0, -1, -1, -1, COMMAND_T, 0x03), itEvent(4, 0, -1, -1, -1, COMMAND_T, 0x01),
 							  itEvent(5, 0, -1, -1, -1, COMMAND_T, 0x00)},
 		6);
@@ -155,7 +118,7 @@ TEST(PlayerImpulseTracker, PitchDirectAndAfterTheXMWriter)
 	const Case cases[] = {{60, 8363, 8363}, {48, 8363, 4181.5}, {72, 8363, 16726}, {60, 22050, 22050}, {55, 44100, 33038}};
 	for (const Case& c : cases)
 	{
-		ITBuilder it = itSong({itEvent(0, 0, c.note, 1)}, 2);
+		ITBuilder it = ITFixtures::song({itEvent(0, 0, c.note, 1)}, 2);
 		it.samples[0].c5speed = c.c5speed;
 		XModule direct;
 		ASSERT_EQ(loadBytes(direct, it.build()), 0);
@@ -174,4 +137,39 @@ TEST(PlayerImpulseTracker, PitchDirectAndAfterTheXMWriter)
 		// An XM file keeps a rate to 1/128 semitone (0.45 %).
 		EXPECT_NEAR((double)steps[1] / steps[0], 1, 0.0023) << "note " << c.note << " at " << c.c5speed << " Hz";
 	}
+}
+
+// An instrument's volume envelope and fade-out reach its samples: the note
+// rises, holds on the sustain point, and falls after the note off, the same
+// way on both paths.
+TEST(PlayerImpulseTracker, InstrumentEnvelopeDirectAndAfterTheXMWriter)
+{
+	ITBuilder it = ITFixtures::sustainedEnvelope();
+	XModule direct;
+	ASSERT_EQ(loadBytes(direct, it.build()), 0);
+	const std::unique_ptr<XModule> xm = throughXM(direct);
+
+	const size_t ticks = 14 * 4;
+	std::vector<qb_sint32> volumes[2];
+	XModule* songs[2] = {&direct, xm.get()};
+	for (int path = 0; path < 2; path++)
+	{
+		PlayerHarness h;
+		h.start(*songs[path]);
+		for (size_t t = 0; t < ticks; t++)
+		{
+			h.tick();
+			volumes[path].push_back((qb_sint32)(h.voice(0).records[0].volPan & 0xFFFF));
+		}
+	}
+	const std::vector<qb_sint32>& v = volumes[0];
+	for (size_t t = 2; t < 8; t++)
+		EXPECT_LT(v[t], v[t + 1]) << "attack, tick " << t;
+	for (size_t t = 19; t < 32; t++)
+		EXPECT_EQ(v[t], v[18]) << "held, tick " << t;
+	EXPECT_GT(v[18], 0);
+	for (size_t t = 34; t < 46; t++)
+		EXPECT_GT(v[t], v[t + 1]) << "release, tick " << t;
+	EXPECT_EQ(v[ticks - 1], 0);
+	EXPECT_EQ(volumes[1], volumes[0]) << "after the XM writer";
 }

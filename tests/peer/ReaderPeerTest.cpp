@@ -49,6 +49,26 @@ namespace
 		song.patterns.clear();
 	}
 
+	// Each instrument's samples that have data, the notes naming them by
+	// their place among those, and a note naming an empty one naming none.
+	void keepSamplesWithData(PeerView& song)
+	{
+		for (PeerView::Instrument& instrument : song.instruments)
+		{
+			std::vector<int> places;
+			std::vector<PeerView::Sample> kept;
+			for (const PeerView::Sample& sample : instrument.samples)
+			{
+				places.push_back(sample.length ? (int)kept.size() : -1);
+				if (sample.length)
+					kept.push_back(sample);
+			}
+			for (int& number : instrument.noteSamples)
+				number = number >= 0 && (size_t)number < places.size() ? places[number] : -1;
+			instrument.samples = kept;
+		}
+	}
+
 	// The instruments (0-based) of an S3M file whose header gives an AdLib
 	// type (2 and above).
 	std::vector<size_t> s3mAdlibInstruments(const std::vector<uint8_t>& bytes)
@@ -79,6 +99,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool patternsComparable = fixture.name != "MOD FLT8";
 		if (!patternsComparable)
 			dropPatterns(ours);
+		// Of more than 16 sample headers we keep those with data (16 at
+		// most); the peers keep every header. Compared are the samples with data.
+		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -96,6 +119,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				continue;
 			if (!patternsComparable)
 				dropPatterns(theirs);
+			if (manyHeaders)
+				keepSamplesWithData(theirs);
 			// libxmp leaves out trailing patterns that no order plays (extra
 			// ones count where they hold something); libopenmpt keeps them all.
 			if (!peer.isLibxmp)

@@ -227,6 +227,7 @@ std::vector<ReaderFixture> readerFixtures()
 		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),
 		xmFixture("XM sample kinds", XMFixtures::sampleKinds()),
 		xmFixture("XM commands", XMFixtures::allCommands()),
+		xmFixture("XM 23 sample headers", XMFixtures::manySampleHeaders()),
 	};
 }
 

@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/mod/ModPeriods.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ namespace
 		sample.relativeNote = 0;
 		sample.finetune = XModule::modfinetunes[in.finetune];
 		sample.length = in.length;
-		sample.volume = XModule::scaleVolume64(in.volume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
 		sample.panning = 128;
 
 		qb_uint32 loopStart = in.loopStart;
@@ -218,8 +219,8 @@ namespace
 			for (qb_uint32 i = 0; i < blockChannels * ROWS; i++)
 			{
 				qb_ubyte* cell = pattern.cell(i / blockChannels, first + i % blockChannels);
-				XModule::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
-				XModule::convertProtrackerEffect(cell[2], cell[3]);
+				LoaderToolkit::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
+				LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -336,7 +337,7 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	}
 	if (layout.hasId)
 		std::memcpy(song.signature, id, ID_SIZE);
-	song.flags = (!layout.hasId || !namesChannels(id)) ? 0x200 : 0;
+	song.flags = (!layout.hasId || !namesChannels(id)) ? TModuleHeader::FLAG_PROTRACKER_RULES : 0;
 	song.patternCount = (qb_uword)patternCountOf(song.orders);
 	song.channelCount = (qb_uword)channels;
 

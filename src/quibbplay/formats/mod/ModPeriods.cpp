@@ -1,5 +1,6 @@
 #include "quibbplay/formats/mod/ModPeriods.h"
 
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 namespace
@@ -16,7 +17,7 @@ namespace
 	qb_uint32 toolkitPeriod(qb_uint32 note)
 	{
 		const qb_uint32 i = note - 1u;
-		return (qb_uint32)(((XModule::periods[i % 12] * 16) >> (i / 12)) / 4);
+		return (qb_uint32)(((LoaderToolkit::periods[i % 12] * 16) >> (i / 12)) / 4);
 	}
 }
 

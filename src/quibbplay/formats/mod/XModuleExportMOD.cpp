@@ -6,6 +6,7 @@
 // cut or padded to 64 rows.
 #include "quibbplay/model/XModule.h"
 
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/formats/mod/ModPeriods.h"
 #include "quibbplay/core/SafeSave.h"
@@ -106,10 +107,10 @@ namespace
 				return (qb_ubyte)((sample.finetune / 16) & 15);
 			const qb_sint32 rate = XModule::getc4spd(sample.relativeNote, sample.finetune);
 			qb_ubyte nibble = 0;
-			qb_sint32 best = std::abs(XModule::sfinetunes[0] - rate);
+			qb_sint32 best = std::abs(LoaderToolkit::sfinetunes[0] - rate);
 			for (qb_ubyte i = 1; i < 16; i++)
 			{
-				const qb_sint32 distance = std::abs(XModule::sfinetunes[i] - rate);
+				const qb_sint32 distance = std::abs(LoaderToolkit::sfinetunes[i] - rate);
 				if (distance < best)
 				{
 					best = distance;
@@ -196,7 +197,7 @@ namespace
 			// The volume column becomes an effect, which the effect column
 			// overrides.
 			qb_ubyte internalEffect, internalOperand, effect, operand;
-			XModule::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
+			LoaderToolkit::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
 			convertEffect(internalEffect, internalOperand, effect, operand, (qb_sint32)channel, workBuffers, tempoSlides);
 			if (event.effect)
 			{

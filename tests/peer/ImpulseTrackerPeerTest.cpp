@@ -1,7 +1,10 @@
 // IT songs played by our replayer, directly and after the XM writer, against
 // libopenmpt's playback of the IT file itself: loudness per tick after one
-// gain fit (levels differ, and IT's sample, instrument and mix volumes are
-// not applied here by design), aligned on the first onset.
+// gain fit, aligned on the first onset.
+// Differences by design, which these songs stay clear of: the replayer has
+// no new-note actions; IT sample, instrument and channel volumes and the
+// mix volume are not applied (hence the gain fit); a song saved as XM loses
+// speeds above 31 and the channel-volume command.
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
 #include "support/ITFixtures.h"

@@ -28,6 +28,7 @@ namespace
 	// A 15-instrument file has song lengths of 1 to 128, order entries up
 	// to 127, and at most this many pattern cells that Soundtracker could
 	// not have written (a period of no note, a sample above 15).
+	const qb_uint32 M15_CHANNELS = 4;
 	const qb_uint32 M15_MAX_SONG_LENGTH = 128;
 	const qb_ubyte M15_MAX_ORDER_ENTRY = 127;
 	const qb_uint32 M15_MAX_FOREIGN_CELLS = 16;
@@ -143,7 +144,7 @@ namespace
 				return false;
 		}
 		const qb_uint32 held = XModule::IDENTIFY_HEADER_SIZE - LAYOUT_15.headerSize();
-		const qb_uint32 size = std::min(patternCountOf(orders) * patternBytes(4), held);
+		const qb_uint32 size = std::min(patternCountOf(orders) * patternBytes(M15_CHANNELS), held);
 		return countForeignCells(header + LAYOUT_15.headerSize(), size) <= M15_MAX_FOREIGN_CELLS;
 	}
 
@@ -151,7 +152,7 @@ namespace
 	// all of them look like Soundtracker's.
 	bool holdsM15Patterns(XMFileBase& file, qb_uint32 patterns)
 	{
-		const qb_uint32 size = patterns * patternBytes(4);
+		const qb_uint32 size = patterns * patternBytes(M15_CHANNELS);
 		if (file.sizeWithBaseOffset() < LAYOUT_15.headerSize() + size)
 			return false;
 		std::vector<qb_ubyte> bytes(size);
@@ -301,7 +302,7 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	if (!layout.hasId && !holdsM15Patterns(file, patternCountOf(orders)))
 		return MODULE_LOAD_UNKNOWN_FORMAT;
 	const bool flt8 = layout.hasId && std::memcmp(id, "FLT8", ID_SIZE) == 0;
-	qb_uint32 channels = layout.hasId ? (qb_uint32)getPTnumchannels(id) : 4;
+	qb_uint32 channels = layout.hasId ? (qb_uint32)getPTnumchannels(id) : M15_CHANNELS;
 	if (layout.hasId && std::memcmp(id, "M.K.", ID_SIZE) == 0 && isWideMK(header, file.sizeWithBaseOffset(), patternCountOf(orders)))
 		channels = WIDE_MK_CHANNELS;
 	// A file too short to hold its own header is cut, not a song.

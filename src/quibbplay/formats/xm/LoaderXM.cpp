@@ -267,7 +267,7 @@ namespace
 	struct FileSample
 	{
 		qb_sint32 slot;
-		qb_uint32 droppedBytes;
+		qb_uint64 droppedBytes;
 	};
 
 	class XMReader
@@ -600,7 +600,8 @@ namespace
 			addNameToMessage(sample);
 			if (onlyWithData && (sample.length == 0 || kept == SAMPLE_SLOTS))
 			{
-				layout.push_back({-1, isADPCM(sample) ? ADPCM_TABLE_SIZE + (sample.length + 1) / 2 : sample.length});
+				const bool packed = isADPCM(sample) && sample.length > 0;
+				layout.push_back({-1, packed ? ADPCM_TABLE_SIZE + ((qb_uint64)sample.length + 1) / 2 : sample.length});
 				continue;
 			}
 			QB_ASSERT(base + kept < XModule::MAX_SAMPLES);
@@ -639,7 +640,7 @@ namespace
 		{
 			if (sample.slot < 0)
 			{
-				file.seek(file.pos() + std::min(sample.droppedBytes, file.bytesLeft()));
+				file.seek(file.pos() + (qb_uint32)std::min<qb_uint64>(sample.droppedBytes, file.bytesLeft()));
 				continue;
 			}
 			qb_sint32 result = readSample((qb_uint32)sample.slot);

@@ -559,6 +559,9 @@ TEST(LoaderXM, InstrumentsWithMoreThan16SampleHeaders)
 	samples[17].reserved = 0xAD;
 	samples[17].lengthField = 10;
 	samples[17].rawData = std::vector<qb_ubyte>(16 + 5, 1);
+	// An empty header with the ADPCM mark holds no bytes, not even a table.
+	samples.resize(21);
+	samples[20].reserved = 0xAD;
 	std::unique_ptr<XModule> module = loaded(song);
 	EXPECT_TRUE(songKeepsInvariants(*module));
 	EXPECT_EQ(module->instruments[0].sampleCount, 16);

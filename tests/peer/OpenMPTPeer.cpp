@@ -21,7 +21,8 @@ namespace
 		const std::string name = type ? type : "";
 		openmpt_free_string(type);
 		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
-			{"it", PeerFormat::IT}}, format);
+			{"it", PeerFormat::IT}, {"mtm", PeerFormat::MTM}, {"ptm", PeerFormat::PTM}, {"stm", PeerFormat::STM}, {"ult", PeerFormat::ULT},
+			{"far", PeerFormat::FAR}, {"669", PeerFormat::F669}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)

@@ -18,7 +18,13 @@ enum class PeerFormat
 	XM,
 	MOD,
 	S3M,
-	IT
+	IT,
+	MTM,
+	PTM,
+	STM,
+	ULT,
+	FAR,
+	F669
 };
 
 struct PeerView

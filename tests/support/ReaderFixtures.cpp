@@ -3,6 +3,7 @@
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
+#include "support/MTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
@@ -203,6 +204,40 @@ namespace
 
 namespace
 {
+	ReaderFixture mtmFixture()
+	{
+		MTMBuilder mtm;
+		mtm.title = "fixture mtm";
+		mtm.channels = 5;
+		mtm.orders = {0, 1, 0};
+		mtm.comment = std::string("a comment of more than forty characters, cut into lines") + '\0' + "after a NUL";
+		MTMSampleSpec looped;
+		looped.name = "looped";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.finetune = 3;
+		mtm.samples.push_back(looped);
+		MTMSampleSpec empty;
+		empty.name = "no data";
+		mtm.samples.push_back(empty);
+		MTMSampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.data.assign(40, 0x90);
+		mtm.samples.push_back(plain);
+		for (int t = 0; t < 4; t++)
+		{
+			std::vector<std::array<uint8_t, 3>> track(64, std::array<uint8_t, 3>{0, 0, 0});
+			for (int row = t; row < 64; row += 5)
+				track[row] = mtmCell(1 + (row + t * 7) % 60, 1 + (row / 5 + t) % 3, (row / 5) % 16, row * 3);
+			mtm.tracks.push_back(track);
+		}
+		mtm.patterns = {{1, 2, 0, 3, 1}, {4, 1, 2, 9, 0, 3}};
+		return {"MTM", "MTM", mtm.build(), mtm.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -222,6 +257,7 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),
+		mtmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),
 		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const qb_sint32 XModule::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
 
@@ -631,4 +632,51 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
+}
+
+void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	if (width == 0)
+		return;
+	std::vector<char> source(width);
+	std::vector<char> line(width + 1);
+	for (qb_uint32 at = 0; at < length; at += width)
+	{
+		const qb_uint32 size = std::min(width, length - at);
+		std::fill(source.begin(), source.end(), 0);
+		for (qb_uint32 i = 0; i < size; i++)
+			source[i] = (text[at + i] == 0 && (options & MESSAGE_NUL_AS_BLANK)) ? ' ' : (char)text[at + i];
+		convertStr(line.data(), source.data(), (qb_sint32)width, false);
+		if (line[0] != 0 || !(options & MESSAGE_SKIP_EMPTY))
+			addSongMessageLine(line.data());
+	}
+}
+
+void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	std::vector<qb_ubyte> text(std::min(length, file.bytesLeft()));
+	file.readRecord(text.data(), (qb_uint32)text.size());
+	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
+}
+
+void XModule::fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType)
+{
+	sample.type &= (qb_ubyte)~TXMSample::TYPE_LOOP_MASK;
+	if (start < 0 || start >= (qb_sint64)sample.length || end <= start)
+	{
+		sample.loopStart = 0;
+		sample.loopLength = 0;
+		return;
+	}
+	sample.loopStart = (qb_uint32)start;
+	sample.loopLength = (qb_uint32)(std::min<qb_sint64>(end, sample.length) - start);
+	sample.type |= loopType;
+}
+
+void XModule::convertExtendedPanning(qb_ubyte& effect, qb_ubyte& operand)
+{
+	if (effect != EffectSetCoarsePanning)
+		return;
+	effect = EffectSetPanning;
+	operand = (qb_ubyte)(operand * 16);
 }

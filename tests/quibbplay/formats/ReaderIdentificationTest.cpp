@@ -57,6 +57,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"an unknown ID", withBytes(std::vector<uint8_t>(1080, 0), 1080, "M&K&"), nullptr},
 		{"33 channels", withBytes(std::vector<uint8_t>(1080, 0), 1080, "33CH"), nullptr},
 		{"nothing", std::vector<uint8_t>(16, 0), nullptr},
+		{"MTM version 16", withBytes({}, 0, "MTM\x10"), "MTM"},
+		{"MTM version 17", withBytes({}, 0, "MTM\x11"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

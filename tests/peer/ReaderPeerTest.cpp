@@ -63,6 +63,34 @@ namespace
 		}
 		return adlib;
 	}
+
+	// The instruments (0-based) of an STM file whose sample is shorter than
+	// 32 bytes but not empty.
+	std::vector<size_t> stmShortSamples(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> shortOnes;
+		for (size_t i = 0; i < 31; i++)
+		{
+			const uint32_t length = le16At(bytes, 48 + 32 * i + 16);
+			if (length > 0 && length < 32)
+				shortOnes.push_back(i);
+		}
+		return shortOnes;
+	}
+
+	// Instruments a format's reader leaves out on purpose, with the reason.
+	std::vector<size_t> instrumentsKeptOurWay(const ReaderFixture& fixture)
+	{
+		// AdLib instruments are not read and stay nameless and without a
+		// sample; both peers keep their names and libxmp an empty sample.
+		if (std::strcmp(fixture.format, "S3M") == 0)
+			return s3mAdlibInstruments(fixture.bytes);
+		// Scream Tracker 2 plays no sample shorter than 32 bytes; libxmp
+		// keeps them.
+		if (std::strcmp(fixture.format, "STM") == 0)
+			return stmShortSamples(fixture.bytes);
+		return {};
+	}
 }
 
 TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
@@ -106,10 +134,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// Tracker cuts the note, as we and libopenmpt read it.
 			if (peer.isLibxmp && s3m)
 				replaceNote(theirs, 121, 122);
-			// Kept on purpose: AdLib instruments are not read and stay
-			// nameless and without a sample; both peers keep their names and
-			// libxmp an empty sample. They are left out.
-			for (size_t i : s3m ? s3mAdlibInstruments(fixture.bytes) : std::vector<size_t>())
+			// Kept on purpose: instruments our readers leave out as the
+			// format's own tracker does.
+			for (size_t i : instrumentsKeptOurWay(fixture))
 			{
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];

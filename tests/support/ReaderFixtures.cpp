@@ -5,6 +5,7 @@
 #include "support/ModBuilder.h"
 #include "support/MTMBuilder.h"
 #include "support/S3MBuilder.h"
+#include "support/STMBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -238,6 +239,42 @@ namespace
 		return {"MTM", "MTM", mtm.build(), mtm.sizeFields()};
 	}
 
+	// Version 2.21: files of version x.00 store 64 order bytes, which the
+	// reader does not take.
+	ReaderFixture stmFixture()
+	{
+		STMBuilder stm;
+		stm.title = "fixture stm";
+		stm.orders = {0, 1, 0, 2};
+		STMSampleSpec looped;
+		looped.fileName = "LOOPED.SMP";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.c3Rate = 16000;
+		stm.samples.push_back(looped);
+		STMSampleSpec tooShort;
+		tooShort.fileName = "SHORT.SMP";
+		tooShort.data.assign(20, 5);
+		stm.samples.push_back(tooShort);
+		STMSampleSpec plain;
+		plain.fileName = "PLAIN.SMP";
+		plain.volume = 40;
+		plain.data.assign(48, 0x30);
+		stm.samples.push_back(plain);
+		for (int p = 0; p < 3; p++)
+		{
+			stm.addPattern();
+			for (int row = p; row < 64; row += 3)
+			{
+				const int octave = (row / 12) % 5;
+				stm.cell(row, (row / 3) % 4, stmCell((octave << 4) | (row % 12), 1 + (row + p) % 3, (row * 5) % 70, (row / 3) % 16, row * 2));
+			}
+		}
+		return {"STM", "STM", stm.build(), stm.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -258,6 +295,7 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, false),
 		itFixture(true, true),
 		mtmFixture(),
+		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),
 		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),

@@ -4,6 +4,7 @@
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
+#include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -19,6 +20,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }

@@ -49,6 +49,42 @@ namespace
 		song.patterns.clear();
 	}
 
+	// Our 669 songs carry each pattern's tempo on a channel of their own
+	// in front of the file's tracks; the peers keep the tempo elsewhere.
+	void dropFirstChannel(PeerView& song)
+	{
+		for (PeerView::Pattern& pattern : song.patterns)
+		{
+			std::vector<PeerView::Cell> kept;
+			for (size_t i = 0; i < pattern.cells.size(); i++)
+			{
+				if (i % song.channels != 0)
+					kept.push_back(pattern.cells[i]);
+			}
+			pattern.cells = kept;
+		}
+		song.channels--;
+	}
+
+	// Patterns that end at a break row: we give them the rows up to it,
+	// the peers keep 64 rows and break there.
+	void keepRowsUpToOurBreaks(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			PeerView::Pattern& pattern = peer.patterns[p];
+			if (pattern.rows <= ours.patterns[p].rows)
+				continue;
+			pattern.rows = ours.patterns[p].rows;
+			pattern.cells.resize((size_t)pattern.rows * peer.channels);
+		}
+	}
+
+	bool endsPatternsAtBreakRows(const ReaderFixture& fixture)
+	{
+		return std::strcmp(fixture.format, "669") == 0 || std::strcmp(fixture.format, "FAR") == 0;
+	}
+
 	// The instruments (0-based) of an S3M file whose header gives an AdLib
 	// type (2 and above).
 	std::vector<size_t> s3mAdlibInstruments(const std::vector<uint8_t>& bytes)
@@ -107,6 +143,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool patternsComparable = fixture.name != "MOD FLT8";
 		if (!patternsComparable)
 			dropPatterns(ours);
+		if (std::strcmp(fixture.format, "669") == 0)
+			dropFirstChannel(ours);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -124,6 +162,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				continue;
 			if (!patternsComparable)
 				dropPatterns(theirs);
+			if (endsPatternsAtBreakRows(fixture))
+				keepRowsUpToOurBreaks(theirs, ours);
 			// libxmp leaves out trailing patterns that no order plays (extra
 			// ones count where they hold something); libopenmpt keeps them all.
 			if (!peer.isLibxmp)
@@ -141,7 +181,14 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			EXPECT_EQ(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs)), "");
+			const PeerIgnore compared = notesAndVolumes(ours, theirs);
+			// Kept on purpose: 669 volumes v become (v + 1) × 16 (255 for 15)
+			// on the 0..255 scale; both peers scale them to 0..64 otherwise.
+			const bool ownVolumes = std::strcmp(fixture.format, "669") == 0;
+			const PeerIgnore ignore = [&](const PeerCellField& field) {
+				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
+			};
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 }

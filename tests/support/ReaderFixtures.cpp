@@ -1,5 +1,6 @@
 #include "support/ReaderFixtures.h"
 
+#include "support/Composer669Builder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
@@ -275,6 +276,46 @@ namespace
 		return {"STM", "STM", stm.build(), stm.sizeFields()};
 	}
 
+	ReaderFixture composer669Fixture()
+	{
+		Composer669Builder song;
+		song.message = "fixture 669                          second line of the message           third";
+		// libopenmpt takes no file with more orders than patterns, nor a
+		// tempo of 0 or above 15.
+		song.orders = {0, 2, 1};
+		song.restart = 1;
+		Composer669SampleSpec looped;
+		looped.name = "looped.sam";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		song.samples.push_back(looped);
+		Composer669SampleSpec empty;
+		empty.name = "empty.sam";
+		song.samples.push_back(empty);
+		Composer669SampleSpec plain;
+		plain.name = "plain.sam";
+		plain.data.assign(40, 0x70);
+		song.samples.push_back(plain);
+		for (int p = 0; p < 3; p++)
+		{
+			Composer669Pattern pattern;
+			pattern.tempo = (uint8_t)(4 + p * 5);
+			pattern.breakRow = (uint8_t)(p == 0 ? 63 : 20 + p * 10);
+			for (int row = p; row < 64; row += 3)
+			{
+				const int track = (row / 3) % 8;
+				if (row % 9 == 4)
+					pattern.set(row, track, {0xFE, (uint8_t)(row % 16), 0xFF});
+				else
+					pattern.set(row, track, event669(5 + (row * 7 + p) % 50, (row / 3 + p) % 3, row % 16, (row / 3) % 7, row));
+			}
+			song.patterns.push_back(pattern);
+		}
+		return {"669", "669", song.build(), song.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -295,6 +336,7 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, false),
 		itFixture(true, true),
 		mtmFixture(),
+		composer669Fixture(),
 		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),

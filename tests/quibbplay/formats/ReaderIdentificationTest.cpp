@@ -39,6 +39,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 {
 	const std::vector<uint8_t> mod = readerFixtureBytes("MOD M.K.");
 	ASSERT_FALSE(mod.empty());
+	std::vector<uint8_t> mod669 = withBytes(mod, 0, "if");
+	std::fill(mod669.begin() + 2, mod669.begin() + 497, 0);
 	struct Case
 	{
 		const char* what;
@@ -62,9 +64,16 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"STM tag of Scream Tracker", withBytes({}, 20, "!Scream!"), "STM"},
 		{"STM tag of BMOD2STM", withBytes({}, 20, "BMOD2STM"), "STM"},
 		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},
+		{"669 marker in zeros", withBytes({}, 0, "if"), "669"},
+		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;
+
+	// A header that passes the 669 test is 669 whatever else it is.
+	XModule module;
+	EXPECT_EQ(loadBytes(module, mod669), 0);
+	EXPECT_EQ(module.type, XModule::ModuleType_669);
 }
 
 // The 15-instrument heuristic, exactly: title bytes 0 or 32..125; sample

@@ -72,7 +72,7 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 
 	// A header that passes the 669 test is 669 whatever else it is.
 	XModule module;
-	EXPECT_EQ(loadBytes(module, mod669), 0);
+	EXPECT_EQ(loadBytes(module, mod669), MODULE_LOAD_OK);
 	EXPECT_EQ(module.type, XModule::ModuleType_669);
 }
 

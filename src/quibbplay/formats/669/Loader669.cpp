@@ -1,6 +1,7 @@
 #include "quibbplay/formats/669/Loader669.h"
 
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/core/XMFileBase.h"
 
 #include <algorithm>
@@ -73,9 +74,9 @@ namespace
 		sample.flags = 0;
 		const qb_uint32 loopEnd = LittleEndian::GET_DWORD(bytes + 21);
 		if (loopEnd == NO_LOOP_END || loopEnd > sample.length)
-			XModule::fitSampleLoop(sample, 0, 0, 0);
+			LoaderToolkit::fitSampleLoop(sample, 0, 0, 0);
 		else
-			XModule::fitSampleLoop(sample, LittleEndian::GET_DWORD(bytes + 17), loopEnd, TXMSample::TYPE_LOOP_FORWARD);
+			LoaderToolkit::fitSampleLoop(sample, LittleEndian::GET_DWORD(bytes + 17), loopEnd, TXMSample::TYPE_LOOP_FORWARD);
 	}
 
 	void convertEvent(const qb_ubyte* bytes, qb_ubyte* cell)
@@ -88,7 +89,7 @@ namespace
 		}
 		if (bytes[0] < EVENT_VOLUME_ONLY)
 		{
-			cell[0] = XModule::sanitizeNote((bytes[0] >> 2) + 25);
+			cell[0] = LoaderToolkit::sanitizeNote((bytes[0] >> 2) + 25);
 			cell[1] = (qb_ubyte)((((bytes[0] & 3) << 4) | (bytes[1] >> 4)) + 1);
 		}
 		const qb_ubyte command = bytes[2] >> 4;

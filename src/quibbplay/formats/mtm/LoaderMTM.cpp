@@ -1,6 +1,7 @@
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/core/XMFileBase.h"
 
 #include <algorithm>
@@ -53,10 +54,10 @@ namespace
 	{
 		std::memcpy(sample.name, bytes, SAMPLE_NAME_SIZE);
 		sample.length = LittleEndian::GET_DWORD(bytes + 22);
-		sample.volume = XModule::scaleVolume64(bytes[35]);
+		sample.volume = LoaderToolkit::scaleVolume64(bytes[35]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
 		sample.finetune = (qb_sbyte)(qb_ubyte)(bytes[34] * 16);
-		XModule::fitSampleLoop(sample, LittleEndian::GET_DWORD(bytes + 26), LittleEndian::GET_DWORD(bytes + 30),
+		LoaderToolkit::fitSampleLoop(sample, LittleEndian::GET_DWORD(bytes + 26), LittleEndian::GET_DWORD(bytes + 30),
 			TXMSample::TYPE_LOOP_FORWARD);
 		if (sample.loopStart <= SHORTEST_LOOP)
 			sample.loopStart = 0;
@@ -70,12 +71,12 @@ namespace
 	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
 	{
 		const qb_ubyte note = bytes[0] >> 2;
-		cell[0] = note ? XModule::sanitizeNote(note + 25) : 0;
+		cell[0] = note ? LoaderToolkit::sanitizeNote(note + 25) : 0;
 		cell[1] = (qb_ubyte)(((bytes[0] & 3) << 4) | (bytes[1] >> 4));
 		cell[2] = bytes[1] & 0x0F;
 		cell[3] = bytes[2];
-		XModule::convertProtrackerEffect(cell[2], cell[3]);
-		XModule::convertExtendedPanning(cell[2], cell[3]);
+		LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
+		LoaderToolkit::convertExtendedPanning(cell[2], cell[3]);
 	}
 
 	class MTMReader
@@ -110,7 +111,7 @@ namespace
 
 		std::memcpy(song.signature, bytes, 3);
 		std::memcpy(song.title, header.title, TITLE_SIZE);
-		song.flags = 0x200;
+		song.flags = TModuleHeader::FLAG_PROTRACKER_RULES;
 		song.mainVolume = 255;
 		song.speed = 6;
 		song.tempo = 125;

@@ -1,6 +1,7 @@
 #include "quibbplay/formats/stm/LoaderSTM.h"
 
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/core/XMFileBase.h"
 
 #include <algorithm>
@@ -50,11 +51,11 @@ namespace
 		std::memcpy(sample.name, bytes, FILE_NAME_SIZE);
 		sample.length = LittleEndian::GET_WORD(bytes + 16);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
-		sample.volume = XModule::scaleVolume64(bytes[22]);
+		sample.volume = LoaderToolkit::scaleVolume64(bytes[22]);
 		const qb_uint32 rate = LittleEndian::GET_WORD(bytes + 24) * C3_RATE_SCALE / C3_RATE_BASE;
 		XModule::convertc4spd(rate, &sample.finetune, &sample.relativeNote);
 		const qb_uint32 loopEnd = LittleEndian::GET_WORD(bytes + 20);
-		XModule::fitSampleLoop(sample, LittleEndian::GET_WORD(bytes + 18), loopEnd == NO_LOOP ? 0 : loopEnd,
+		LoaderToolkit::fitSampleLoop(sample, LittleEndian::GET_WORD(bytes + 18), loopEnd == NO_LOOP ? 0 : loopEnd,
 			TXMSample::TYPE_LOOP_FORWARD);
 	}
 
@@ -71,13 +72,13 @@ namespace
 	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
 	{
 		if (bytes[0] != NOTE_NONE)
-			cell[0] = XModule::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
+			cell[0] = LoaderToolkit::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
 		cell[1] = bytes[1] >> 3;
 		const qb_uint32 volume = (bytes[2] >> 4) * 8u + (bytes[1] & 7);
 		if (volume <= VOLUME_MAX)
 		{
 			cell[2] = EffectSetVolume;
-			cell[3] = XModule::scaleVolume64(volume);
+			cell[3] = LoaderToolkit::scaleVolume64(volume);
 		}
 		convertEffect(bytes[2] & 15, bytes[3], cell[4], cell[5]);
 	}
@@ -110,8 +111,8 @@ namespace
 		std::memcpy(song.signature, bytes + TAG_OFFSET, TAG_SIZE);
 		song.speed = bytes[32] >> 4;
 		song.patternCount = bytes[33];
-		song.mainVolume = XModule::scaleVolume64(bytes[34]);
-		song.flags = 9;
+		song.mainVolume = LoaderToolkit::scaleVolume64(bytes[34]);
+		song.flags = TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK | TModuleHeader::FLAG_ARPEGGIO_SETS_PERIOD;
 		song.tempo = 124;
 		song.instrumentCount = INSTRUMENTS;
 		song.channelCount = CHANNELS;

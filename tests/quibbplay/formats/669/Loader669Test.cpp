@@ -39,7 +39,7 @@ TEST(Loader669, HeaderAndMessage)
 	song.orders = {0, 1, 0, 255, 1};
 	song.patterns.resize(2);
 	XModule module;
-	ASSERT_EQ(loadBytes(module, song.build()), 0);
+	ASSERT_EQ(loadBytes(module, song.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.type, XModule::ModuleType_669);
 	EXPECT_STREQ(module.header.signature, "JN");
 	EXPECT_STREQ(module.header.title, "title of thirty-two characters");
@@ -59,7 +59,7 @@ TEST(Loader669, HeaderAndMessage)
 
 	// Without an end mark all 128 orders play.
 	song.orders.assign(128, 1);
-	ASSERT_EQ(loadBytes(module, song.build()), 0);
+	ASSERT_EQ(loadBytes(module, song.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.header.orderCount, 128);
 }
 
@@ -90,7 +90,7 @@ TEST(Loader669, TempoChannelAndEvents)
 		song.patterns[2].set(31, 7, c.event);
 		song.patterns[2].set(32, 7, c.event);
 		XModule module;
-		ASSERT_EQ(readBytes<Loader669>(module, song.build()), 0);
+		ASSERT_EQ(readBytes<Loader669>(module, song.build()), MODULE_LOAD_OK);
 		SCOPED_TRACE((int)c.event[0]);
 		ASSERT_EQ(module.patterns[2].rows, 32);
 		EXPECT_EQ(module.patterns[2].channels, 9);
@@ -110,7 +110,7 @@ TEST(Loader669, CutPattern)
 	std::vector<uint8_t> bytes = song.build();
 	bytes.resize(497 + 24 + 2);
 	XModule module;
-	ASSERT_EQ(readBytes<Loader669>(module, bytes), 0);
+	ASSERT_EQ(readBytes<Loader669>(module, bytes), MODULE_LOAD_OK);
 	EXPECT_EQ(cellOf(module, 0, 0, 1), (std::vector<int>{45, 1, 0x0C, 255, 0, 0}));
 	EXPECT_EQ(cellOf(module, 0, 1, 1), (std::vector<int>{0, 0, 0, 0, 0, 0}));
 	EXPECT_EQ(cellOf(module, 0, 63, 8), (std::vector<int>{0, 0, 0, 0, 0, 0}));
@@ -137,7 +137,7 @@ TEST(Loader669, SamplesAndTheirLoops)
 		Composer669Builder song = simple669();
 		song.samples = {sample669("", 0), sample669("thirteen char", 100, c.loopStart, c.loopEnd)};
 		XModule module;
-		ASSERT_EQ(loadBytes(module, song.build()), 0);
+		ASSERT_EQ(loadBytes(module, song.build()), MODULE_LOAD_OK);
 		SCOPED_TRACE(c.loopEnd);
 		ASSERT_EQ(module.header.sampleCount, 1);
 		EXPECT_EQ(module.instruments[0].sampleCount, 0);
@@ -174,11 +174,11 @@ TEST(Loader669, Identification)
 		bytes[c.offset] = c.value;
 		EXPECT_EQ(identifyBytes(bytes) != nullptr, c.recognised) << c.offset << " = " << (int)c.value;
 		XModule module;
-		EXPECT_EQ(readBytes<Loader669>(module, bytes), c.recognised ? 0 : -8) << c.offset << " = " << (int)c.value;
+		EXPECT_EQ(readBytes<Loader669>(module, bytes), c.recognised ? MODULE_LOAD_OK : MODULE_LOAD_MALFORMED) << c.offset << " = " << (int)c.value;
 	}
 	// A header the file does not hold whole.
 	std::vector<uint8_t> bytes = simple669().build();
 	bytes.resize(496);
 	XModule module;
-	EXPECT_EQ(readBytes<Loader669>(module, bytes), -8);
+	EXPECT_EQ(readBytes<Loader669>(module, bytes), MODULE_LOAD_MALFORMED);
 }

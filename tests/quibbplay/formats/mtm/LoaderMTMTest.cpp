@@ -45,7 +45,7 @@ TEST(LoaderMTM, HeaderAndSharedTracks)
 	// song's channels, track 3 does not exist, track 0 is empty.
 	mtm.patterns = {{1, 0, 1, 2}, {2, 3, 1}};
 	XModule module;
-	ASSERT_EQ(loadBytes(module, mtm.build()), 0);
+	ASSERT_EQ(loadBytes(module, mtm.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.type, XModule::ModuleType_MTM);
 	EXPECT_STREQ(module.header.title, "mtm song");
 	EXPECT_EQ(0, std::memcmp(module.header.signature, "MTM", 4));
@@ -105,7 +105,7 @@ TEST(LoaderMTM, SamplesAndTheirLoops)
 		mtm.samples[1].finetune = 8;
 		mtm.samples[1].volume = 32;
 		XModule module;
-		ASSERT_EQ(loadBytes(module, mtm.build()), 0);
+		ASSERT_EQ(loadBytes(module, mtm.build()), MODULE_LOAD_OK);
 		ASSERT_EQ(module.header.sampleCount, 1);
 		EXPECT_EQ(module.instruments[0].sampleCount, 0);
 		EXPECT_EQ(module.instruments[1].sampleCount, 1);
@@ -133,7 +133,7 @@ TEST(LoaderMTM, CommentLinesOfFortyCharacters)
 	comment[45] = 0;
 	mtm.comment = comment;
 	XModule module;
-	ASSERT_EQ(loadBytes(module, mtm.build()), 0);
+	ASSERT_EQ(loadBytes(module, mtm.build()), MODULE_LOAD_OK);
 	ASSERT_NE(module.message, nullptr);
 	const std::string expected = comment.substr(0, 40) + "\r" + comment.substr(40, 5) + " " + comment.substr(46, 34) + "\r" + comment.substr(80);
 	EXPECT_EQ(std::string(module.message), expected);
@@ -149,13 +149,13 @@ TEST(LoaderMTM, CountsAreBoundedBeforeUse)
 		qb_sint32 result;
 	};
 	const Case cases[] = {
-		{"version 0x11", 3, 0x11, -8},
-		{"no channels", 33, 0, -8},
-		{"33 channels", 33, 33, -8},
-		{"no rows", 32, 0, -8},
-		{"tracks beyond the file", 25, 0x10, -8},
-		{"patterns beyond the file", 26, 200, -8},
-		{"order count 200", 27, 199, 0},
+		{"version 0x11", 3, 0x11, MODULE_LOAD_MALFORMED},
+		{"no channels", 33, 0, MODULE_LOAD_MALFORMED},
+		{"33 channels", 33, 33, MODULE_LOAD_MALFORMED},
+		{"no rows", 32, 0, MODULE_LOAD_MALFORMED},
+		{"tracks beyond the file", 25, 0x10, MODULE_LOAD_MALFORMED},
+		{"patterns beyond the file", 26, 200, MODULE_LOAD_MALFORMED},
+		{"order count 200", 27, 199, MODULE_LOAD_OK},
 	};
 	for (const Case& c : cases)
 	{
@@ -163,7 +163,7 @@ TEST(LoaderMTM, CountsAreBoundedBeforeUse)
 		bytes[c.offset] = c.value;
 		XModule module;
 		EXPECT_EQ(readBytes<LoaderMTM>(module, bytes), c.result) << c.what;
-		if (c.result == 0)
+		if (c.result == MODULE_LOAD_OK)
 		{
 			EXPECT_EQ(module.header.orderCount, 128) << c.what;
 		}

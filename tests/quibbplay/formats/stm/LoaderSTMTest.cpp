@@ -37,7 +37,7 @@ TEST(LoaderSTM, HeaderFields)
 	stm.globalVolume = 32;
 	stm.tag = "BMOD2STM";
 	XModule module;
-	ASSERT_EQ(loadBytes(module, stm.build()), 0);
+	ASSERT_EQ(loadBytes(module, stm.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.type, XModule::ModuleType_STM);
 	EXPECT_STREQ(module.header.title, "stm song");
 	EXPECT_STREQ(module.header.signature, "BMOD2STM");
@@ -87,7 +87,7 @@ TEST(LoaderSTM, Cells)
 		STMBuilder stm = simpleSTM();
 		stm.cell(5, 2, c.bytes);
 		XModule module;
-		ASSERT_EQ(readBytes<LoaderSTM>(module, stm.build()), 0);
+		ASSERT_EQ(readBytes<LoaderSTM>(module, stm.build()), MODULE_LOAD_OK);
 		EXPECT_EQ(cellOf(module, 0, 5, 2), c.cell) << (int)c.bytes[0] << " " << (int)c.bytes[2];
 	}
 }
@@ -117,7 +117,7 @@ TEST(LoaderSTM, SamplesAndTheirLoops)
 		stm.samples = {stmSample("SHORT.SMP", 31), stmSample("LOOP.SMP", c.length, c.loopStart, c.loopEnd)};
 		stm.samples[1].c3Rate = 16896;
 		XModule module;
-		ASSERT_EQ(loadBytes(module, stm.build()), 0);
+		ASSERT_EQ(loadBytes(module, stm.build()), MODULE_LOAD_OK);
 		SCOPED_TRACE(c.loopEnd);
 		ASSERT_EQ(module.header.sampleCount, 1);
 		EXPECT_EQ(module.instruments[0].sampleCount, 0);
@@ -149,7 +149,7 @@ TEST(LoaderSTM, OrdersAndPatternsTheFileDoesNotHold)
 	// 3 read as empty cells.
 	bytes.resize(bytes.size() - 1024 + 16 + 2);
 	XModule module;
-	ASSERT_EQ(readBytes<LoaderSTM>(module, bytes), 0);
+	ASSERT_EQ(readBytes<LoaderSTM>(module, bytes), MODULE_LOAD_OK);
 	EXPECT_EQ(module.header.orderCount, 128);
 	ASSERT_EQ(module.header.patternCount, 4);
 	EXPECT_EQ(cellOf(module, 1, 0, 0), (std::vector<int>{73, 1, 0, 0, 0, 0}));
@@ -161,6 +161,6 @@ TEST(LoaderSTM, OrdersAndPatternsTheFileDoesNotHold)
 	}
 
 	stm.orders = {0, 1, 99, 0};
-	ASSERT_EQ(readBytes<LoaderSTM>(module, stm.build()), 0);
+	ASSERT_EQ(readBytes<LoaderSTM>(module, stm.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.header.orderCount, 2);
 }

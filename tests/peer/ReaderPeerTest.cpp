@@ -80,6 +80,17 @@ namespace
 		}
 	}
 
+	// A FAR pattern without data that an order may name gets one empty row
+	// from us, none from the peers.
+	void emptyPatternsAsOneRow(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			if (peer.patterns[p].rows == 0 && ours.patterns[p].rows == 1)
+				peer.patterns[p] = ours.patterns[p];
+		}
+	}
+
 	bool endsPatternsAtBreakRows(const ReaderFixture& fixture)
 	{
 		return std::strcmp(fixture.format, "669") == 0 || std::strcmp(fixture.format, "FAR") == 0;
@@ -164,6 +175,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				dropPatterns(theirs);
 			if (endsPatternsAtBreakRows(fixture))
 				keepRowsUpToOurBreaks(theirs, ours);
+			if (std::strcmp(fixture.format, "FAR") == 0)
+				emptyPatternsAsOneRow(theirs, ours);
 			// libxmp leaves out trailing patterns that no order plays (extra
 			// ones count where they hold something); libopenmpt keeps them all.
 			if (!peer.isLibxmp)
@@ -183,8 +196,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			}
 			const PeerIgnore compared = notesAndVolumes(ours, theirs);
 			// Kept on purpose: 669 volumes v become (v + 1) × 16 (255 for 15)
-			// on the 0..255 scale; both peers scale them to 0..64 otherwise.
-			const bool ownVolumes = std::strcmp(fixture.format, "669") == 0;
+			// and FAR volumes min(4v, 64) on the 0..255 scale; both peers
+			// scale them otherwise.
+			const bool ownVolumes = endsPatternsAtBreakRows(fixture);
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};

@@ -1,6 +1,7 @@
 #include "support/ReaderFixtures.h"
 
 #include "support/Composer669Builder.h"
+#include "support/FARBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
@@ -316,6 +317,47 @@ namespace
 		return {"669", "669", song.build(), song.sizeFields()};
 	}
 
+	ReaderFixture farFixture()
+	{
+		FARBuilder far;
+		far.title = "fixture far";
+		far.message = "a message of two lines";
+		far.orders = {0, 1, 0, 3};
+		far.restart = 1;
+		for (int p = 0; p < 4; p++)
+		{
+			FARPatternSpec pattern(p == 1 ? 32 : 64, (uint8_t)(p == 1 ? 20 : 40 + p * 5));
+			for (int row = p; row < (int)pattern.cells.size() / 16; row += 3)
+				pattern.set(row, (row / 3 + p) % 16, {(uint8_t)(1 + (row * 5 + p) % 60), (uint8_t)((row / 3) % 3), (uint8_t)(row % 16),
+					(uint8_t)(row * 7)});
+			far.patterns.push_back(pattern);
+		}
+		far.absent = {false, false, true, false};
+		FARSampleSpec looped;
+		looped.slot = 0;
+		looped.name = "looped";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.loopMode = 8;
+		far.samples.push_back(looped);
+		FARSampleSpec wide;
+		wide.slot = 1;
+		wide.name = "sixteen bit";
+		wide.type = 1;
+		for (int i = 0; i < 64; i++)
+			wide.data.push_back((uint8_t)(i * 9));
+		far.samples.push_back(wide);
+		FARSampleSpec later;
+		later.slot = 2;
+		later.name = "plain";
+		later.volume = 8;
+		later.data.assign(40, 0x20);
+		far.samples.push_back(later);
+		return {"FAR", "FAR", far.build(), far.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -337,6 +379,7 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, true),
 		mtmFixture(),
 		composer669Fixture(),
+		farFixture(),
 		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),

@@ -1,6 +1,7 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
@@ -19,6 +20,7 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);

@@ -65,6 +65,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"STM tag of BMOD2STM", withBytes({}, 20, "BMOD2STM"), "STM"},
 		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},
 		{"669 marker in zeros", withBytes({}, 0, "if"), "669"},
+		{"FAR with its 0xFE", withBytes({}, 0, "FAR\xFE"), "FAR"},
+		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)

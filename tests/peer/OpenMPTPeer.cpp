@@ -102,9 +102,9 @@ namespace
 		PeerView::Cell cell;
 		cell.note = peerNote(format, openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE),
 			OPENMPT_NOTE_OFF, OPENMPT_NOTE_CUT, OPENMPT_NOTE_FADE);
-		// libopenmpt reads FAR notes an octave below its other formats; we
-		// and libxmp read them as note + 36.
-		if (format == PeerFormat::FAR)
+		// libopenmpt reads FAR and PTM notes an octave below its other
+		// formats; we and libxmp read them an octave higher.
+		if (format == PeerFormat::FAR || format == PeerFormat::PTM)
 			cell.note = shiftPeerNote(cell.note, 12);
 		cell.instrument = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
 		std::string volumeLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUMEEFFECT);

@@ -125,6 +125,34 @@ namespace
 		return shortOnes;
 	}
 
+	// The instruments (0-based) of a PTM file whose header is of kind 0
+	// (no sample).
+	std::vector<size_t> ptmHeadersWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> headers;
+		for (size_t i = 0; i < le16At(bytes, 34); i++)
+		{
+			const size_t at = 608 + 80 * i;
+			if (at < bytes.size() && (bytes[at] & 3) == 0)
+				headers.push_back(i);
+		}
+		return headers;
+	}
+
+	// PolyTracker's loop end is the loop's last byte: we play end - start - 1
+	// bytes (one value less for 16-bit samples); libxmp one value more.
+	void ptmLoopsAsWeReadThem(PeerView& peer)
+	{
+		for (PeerView::Instrument& instrument : peer.instruments)
+		{
+			for (PeerView::Sample& sample : instrument.samples)
+			{
+				if (sample.loopKind && sample.loopLength > 0)
+					sample.loopLength--;
+			}
+		}
+	}
+
 	// Instruments a format's reader leaves out on purpose, with the reason.
 	std::vector<size_t> instrumentsKeptOurWay(const ReaderFixture& fixture)
 	{
@@ -136,6 +164,10 @@ namespace
 		// keeps them.
 		if (std::strcmp(fixture.format, "STM") == 0)
 			return stmShortSamples(fixture.bytes);
+		// A PTM header without sample still names its instrument; libxmp
+		// drops the name.
+		if (std::strcmp(fixture.format, "PTM") == 0)
+			return ptmHeadersWithoutSample(fixture.bytes);
 		return {};
 	}
 }
@@ -183,10 +215,14 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			{
 				EXPECT_EQ(ours.patterns.size(), theirs.patterns.size()) << "pattern count";
 			}
-			// libxmp plays the S3M note-off cell (254) as a key off; Scream
-			// Tracker cuts the note, as we and libopenmpt read it.
-			if (peer.isLibxmp && s3m)
+			// libxmp plays the S3M and PTM note-off cell (254) as a key off;
+			// Scream Tracker and PolyTracker cut the note, as we and
+			// libopenmpt read it.
+			const bool ptm = std::strcmp(fixture.format, "PTM") == 0;
+			if (peer.isLibxmp && (s3m || ptm))
 				replaceNote(theirs, 121, 122);
+			if (peer.isLibxmp && ptm)
+				ptmLoopsAsWeReadThem(theirs);
 			// Kept on purpose: instruments our readers leave out as the
 			// format's own tracker does.
 			for (size_t i : instrumentsKeptOurWay(fixture))

@@ -6,6 +6,7 @@
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
 #include "support/MTMBuilder.h"
+#include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/STMBuilder.h"
 #include "support/XMBuilder.h"
@@ -358,6 +359,75 @@ namespace
 		return {"FAR", "FAR", far.build(), far.sizeFields()};
 	}
 
+	// Delta-coded bytes of the values, 8-bit; 16-bit values are summed byte
+	// by byte before they are paired.
+	std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
+	{
+		std::vector<uint8_t> deltas;
+		uint8_t previous = 0;
+		for (uint8_t value : values)
+		{
+			deltas.push_back((uint8_t)(value - previous));
+			previous = value;
+		}
+		return deltas;
+	}
+
+	ReaderFixture ptmFixture()
+	{
+		PTMBuilder ptm;
+		ptm.title = "fixture ptm";
+		ptm.channels = 6;
+		ptm.orders = {0, 1, 0, 2};
+		std::vector<uint8_t> values;
+		for (int i = 0; i < 96; i++)
+			values.push_back((uint8_t)((i % 24) * 8 - 96));
+		PTMSampleSpec looped;
+		looped.kind = 0x05;
+		looped.fileName = "LOOPED.SMP";
+		looped.name = "looped";
+		looped.data = byteDeltas(values);
+		looped.loopStart = 24;
+		looped.loopEnd = 73;
+		ptm.samples.push_back(looped);
+		PTMSampleSpec none;
+		none.kind = 0;
+		none.name = "no sample";
+		ptm.samples.push_back(none);
+		PTMSampleSpec wide;
+		wide.kind = 0x1D;
+		wide.fileName = "WIDE.SMP";
+		wide.name = "sixteen bit";
+		wide.c4Rate = 22050;
+		std::vector<uint8_t> wideBytes;
+		for (int i = 0; i < 64; i++)
+		{
+			wideBytes.push_back((uint8_t)(i * 8));
+			wideBytes.push_back((uint8_t)(0x80 + i));
+		}
+		wide.data = byteDeltas(wideBytes);
+		wide.loopStart = 16;
+		wide.loopEnd = 98;
+		ptm.samples.push_back(wide);
+		for (int p = 0; p < 3; p++)
+		{
+			std::vector<S3MEvent> events;
+			for (int row = p; row < 64; row += 2)
+			{
+				// Breaks to a row in decimal digits, panning of the extended
+				// commands.
+				const int effect = (row / 2) % 20;
+				const int operand = effect == 13 ? 0x12 : effect == 14 ? 0x80 | (row % 16) : row * 3;
+				events.push_back(s3mEvent(row, (row / 2) % 5, row % 7 == 3 ? 254 : 25 + (row * 3 + p) % 60, 1 + (row / 2) % 3,
+					row % 3 ? (row * 5) % 65 : -1, effect, operand));
+			}
+			S3MPatternSpec pattern;
+			pattern.packed = PTMBuilder::pack(events);
+			ptm.patterns.push_back(pattern);
+		}
+		return {"PTM", "PTM", ptm.build(), ptm.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -380,6 +450,7 @@ std::vector<ReaderFixture> readerFixtures()
 		mtmFixture(),
 		composer669Fixture(),
 		farFixture(),
+		ptmFixture(),
 		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),

@@ -5,6 +5,7 @@
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
+#include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
@@ -23,6 +24,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
+	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderXM(), ModuleType_XM);

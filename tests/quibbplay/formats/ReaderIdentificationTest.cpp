@@ -66,6 +66,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},
 		{"669 marker in zeros", withBytes({}, 0, "if"), "669"},
 		{"FAR with its 0xFE", withBytes({}, 0, "FAR\xFE"), "FAR"},
+		{"PTMF at 44", withBytes({}, 44, "PTMF"), "PTM"},
+		{"PTMF over a MOD", withBytes(mod, 44, "PTMF"), "PTM"},
 		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};

@@ -3,6 +3,7 @@
 // Tracker effects into the internal numbering.
 #include "quibbplay/formats/LoaderToolkit.h"
 
+#include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
@@ -301,4 +302,80 @@ void LoaderToolkit::convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool im
 			value = operand;
 		}
 	}
+}
+
+void LoaderToolkit::fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType)
+{
+	sample.type &= (qb_ubyte)~TXMSample::TYPE_LOOP_MASK;
+	if (start < 0 || start >= (qb_sint64)sample.length || end <= start)
+	{
+		sample.loopStart = 0;
+		sample.loopLength = 0;
+		return;
+	}
+	sample.loopStart = (qb_uint32)start;
+	sample.loopLength = (qb_uint32)(std::min<qb_sint64>(end, sample.length) - start);
+	sample.type |= loopType;
+}
+
+void LoaderToolkit::convertExtendedPanning(qb_ubyte& effect, qb_ubyte& operand)
+{
+	if (effect != EffectSetCoarsePanning)
+		return;
+	effect = EffectSetPanning;
+	operand = (qb_ubyte)(operand * 16);
+}
+
+qb_uint32 LoaderToolkit::unpackPattern(ByteCursor& cursor, const PackedLayout& layout, std::vector<PackedEvent>& grid)
+{
+	const qb_ubyte NOTE_BIT = 0x20;
+	grid.assign(PACKED_ROWS * PACKED_CHANNELS, layout.empty);
+	qb_uint32 highest = 1;
+	qb_uint32 row = 0;
+	while (row < PACKED_ROWS && !cursor.atEnd())
+	{
+		const qb_ubyte what = cursor.u8();
+		if (what == 0)
+		{
+			row++;
+			continue;
+		}
+		PackedEvent event = layout.empty;
+		for (qb_ubyte bit = NOTE_BIT; bit != 0; bit = (qb_ubyte)(bit << 1))
+		{
+			if (!(what & bit))
+				continue;
+			if (bit == NOTE_BIT)
+			{
+				event.note = cursor.u8();
+				event.instrument = cursor.u8();
+			}
+			else if (bit == layout.volumeBit)
+				event.volume = cursor.u8();
+			else if (bit == layout.effectBit)
+			{
+				event.effect = cursor.u8();
+				event.operand = cursor.u8();
+			}
+		}
+		if (cursor.overrun())
+			break;
+		const qb_uint32 channel = what & 31;
+		PackedEvent& cell = grid[row * PACKED_CHANNELS + channel];
+		if (what & NOTE_BIT)
+		{
+			cell.note = event.note;
+			cell.instrument = event.instrument;
+		}
+		if (what & layout.volumeBit)
+			cell.volume = event.volume;
+		if (what & layout.effectBit)
+		{
+			cell.effect = event.effect;
+			cell.operand = event.operand;
+		}
+		if (what & (NOTE_BIT | layout.volumeBit | layout.effectBit))
+			highest = std::max(highest, channel);
+	}
+	return highest;
 }

@@ -1,5 +1,7 @@
 #include "compression/LhaAdaptiveHuffman.h"
 
+#include <algorithm>
+
 namespace
 {
 	constexpr qb_uword RECONSTRUCT_FREQUENCY = 0x8000;
@@ -33,10 +35,10 @@ void LhaAdaptiveHuffman::start_c_dyn(qb_sint32 nMax, qb_sint32 maxMatch)
 	n_max = nMax;
 	longMatchCode = n_max >= 256 + maxMatch - 2 ? 512 : n_max - 1;
 	for (qb_sint32 i = 0; i < TREESIZE_C; i++)
-	{
 		stock[i] = i;
-		block[i] = 0;
-	}
+	// The position tree's nodes too: a block number left from an earlier
+	// member would join the last node to a block it is not in.
+	std::fill(block, block + TREESIZE, 0);
 	qb_sint32 j = 2 * n_max - 2;
 	for (qb_sint32 i = 0; i < n_max; i++, j--)
 	{
@@ -142,7 +144,12 @@ void LhaAdaptiveHuffman::update_p(qb_sint32 p)
 		total_p = freq[ROOT_P];
 		freq[ROOT_P] = ROOT_P_SENTINEL;
 	}
-	climb(s_node[p + N_CHAR], ROOT_P);
+	const qb_sint32 leaf = s_node[p + N_CHAR];
+	// While the root is the only leaf, its count is that leaf's, and the
+	// first split hands it on; archivers count these uses.
+	if (leaf == ROOT_P)
+		freq[ROOT_P]++;
+	climb(leaf, ROOT_P);
 	total_p++;
 }
 

@@ -28,10 +28,19 @@ std::vector<uint8_t> lhaTestModule(size_t size)
 	return mod.build();
 }
 
+// Words picked by a fixed pseudo-random sequence, so the text both repeats
+// (matches) and varies (a spread of literals).
 std::vector<uint8_t> lhaTestText(size_t size)
 {
+	static const char* const WORDS[] = {"pattern", "sample", "note", "the", "of", "volume", "envelope", "tracker",
+		"order", "row", "channel", "a", "loop", "instrument", "Effect", "9xx", "portamento", "and", "to", "0123"};
 	std::string text;
-	for (int line = 0; text.size() < size; line++)
-		text += "Line " + std::to_string(line) + ": the quick brown fox jumps over the lazy dog.\n";
+	uint32_t seed = 12345;
+	for (int word = 1; text.size() < size; word++)
+	{
+		seed = seed * 1103515245 + 12345;
+		text += WORDS[(seed >> 16) % (sizeof(WORDS) / sizeof(WORDS[0]))];
+		text += word % 11 == 0 ? ".\n" : " ";
+	}
 	return std::vector<uint8_t>(text.begin(), text.begin() + size);
 }

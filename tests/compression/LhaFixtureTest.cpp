@@ -5,6 +5,7 @@
 
 #include "support/Crc16.h"
 #include "support/LhaFileExtraction.h"
+#include "support/LhaFixtures.h"
 #include "support/LhaHeaderBuilder.h"
 #include "support/TempDirectory.h"
 
@@ -14,7 +15,7 @@
 
 namespace
 {
-	const std::string FIXTURES = QB_LHA_FIXTURES;
+	const std::string FIXTURES = lhaFixtureDirectory();
 
 	struct FixtureArchive
 	{

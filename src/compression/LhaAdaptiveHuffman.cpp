@@ -8,6 +8,8 @@ namespace
 	constexpr qb_uword ROOT_P_SENTINEL = 0xFFFF;
 	constexpr qb_uint32 NODE_BYTES = 64;
 	constexpr qb_uint32 NO_MORE_NODES = 0xFFFFFFFF;
+	constexpr qb_sint32 LH2_N_MAX = 286;
+	constexpr qb_sint32 LH2_MAX_MATCH = 256;
 }
 
 qb_sint32 LhaAdaptiveHuffman::takeBlock()
@@ -28,6 +30,13 @@ void LhaAdaptiveHuffman::returnBlock(qb_sint32 b)
 		return;
 	}
 	stock[--avail] = b;
+}
+
+void LhaAdaptiveHuffman::decode_start_dyn(qb_sint32 dicbit)
+{
+	input.start();
+	start_c_dyn(LH2_N_MAX, LH2_MAX_MATCH);
+	start_p_dyn(dicbit);
 }
 
 void LhaAdaptiveHuffman::start_c_dyn(qb_sint32 nMax, qb_sint32 maxMatch)

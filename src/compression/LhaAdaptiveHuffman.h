@@ -24,10 +24,10 @@ public:
 
 	explicit LhaAdaptiveHuffman(LhaBitInput& input) : input(input) {}
 
+	// -lh2-: both trees, for a dictionary of 2^`dicbit` bytes.
+	void decode_start_dyn(qb_sint32 dicbit);
 	// The character tree of `nMax` symbols for matches up to `maxMatch`.
 	void start_c_dyn(qb_sint32 nMax, qb_sint32 maxMatch);
-	// The position tree of a dictionary of 2^`dicbit` bytes.
-	void start_p_dyn(qb_sint32 dicbit);
 
 	qb_uword decode_c_dyn();
 	// `produced`: the bytes the member has produced so far.
@@ -55,6 +55,7 @@ private:
 	qb_uint32 nn = 0;
 	bool damaged = false;
 
+	void start_p_dyn(qb_sint32 dicbit);
 	qb_sint32 takeBlock();
 	void returnBlock(qb_sint32 b);
 	void climb(qb_sint32 q, qb_sint32 root);

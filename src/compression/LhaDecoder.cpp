@@ -17,8 +17,6 @@ namespace
 	constexpr qb_sint32 LZS_MATCH_OFFSET = 254;
 	constexpr qb_sint32 LH1_N_MAX = 314;
 	constexpr qb_sint32 LH1_MAX_MATCH = 60;
-	constexpr qb_sint32 LH2_N_MAX = 286;
-	constexpr qb_sint32 LH2_MAX_MATCH = 256;
 	// -lz5- starting dictionary: where the pattern starts and how often each
 	// byte value is repeated in its first run.
 	constexpr qb_uint32 LZ5_PATTERN_START = 18;
@@ -86,23 +84,17 @@ void LhaDecoder::decode_start(qb_sint32 method)
 	switch (method)
 	{
 	case LH1:
-		input.start();
-		adaptive.start_c_dyn(LH1_N_MAX, LH1_MAX_MATCH);
-		statics.start_fix_positions();
+		decode_start_fix();
 		break;
 	case LH2:
-		input.start();
-		adaptive.start_c_dyn(LH2_N_MAX, LH2_MAX_MATCH);
-		adaptive.start_p_dyn(DICBIT[LH2]);
+		adaptive.decode_start_dyn(DICBIT[LH2]);
 		break;
 	case LH3:
-		input.start();
-		statics.start_st0();
+		statics.decode_start_st0();
 		break;
 	case LH4:
 	case LH5:
-		input.start();
-		statics.start_st1();
+		statics.decode_start_st1();
 		break;
 	case LZS:
 		input.start();
@@ -112,6 +104,14 @@ void LhaDecoder::decode_start(qb_sint32 method)
 		fillLz5Dictionary();
 		break;
 	}
+}
+
+// -lh1-: adaptive characters, ready-made positions.
+void LhaDecoder::decode_start_fix()
+{
+	input.start();
+	adaptive.start_c_dyn(LH1_N_MAX, LH1_MAX_MATCH);
+	statics.start_fix_positions();
 }
 
 qb_uword LhaDecoder::decode_c(qb_sint32 method)

@@ -55,6 +55,7 @@ private:
 	qb_sint32 flagcount = 0;
 
 	void decode_start(qb_sint32 method);
+	void decode_start_fix();
 	qb_uword decode_c(qb_sint32 method);
 	qb_uword decode_p(qb_sint32 method);
 	qb_uword decode_c_lzs();

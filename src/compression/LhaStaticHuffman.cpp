@@ -20,13 +20,15 @@ void LhaStaticHuffman::reset(qb_sint32 positionCodes)
 	np = positionCodes;
 }
 
-void LhaStaticHuffman::start_st1()
+void LhaStaticHuffman::decode_start_st1()
 {
+	input.start();
 	reset(NP);
 }
 
-void LhaStaticHuffman::start_st0()
+void LhaStaticHuffman::decode_start_st0()
 {
+	input.start();
 	reset(NP0);
 }
 

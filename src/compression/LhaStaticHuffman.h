@@ -25,17 +25,18 @@ public:
 	explicit LhaStaticHuffman(LhaBitInput& input) : input(input) {}
 
 	// -lh4-, -lh5-: block Huffman.
-	void start_st1();
+	void decode_start_st1();
 	qb_uword decode_c_st1();
 	qb_uword decode_p_st1();
 
 	// -lh3-: per-block trees, 128 position codes.
-	void start_st0();
+	void decode_start_st0();
 	qb_uword decode_c_st0();
 	// -lh3- and -lh1-: a position of `np` codes and 6 low bits.
 	qb_uword decode_p_st0();
 
-	// -lh1-: the 64 ready-made position codes.
+	// -lh1-: the 64 ready-made position codes (the bit input already
+	// started).
 	void start_fix_positions();
 
 	bool failed() const { return damaged; }

@@ -9,6 +9,8 @@ packages=(
 	libopenmpt-dev openmpt123 libxmp-dev xmp sox
 	# Optional: one real GF1 patch for the instrument-file tests.
 	freepats
+	# The font generator's sources and the toolkit's real-window test.
+	xfonts-base xvfb xauth x11-apps xdotool
 )
 
 missing=()

@@ -1,10 +1,9 @@
 #include "tracker/editing/EditorBase.h"
 
-#include <algorithm>
-
 EditorBase::EditorBase() :
 	lazyUpdateNotifications(false),
-	module(nullptr)
+	module(nullptr),
+	listeners(false)
 {
 }
 
@@ -16,20 +15,24 @@ EditorBase::~EditorBase()
 void EditorBase::addNotificationListener(EditorNotificationListener* listener)
 {
 	removeNotificationListener(listener);
-	listeners.push_back(listener);
+	listeners.add(listener);
 }
 
 bool EditorBase::removeNotificationListener(EditorNotificationListener* listener)
 {
-	const auto found = std::find(listeners.begin(), listeners.end(), listener);
-	if (found == listeners.end())
-		return false;
-	listeners.erase(found);
-	return true;
+	for (ux_int32 i = 0; i < listeners.size(); i++)
+	{
+		if (listeners.get(i) == listener)
+		{
+			listeners.remove(i);
+			return true;
+		}
+	}
+	return false;
 }
 
 void EditorBase::notifyListener(EditorNotifications notification)
 {
-	for (size_t i = 0; i < listeners.size(); i++)
-		listeners[i]->editorNotification(this, notification);
+	for (ux_int32 i = 0; i < listeners.size(); i++)
+		listeners.get(i)->editorNotification(this, notification);
 }

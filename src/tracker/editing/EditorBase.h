@@ -4,7 +4,7 @@
 #ifndef TRACKER_EDITING_EDITORBASE_H
 #define TRACKER_EDITING_EDITORBASE_H
 
-#include <vector>
+#include "ui/base/UxSimpleVector.h"
 
 class XModule;
 
@@ -30,11 +30,11 @@ public:
 	class EditorNotificationListener
 	{
 	public:
+		// Listeners are never deleted through this interface (the list does
+		// not own them); the destructor is virtual only because the pointer
+		// vector can delete what it holds.
+		virtual ~EditorNotificationListener() = default;
 		virtual void editorNotification(EditorBase* editor, EditorNotifications notification) = 0;
-
-	protected:
-		// Listeners are never deleted through this interface.
-		~EditorNotificationListener() = default;
 	};
 
 	EditorBase();
@@ -68,7 +68,8 @@ protected:
 	XModule* module;
 
 private:
-	std::vector<EditorNotificationListener*> listeners;
+	// Does not own its listeners.
+	UxSimpleVector<EditorNotificationListener> listeners;
 };
 
 #endif

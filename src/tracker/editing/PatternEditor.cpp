@@ -785,7 +785,7 @@ bool PatternEditor::shrinkPattern()
 
 // ---- Files ----
 
-bool PatternEditor::loadExtendedPattern(const SYSCHAR* fileName)
+bool PatternEditor::loadExtendedPattern(const UxString& fileName)
 {
 	if (!hasCells())
 		return false;
@@ -799,7 +799,7 @@ bool PatternEditor::loadExtendedPattern(const SYSCHAR* fileName)
 	return finishUndo(LastChangeLoadXP) != StepOutcome::Failed && result;
 }
 
-bool PatternEditor::loadExtendedTrack(const SYSCHAR* fileName)
+bool PatternEditor::loadExtendedTrack(const UxString& fileName)
 {
 	if (!hasCells())
 		return false;
@@ -810,12 +810,12 @@ bool PatternEditor::loadExtendedTrack(const SYSCHAR* fileName)
 	return finishUndo(LastChangeLoadXT) != StepOutcome::Failed && result;
 }
 
-bool PatternEditor::saveExtendedPattern(const SYSCHAR* fileName) const
+bool PatternEditor::saveExtendedPattern(const UxString& fileName) const
 {
 	return hasCells() && pattern->saveExtendedPattern(fileName);
 }
 
-bool PatternEditor::saveExtendedTrack(const SYSCHAR* fileName) const
+bool PatternEditor::saveExtendedTrack(const UxString& fileName) const
 {
 	return hasCells() && cursor.channel >= 0 && pattern->saveExtendedTrack(fileName, (qb_uint32)cursor.channel);
 }

@@ -14,6 +14,8 @@
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/TXMPattern.h"
 
+#include "ui/base/UxString.h"
+
 #include <memory>
 
 class PatternEditor : public EditorBase
@@ -207,10 +209,10 @@ public:
 	bool expandPattern();
 	bool shrinkPattern();
 
-	bool loadExtendedPattern(const SYSCHAR* fileName);
-	bool loadExtendedTrack(const SYSCHAR* fileName);
-	bool saveExtendedPattern(const SYSCHAR* fileName) const;
-	bool saveExtendedTrack(const SYSCHAR* fileName) const;
+	bool loadExtendedPattern(const UxString& fileName);
+	bool loadExtendedTrack(const UxString& fileName);
+	bool saveExtendedPattern(const UxString& fileName) const;
+	bool saveExtendedTrack(const UxString& fileName) const;
 
 	bool copy(ClipBoardTypes type);
 	bool copy(ClipBoard& clipBoard);

@@ -1,7 +1,7 @@
 #include "tracker/editing/PatternTools.h"
 
 #include "quibbplay/model/ModuleEffectCodes.h"
-#include "quibbplay/model/XModule.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 
@@ -40,12 +40,6 @@ namespace
 	int scaleTo64(int value)
 	{
 		return (int)((qb_sint64)value * 64 / 255);
-	}
-
-	bool isValidXMEffect(int effect)
-	{
-		const qb_ubyte* end = XModule::validXMEffects + XModule::numValidXMEffects;
-		return std::find(XModule::validXMEffects, end, effect) != end;
 	}
 
 	void set(int& effect, int& operand, int newEffect, int newOperand)
@@ -248,7 +242,7 @@ void PatternTools::convertEffectsToFT2(int& effect, int& operand)
 
 void PatternTools::convertEffectsFromFT2(int& effect, int& operand)
 {
-	if (!isValidXMEffect(effect))
+	if (!LoaderToolkit::isValidXMEffect(effect))
 	{
 		set(effect, operand, 0, 0);
 		return;

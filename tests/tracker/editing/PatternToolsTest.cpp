@@ -2,7 +2,7 @@
 
 #include "support/PatternTesting.h"
 
-#include "quibbplay/model/XModule.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +112,9 @@ TEST(PatternTools, FT2EffectsToStored)
 
 TEST(PatternTools, EveryXMDigitRoundTripsThroughTheStoredForm)
 {
-	for (int i = 0; i < XModule::numValidXMEffects; i++)
+	for (qb_uint32 i = 0; i < LoaderToolkit::numValidXMEffects; i++)
 	{
-		const int digit = XModule::validXMEffects[i];
+		const int digit = LoaderToolkit::validXMEffects[i];
 		for (int operand : {0, 1, 0x0F, 0x10, 0x40, 0xFF})
 		{
 			int effect = digit, value = operand;

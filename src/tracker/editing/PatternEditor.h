@@ -163,6 +163,9 @@ public:
 	void setMacroOperands(qb_sint32 index, qb_sint32 effect, qb_sint32 operand);
 	bool hasUndoStep() const;
 	bool hasRedoStep() const;
+	// The kind of the latest step that was recorded or found unchanged;
+	// LastChangeNone after undo, redo, attaching and reset.
+	LastChanges getLastChange() const { return lastChange; }
 	// Set by each recorded step; the pattern view reads them on a change.
 	bool getRowsChanged() const { return rowsChanged; }
 	bool getCursorChanged() const { return cursorChanged; }

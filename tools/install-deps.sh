@@ -7,6 +7,8 @@ packages=(
 	libgtest-dev libbenchmark-dev
 	libsdl1.2-dev zlib1g-dev libzzip-dev
 	libopenmpt-dev openmpt123 libxmp-dev xmp sox
+	# The libFuzzer targets.
+	clang libclang-rt-dev
 	# Optional: one real GF1 patch for the instrument-file tests.
 	freepats
 )

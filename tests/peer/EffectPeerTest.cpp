@@ -1,7 +1,9 @@
 // Effects against the peers, one small generated fixture per effect
-// family: XM in FastTracker 2 mode against libopenmpt and libxmp, a
-// 4-channel MOD in ProTracker 2 mode and an S3M in ScreamTracker 3 mode
-// against libxmp's matching modes; 48 kHz, nearest and linear, no ramping.
+// family: XM in FastTracker 2 mode and S3M in ScreamTracker 3 mode against
+// libopenmpt and libxmp (in its matching mode), a 4-channel MOD in
+// ProTracker 2 mode against libxmp's; 48 kHz, nearest and linear, no
+// ramping. The S3M songs check the reader's command conversion by how the
+// commands play.
 // Per tick the loudness (after one gain fit), the pitch and the panning,
 // and the onsets. Where the two peers disagree, ours must match one.
 //
@@ -77,7 +79,7 @@ TEST(EffectPeer, XMTempo)
 	EffectPeer::expectAgreement("XM tempo", BOTH, EffectPeer::Onsets);
 }
 
-// MOD in ProTracker 2 mode and S3M in ScreamTracker 3 mode against libxmp ------
+// MOD in ProTracker 2 mode against libxmp, S3M in ScreamTracker 3 mode against both
 
 TEST(EffectPeer, MODSlides)
 {
@@ -97,15 +99,31 @@ TEST(EffectPeer, MODNoteTiming)
 
 TEST(EffectPeer, S3MSlides)
 {
-	EffectPeer::expectAgreement("S3M slides", XMP_ONLY);
+	EffectPeer::expectAgreement("S3M slides", BOTH);
 }
 
 TEST(EffectPeer, S3MModulators)
 {
-	EffectPeer::expectAgreement("S3M modulators", XMP_ONLY);
+	EffectPeer::expectAgreement("S3M modulators", BOTH);
 }
 
 TEST(EffectPeer, S3MNoteTiming)
 {
-	EffectPeer::expectAgreement("S3M note timing", XMP_ONLY, EffectPeer::Onsets);
+	EffectPeer::expectAgreement("S3M note timing", BOTH, EffectPeer::Onsets);
+}
+
+TEST(EffectPeer, S3MSampleOffset)
+{
+	EffectPeer::expectAgreement("S3M sample offset", BOTH);
+}
+
+// S8x (ScreamTracker 3 ignores X, and so do we).
+TEST(EffectPeer, S3MPanning)
+{
+	EffectPeer::expectAgreement("S3M panning", BOTH, EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets);
+}
+
+TEST(EffectPeer, S3MPatternLoop)
+{
+	EffectPeer::expectAgreement("S3M pattern loop", BOTH, EffectPeer::Onsets);
 }

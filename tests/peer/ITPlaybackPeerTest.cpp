@@ -2,7 +2,8 @@
 // family one small song in sample mode, played in the automatic mode at
 // 48 kHz, nearest and linear, no ramping; per tick the loudness (after one
 // gain fit), the pitch and the panning, and the onsets. Where the two
-// peers disagree, ours must match one.
+// peers disagree, ours must match one. The songs check the reader's
+// command conversion by how the commands play.
 //
 // Differences by design, left out of the songs:
 // - no new-note actions: a new note cuts the channel's old one (sample
@@ -12,14 +13,14 @@
 // - the channel volume (M, N), the IT panning slide (P) and panbrello (Y)
 //   are kept in the song but not played;
 // - speeds above 31 and the channel-volume command are lost when a song is
-//   saved as XM (not a matter of playing).
+//   saved as XM (not a matter of playing);
+// - tremor (I) and multi retrigger (Q) count their ticks as FastTracker
+//   2's do, one tick apart from IT's (as for ScreamTracker 3).
 // IT replay rules the replayer does not have (it plays these commands by
 // FastTracker 2's rules), found by this comparison and left out:
 // - vibrato (H, U, K, the volume column's vibrato) and tremolo (R): IT
 //   without old effects swings half as deep, starts upwards and moves on
 //   the row's first tick as well;
-// - tremor (I) and multi retrigger (Q) count their ticks from the row's
-//   first tick, one tick apart from ours;
 // - the global volume slide (W) moves in 128ths of the global volume, ours
 //   in 64ths, twice as fast.
 // Known faults, mended on their own and left out until then: tempo slides

@@ -184,17 +184,20 @@ namespace
 	const int C4 = 0x40;
 	const int NONE = -1;
 
-	std::vector<qb_ubyte> s3m(const std::vector<S3MRow>& rows)
+	// One channel; a note plays instrument 1, a looped square or, with fade,
+	// a long square fading out.
+	std::vector<qb_ubyte> s3m(const std::vector<S3MRow>& rows, bool fade = false)
 	{
 		S3MBuilder song;
 		S3MInstrumentSpec instrument;
 		instrument.dosName = "square";
 		instrument.name = "square";
-		for (int i = 0; i < 64; i++)
-			instrument.data.push_back((uint8_t)(((i % 32) < 16 ? 100 : -100) ^ 0x80));
-		instrument.length = 64;
-		instrument.flags = 1;
-		instrument.loopEnd = 64;
+		const int length = fade ? 40000 : 64;
+		for (int i = 0; i < length; i++)
+			instrument.data.push_back((uint8_t)(((i % 32) < 16 ? 1 : -1) * (fade ? 120 - i * 110 / length : 100) ^ 0x80));
+		instrument.length = (uint32_t)length;
+		instrument.flags = fade ? 0 : 1;
+		instrument.loopEnd = fade ? 0 : (uint32_t)length;
 		instrument.volume = 40;
 		song.instruments.push_back(instrument);
 		std::vector<S3MEvent> events;
@@ -228,6 +231,16 @@ namespace
 					{C5, NONE, 'R', 0x48}, {NONE, NONE, 'R', 0}, {NONE, 40, 0, 0}, {NONE, NONE, 'V', 0x20}, {NONE, NONE, 'A', 0x03},
 					{NONE, NONE, 'J', 0x47}, {NONE, NONE, 'A', 0x07}, {NONE, NONE, 'J', 0x47}, {NONE, NONE, 0, 0}}),
 				ST3},
+			// On a long fading sample, so that each offset shows in the loudness.
+			{"S3M sample offset",
+				s3m({{C5, NONE, 'O', 0x40}, {NONE, NONE, 0, 0}, {C5, NONE, 'O', 0x80}, {C5, NONE, 'O', 0}, {C5, NONE, 'O', 0x20}, {NONE, NONE, 0, 0}},
+					true),
+				ST3},
+			{"S3M panning",
+				s3m({{C5, NONE, 'S', 0x80}, {NONE, NONE, 'S', 0x8C}, {NONE, NONE, 'S', 0x8F}, {NONE, NONE, 'S', 0x84}, {NONE, NONE, 0, 0}}), ST3},
+			// A pattern loop.
+			{"S3M pattern loop",
+				s3m({{C5, NONE, 'S', 0xB0}, {C5, NONE, 0, 0}, {NONE, NONE, 'S', 0xB2}, {C5, NONE, 0, 0}, {C5, NONE, 0, 0}}), ST3},
 			// Note cut and delay, pattern delay and tempo.
 			{"S3M note timing",
 				s3m({{C5, NONE, 'S', 0xC2}, {C5, NONE, 'S', 0xD3}, {C5, NONE, 'S', 0xE1}, {C5, NONE, 0, 0}, {C5, NONE, 'T', 0x60},

@@ -24,6 +24,24 @@ namespace
 		case XModule::ModuleType_IT:
 			format = PeerFormat::IT;
 			return true;
+		case XModule::ModuleType_MTM:
+			format = PeerFormat::MTM;
+			return true;
+		case XModule::ModuleType_PTM:
+			format = PeerFormat::PTM;
+			return true;
+		case XModule::ModuleType_STM:
+			format = PeerFormat::STM;
+			return true;
+		case XModule::ModuleType_ULT:
+			format = PeerFormat::ULT;
+			return true;
+		case XModule::ModuleType_FAR:
+			format = PeerFormat::FAR;
+			return true;
+		case XModule::ModuleType_669:
+			format = PeerFormat::F669;
+			return true;
 		default:
 			return false;
 		}

@@ -452,6 +452,12 @@ namespace
 			return;
 
 		wb.resetState();
+		// The song starts at its own tempo and speed, which tempo slides
+		// work from.
+		if (module.header.tempo)
+			wb.bpm = module.header.tempo;
+		if (module.header.speed)
+			wb.ticksPerRow = module.header.speed;
 		qb_ubyte unusedEffect;
 		qb_ubyte unusedOperand;
 		for (const qb_ubyte* order = orders; order != first; order++)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const qb_sbyte XModule::modfinetunes[16] = {0, 16, 32, 48, 64, 80, 96, 112,
 	-128, -112, -96, -80, -64, -48, -32, -16};
@@ -337,4 +338,29 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
+}
+
+void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	if (width == 0)
+		return;
+	std::vector<char> source(width);
+	std::vector<char> line(width + 1);
+	for (qb_uint32 at = 0; at < length; at += width)
+	{
+		const qb_uint32 size = std::min(width, length - at);
+		std::fill(source.begin(), source.end(), 0);
+		for (qb_uint32 i = 0; i < size; i++)
+			source[i] = (text[at + i] == 0 && (options & MESSAGE_NUL_AS_BLANK)) ? ' ' : (char)text[at + i];
+		convertStr(line.data(), source.data(), (qb_sint32)width, false);
+		if (line[0] != 0 || !(options & MESSAGE_SKIP_EMPTY))
+			addSongMessageLine(line.data());
+	}
+}
+
+void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	std::vector<qb_ubyte> text(std::min(length, file.bytesLeft()));
+	file.readRecord(text.data(), (qb_uint32)text.size());
+	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
 }

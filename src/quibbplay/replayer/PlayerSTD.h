@@ -101,6 +101,7 @@ public:
 		MemoryMultiRetrigger,
 		MemoryTremor,
 		MemorySampleOffset,
+		MemoryTempoSlide,
 		MemorySlotCount
 	};
 
@@ -332,6 +333,9 @@ protected:
 	// The sample of an index within the table / only when it has data.
 	const TXMSample* sampleRecord(qb_sint32 sample) const;
 	const TXMSample* sampleAt(qb_sint32 sample) const;
+	// The sample's relative note with the song's offset added (IT songs
+	// play an octave lower than their notes say in XM terms).
+	qb_sint32 relativeNoteOf(const TXMSample& sample) const;
 	bool instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const;
 	bool isUsable(const TModuleInstrument* instrument, qb_sint32 note) const;
 	bool volumeEnvelopeOn(const TModuleChannel& channel) const;
@@ -383,6 +387,12 @@ protected:
 	// Two nibbles: a rise by 4 x high, else a fall by 4 x low.
 	void volumeSlide(TModuleChannel& chn, qb_ubyte operand);
 	void changeMainVolume(qb_sint32 delta);
+	// Set-tempo operands from here on are tempos; below, Impulse Tracker
+	// songs slide the tempo (0x0x down by x, 0x1x up by x, each tick but
+	// the row's first) and every other song ignores them.
+	static constexpr qb_ubyte FIRST_TEMPO = 0x20;
+	bool slidesTempo() const;
+	void slideTempo(qb_ubyte memory);
 	void changePanning(TModuleChannel& chn, qb_sint32 delta);
 	// Whether volume slides act on this tick (the first only by a song flag).
 	bool volumeSlidesNow() const;

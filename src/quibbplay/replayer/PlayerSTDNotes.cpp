@@ -33,6 +33,11 @@ const TXMSample* PlayerSTD::sampleAt(qb_sint32 sample) const
 	return record && record->data ? record : nullptr;
 }
 
+qb_sint32 PlayerSTD::relativeNoteOf(const TXMSample& sample) const
+{
+	return sample.relativeNote + module->header.relativeNoteOffset;
+}
+
 bool PlayerSTD::instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const
 {
 	for (qb_sint32 note = 1; note <= notes; note++)
@@ -263,11 +268,12 @@ void PlayerSTD::takeNote(qb_sint32 channel, bool& tonePortamento, bool delayedNo
 	}
 	if (sample && !tonePortamento)
 	{
-		const qb_sint32 n = chn.note + sample->relativeNote;
+		const qb_sint32 relativeNote = relativeNoteOf(*sample);
+		const qb_sint32 n = chn.note + relativeNote;
 		if (n >= 1 && n <= 119)
 		{
 			chn.finetune = finetuneChosen ? chosenFinetune : sample->finetune;
-			chn.relativeNote = sample->relativeNote;
+			chn.relativeNote = relativeNote;
 			chn.frequencyAdjust = sample->rateAdjust;
 		}
 		else
@@ -411,11 +417,12 @@ void PlayerSTD::playNote(qb_ubyte channel, qb_sint32 note, qb_sint32 instrument,
 			chn.instrument = 0;
 			return;
 		}
-		const qb_sint32 n = note + sample->relativeNote;
+		const qb_sint32 relativeNote = relativeNoteOf(*sample);
+		const qb_sint32 n = note + relativeNote;
 		if (n < 1 || n > 119)
 			return;
 		chn.finetune = sample->finetune;
-		chn.relativeNote = sample->relativeNote;
+		chn.relativeNote = relativeNote;
 		chn.lastNote = note;
 		chn.period = notePeriod(note, chn.relativeNote, chn.finetune);
 	}

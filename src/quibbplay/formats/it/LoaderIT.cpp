@@ -404,6 +404,7 @@ namespace
 		void convertHeader();
 		qb_sint32 convertInstruments();
 		qb_sint32 convertSamples();
+		void giveSamplesInstrumentEnvelopes();
 		qb_sint32 convertPatterns();
 		qb_sint32 loadMessage();
 	};
@@ -664,6 +665,29 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// The replayer and the XM writer take envelopes and fade-out from the
+	// samples: each sample gets those of the first instrument whose note
+	// map names it.
+	void ITReader::giveSamplesInstrumentEnvelopes()
+	{
+		std::vector<bool> given(sampleCount, false);
+		for (qb_uint32 i = 0; i < instruments.size(); i++)
+		{
+			const TModuleInstrument& instrument = module.instruments[i];
+			for (const qb_sword index : instrument.sampleMap)
+			{
+				if (index < 0 || (qb_uint32)index >= sampleCount || given[index])
+					continue;
+				given[index] = true;
+				TXMSample& sample = module.samples[index];
+				sample.volumeEnvelope = instrument.volumeEnvelope;
+				sample.panningEnvelope = instrument.panningEnvelope;
+				sample.pitchEnvelope = instrument.pitchEnvelope;
+				sample.fadeout = instrument.fadeout;
+			}
+		}
+	}
+
 	qb_sint32 ITReader::convertPatterns()
 	{
 		const qb_uint32 channels = song.channelCount;
@@ -708,6 +732,8 @@ namespace
 		result = convertInstruments();
 		if (result == MODULE_LOAD_OK)
 			result = convertSamples();
+		if (result == MODULE_LOAD_OK)
+			giveSamplesInstrumentEnvelopes();
 		if (result == MODULE_LOAD_OK)
 			result = convertPatterns();
 		if (result == MODULE_LOAD_OK)

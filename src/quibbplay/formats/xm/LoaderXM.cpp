@@ -6,15 +6,20 @@
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/xm/XMLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
 	using namespace XMLayout;
 
 	const qb_uint32 SAMPLE_SLOTS = XModule::MAX_XM_INSTRUMENT_SAMPLES;
+	// Other trackers write up to this many sample headers per instrument;
+	// the song keeps the first SAMPLE_SLOTS of them that have data.
+	const qb_uint32 FILE_SAMPLE_HEADERS = 32;
 	const qb_uint32 NOTE_MAP_SIZE = 120;
 
 	const qb_ubyte HEADER_RESERVED_VALUE = 119;
@@ -234,6 +239,14 @@ namespace
 		sample.loopLength /= 2;
 	}
 
+	// Where one of an instrument's sample headers went: its sample in the
+	// song, or -1 when it was dropped (its data is passed over).
+	struct FileSample
+	{
+		qb_sint32 slot;
+		qb_uint64 droppedBytes;
+	};
+
 	class XMReader
 	{
 	public:
@@ -256,6 +269,8 @@ namespace
 		qb_uword version;
 		qb_uint32 instrumentsRead;
 		qb_uint32 instrumentsWithSamples;
+		// Per instrument, its sample headers in file order.
+		std::vector<std::vector<FileSample>> fileSamples;
 
 		qb_sint32 readSongHeader();
 		void storeSongHeader(const FileHeader& fileHeader, const SongHeader& song);
@@ -270,7 +285,8 @@ namespace
 		qb_sint32 truncatedInstrument() const;
 		qb_sint32 oversizedInstrument() const;
 		void storeInstrument(qb_uint32 index, const InstrumentHeader& record);
-		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders);
+		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count);
+		bool isADPCM(const TXMSample& sample) const;
 		void addNameToMessage(const TXMSample& sample);
 		qb_sint32 readSampleData(qb_uint32 index);
 		qb_sint32 readSample(qb_uint32 slot);
@@ -506,20 +522,22 @@ namespace
 
 		InstrumentHeader record;
 		decodeInstrumentHeader(head, record);
-		if (record.sampleCount > SAMPLE_SLOTS)
+		if (record.sampleCount > FILE_SAMPLE_HEADERS)
 			return MODULE_LOAD_MALFORMED;
 		qb_uint32 sampleHeaderCount = full ? record.sampleCount : 0;
-		qb_ubyte sampleHeaders[SAMPLE_SLOTS * SAMPLE_HEADER_SIZE];
+		qb_ubyte sampleHeaders[FILE_SAMPLE_HEADERS * SAMPLE_HEADER_SIZE];
 		if (!file.readRecord(sampleHeaders, sampleHeaderCount * SAMPLE_HEADER_SIZE))
 			return truncatedInstrument();
 
 		storeInstrument(index, record);
 		instrumentsRead = index + 1;
+		fileSamples.resize(instrumentsRead);
+		fileSamples[index].clear();
 		if (sampleHeaderCount == 0)
 			return MODULE_LOAD_OK;
 		InstrumentExtra extra;
 		decodeInstrumentExtra(extraBytes, extra);
-		return storeSamples(index, extra, sampleHeaders);
+		return storeSamples(index, extra, sampleHeaders, sampleHeaderCount);
 	}
 
 	void XMReader::storeInstrument(qb_uint32 index, const InstrumentHeader& record)
@@ -528,13 +546,13 @@ namespace
 		instrument.headerSize = record.size;
 		std::memcpy(instrument.name, record.name, NAME_SIZE);
 		instrument.type = record.type;
-		instrument.sampleCount = record.sampleCount;
+		instrument.sampleCount = (qb_uword)std::min<qb_uint32>(record.sampleCount, SAMPLE_SLOTS);
 		instrument.sampleHeaderSize = record.sampleHeaderSize;
 		for (qb_uint32 note = 0; note < NOTE_MAP_SIZE; note++)
 			instrument.sampleMap[note] = -1;
 	}
 
-	qb_sint32 XMReader::storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders)
+	qb_sint32 XMReader::storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count)
 	{
 		TEnvelope envelope;
 		convertEnvelope(extra.volume, envelope);
@@ -545,20 +563,37 @@ namespace
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		instrumentsWithSamples++;
 
+		// Up to 16 headers fill the slots as they stand; from more, the
+		// samples with data take the slots in file order, the rest are dropped.
 		TModuleInstrument& instrument = module.instruments[index];
-		qb_uint32 base = SAMPLE_SLOTS * index;
-		QB_ASSERT(base + instrument.sampleCount <= XModule::MAX_SAMPLES);
-		for (qb_uint32 k = 0; k < instrument.sampleCount; k++)
+		const qb_uint32 base = SAMPLE_SLOTS * index;
+		const bool onlyWithData = count > SAMPLE_SLOTS;
+		std::vector<FileSample>& layout = fileSamples[index];
+		qb_uint32 kept = 0;
+		for (qb_uint32 k = 0; k < count; k++)
 		{
-			convertSample(sampleHeaders + k * SAMPLE_HEADER_SIZE, extra, (qb_uword)instrumentsWithSamples, module.samples[base + k]);
-			addNameToMessage(module.samples[base + k]);
+			TXMSample sample{};
+			convertSample(sampleHeaders + k * SAMPLE_HEADER_SIZE, extra, (qb_uword)instrumentsWithSamples, sample);
+			addNameToMessage(sample);
+			if (onlyWithData && (sample.length == 0 || kept == SAMPLE_SLOTS))
+			{
+				const bool packed = isADPCM(sample) && sample.length > 0;
+				layout.push_back({-1, packed ? ADPCM_TABLE_SIZE + ((qb_uint64)sample.length + 1) / 2 : sample.length});
+				continue;
+			}
+			QB_ASSERT(base + kept < XModule::MAX_SAMPLES);
+			module.samples[base + kept] = sample;
+			layout.push_back({(qb_sint32)(base + kept), 0});
+			kept++;
 		}
+		instrument.sampleCount = (qb_uword)kept;
 
-		// A note naming a sample the instrument does not have plays its first.
+		// A note naming a sample the instrument does not have plays its
+		// first; one naming a dropped sample plays nothing.
 		for (qb_uint32 note = 0; note < NOTE_TABLE_SIZE; note++)
 		{
 			qb_uint32 number = extra.noteSamples[note];
-			instrument.sampleMap[note] = (qb_sword)(base + (number < instrument.sampleCount ? number : 0));
+			instrument.sampleMap[note] = (qb_sword)layout[number < count ? number : 0].slot;
 		}
 		for (qb_uint32 note = NOTE_TABLE_SIZE; note < NOTE_MAP_SIZE; note++)
 			instrument.sampleMap[note] = 0;
@@ -578,13 +613,25 @@ namespace
 		const TModuleInstrument& instrument = module.instruments[index];
 		if (instrument.headerSize <= INSTRUMENT_SHORT_HEADER_SIZE)
 			return MODULE_LOAD_OK;
-		for (qb_uint32 k = 0; k < instrument.sampleCount; k++)
+		for (const FileSample& sample : fileSamples[index])
 		{
-			qb_sint32 result = readSample(SAMPLE_SLOTS * index + k);
+			if (sample.slot < 0)
+			{
+				file.seek(file.pos() + (qb_uint32)std::min<qb_uint64>(sample.droppedBytes, file.bytesLeft()));
+				continue;
+			}
+			qb_sint32 result = readSample((qb_uint32)sample.slot);
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}
 		return MODULE_LOAD_OK;
+	}
+
+	// The marker only means ADPCM for 8-bit data of version 0x104; 16-bit
+	// data so marked is plain delta data.
+	bool XMReader::isADPCM(const TXMSample& sample) const
+	{
+		return version >= VERSION_104 && sample.hasADPCMMark() && !sample.is16Bit();
 	}
 
 	// Loads one sample's data and leaves the file right behind it. Lengths
@@ -592,9 +639,7 @@ namespace
 	qb_sint32 XMReader::readSample(qb_uint32 slot)
 	{
 		TXMSample& sample = module.samples[slot];
-		// The marker only means ADPCM for 8-bit data of version 0x104;
-		// 16-bit data so marked is plain delta data.
-		bool adpcm = version >= VERSION_104 && sample.hasADPCMMark() && !sample.is16Bit();
+		bool adpcm = isADPCM(sample);
 		if (sample.hasADPCMMark())
 			sample.setADPCMMark(false);
 

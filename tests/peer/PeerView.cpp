@@ -138,6 +138,11 @@ int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade)
 	return format == PeerFormat::IT ? value : value - 12;
 }
 
+int shiftPeerNote(int note, int semitones)
+{
+	return note >= 1 && note <= 120 ? note + semitones : note;
+}
+
 void setPeerVolume(int value, PeerView::Cell& cell)
 {
 	cell.volumeEffect = value <= 64 ? 0x0C : -1;

@@ -18,7 +18,13 @@ enum class PeerFormat
 	XM,
 	MOD,
 	S3M,
-	IT
+	IT,
+	MTM,
+	PTM,
+	STM,
+	ULT,
+	FAR,
+	F669
 };
 
 struct PeerView
@@ -90,6 +96,9 @@ bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>&
 // count XM, MOD and S3M notes an octave above ours and IT notes as ours,
 // and give key off, cut and fade codes of their own.
 int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade);
+// A peer's note moved by `semitones` where a library reads a format's
+// notes in another octave than its others; codes above 120 stay.
+int shiftPeerNote(int note, int semitones);
 
 // A peer's set-volume of 0..64 into a cell's volume column on the 0..255
 // scale; a value above 64, which our readers cannot give, stays unmapped.

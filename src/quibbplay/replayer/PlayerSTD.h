@@ -16,6 +16,7 @@
 #ifndef QUIBBPLAY_PLAYERSTD_H
 #define QUIBBPLAY_PLAYERSTD_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/replayer/PlayerBase.h"
 
 class XModule;
@@ -318,7 +319,7 @@ protected:
 
 	// PlayerSTDNotes.cpp.
 	void progressRow();
-	void readCell(qb_sint32 channel, const qb_ubyte* cell);
+	void readCell(qb_sint32 channel, TXMConstCell cell);
 	// A note 1..120 of a cell: its sample, its period or tone portamento
 	// target; a delayed tone portamento in FastTracker 2 mode is dropped.
 	void takeNote(qb_sint32 channel, bool& tonePortamento, bool delayedNote, bool finetuneChosen, qb_sint32 chosenFinetune, qb_sint32 cellNote);

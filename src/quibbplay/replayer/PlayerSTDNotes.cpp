@@ -89,15 +89,15 @@ void PlayerSTD::progressRow()
 	{
 		if (tickCounter != noteDelays[ch] || noteDelays[ch] >= speed)
 			continue;
-		readCell(ch, pattern.cell((qb_uint32)row, (qb_uint32)ch));
+		readCell(ch, pattern.cellAt((qb_uint32)row, (qb_uint32)ch));
 	}
 }
 
-void PlayerSTD::readCell(qb_sint32 channel, const qb_ubyte* cell)
+void PlayerSTD::readCell(qb_sint32 channel, TXMConstCell cell)
 {
 	TModuleChannel& chn = moduleChannels[channel];
-	const qb_sint32 cellNote = cell[0];
-	qb_sint32 cellInstrument = cell[1];
+	const qb_sint32 cellNote = cell.note();
+	qb_sint32 cellInstrument = cell.instrument();
 	const qb_sint32 savedInstrument = chn.instrument;
 	const qb_sint32 savedSample = chn.sample;
 	chn.note = cellNote;
@@ -109,8 +109,8 @@ void PlayerSTD::readCell(qb_sint32 channel, const qb_ubyte* cell)
 	qb_sint32 chosenFinetune = 0;
 	for (qb_sint32 col = 0; col < effectColumns; col++)
 	{
-		const qb_ubyte effect = cell[2 + col * 2];
-		const qb_ubyte operand = cell[3 + col * 2];
+		const qb_ubyte effect = cell.effect((qb_uint32)col);
+		const qb_ubyte operand = cell.operand((qb_uint32)col);
 		chn.effects[col] = effect;
 		chn.operands[col] = operand;
 		switch (effect)

@@ -47,6 +47,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 {
 	const std::vector<uint8_t> mod = readerFixtureBytes("MOD M.K.");
 	ASSERT_FALSE(mod.empty());
+	std::vector<uint8_t> mod669 = withBytes(mod, 0, "if");
+	std::fill(mod669.begin() + 2, mod669.begin() + 497, 0);
 	struct Case
 	{
 		const char* what;
@@ -65,9 +67,25 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"an unknown ID", withBytes(std::vector<uint8_t>(1080, 0), 1080, "M&K&"), nullptr},
 		{"33 channels", withBytes(std::vector<uint8_t>(1080, 0), 1080, "33CH"), nullptr},
 		{"nothing", std::vector<uint8_t>(16, 0), nullptr},
+		{"MTM version 16", withBytes({}, 0, "MTM\x10"), "MTM"},
+		{"MTM version 17", withBytes({}, 0, "MTM\x11"), nullptr},
+		{"STM tag of Scream Tracker", withBytes({}, 20, "!Scream!"), "STM"},
+		{"STM tag of BMOD2STM", withBytes({}, 20, "BMOD2STM"), "STM"},
+		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},
+		{"669 marker in zeros", withBytes({}, 0, "if"), "669"},
+		{"FAR with its 0xFE", withBytes({}, 0, "FAR\xFE"), "FAR"},
+		{"PTMF at 44", withBytes({}, 44, "PTMF"), "PTM"},
+		{"PTMF over a MOD", withBytes(mod, 44, "PTMF"), "PTM"},
+		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
+		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;
+
+	// A header that passes the 669 test is 669 whatever else it is.
+	XModule module;
+	EXPECT_EQ(loadBytes(module, mod669), MODULE_LOAD_OK);
+	EXPECT_EQ(module.type, XModule::ModuleType_669);
 }
 
 // The 15-instrument file by its structure: sample headers with finetune 0

@@ -358,16 +358,16 @@ namespace
 		}
 	}
 
-	void convertEvent(const ITEvent& event, qb_ubyte* cell)
+	void convertEvent(const ITEvent& event, TXMCell cell)
 	{
 		if (event.hasNote)
-			cell[0] = convertNote(event.note);
+			cell.note() = convertNote(event.note);
 		if (event.hasInstrument && event.instrument > 0)
-			cell[1] = event.instrument;
+			cell.instrument() = event.instrument;
 		if (event.hasVolume)
-			convertVolumeColumn(event.volume, cell[2], cell[3]);
+			convertVolumeColumn(event.volume, cell.effect(0), cell.operand(0));
 		if (event.hasCommand)
-			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
+			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell.effect(1), cell.operand(1));
 	}
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
@@ -699,7 +699,7 @@ namespace
 			while (unpacker.next(event))
 			{
 				if (event.channel < channels)
-					convertEvent(event, pattern.cell(event.row, event.channel));
+					convertEvent(event, pattern.cellAt(event.row, event.channel));
 			}
 		}
 		return MODULE_LOAD_OK;

@@ -219,9 +219,9 @@ namespace
 			file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 			for (qb_uint32 i = 0; i < blockChannels * ROWS; i++)
 			{
-				qb_ubyte* cell = pattern.cell(i / blockChannels, first + i % blockChannels);
-				LoaderToolkit::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
-				LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
+				const TXMCell cell = pattern.cellAt(i / blockChannels, first + i % blockChannels);
+				LoaderToolkit::decodeAmigaCell(&bytes[i * CELL_SIZE], cell.note(), cell.instrument(), cell.effect(0), cell.operand(0));
+				LoaderToolkit::convertProtrackerEffect(cell.effect(0), cell.operand(0));
 			}
 		}
 		return MODULE_LOAD_OK;

@@ -70,6 +70,19 @@ namespace
 		device.update(UxRect(80, 60, 88, 68));
 	}
 
+	// xvfb-run can hand over before its server takes connections: a few
+	// seconds of retries.
+	bool initVideo()
+	{
+		for (int attempt = 0; attempt < 50; attempt++)
+		{
+			if (SDL_Init(SDL_INIT_VIDEO) == 0)
+				return true;
+			SDL_Delay(100);
+		}
+		return false;
+	}
+
 	int runDisplay(int scale, UxDisplayDevice::Orientations orientation)
 	{
 		SDL_Surface* surface = nullptr;
@@ -118,7 +131,7 @@ int main(int argc, char** argv)
 		fprintf(stderr, "usage: %s display <scale> <orientation 0, 1 or 3>\n", argv[0]);
 		return 1;
 	}
-	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+	if (!initVideo())
 	{
 		fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
 		return 1;

@@ -11,6 +11,8 @@ packages=(
 	lhasa 7zip jlha-utils libjlha-java default-jdk-headless
 	# Optional: one real GF1 patch for the instrument-file tests.
 	freepats
+	# The font generator's sources and the toolkit's real-window test.
+	xfonts-base xvfb xauth x11-apps xdotool
 )
 
 missing=()

@@ -154,3 +154,20 @@ TEST(LhaFixtureTest, FreshJlhaArchivesYieldTheirModule)
 		EXPECT_TRUE(result.output == module);
 	}
 }
+
+// A file that ends inside packed data reads like the same bytes in memory:
+// what lies past its end is zeros, for the bit input and for -lz5-.
+TEST(LhaFixtureTest, CutArchiveFilesReadLikeMemory)
+{
+	TempDirectory directory;
+	for (const char* file : {"lh5-level1.lzh", "lz5.lzh", "lh0-level2.lzh"})
+	{
+		SCOPED_TRACE(file);
+		std::vector<uint8_t> bytes = readFileBytes(FIXTURES + "/" + file);
+		bytes.resize(bytes.size() - 700);
+		const std::string path = writeFileIn(directory, file, bytes);
+		const LhaExtraction fromFile = extractLhaFile(path, nullptr);
+		EXPECT_TRUE(fromFile.extracted);
+		EXPECT_TRUE(fromFile.output == extractLha(bytes).output);
+	}
+}

@@ -9,6 +9,7 @@
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/STMBuilder.h"
+#include "support/ULTBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -428,6 +429,62 @@ namespace
 		return {"PTM", "PTM", ptm.build(), ptm.sizeFields()};
 	}
 
+	ReaderFixture ultFixture(char version)
+	{
+		ULTBuilder ult;
+		ult.version = version;
+		ult.title = std::string("fixture ult ") + version;
+		// Both peers read song text in version 1 files too, which we do not.
+		if (version >= '2')
+			ult.text = {"a line of song text", "", "another line"};
+		ult.orders = {0, 1, 0, 2};
+		ult.channels = 5;
+		ult.patterns = 3;
+		ult.pannings = {0, 15, 7, 14, 3};
+		ULTSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "loop.wav";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.flags = 0x08;
+		looped.volume = 180;
+		ult.samples.push_back(looped);
+		ULTSampleSpec none;
+		none.name = "no sample";
+		ult.samples.push_back(none);
+		ULTSampleSpec wide;
+		wide.name = "sixteen bit";
+		wide.fileName = "wide.wav";
+		for (int i = 0; i < 64; i++)
+		{
+			wide.data.push_back((uint8_t)(i * 8));
+			wide.data.push_back((uint8_t)(0x80 + i));
+		}
+		wide.flags = 0x04 | 0x08 | 0x10;
+		wide.loopStart = 32;
+		wide.loopEnd = 96;
+		wide.c4Rate = 22050;
+		ult.samples.push_back(wide);
+		for (int p = 0; p < 3; p++)
+		{
+			for (int c = 0; c < 5; c++)
+			{
+				for (int row = (p + c) % 3; row < 64; row += 3)
+				{
+					const int effects = ((row / 3) % 16) << 4 | ((row + c) % 5 == 0 ? 0x0C : 0);
+					// libopenmpt takes notes up to 60.
+					ult.event(c, p, row) = ultEvent(row % 4 == 1 ? 0 : 1 + (row * 5 + p + c) % 60, 1 + (row / 3) % 3, effects, 0x20, row % 48);
+				}
+				// A run of equal events that packs as a repeat.
+				for (int row = 60; row < 64; row++)
+					ult.event(c, p, row) = ultEvent(13, 1, 0, 0, 0);
+			}
+		}
+		return {std::string("ULT version ") + version, "ULT", ult.build(), ult.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -451,6 +508,8 @@ std::vector<ReaderFixture> readerFixtures()
 		composer669Fixture(),
 		farFixture(),
 		ptmFixture(),
+		ultFixture('1'),
+		ultFixture('4'),
 		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),

@@ -177,3 +177,10 @@ std::string peerDifferences(const PeerView& ours, const PeerView& peer, const Pe
 	compareInstruments(list, ours, peer);
 	return list.text();
 }
+
+void takeTexts(PeerView& song, const PeerView& from)
+{
+	song.title = from.title;
+	for (size_t i = 0; i < song.instruments.size() && i < from.instruments.size(); i++)
+		song.instruments[i].name = from.instruments[i].name;
+}

@@ -111,6 +111,11 @@ std::string peerText(const char* text, size_t size);
 // formats as peerText (IT pads them with blanks).
 std::string peerName(PeerFormat format, const char* text, size_t size);
 
+// Gives `song` the title and instrument names of `from`: for files whose
+// texts hold bytes that each peer shows its own way (as UTF-8, blanks or
+// dots).
+void takeTexts(PeerView& song, const PeerView& from);
+
 // Which fields of a cell to leave out of a comparison, with the reason in
 // the test that asks for it (a peer's known way of its own).
 struct PeerCellField

@@ -43,10 +43,24 @@ namespace
 		}
 	}
 
-	void dropPatterns(PeerView& song)
+	// Each instrument's samples that have data, the notes naming them by
+	// their place among those, and a note naming an empty one naming none.
+	void keepSamplesWithData(PeerView& song)
 	{
-		song.orders.clear();
-		song.patterns.clear();
+		for (PeerView::Instrument& instrument : song.instruments)
+		{
+			std::vector<int> places;
+			std::vector<PeerView::Sample> kept;
+			for (const PeerView::Sample& sample : instrument.samples)
+			{
+				places.push_back(sample.length ? (int)kept.size() : -1);
+				if (sample.length)
+					kept.push_back(sample);
+			}
+			for (int& number : instrument.noteSamples)
+				number = number >= 0 && (size_t)number < places.size() ? places[number] : -1;
+			instrument.samples = kept;
+		}
 	}
 
 	// Our 669 songs carry each pattern's tempo on a channel of their own
@@ -198,12 +212,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));
-		// Kept on purpose: FLT8 patterns are read as plain 8-channel
-		// patterns; both peers read them as two interleaved 4-channel halves
-		// and number the patterns differently. Only the rest is compared.
-		const bool patternsComparable = fixture.name != "MOD FLT8";
-		if (!patternsComparable)
-			dropPatterns(ours);
+		// Of more than 16 sample headers we keep those with data (16 at
+		// most); the peers keep every header. Compared are the samples with data.
+		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 		if (std::strcmp(fixture.format, "669") == 0)
 			dropFirstChannel(ours);
 
@@ -221,8 +232,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)));
 			if (!loaded)
 				continue;
-			if (!patternsComparable)
-				dropPatterns(theirs);
+			if (manyHeaders)
+				keepSamplesWithData(theirs);
+			if (fixture.junkTexts)
+				takeTexts(theirs, ours);
 			if (endsPatternsAtBreakRows(fixture))
 				keepRowsUpToOurBreaks(theirs, ours);
 			if (std::strcmp(fixture.format, "FAR") == 0)

@@ -13,6 +13,8 @@
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
+#include <algorithm>
+
 namespace
 {
 	std::vector<uint8_t> adpcmData(int values)
@@ -30,7 +32,7 @@ namespace
 		return (uint16_t)(((periods[(note - 1) % 12] * 16) >> ((note - 1) / 12)) >> 2);
 	}
 
-	ReaderFixture modFixture(const std::string& id, int channels)
+	ModBuilder modSong(const std::string& id, int channels)
 	{
 		ModBuilder mod(id, channels);
 		mod.title = "fixture " + (id.empty() ? std::string("M15") : id);
@@ -60,7 +62,56 @@ namespace
 			}
 			mod.cell(63, channels - 1, 856, 2, 0xD, 0x00);
 		}
+		return mod;
+	}
+
+	ReaderFixture modFixture(const std::string& id, int channels)
+	{
+		const ModBuilder mod = modSong(id, channels);
 		return {"MOD " + (id.empty() ? std::string("M15") : id), id.empty() ? "M15" : "MOD", mod.build(), mod.sizeFields()};
+	}
+
+	// Soundtracker files as they are found: junk in the title, a name
+	// starting with 0xFF, another with 0x05, a CR after a name's 0.
+	ReaderFixture m15WithOddTexts()
+	{
+		ModBuilder mod = modSong("", 4);
+		mod.title = std::string("odd\x01texts\x1F");
+		mod.samples[0].name = "\xFFloop";
+		mod.samples[1].name = "\x05plain";
+		mod.samples[3].name = std::string("whole\0\r", 7);
+		return {"MOD M15 odd texts", "M15", mod.build(), mod.sizeFields(), true};
+	}
+
+	// The sizes of an "M.K." file with 8-channel patterns: every sample at
+	// finetune 0 and volume 64, restart byte 0. With wide false, a 4-channel
+	// file of that size (1024 bytes follow its samples) whose restart byte
+	// says it is not one.
+	ReaderFixture mkSizedFor8Channels(bool wide)
+	{
+		ModBuilder mod = modSong("M.K.", wide ? 8 : 4);
+		mod.samples[1] = modSample("plain", 20);
+		for (ModSampleSpec& sample : mod.samples)
+		{
+			sample.finetune = 0;
+			sample.volume = 64;
+		}
+		if (!wide)
+			mod.restart = 0x7F;
+		std::vector<uint8_t> bytes = mod.build();
+		if (!wide)
+			bytes.resize(bytes.size() + 2 * 1024, 0);
+		return {wide ? "MOD M.K. 8 channels" : "MOD M.K. sized for 8 channels", "MOD", bytes, mod.sizeFields()};
+	}
+
+	// A 31-sample file of another tracker, without an ID at 1080 and with
+	// "IT10" at 1464: no 15-instrument file, and no reader's.
+	ReaderFixture it10WithoutId()
+	{
+		std::vector<uint8_t> bytes = modSong("M.K.", 4).build();
+		std::fill(bytes.begin() + 1080, bytes.begin() + 1084, 0);
+		std::copy_n("IT10", 4, bytes.begin() + 1464);
+		return {"MOD 31 samples, IT10 at 1464", nullptr, bytes, ModBuilder("M.K.").sizeFields()};
 	}
 
 	ReaderFixture s3mFixture()
@@ -500,6 +551,9 @@ std::vector<ReaderFixture> readerFixtures()
 		modFixture("FLT8", 8),
 		modFixture("32CH", 32),
 		modFixture("", 4),
+		m15WithOddTexts(),
+		mkSizedFor8Channels(true),
+		mkSizedFor8Channels(false),
 		s3mFixture(),
 		itFixture(false, false),
 		itFixture(true, false),
@@ -516,7 +570,21 @@ std::vector<ReaderFixture> readerFixtures()
 		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),
 		xmFixture("XM sample kinds", XMFixtures::sampleKinds()),
 		xmFixture("XM commands", XMFixtures::allCommands()),
+		xmFixture("XM 23 sample headers", XMFixtures::manySampleHeaders()),
 	};
+}
+
+std::vector<ReaderFixture> refusedFixtures()
+{
+	return {it10WithoutId()};
+}
+
+std::vector<ReaderFixture> everyFixture()
+{
+	std::vector<ReaderFixture> all = readerFixtures();
+	for (ReaderFixture& fixture : refusedFixtures())
+		all.push_back(std::move(fixture));
+	return all;
 }
 
 std::vector<uint8_t> readerFixtureBytes(const std::string& name)

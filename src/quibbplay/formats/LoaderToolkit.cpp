@@ -5,6 +5,7 @@
 
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -16,11 +17,12 @@ const qb_sint32 LoaderToolkit::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280
 const qb_sint32 LoaderToolkit::sfinetunes[16] = {8363, 8413, 8463, 8529, 8581, 8651, 8723, 8757,
 	7895, 7941, 7985, 8046, 8107, 8169, 8232, 8280};
 
-namespace
+const qb_ubyte LoaderToolkit::validXMEffects[LoaderToolkit::numValidXMEffects] = {0x00, 0x01, 0x02, 0x03, 0x04,
+	0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21};
+
+bool LoaderToolkit::isValidXMEffect(qb_sint32 effect)
 {
-	// The XM effect numbers a file may use; others are dropped on reading.
-	const qb_ubyte validXMEffects[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-		0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21};
+	return std::find(std::begin(validXMEffects), std::end(validXMEffects), effect) != std::end(validXMEffects);
 }
 
 qb_ubyte LoaderToolkit::scaleVolume64(qb_uint32 value)
@@ -90,21 +92,14 @@ void LoaderToolkit::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb
 
 namespace
 {
-	const qb_ubyte XM_KEY_OFF = 97;
 	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
 	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
-	const qb_uint32 XM_SAMPLE_NAME_SIZE = 22;
-
-	bool isValidXMEffect(qb_ubyte effect)
-	{
-		return std::find(std::begin(validXMEffects), std::end(validXMEffects), effect) != std::end(validXMEffects);
-	}
 
 	// XM effects into the internal numbering: E-commands become 0x30 + x,
 	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
 	void translateXMEffect(qb_ubyte& effect, qb_ubyte& operand)
 	{
-		if (!isValidXMEffect(effect))
+		if (!LoaderToolkit::isValidXMEffect(effect))
 		{
 			effect = EffectNone;
 			operand = 0;
@@ -130,30 +125,33 @@ namespace
 	}
 }
 
-void LoaderToolkit::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
+void LoaderToolkit::convertXMEvent(const qb_ubyte* event, TXMCell cell)
 {
-	qb_ubyte effect = event[3];
-	qb_ubyte operand = event[4];
+	using namespace XMLayout;
+	qb_ubyte effect = event[EVENT_EFFECT];
+	qb_ubyte operand = event[EVENT_OPERAND];
 	translateXMEffect(effect, operand);
-	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
-	cell[1] = event[1];
-	convertXMVolumeEffects(event[2], cell[2], cell[3]);
-	cell[4] = effect;
-	cell[5] = operand;
+	cell.note() = sanitizeNote(event[EVENT_NOTE], NOTE_KEY_OFF);
+	cell.instrument() = event[EVENT_INSTRUMENT];
+	convertXMVolumeEffects(event[EVENT_VOLUME], cell.effect(0), cell.operand(0));
+	cell.effect(1) = effect;
+	cell.operand(1) = operand;
 }
 
 void LoaderToolkit::convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample)
 {
-	sample.length = LittleEndian::GET_DWORD(record);
-	sample.loopStart = LittleEndian::GET_DWORD(record + 4);
-	sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-	sample.volume = scaleVolume64(record[12]);
-	sample.finetune = (qb_sbyte)record[13];
-	sample.type = record[14];
-	sample.panning = record[15];
-	sample.relativeNote = (qb_sbyte)record[16];
-	sample.reserved = record[17];
-	std::memcpy(sample.name, record + 18, XM_SAMPLE_NAME_SIZE);
+	using namespace XMLayout;
+	sample.length = LittleEndian::GET_DWORD(record + SAMPLE_LENGTH_AT);
+	sample.loopStart = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_START_AT);
+	sample.loopLength = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_LENGTH_AT);
+	sample.volume = scaleVolume64(record[SAMPLE_VOLUME_AT]);
+	sample.finetune = (qb_sbyte)record[SAMPLE_FINETUNE_AT];
+	sample.type = record[SAMPLE_TYPE_AT];
+	sample.panning = record[SAMPLE_PANNING_AT];
+	sample.relativeNote = (qb_sbyte)record[SAMPLE_RELATIVE_NOTE_AT];
+	// The XM byte as read; a reader that gives it a meaning sets it again.
+	sample.reserved = record[SAMPLE_RESERVED_AT];
+	std::memcpy(sample.name, record + SAMPLE_NAME_AT, NAME_SIZE);
 }
 
 qb_ubyte LoaderToolkit::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)

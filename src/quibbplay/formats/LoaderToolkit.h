@@ -5,6 +5,7 @@
 #define QUIBBPLAY_LOADERTOOLKIT_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/TXMCell.h"
 
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace LoaderToolkit
 	extern const qb_sint32 periods[12];
 	// C-4 rates of the 16 ProTracker finetunes 0..7, -8..-1.
 	extern const qb_sint32 sfinetunes[16];
+	// The effect digits an XM file may use (0..0x11, K, L, P, R, T, X);
+	// readers drop others, the pattern editor refuses them.
+	constexpr qb_uint32 numValidXMEffects = 24;
+	extern const qb_ubyte validXMEffects[numValidXMEffects];
+	bool isValidXMEffect(qb_sint32 effect);
 
 	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
 	qb_ubyte scaleVolume64(qb_uint32 value);
@@ -41,7 +47,7 @@ namespace LoaderToolkit
 	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
 	// as a two-column cell: key off 97 becomes 121, the volume byte the first
 	// effect pair, the effect the second in the internal numbering.
-	void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	void convertXMEvent(const qb_ubyte* event, TXMCell cell);
 	// One 40-byte sample header as XM and XI files store it: length and
 	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
 	void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);

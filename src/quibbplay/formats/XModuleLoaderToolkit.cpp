@@ -233,12 +233,12 @@ void XModule::removeOrderSkips()
 		const qb_uint32 cells = (qb_uint32)pattern.rows * pattern.channels;
 		for (qb_uint32 c = 0; c < cells; c++)
 		{
-			qb_ubyte* cell = pattern.data + c * pattern.cellSize();
+			const TXMCell cell(pattern.data + c * pattern.cellSize());
 			for (qb_uint32 column = 0; column < pattern.effectColumns; column++)
 			{
-				qb_ubyte* effect = cell + 2 + column * 2;
-				if (effect[0] == EffectPositionJump && effect[1] < oldCount)
-					effect[1] = (qb_ubyte)newPosition[effect[1]];
+				qb_ubyte& operand = cell.operand(column);
+				if (cell.effect(column) == EffectPositionJump && operand < oldCount)
+					operand = (qb_ubyte)newPosition[operand];
 			}
 		}
 	}
@@ -264,10 +264,10 @@ void XModule::postLoadAnalyser()
 			bool loneSeen = false;
 			for (qb_uint32 row = 0; row < pattern.rows; row++)
 			{
-				const qb_ubyte* cell = pattern.cell(row, channel);
-				const qb_sint32 note = cell[0];
-				const qb_sint32 instrument = cell[1];
-				const qb_ubyte effect = cell[2];
+				const TXMConstCell cell = pattern.cellAt(row, channel);
+				const qb_sint32 note = cell.note();
+				const qb_sint32 instrument = cell.instrument();
+				const qb_ubyte effect = cell.effect(0);
 
 				if (instrument != 0 && note == 0 && instrument != lastLone)
 				{

@@ -359,10 +359,22 @@ private:
 	qb_ubyte subSongPositions[MAX_SUBSONGS][2];
 	qb_sint32 numSubSongs;
 
+	// What a new song's header and tables start with.
+	static constexpr qb_uword NEW_SONG_INSTRUMENTS = 128;
+	static constexpr qb_uword NEW_SONG_SAMPLES = 2048;
+	static constexpr qb_uword NEW_SONG_FREQUENCY_TABLE = 1;
+	static constexpr qb_uword NEW_SONG_MAIN_VOLUME = 255;
+	static constexpr qb_uword NEW_SONG_TEMPO = 125;
+	static constexpr qb_uword NEW_SONG_SPEED = 6;
+
 	void freeEnvelopeLists();
 	void freeSampleBlocks();
 	void freeMessage();
+	// Zeroes the header and the fixed tables; the pool and lists stay.
+	void clearTables();
 	void resetAllSamples();
+	// The header of a new song for the parts createEmptySong clears.
+	void resetHeader(bool patternPart, bool instrumentPart, int channels);
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();

@@ -121,16 +121,16 @@ namespace
 		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
-	void convertCell(const LoaderToolkit::PackedEvent& in, qb_ubyte* cell)
+	void convertCell(const LoaderToolkit::PackedEvent& in, TXMCell cell)
 	{
-		cell[0] = convertNote(in.note);
-		cell[1] = in.instrument;
+		cell.note() = convertNote(in.note);
+		cell.instrument() = in.instrument;
 		if (in.volume != VOLUME_NONE)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
+		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell.effect(1), cell.operand(1));
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -279,7 +279,7 @@ namespace
 			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)
-					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cell(row, channel));
+					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cellAt(row, channel));
 			}
 			widest = std::max(widest, channels);
 		}

@@ -25,6 +25,28 @@ namespace
 		return data;
 	}
 
+	// 96 values of a sawtooth with a 24-value period, signed 8-bit; with
+	// `offset` 128 the unsigned form.
+	std::vector<uint8_t> sawtooth8(int offset = 0, int step = 8)
+	{
+		std::vector<uint8_t> data;
+		for (int i = 0; i < 96; i++)
+			data.push_back((uint8_t)(offset + (i % 24) * step - (offset ? 0 : 96)));
+		return data;
+	}
+
+	// 64 rising 16-bit values, little-endian.
+	std::vector<uint8_t> ramp16()
+	{
+		std::vector<uint8_t> data;
+		for (int i = 0; i < 64; i++)
+		{
+			data.push_back((uint8_t)(i * 8));
+			data.push_back((uint8_t)(0x80 + i));
+		}
+		return data;
+	}
+
 	// The Amiga period of a note (1 is C-0).
 	uint16_t notePeriod(int note)
 	{
@@ -269,8 +291,7 @@ namespace
 		mtm.comment = std::string("a comment of more than forty characters, cut into lines") + '\0' + "after a NUL";
 		MTMSampleSpec looped;
 		looped.name = "looped";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.data = sawtooth8(128, 4);
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.finetune = 3;
@@ -303,8 +324,7 @@ namespace
 		stm.orders = {0, 1, 0, 2};
 		STMSampleSpec looped;
 		looped.fileName = "LOOPED.SMP";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.data = sawtooth8();
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.c3Rate = 16000;
@@ -340,8 +360,7 @@ namespace
 		song.restart = 1;
 		Composer669SampleSpec looped;
 		looped.name = "looped.sam";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.data = sawtooth8(128, 4);
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		song.samples.push_back(looped);
@@ -389,8 +408,7 @@ namespace
 		FARSampleSpec looped;
 		looped.slot = 0;
 		looped.name = "looped";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.data = sawtooth8();
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.loopMode = 8;
@@ -431,9 +449,7 @@ namespace
 		ptm.title = "fixture ptm";
 		ptm.channels = 6;
 		ptm.orders = {0, 1, 0, 2};
-		std::vector<uint8_t> values;
-		for (int i = 0; i < 96; i++)
-			values.push_back((uint8_t)((i % 24) * 8 - 96));
+		const std::vector<uint8_t> values = sawtooth8();
 		PTMSampleSpec looped;
 		looped.kind = 0x05;
 		looped.fileName = "LOOPED.SMP";
@@ -451,13 +467,7 @@ namespace
 		wide.fileName = "WIDE.SMP";
 		wide.name = "sixteen bit";
 		wide.c4Rate = 22050;
-		std::vector<uint8_t> wideBytes;
-		for (int i = 0; i < 64; i++)
-		{
-			wideBytes.push_back((uint8_t)(i * 8));
-			wideBytes.push_back((uint8_t)(0x80 + i));
-		}
-		wide.data = byteDeltas(wideBytes);
+		wide.data = byteDeltas(ramp16());
 		wide.loopStart = 16;
 		wide.loopEnd = 98;
 		ptm.samples.push_back(wide);
@@ -495,8 +505,7 @@ namespace
 		ULTSampleSpec looped;
 		looped.name = "looped";
 		looped.fileName = "loop.wav";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.data = sawtooth8();
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.flags = 0x08;
@@ -508,11 +517,7 @@ namespace
 		ULTSampleSpec wide;
 		wide.name = "sixteen bit";
 		wide.fileName = "wide.wav";
-		for (int i = 0; i < 64; i++)
-		{
-			wide.data.push_back((uint8_t)(i * 8));
-			wide.data.push_back((uint8_t)(0x80 + i));
-		}
+		wide.data = ramp16();
 		wide.flags = 0x04 | 0x08 | 0x10;
 		wide.loopStart = 32;
 		wide.loopEnd = 96;

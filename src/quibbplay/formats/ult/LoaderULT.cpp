@@ -232,9 +232,7 @@ namespace
 	// Orders, channels and pattern count, and the pannings of version 3 on.
 	qb_sint32 ULTReader::readLayout()
 	{
-		qb_ubyte orders[ORDER_TABLE_SIZE];
-		file.readRecord(orders, ORDER_TABLE_SIZE);
-		module.setOrderList(orders, ORDER_TABLE_SIZE, ORDER_END);
+		module.readOrderList(file, ORDER_TABLE_SIZE, ORDER_END);
 		const qb_uint32 channels = file.readByte() + 1u;
 		patterns = file.readByte() + 1u;
 		if (channels > XModule::MAX_CHANNELS)

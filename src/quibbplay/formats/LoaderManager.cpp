@@ -8,6 +8,7 @@
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
+#include "quibbplay/formats/ult/LoaderULT.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -27,6 +28,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
+	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }

@@ -46,38 +46,41 @@ namespace
 		}
 	}
 
-	void wholePatternPaste(benchmark::State& state)
+	// A full pattern copied whole, the cursor one channel to the right.
+	struct CopiedPattern
 	{
 		OwnedPattern pattern;
-		fillBusy(pattern);
 		PatternEditor editor;
-		editor.attachPattern(&pattern, nullptr);
 		PatternEditor::ClipBoard clipBoard;
-		editor.selectAll();
-		editor.copy(clipBoard);
-		editor.cursor = {1, 0, 0};
+
+		CopiedPattern()
+		{
+			fillBusy(pattern);
+			editor.attachPattern(&pattern, nullptr);
+			editor.selectAll();
+			editor.copy(clipBoard);
+			editor.cursor = {1, 0, 0};
+		}
+	};
+
+	void wholePatternPaste(benchmark::State& state)
+	{
+		CopiedPattern copied;
 		for (auto _ : state)
 		{
-			benchmark::DoNotOptimize(editor.paste(clipBoard));
-			benchmark::DoNotOptimize(editor.undo());
+			benchmark::DoNotOptimize(copied.editor.paste(copied.clipBoard));
+			benchmark::DoNotOptimize(copied.editor.undo());
 		}
 	}
 
 	void wholePatternPasteUndoRedo(benchmark::State& state)
 	{
-		OwnedPattern pattern;
-		fillBusy(pattern);
-		PatternEditor editor;
-		editor.attachPattern(&pattern, nullptr);
-		PatternEditor::ClipBoard clipBoard;
-		editor.selectAll();
-		editor.copy(clipBoard);
-		editor.cursor = {1, 0, 0};
-		editor.paste(clipBoard);
+		CopiedPattern copied;
+		copied.editor.paste(copied.clipBoard);
 		for (auto _ : state)
 		{
-			benchmark::DoNotOptimize(editor.undo());
-			benchmark::DoNotOptimize(editor.redo());
+			benchmark::DoNotOptimize(copied.editor.undo());
+			benchmark::DoNotOptimize(copied.editor.redo());
 		}
 	}
 }

@@ -18,7 +18,8 @@ enum class PeerFormat
 	XM,
 	MOD,
 	S3M,
-	IT
+	IT,
+	OKT
 };
 
 struct PeerView

@@ -24,6 +24,9 @@ namespace
 		case XModule::ModuleType_IT:
 			format = PeerFormat::IT;
 			return true;
+		case XModule::ModuleType_OKT:
+			format = PeerFormat::OKT;
+			return true;
 		default:
 			return false;
 		}

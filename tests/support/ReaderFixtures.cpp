@@ -3,6 +3,7 @@
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
+#include "support/OKTBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
@@ -203,6 +204,34 @@ namespace
 
 namespace
 {
+	ReaderFixture oktFixture()
+	{
+		OKTBuilder okt;
+		okt.channelFlags[1] = 1;
+		okt.orders = {0, 1, 0};
+		okt.samples.push_back({"looped", 64, 8, 16, 48, {}, true});
+		for (int i = 0; i < 64; i++)
+			okt.samples.back().body.push_back((uint8_t)(i * 4));
+		okt.samples.push_back({"empty", 0, 0, 0, 64, {}, false});
+		okt.samples.push_back({"short body", 40, 0, 0, 32, {1, 2, 3, 4, 5, 6, 7, 8}, true});
+		// Oktalyzer always lists 36 samples; libxmp insists on it.
+		okt.samples.resize(36);
+		for (OKTSampleSpec& spare : okt.samples)
+			spare.hasBody = spare.hasBody && spare.length > 0;
+		for (int p = 0; p < 2; p++)
+		{
+			okt.addPattern((uint16_t)(p ? 32 : 64));
+			for (int row = 0; row < (p ? 32 : 64); row += 3)
+			{
+				const uint8_t effects[] = {1, 2, 10, 13, 17, 25, 27, 28, 31, 31, 31, 0};
+				const uint8_t effect = effects[(row / 3) % 12];
+				okt.cell(row, (row / 3) % 5, (uint8_t)(1 + (row + p) % 36), (uint8_t)((row / 3) % 2 * 2), effect,
+					(uint8_t)(effect == 31 ? row * 2 : row % 16));
+			}
+		}
+		return {"OKT", "OKT", okt.build(), okt.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -219,6 +248,7 @@ std::vector<ReaderFixture> readerFixtures()
 		modFixture("32CH", 32),
 		modFixture("", 4),
 		s3mFixture(),
+		oktFixture(),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),

@@ -2,6 +2,7 @@
 
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
+#include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
@@ -16,6 +17,7 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);

@@ -19,7 +19,8 @@ enum class PeerFormat
 	MOD,
 	S3M,
 	IT,
-	OKT
+	OKT,
+	DIGI
 };
 
 struct PeerView

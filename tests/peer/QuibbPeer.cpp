@@ -27,6 +27,9 @@ namespace
 		case XModule::ModuleType_OKT:
 			format = PeerFormat::OKT;
 			return true;
+		case XModule::ModuleType_DIGI:
+			format = PeerFormat::DIGI;
+			return true;
 		default:
 			return false;
 		}

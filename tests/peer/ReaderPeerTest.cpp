@@ -128,6 +128,14 @@ namespace
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
 			alignOKT(libxmp, ours, theirs);
+		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
+		// them channel by channel, as we and libopenmpt read them.
+		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
+		if (libxmp && plainDIGI)
+		{
+			dropPatterns(ours);
+			dropPatterns(theirs);
+		}
 	}
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
+#include "support/DIGIBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
 #include "support/S3MBuilder.h"
@@ -232,6 +233,28 @@ namespace
 		return {"OKT", "OKT", okt.build(), okt.sizeFields()};
 	}
 
+	ReaderFixture digiFixture(bool packed)
+	{
+		DIGIBuilder digi;
+		digi.title = packed ? "fixture digi packed" : "fixture digi";
+		digi.packed = packed;
+		digi.channels = packed ? 8 : 6;
+		digi.orders = {0, 1, 0};
+		digi.samples = {{"looped", 64, 16, 32, 48, 3, {}}, {"empty", 0, 0, 0, 64, 0, {}}, {"plain", 40, 0, 0, 64, 0x0C, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			digi.addPattern();
+			for (int row = 0; row < 64; row += 3)
+			{
+				const uint8_t effect = (uint8_t)((row / 3) % 16);
+				digi.event(row, (row / 3 + p) % digi.channels, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4),
+					effect, (uint8_t)(effect == 0xE ? 0x10 * ((row / 3) % 16) + 1 : row));
+			}
+			digi.event(4, 1, 0, 0, 0xE, 0x60).event(20, 2, 0, 0, 0xE, 0x62);
+		}
+		return {digi.title, "DIGI", digi.build(), digi.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -249,6 +272,8 @@ std::vector<ReaderFixture> readerFixtures()
 		modFixture("", 4),
 		s3mFixture(),
 		oktFixture(),
+		digiFixture(false),
+		digiFixture(true),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),

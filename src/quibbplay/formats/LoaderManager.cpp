@@ -1,5 +1,6 @@
 #include "quibbplay/formats/LoaderManager.h"
 
+#include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
@@ -16,6 +17,7 @@ XModule::LoaderManager::LoaderManager() :
 	// 669, AMF_1, AMF_2, AMSv1, AMSv2, CBA, DBM, DIGI, DSMv1, DSMv2, DSm,
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
+	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);

@@ -21,7 +21,7 @@ namespace
 		const std::string name = type ? type : "";
 		openmpt_free_string(type);
 		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
-			{"it", PeerFormat::IT}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}}, format);
+			{"it", PeerFormat::IT}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)

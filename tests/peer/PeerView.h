@@ -20,7 +20,9 @@ enum class PeerFormat
 	S3M,
 	IT,
 	OKT,
-	DIGI
+	DIGI,
+	SFX,
+	GMC
 };
 
 struct PeerView

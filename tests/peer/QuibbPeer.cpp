@@ -30,6 +30,12 @@ namespace
 		case XModule::ModuleType_DIGI:
 			format = PeerFormat::DIGI;
 			return true;
+		case XModule::ModuleType_SFX:
+			format = PeerFormat::SFX;
+			return true;
+		case XModule::ModuleType_GMC:
+			format = PeerFormat::GMC;
+			return true;
 		default:
 			return false;
 		}

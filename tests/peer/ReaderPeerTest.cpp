@@ -124,10 +124,53 @@ namespace
 		}
 	}
 
+	// libxmp makes a sample of the tiny samples of SoundFX and Game Music
+	// Creator files that we make none of, and gives GMC files 31
+	// instruments.
+	void alignTinySamples(PeerView& ours, PeerView& theirs)
+	{
+		const unsigned TINY = 4;
+		for (size_t i = 0; i < ours.instruments.size() && i < theirs.instruments.size(); i++)
+		{
+			const std::vector<PeerView::Sample>& samples = theirs.instruments[i].samples;
+			const bool tiny = std::all_of(samples.begin(), samples.end(), [&](const PeerView::Sample& s) { return s.length <= TINY; });
+			if (ours.instruments[i].samples.empty() && tiny)
+				theirs.instruments[i] = ours.instruments[i];
+		}
+		if (theirs.instruments.size() > ours.instruments.size())
+			theirs.instruments.resize(ours.instruments.size());
+	}
+
+	// Kept on purpose: SoundFX's special cells 0xFFFE (silence) and 0xFFFD
+	// (a note without instrument); libopenmpt leaves out the note of the
+	// latter, libxmp reads both as plain periods.
+	void alignSFXSpecialCells(const PeerView& ours, PeerView& theirs)
+	{
+		const int SPECIAL_NOTE = 10;
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				const bool silence = mine.note == 0 && mine.instrument == 0 && mine.effect == SET_VOLUME && mine.operand == 0;
+				if (mine.instrument == 0 && (mine.note == SPECIAL_NOTE || silence))
+				{
+					cell.note = mine.note;
+					cell.instrument = mine.instrument;
+				}
+			}
+		}
+	}
+
 	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
 			alignOKT(libxmp, ours, theirs);
+		if (std::strcmp(fixture.format, "SFX") == 0)
+			alignSFXSpecialCells(ours, theirs);
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+			alignTinySamples(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
 		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
@@ -165,7 +208,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)));
+			// libopenmpt reads no Game Music Creator files.
+			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (!patternsComparable)

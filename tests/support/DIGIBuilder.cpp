@@ -1,5 +1,7 @@
 #include "support/DIGIBuilder.h"
 
+#include "support/AmigaPatterns.h"
+
 #include <algorithm>
 
 namespace
@@ -23,11 +25,7 @@ DIGIBuilder& DIGIBuilder::addPattern()
 
 DIGIBuilder& DIGIBuilder::event(int row, int channel, uint16_t period, uint8_t instrument, uint8_t effect, uint8_t operand)
 {
-	uint8_t* at = &patterns.back()[((size_t)row * channels + channel) * 4];
-	at[0] = (uint8_t)((instrument & 0xF0) | ((period >> 8) & 0x0F));
-	at[1] = (uint8_t)period;
-	at[2] = (uint8_t)(((instrument & 0x0F) << 4) | (effect & 0x0F));
-	at[3] = operand;
+	putAmigaCell(&patterns.back()[((size_t)row * channels + channel) * 4], period, instrument, effect, operand);
 	return *this;
 }
 

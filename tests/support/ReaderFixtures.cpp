@@ -3,9 +3,11 @@
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/DIGIBuilder.h"
+#include "support/GMCBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
 #include "support/S3MBuilder.h"
+#include "support/SFXBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -255,6 +257,49 @@ namespace
 		return {digi.title, "DIGI", digi.build(), digi.sizeFields()};
 	}
 
+	ReaderFixture sfxFixture()
+	{
+		SFXBuilder sfx;
+		sfx.songLength = 3;
+		sfx.orders[1] = 1;
+		sfx.samples = {{"looped", 64, 2, 63, 8, 16, {}}, {"tiny", 2, 0, 63, 0, 0, {}}, {"plain", 40, 0, 40, 0, 0, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			sfx.patterns.add();
+			for (int row = 0; row < 64; row += 3)
+			{
+				// libopenmpt writes the steps 7 and 8 out as notes in the next
+				// rows; the unit tests cover them.
+				const uint8_t effect = (uint8_t)((row / 3) % 7);
+				sfx.patterns.cell(row, (row / 3 + p) % 4, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4), effect,
+					(uint8_t)(row * 3));
+			}
+			sfx.patterns.raw(1, 0, {0xFF, 0xFE, 0, 0}).raw(2, 1, {0xFF, 0xFD, 0, 0});
+		}
+		return {"SFX", "SFX", sfx.build(), sfx.sizeFields()};
+	}
+
+	ReaderFixture gmcFixture()
+	{
+		GMCBuilder gmc;
+		gmc.orders = {0, 1, 0};
+		gmc.samples = {{32, 3, 48, 16, 0, {}}, {2, 0, 64, 0, 0, {}}, {20, 0, 40, 0, 0, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			gmc.patterns.add();
+			for (int row = 0; row < 64; row += 3)
+			{
+				// Game Music Creator knows no effects 6 and 7; libxmp rejects
+				// a file that uses them.
+				const uint8_t effects[] = {0, 1, 2, 3, 4, 5, 8};
+				const uint8_t effect = effects[(row / 3) % 7];
+				gmc.patterns.cell(row, (row / 3 + p) % 4, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4), effect,
+					(uint8_t)(effect == 8 ? 6 : effect == 5 || effect == 4 ? 0 : row));
+			}
+		}
+		return {"GMC", "GMC", gmc.build(), gmc.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -274,6 +319,8 @@ std::vector<ReaderFixture> readerFixtures()
 		oktFixture(),
 		digiFixture(false),
 		digiFixture(true),
+		sfxFixture(),
+		gmcFixture(),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),

@@ -1,10 +1,12 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/digi/LoaderDIGI.h"
+#include "quibbplay/formats/gmc/LoaderGMC.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
+#include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -21,7 +23,9 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
+	registerLoader(new LoaderSFX(), ModuleType_SFX);
 	registerLoader(new LoaderXM(), ModuleType_XM);
+	registerLoader(new LoaderGMC(), ModuleType_GMC);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }
 

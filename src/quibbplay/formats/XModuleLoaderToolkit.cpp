@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const qb_sint32 XModule::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
 
@@ -631,4 +632,26 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
+}
+
+qb_sint32 XModule::loadAmigaPatterns(XMFileBase& file, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert)
+{
+	const qb_uint32 AMIGA_ROWS = 64;
+	const qb_uint32 AMIGA_CELL_SIZE = 4;
+	std::vector<qb_ubyte> bytes((size_t)channels * AMIGA_ROWS * AMIGA_CELL_SIZE);
+	for (qb_uint32 p = 0; p < count && p < MAX_PATTERNS; p++)
+	{
+		TXMPattern& pattern = patterns[p];
+		if (!pattern.allocate(AMIGA_ROWS, channels, 1))
+			return MODULE_LOAD_OUT_OF_MEMORY;
+		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
+		for (qb_uint32 i = 0; i < (qb_uint32)channels * AMIGA_ROWS; i++)
+			convert(&bytes[i * AMIGA_CELL_SIZE], pattern.data + i * pattern.cellSize());
+	}
+	return MODULE_LOAD_OK;
+}
+
+void XModule::skipFileBytes(XMFileBase& file, qb_uint64 count)
+{
+	file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
 }

@@ -47,11 +47,6 @@ namespace
 		return bytes;
 	}
 
-	void passOver(XMFileBase& file, qb_uint64 count)
-	{
-		file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
-	}
-
 	// Oktalyzer's set-volume command folds four slides into its operand.
 	void convertVolumeCommand(qb_ubyte operand, qb_ubyte& effect, qb_ubyte& value)
 	{
@@ -149,7 +144,7 @@ namespace
 	{
 		if (song.samplesListed)
 		{
-			passOver(file, length);
+			XModule::skipFileBytes(file, length);
 			return;
 		}
 		song.samplesListed = true;
@@ -161,7 +156,7 @@ namespace
 		for (qb_uint32 i = 0; i < kept && (i + 1) * SAMPLE_ENTRY_SIZE <= bytes.size(); i++)
 			readSampleEntry(&bytes[i * SAMPLE_ENTRY_SIZE], i, module, fileSize, made);
 		// Entries beyond the model's instruments are passed over.
-		passOver(file, (qb_uint64)(entries - kept) * SAMPLE_ENTRY_SIZE);
+		XModule::skipFileBytes(file, (qb_uint64)(entries - kept) * SAMPLE_ENTRY_SIZE);
 		module.header.instrumentCount = (qb_uword)kept;
 		module.header.sampleCount = (qb_uword)made;
 	}
@@ -219,7 +214,7 @@ namespace
 		const qb_uint32 present = std::min(length, file.bytesLeft());
 		if (song.samplesFilled >= module.header.sampleCount)
 		{
-			passOver(file, present);
+			XModule::skipFileBytes(file, present);
 			return MODULE_LOAD_OK;
 		}
 		TXMSample& sample = module.samples[song.samplesFilled++];

@@ -21,7 +21,14 @@ namespace
 		const std::string name = type ? type : "";
 		openmpt_free_string(type);
 		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
-			{"it", PeerFormat::IT}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX}}, format);
+			{"it", PeerFormat::IT}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX}, {"mdl", PeerFormat::MDL}}, format);
+	}
+
+	// libopenmpt numbers MDL notes as we do, not an octave higher as those
+	// of the other Amiga-rooted formats.
+	int noteOffset(PeerFormat format, int note)
+	{
+		return format == PeerFormat::MDL && note >= 1 && note <= 120 - 12 ? 12 : 0;
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)
@@ -101,6 +108,7 @@ namespace
 		PeerView::Cell cell;
 		cell.note = peerNote(format, openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE),
 			OPENMPT_NOTE_OFF, OPENMPT_NOTE_CUT, OPENMPT_NOTE_FADE);
+		cell.note += noteOffset(format, cell.note);
 		cell.instrument = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
 		std::string volumeLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUMEEFFECT);
 		const char letter = volumeLetter.empty() ? 0 : volumeLetter[0];

@@ -22,7 +22,8 @@ enum class PeerFormat
 	OKT,
 	DIGI,
 	SFX,
-	GMC
+	GMC,
+	MDL
 };
 
 struct PeerView

@@ -36,6 +36,9 @@ namespace
 		case XModule::ModuleType_GMC:
 			format = PeerFormat::GMC;
 			return true;
+		case XModule::ModuleType_MDL:
+			format = PeerFormat::MDL;
+			return true;
 		default:
 			return false;
 		}

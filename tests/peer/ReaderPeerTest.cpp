@@ -163,10 +163,35 @@ namespace
 		}
 	}
 
+	// MDL volumes are 1..255; both peers show them on scales of their own,
+	// so only where a set-volume stands is compared. Notes 121..255 are key
+	// offs, which take no volume; libxmp keeps them as notes, libopenmpt
+	// keeps their volume.
+	void alignMDL(const PeerView& ours, PeerView& theirs)
+	{
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				if (mine.note == 121 && cell.note > 120)
+					cell.note = 121;
+				if (mine.note == 121 || (mine.volumeEffect != 0 && cell.volumeEffect != 0))
+				{
+					cell.volumeEffect = mine.volumeEffect;
+					cell.volumeOperand = mine.volumeOperand;
+				}
+			}
+		}
+	}
+
 	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
 			alignOKT(libxmp, ours, theirs);
+		if (std::strcmp(fixture.format, "MDL") == 0)
+			alignMDL(ours, theirs);
 		if (std::strcmp(fixture.format, "SFX") == 0)
 			alignSFXSpecialCells(ours, theirs);
 		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))

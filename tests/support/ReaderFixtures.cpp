@@ -2,6 +2,7 @@
 
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
+#include "support/MDLBuilder.h"
 #include "support/DIGIBuilder.h"
 #include "support/GMCBuilder.h"
 #include "support/ModBuilder.h"
@@ -300,6 +301,79 @@ namespace
 		return {"GMC", "GMC", gmc.build(), gmc.sizeFields()};
 	}
 
+	std::vector<uint8_t> mdlTrack(int seed)
+	{
+		std::vector<MDLCell> rows(64);
+		for (int row = 0; row < 64; row += 2)
+		{
+			MDLCell& cell = rows[(size_t)row];
+			const int k = row + seed;
+			cell.note = (uint8_t)(k % 7 == 6 ? 200 : 13 + k % 80);
+			cell.instrument = (uint8_t)(1 + k % 2);
+			cell.volume = (uint8_t)(k % 3 ? k * 5 % 256 : 0);
+			cell.effects = (uint8_t)(k * 0x13 % 256);
+			cell.operand1 = (uint8_t)(k * 7 % 256);
+			cell.operand2 = (uint8_t)(k * 11 % 256);
+			// Pattern breaks name their row in decimal digits, as the
+			// peers read them back from XM.
+			if ((cell.effects & 0x0F) == 0xD)
+				cell.operand1 = 0x16;
+			if ((cell.effects >> 4) == 0xD)
+				cell.operand2 = 0x16;
+		}
+		return MDLBuilder::packTrack(rows);
+	}
+
+	ReaderFixture mdlFixture(bool version0)
+	{
+		MDLBuilder mdl;
+		mdl.version = version0 ? 0x05 : 0x11;
+		mdl.title = version0 ? "fixture mdl 0" : "fixture mdl";
+		mdl.orders = {0, 1, 0};
+		mdl.channelSettings[1] = 127;
+		mdl.tracks = {mdlTrack(0), mdlTrack(5), mdlTrack(9)};
+		mdl.patterns = {{63, {1, 2, 0, 3}}, {31, {3, 1}}};
+		std::vector<int> values;
+		for (int i = 0; i < 48; i++)
+			values.push_back((i * 37) % 200 - 100);
+		MDLSampleSpec packed;
+		packed.number = 1;
+		packed.name = "packed";
+		packed.fileName = "pack.smp";
+		packed.length = 48;
+		packed.loopStart = 8;
+		packed.loopLength = 32;
+		packed.flags = version0 ? 0 : 0x04;
+		packed.data = version0 ? std::vector<uint8_t>(48, 3) : MDLBuilder::packSample(values, false);
+		MDLSampleSpec plain;
+		plain.number = 2;
+		plain.name = "plain16";
+		plain.fileName = "plain.smp";
+		plain.rate = 22050;
+		plain.length = 40;
+		plain.flags = 0x03;
+		plain.loopLength = 20;
+		for (int i = 0; i < 40; i++)
+			plain.data.push_back((uint8_t)(i * 13));
+		mdl.samples = {packed, plain};
+		if (!version0)
+		{
+			MDLInstrumentSpec first;
+			first.number = 1;
+			first.name = "ranges";
+			first.ranges = {mdlRange(1, 47, 200, 0x80 | 0x40 | 0, 100, 0x80), mdlRange(2, 119, 128, 0x40)};
+			MDLInstrumentSpec second;
+			second.number = 2;
+			second.name = "shared";
+			second.ranges = {mdlRange(1, 119)};
+			mdl.instruments = {first, second};
+			mdl.envelopes[0] = {MDLBuilder::envelope(0, {{1, 63}, {8, 40}, {8, 10}}, 0x31, 0x20)};
+			mdl.envelopes[1] = {MDLBuilder::envelope(0, {{1, 32}, {16, 0}})};
+			mdl.message = "made by the tests";
+		}
+		return {mdl.title, "MDL", mdl.build(), mdl.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -321,6 +395,8 @@ std::vector<ReaderFixture> readerFixtures()
 		digiFixture(true),
 		sfxFixture(),
 		gmcFixture(),
+		mdlFixture(false),
+		mdlFixture(true),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),

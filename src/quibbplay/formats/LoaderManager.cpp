@@ -3,6 +3,7 @@
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
 #include "quibbplay/formats/it/LoaderIT.h"
+#include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
@@ -21,6 +22,7 @@ XModule::LoaderManager::LoaderManager() :
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSFX(), ModuleType_SFX);

@@ -23,8 +23,6 @@ namespace
 	const qb_ubyte LAST_COARSE_SLIDE = 0xDF;
 	const qb_ubyte NOTE_XM_LAST = 96;
 	const qb_ubyte NOTE_XM_KEY_OFF = 97;
-	// Song flag: an instrument number without a note resets the volume.
-	const qb_uint32 FLAG_INSTRUMENT_VOLUME = 0x400;
 
 	qb_ubyte high(qb_ubyte value) { return value >> 4; }
 	qb_ubyte low(qb_ubyte value) { return value & 15; }
@@ -584,7 +582,7 @@ qb_sint32 convertPattern(const XModule* module, const TXMPattern* pattern, TXMEv
 	if (!pattern || !grid || width <= 0)
 		return 0;
 	const bool tempoSlides = module && module->type == XModule::ModuleType_IT;
-	const bool instrumentVolume = module && (module->header.flags & FLAG_INSTRUMENT_VOLUME);
+	const bool instrumentVolume = module && (module->header.flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES);
 	const bool plm = module && module->type == XModule::ModuleType_PLM;
 	const bool mtm = module && module->type == XModule::ModuleType_MTM;
 	if (module)

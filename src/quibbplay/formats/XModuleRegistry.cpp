@@ -1,5 +1,6 @@
 // Loading through the reader registry, validation of a loaded song and the
 // search for the song's independently playable parts (subsongs).
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 #include "quibbplay/formats/LoaderManager.h"
@@ -85,7 +86,7 @@ bool XModule::validate()
 		header.restartPosition = 0;
 
 	for (int kind = 0; kind < EnvelopeKindCount; kind++)
-		fixEnvelopes(envelopes[kind], envelopeCount[kind]);
+		LoaderToolkit::fixEnvelopes(envelopes[kind], envelopeCount[kind]);
 	return true;
 }
 

@@ -93,7 +93,7 @@ void XModule::resetAllSamples()
 	{
 		samples[i].volume = 255;
 		samples[i].panning = 128;
-		samples[i].flags = 3;
+		samples[i].flags = TXMSample::FLAGS_DEFAULT;
 		samples[i].fadeout = 0xFFFF;
 	}
 }
@@ -146,7 +146,7 @@ void XModule::createEmptySong(bool clearPatterns, bool clearInstruments, int cha
 		setDefaultPanning();
 	}
 
-	header.flags = 0xF0;
+	header.flags = TModuleHeader::FLAGS_FASTTRACKER2;
 }
 
 void XModule::setDefaultPanning()

@@ -267,7 +267,7 @@ void PlayerSTD::timerHandler(qb_sint32 beatIndex)
 			listener->playerTickEnded(*this, *module);
 	}
 
-	if (module->header.flags & 0x100)
+	if (module->header.flags & TModuleHeader::FLAG_ENVELOPES_OWN_CLOCK)
 		updateBPMIndependent();
 	writeEnvelopeRecords((qb_uint32)beatIndex);
 	if (listener)

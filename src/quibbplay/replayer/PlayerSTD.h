@@ -113,21 +113,6 @@ public:
 	// Vibrato, arpeggio and their kin set the voice frequency this row.
 	static constexpr qb_sint32 CHANNEL_FLAG_PITCH_MODULATED = 0x20000;
 
-	// Bits of the song header's flags that the effects read.
-	// Volume slides act on a row's first tick too.
-	static constexpr qb_uint32 SONG_FLAG_SLIDES_ON_FIRST_TICK = 0x01;
-	// A note cut at tick 0 does nothing.
-	static constexpr qb_uint32 SONG_FLAG_NO_CUT_AT_FIRST_TICK = 0x02;
-	// Arpeggio writes its note's period into the channel.
-	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_SETS_PERIOD = 0x08;
-	// Vibrato leaves its last offset in the period at the row's end.
-	static constexpr qb_uint32 SONG_FLAG_VIBRATO_KEEPS_OFFSET = 0x20;
-	// Arpeggio notes are held to 96.
-	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_NOTE_CAP = 0x40;
-	// Tone portamento and vibrato of every column use column 1's memory
-	// and state.
-	static constexpr qb_uint32 SONG_FLAG_SHARE_COLUMN_1 = 0x80;
-
 	// One song channel. Volumes 0..255, pannings 0 (left)..255 (right).
 	struct TModuleChannel
 	{

@@ -41,11 +41,11 @@ void PlayerSTD::updatePlayModeFlags()
 	const PlayModes mode = getPlayMode();
 	const bool automatic = mode == PlayModeAuto;
 	const bool proTracker = mode == PlayModeProTracker2 || mode == PlayModeProTracker3;
-	const bool autoPT = automatic && (flags & 0x200);
-	const bool autoFT2 = automatic && (flags & 0x10);
+	const bool autoPT = automatic && (flags & TModuleHeader::FLAG_PROTRACKER_RULES);
+	const bool autoFT2 = automatic && (flags & TModuleHeader::FLAG_FASTTRACKER2_RULES);
 	playModePT = proTracker || autoPT;
-	playModeST3 = mode == PlayModeScreamTracker3 || (automatic && (flags & 0x400));
-	playModePT2Swap = mode == PlayModeProTracker2 || (automatic && (flags & 0x800));
+	playModeST3 = mode == PlayModeScreamTracker3 || (automatic && (flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES));
+	playModePT2Swap = mode == PlayModeProTracker2 || (automatic && (flags & TModuleHeader::FLAG_PROTRACKER2_SWAP));
 	playModeKeepOffset = proTracker || (autoPT && module->header.channelCount == 4);
 	playModePTLimits = proTracker || autoPT;
 	playModeFT2 = mode == PlayModeFastTracker2 || autoFT2;
@@ -114,7 +114,7 @@ qb_ubyte PlayerSTD::nextColumnOperand(const TModuleChannel& chn, qb_sint32 colum
 
 qb_sint32 PlayerSTD::sharedColumn(qb_sint32 column) const
 {
-	return (module->header.flags & SONG_FLAG_SHARE_COLUMN_1) && effectColumns == 2 ? 1 : column;
+	return (module->header.flags & TModuleHeader::FLAG_SHARE_COLUMN_1) && effectColumns == 2 ? 1 : column;
 }
 
 bool PlayerSTD::proTrackerLimits() const
@@ -172,7 +172,7 @@ void PlayerSTD::changePanning(TModuleChannel& chn, qb_sint32 delta)
 
 bool PlayerSTD::volumeSlidesNow() const
 {
-	return tickCounter > 0 || (module->header.flags & SONG_FLAG_SLIDES_ON_FIRST_TICK);
+	return tickCounter > 0 || (module->header.flags & TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 }
 
 // Row effects --------------------------------------------------------------------
@@ -374,7 +374,7 @@ void PlayerSTD::doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 	case EffectTonePortamento:
 		// Songs that share column 1's memory have two columns; a song whose
 		// header claims the sharing without them keeps the memory per column.
-		if ((module->header.flags & SONG_FLAG_SHARE_COLUMN_1) && effectColumns >= 2)
+		if ((module->header.flags & TModuleHeader::FLAG_SHARE_COLUMN_1) && effectColumns >= 2)
 			recall(chn, 1, MemoryTonePortamento, operand);
 		else
 			recall(chn, column, MemoryTonePortamento, operand);

@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,7 +123,7 @@ namespace
 		sample.relativeNote = 0;
 		sample.finetune = XModule::modfinetunes[in.finetune];
 		sample.length = in.length;
-		sample.volume = XModule::scaleVolume64(in.volume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
 		sample.panning = 128;
 
 		qb_uint32 loopStart = in.loopStart;
@@ -160,8 +161,8 @@ namespace
 		for (qb_uint32 i = 0; i < channels * ROWS; i++)
 		{
 			qb_ubyte* cell = pattern.data + i * CELL_SIZE;
-			XModule::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
-			XModule::convertProtrackerEffect(cell[2], cell[3]);
+			LoaderToolkit::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
+			LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
 		}
 		return MODULE_LOAD_OK;
 	}
@@ -248,7 +249,7 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	std::memcpy(song.orders, orders, ORDER_TABLE_SIZE);
 	if (layout.hasId)
 		std::memcpy(song.signature, id, ID_SIZE);
-	song.flags = (!layout.hasId || !namesChannels(id)) ? 0x200 : 0;
+	song.flags = (!layout.hasId || !namesChannels(id)) ? TModuleHeader::FLAG_PROTRACKER_RULES : 0;
 	// Every entry counts, also those past the song length.
 	song.patternCount = (qb_uword)(1 + *std::max_element(orders, orders + ORDER_TABLE_SIZE));
 	song.channelCount = (qb_uword)channels;

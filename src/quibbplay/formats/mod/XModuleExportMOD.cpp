@@ -6,6 +6,7 @@
 // cut or padded to 64 rows.
 #include "quibbplay/model/XModule.h"
 
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
@@ -60,7 +61,7 @@ namespace
 		if (note >= FIRST_TABLE_NOTE && note <= LAST_TABLE_NOTE)
 			return periodTable[note - FIRST_TABLE_NOTE];
 		const qb_uint32 i = note - 1u;
-		return (qb_uint32)(((XModule::periods[i % 12] * 16) >> (i / 12)) / 4);
+		return (qb_uint32)(((LoaderToolkit::periods[i % 12] * 16) >> (i / 12)) / 4);
 	}
 
 	void writeBigWord(XMFile& file, qb_uword value)
@@ -125,10 +126,10 @@ namespace
 				return (qb_ubyte)((sample.finetune / 16) & 15);
 			const qb_sint32 rate = XModule::getc4spd(sample.relativeNote, sample.finetune);
 			qb_ubyte nibble = 0;
-			qb_sint32 best = std::abs(XModule::sfinetunes[0] - rate);
+			qb_sint32 best = std::abs(LoaderToolkit::sfinetunes[0] - rate);
 			for (qb_ubyte i = 1; i < 16; i++)
 			{
-				const qb_sint32 distance = std::abs(XModule::sfinetunes[i] - rate);
+				const qb_sint32 distance = std::abs(LoaderToolkit::sfinetunes[i] - rate);
 				if (distance < best)
 				{
 					best = distance;
@@ -215,7 +216,7 @@ namespace
 			// The volume column becomes an effect, which the effect column
 			// overrides.
 			qb_ubyte internalEffect, internalOperand, effect, operand;
-			XModule::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
+			LoaderToolkit::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
 			convertEffect(internalEffect, internalOperand, effect, operand, (qb_sint32)channel, workBuffers, tempoSlides);
 			if (event.effect)
 			{

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +28,10 @@ namespace
 	const qb_ubyte PACKING_ADPCM = 4;
 	const qb_ubyte SAMPLE_LOOP = 0x01;
 	const qb_ubyte SAMPLE_16BIT = 0x04;
-	const qb_ubyte ADPCM_MARK = 0xAD;
+	// Replay rules of S3M songs; Scream Tracker 3.00 also slides on a row's first tick.
+	const qb_uint32 FLAGS_ST3 = TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY |
+		TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK;
+	const qb_uint32 FLAGS_ST300 = FLAGS_ST3 | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK;
 
 	// The scratch grid that packed events are unpacked into.
 	const qb_uint32 GRID_ROWS = 64;
@@ -176,7 +180,7 @@ namespace
 			return 0;
 		if (note == NOTE_OFF)
 			return XModule::NOTE_CUT;
-		return XModule::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
+		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
 	void convertCell(const GridCell& in, qb_ubyte* cell)
@@ -186,9 +190,9 @@ namespace
 		if (in.volume != VOLUME_NONE)
 		{
 			cell[2] = EffectSetVolume;
-			cell[3] = XModule::scaleVolume64(in.volume);
+			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		XModule::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
+		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -201,8 +205,8 @@ namespace
 		sample.length = in.length;
 		sample.loopStart = in.loopStart;
 		sample.loopLength = in.loopEnd > in.loopStart ? in.loopEnd - in.loopStart : 0;
-		sample.volume = XModule::scaleVolume64(in.volume);
-		sample.reserved = in.packing == PACKING_ADPCM ? ADPCM_MARK : 0;
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
+		sample.setADPCMMark(in.packing == PACKING_ADPCM);
 		sample.type = (in.flags & SAMPLE_LOOP) ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		if (in.flags & SAMPLE_16BIT)
 			sample.type |= TXMSample::TYPE_16BIT;
@@ -276,10 +280,10 @@ namespace
 		std::memcpy(song.signature, header.signature, 4);
 		song.instrumentCount = header.instrumentCount;
 		song.patternCount = header.patternCount;
-		song.mainVolume = XModule::scaleVolume64(header.globalVolume);
+		song.mainVolume = LoaderToolkit::scaleVolume64(header.globalVolume);
 		song.speed = header.speed;
 		song.tempo = header.tempo;
-		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? 0x407 : 0x406;
+		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? FLAGS_ST300 : FLAGS_ST3;
 
 		const qb_ubyte* settings = header.channelSettings;
 		song.channelCount = (qb_uword)(std::find(settings, settings + CHANNEL_SETTINGS, 255) - settings);
@@ -359,11 +363,11 @@ namespace
 			if (dataOffsets[i] == 0)
 				continue;
 			TXMSample& sample = module.samples[k];
-			const qb_sint32 flags8 = sample.reserved == ADPCM_MARK ? XModule::DECODE_ADPCM : plain8;
+			const qb_sint32 flags8 = sample.hasADPCMMark() ? XModule::DECODE_ADPCM : plain8;
 			file.seekWithBaseOffset(dataOffsets[i]);
 			if (module.loadModuleSample(file, (qb_sint32)k, flags8, flags8 | XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			sample.reserved = 0;
+			sample.setADPCMMark(false);
 			k++;
 		}
 		return MODULE_LOAD_OK;

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <cstring>
 #include <memory>
@@ -40,11 +41,9 @@ namespace
 	const qb_uint32 NOTE_MAP_SIZE = 120;
 
 	const qb_ubyte PACKED_EVENT = 0x80;
-	const qb_ubyte ADPCM_MARKER = 0xAD;
 	const qb_ubyte HEADER_RESERVED_VALUE = 119;
 	const qb_ubyte EFFECT_COLUMNS = 2;
 	const qb_uword DEFAULT_PATTERN_ROWS = 64;
-	const qb_uint32 SAMPLE_FLAGS = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
 
 	// A readInstrument result: the instruments end here, the song keeps
 	// those read so far.
@@ -228,8 +227,8 @@ namespace
 
 	void convertSample(const qb_ubyte* record, const InstrumentExtra& instrument, qb_uword envelope, TXMSample& sample)
 	{
-		XModule::convertXMSampleHeader(record, sample);
-		sample.flags = SAMPLE_FLAGS;
+		LoaderToolkit::convertXMSampleHeader(record, sample);
+		sample.flags = TXMSample::FLAGS_DEFAULT;
 		sample.volumeEnvelope = envelope;
 		sample.panningEnvelope = envelope;
 		sample.vibratoType = instrument.vibratoType;
@@ -393,7 +392,7 @@ namespace
 		header.speed = song.speed;
 		header.tempo = song.tempo;
 		std::memcpy(header.orders, song.orders, ORDER_TABLE_SIZE);
-		header.flags = 0xF0;
+		header.flags = TModuleHeader::FLAGS_FASTTRACKER2;
 		header.reserved = HEADER_RESERVED_VALUE;
 		std::memset(header.panning, 128, XM_CHANNELS);
 		header.mainVolume = 255;
@@ -444,7 +443,7 @@ namespace
 			{
 				qb_ubyte event[EVENT_SIZE];
 				readEvent(cursor, event);
-				XModule::convertXMEvent(event, pattern.cell(row, channel));
+				LoaderToolkit::convertXMEvent(event, pattern.cell(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -618,9 +617,9 @@ namespace
 		TXMSample& sample = module.samples[slot];
 		// The marker only means ADPCM for 8-bit data of version 0x104;
 		// 16-bit data so marked is plain delta data.
-		bool adpcm = version >= VERSION_104 && sample.reserved == ADPCM_MARKER && !sample.is16Bit();
-		if (sample.reserved == ADPCM_MARKER)
-			sample.reserved = 0;
+		bool adpcm = version >= VERSION_104 && sample.hasADPCMMark() && !sample.is16Bit();
+		if (sample.hasADPCMMark())
+			sample.setADPCMMark(false);
 
 		qb_uint32 available = file.bytesLeft();
 		qb_uint32 dataBytes = sample.length;

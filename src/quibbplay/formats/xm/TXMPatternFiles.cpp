@@ -3,6 +3,7 @@
 // Both files are a marker word 1, a row count 1..256 and rows x 160 bytes:
 // 32 events a row for a pattern, one event a row followed by zero bytes for
 // a track.
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/TXMPattern.h"
 
 #include "quibbplay/formats/PatternConversion.h"
@@ -120,7 +121,7 @@ bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)
 	// Bytes the file lacks count as empty events.
 	file.readRecord(bytes, events * EVENT_SIZE);
 	for (qb_uint32 i = 0; i < events; i++)
-		XModule::convertXMEvent(bytes + i * EVENT_SIZE, cells + i * CELL_SIZE);
+		LoaderToolkit::convertXMEvent(bytes + i * EVENT_SIZE, cells + i * CELL_SIZE);
 	delete[] bytes;
 
 	freeData();
@@ -146,7 +147,7 @@ bool TXMPattern::loadExtendedTrack(const SYSCHAR* fileName, qb_uint32 channel)
 	{
 		qb_ubyte* target = cell(row, channel);
 		if (row < used)
-			XModule::convertXMEvent(track + row * EVENT_SIZE, target);
+			LoaderToolkit::convertXMEvent(track + row * EVENT_SIZE, target);
 		else
 			std::memset(target, 0, CELL_SIZE);
 	}

@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/SafeSave.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/SampleBlock.h"
 #include "quibbplay/core/XMFile.h"
 
@@ -304,7 +305,7 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 		qb_ubyte record[XI_SAMPLE_HEADER_SIZE];
 		file.readRecord(record, XI_SAMPLE_HEADER_SIZE);
 		TXMSample& sample = samples[i];
-		XModule::convertXMSampleHeader(record, sample);
+		LoaderToolkit::convertXMSampleHeader(record, sample);
 		sample.fadeout = fadeout;
 		sample.vibratoType = vibratoType;
 		sample.vibratoSweep = vibratoSweep;

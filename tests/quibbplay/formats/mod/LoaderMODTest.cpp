@@ -53,8 +53,10 @@ TEST(LoaderMOD, ChannelIdsGiveChannelsAndReplayFlags)
 		int channels;
 		qb_uint32 flags;
 	};
-	const Case cases[] = {{"M.K.", 4, 0x200}, {"M!K!", 4, 0x200}, {"FLT4", 4, 0x200}, {"FLT8", 8, 0x200},
-		{"OKTA", 8, 0x200}, {"CD81", 8, 0x200}, {"1CHN", 1, 0}, {"8CHN", 8, 0}, {"9CHN", 9, 0},
+	const qb_uint32 PT = TModuleHeader::FLAG_PROTRACKER_RULES;
+	const qb_uint32 rules = PT | TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_PROTRACKER2_SWAP;
+	const Case cases[] = {{"M.K.", 4, PT}, {"M!K!", 4, PT}, {"FLT4", 4, PT}, {"FLT8", 8, PT},
+		{"OKTA", 8, PT}, {"CD81", 8, PT}, {"1CHN", 1, 0}, {"8CHN", 8, 0}, {"9CHN", 9, 0},
 		{"10CH", 10, 0}, {"32CH", 32, 0}};
 	for (const Case& c : cases)
 	{
@@ -63,7 +65,7 @@ TEST(LoaderMOD, ChannelIdsGiveChannelsAndReplayFlags)
 		XModule module;
 		ASSERT_EQ(loadBytes(module, mod.build()), 0) << c.id;
 		EXPECT_EQ(module.header.channelCount, c.channels) << c.id;
-		EXPECT_EQ(module.header.flags & 0xE00, c.flags) << c.id;
+		EXPECT_EQ(module.header.flags & rules, c.flags) << c.id;
 		EXPECT_EQ(module.patterns[0].channels, c.channels) << c.id;
 		EXPECT_EQ(cellOf(module, 0, 63, c.channels - 1)[0], 37) << c.id << ": the last cell of a plain pattern";
 	}
@@ -138,7 +140,7 @@ TEST(LoaderMOD, SampleFieldsAndLoopRules)
 	EXPECT_EQ(module.samples[1].finetune, -16);
 	EXPECT_EQ(module.samples[1].volume, 255) << "volumes above 64 are clamped";
 	EXPECT_EQ(module.samples[2].finetune, 112) << "only the low nibble counts";
-	EXPECT_EQ(module.samples[0].flags, 1);
+	EXPECT_EQ(module.samples[0].flags, TXMSample::FLAG_SET_VOLUME);
 	EXPECT_EQ(module.samples[0].panning, 128);
 	EXPECT_EQ(module.samples[0].relativeNote, 0);
 }
@@ -227,7 +229,7 @@ TEST(LoaderMOD, FifteenInstrumentFiles)
 	EXPECT_STREQ(module.header.tracker, "Soundtracker");
 	EXPECT_EQ(module.header.instrumentCount, 15);
 	EXPECT_EQ(module.header.channelCount, 4);
-	EXPECT_EQ(module.header.flags & 0x200, 0x200u);
+	EXPECT_EQ(module.header.flags & TModuleHeader::FLAG_PROTRACKER_RULES, TModuleHeader::FLAG_PROTRACKER_RULES);
 	EXPECT_EQ(module.header.patternCount, 2);
 	EXPECT_EQ(cellOf(module, 1, 0, 3), (std::vector<int>{49, 1, 0x0C, 128}));
 	EXPECT_EQ(valuesOf(module.samples[0]).size(), 8u);
@@ -240,7 +242,7 @@ TEST(LoaderMOD, AnalyserRunsOverTheConvertedCells)
 	mod.cell(1, 0, 428, 2, 0x3, 0x10);
 	XModule module;
 	ASSERT_EQ(loadBytes(module, mod.build()), 0);
-	EXPECT_EQ(module.header.flags & 0x800, 0x800u) << "an instrument change under tone portamento";
+	EXPECT_EQ(module.header.flags & TModuleHeader::FLAG_PROTRACKER2_SWAP, TModuleHeader::FLAG_PROTRACKER2_SWAP) << "an instrument change under tone portamento";
 }
 
 TEST(LoaderMOD, CutFiles)
@@ -273,5 +275,5 @@ TEST(LoaderMOD, CutFiles)
 	cut = old.build();
 	cut.resize(590);
 	EXPECT_STREQ(identifyBytes(cut), "M15") << "recognised on the zero-filled header";
-	EXPECT_EQ(loadBytes(module, cut), -8) << "but too short to hold its own header";
+	EXPECT_EQ(loadBytes(module, cut), MODULE_LOAD_MALFORMED) << "but too short to hold its own header";
 }

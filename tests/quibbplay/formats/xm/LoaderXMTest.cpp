@@ -110,7 +110,7 @@ TEST(LoaderXM, ReadsTheSongHeader)
 	EXPECT_EQ(header.frequencyTable, 1);
 	EXPECT_EQ(header.speed, 5);
 	EXPECT_EQ(header.tempo, 130);
-	EXPECT_EQ(header.flags, 0xF0u);
+	EXPECT_EQ(header.flags, TModuleHeader::FLAGS_FASTTRACKER2);
 	EXPECT_EQ(header.reserved, 119);
 	EXPECT_EQ(header.mainVolume, 255);
 	for (int channel = 0; channel < 32; channel++)
@@ -185,7 +185,7 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(lead.finetune, -16);
 	EXPECT_EQ(lead.panning, 100);
 	EXPECT_EQ(lead.relativeNote, 12);
-	EXPECT_EQ(lead.flags, 3);
+	EXPECT_EQ(lead.flags, TXMSample::FLAGS_DEFAULT);
 	EXPECT_EQ(lead.volumeEnvelope, 1);
 	EXPECT_EQ(lead.panningEnvelope, 1);
 	EXPECT_EQ(lead.vibratoType, 1);
@@ -200,7 +200,7 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(wide.length, 40u);
 	EXPECT_EQ(wide.loopStart, 4u);
 	EXPECT_EQ(wide.loopLength, 20u);
-	EXPECT_EQ(wide.type, 0x12);
+	EXPECT_EQ(wide.type, TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_PINGPONG);
 	EXPECT_EQ(wide.volume, 255);
 	EXPECT_EQ(wide.relativeNote, -12);
 	EXPECT_EQ(wide.volumeEnvelope, 2);
@@ -233,7 +233,7 @@ TEST(LoaderXM, BuildsEnvelopesWithFourfoldValues)
 	EXPECT_EQ(volume->sustainEnd, 0);
 	EXPECT_EQ(volume->loopStart, 1);
 	EXPECT_EQ(volume->loopEnd, 2);
-	EXPECT_EQ(volume->type, 7);
+	EXPECT_EQ(volume->type, TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN | TEnvelope::TYPE_LOOP);
 	EXPECT_EQ(volume->speed, 0);
 	const TEnvelope* panning = module->getEnvelope(XModule::EnvelopePanning, 1);
 	EXPECT_EQ(panning->pointCount, 2);

@@ -1,0 +1,58 @@
+// Conversions that the module readers (and the MOD writer) share. They are
+// free functions, so that a new reader adds its helpers here instead of to
+// the song model.
+#ifndef QUIBBPLAY_LOADERTOOLKIT_H
+#define QUIBBPLAY_LOADERTOOLKIT_H
+
+#include "quibbplay/core/BasicTypes.h"
+
+struct TEnvelope;
+struct TXMSample;
+
+namespace LoaderToolkit
+{
+	// Amiga periods of C to B of octave 0 (times 4 as the readers use them).
+	extern const qb_sint32 periods[12];
+	// C-4 rates of the 16 ProTracker finetunes 0..7, -8..-1.
+	extern const qb_sint32 sfinetunes[16];
+
+	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
+	qb_ubyte scaleVolume64(qb_uint32 value);
+	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
+	qb_ubyte scaleVolume128(qb_uint32 value);
+
+	// The note (1..120) whose Amiga period is the first at or below
+	// `period`; 0 for a period below every note's.
+	qb_sint32 amigaPeriodToNote(qb_uint32 period);
+
+	// Envelopes with a single point get a second one at x 64 with the same value.
+	void fixEnvelopes(TEnvelope* list, qb_uint32 count);
+
+	// A note of a file: 1..120 are kept, the format's own key-off, cut and
+	// fade codes (0 where the format has none) become 121, 122 and 123,
+	// anything else 0.
+	qb_ubyte sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode = 0, qb_sint32 cutCode = 0, qb_sint32 fadeCode = 0);
+
+	// An XM volume-column byte as an effect pair in the internal numbering.
+	void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
+	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
+	// as a two-column cell: key off 97 becomes 121, the volume byte the first
+	// effect pair, the effect the second in the internal numbering.
+	void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	// One 40-byte sample header as XM and XI files store it: length and
+	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
+	void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);
+
+	// One 4-byte Amiga pattern cell: the 12-bit period as a note (0 none),
+	// the 8-bit instrument, and the raw effect nibble and its operand.
+	void decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand);
+	// A ProTracker effect nibble and operand in the internal numbering.
+	void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
+	// A Scream Tracker 3 command (1 = A .. 26 = Z) and its operand in the
+	// internal numbering; a command that is not kept gives EffectNone.
+	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
+	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
+	void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
+}
+
+#endif

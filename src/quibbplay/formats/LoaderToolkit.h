@@ -6,6 +6,8 @@
 
 #include "quibbplay/core/BasicTypes.h"
 
+class XMFileBase;
+class XModule;
 struct TEnvelope;
 struct TXMSample;
 
@@ -53,6 +55,16 @@ namespace LoaderToolkit
 	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
 	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
 	void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
+
+	// A reader's conversion of one 4-byte pattern cell of its file into a
+	// one-column cell.
+	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, qb_ubyte* cell);
+	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells, stored
+	// row by row, each cell through `convert`; cells past the file's end are
+	// converted from zeros. 0, or -7 when a pattern cannot be allocated.
+	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
+	// Moves `count` bytes on, at most to the end of the file.
+	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 }
 
 #endif

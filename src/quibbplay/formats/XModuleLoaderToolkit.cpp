@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 const qb_sbyte XModule::modfinetunes[16] = {0, 16, 32, 48, 64, 80, 96, 112,
 	-128, -112, -96, -80, -64, -48, -32, -16};
@@ -338,26 +337,4 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
-}
-
-qb_sint32 XModule::loadAmigaPatterns(XMFileBase& file, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert)
-{
-	const qb_uint32 AMIGA_ROWS = 64;
-	const qb_uint32 AMIGA_CELL_SIZE = 4;
-	std::vector<qb_ubyte> bytes((size_t)channels * AMIGA_ROWS * AMIGA_CELL_SIZE);
-	for (qb_uint32 p = 0; p < count && p < MAX_PATTERNS; p++)
-	{
-		TXMPattern& pattern = patterns[p];
-		if (!pattern.allocate(AMIGA_ROWS, channels, 1))
-			return MODULE_LOAD_OUT_OF_MEMORY;
-		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
-		for (qb_uint32 i = 0; i < (qb_uint32)channels * AMIGA_ROWS; i++)
-			convert(&bytes[i * AMIGA_CELL_SIZE], pattern.data + i * pattern.cellSize());
-	}
-	return MODULE_LOAD_OK;
-}
-
-void XModule::skipFileBytes(XMFileBase& file, qb_uint64 count)
-{
-	file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
 }

@@ -315,15 +315,6 @@ public:
 	// The song message: `length` bytes from the current file position, as
 	// many as the file still holds; false only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
-	// A reader's conversion of one 4-byte pattern cell of its file into a
-	// one-column cell.
-	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, qb_ubyte* cell);
-	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells, stored
-	// row by row, each cell through `convert`; cells past the file's end are
-	// converted from zeros.
-	qb_sint32 loadAmigaPatterns(XMFileBase& file, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
-	// Moves `count` bytes on, at most to the end of the file.
-	static void skipFileBytes(XMFileBase& file, qb_uint64 count);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);

@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +61,7 @@ namespace
 			sample.loopStart = tables.loopStarts[i];
 			sample.loopLength = tables.loopLengths[i];
 			sample.type = sample.loopLength ? TXMSample::TYPE_LOOP_FORWARD : 0;
-			sample.volume = XModule::scaleVolume64(tables.volumes[i]);
+			sample.volume = LoaderToolkit::scaleVolume64(tables.volumes[i]);
 			sample.panning = 128;
 			sample.flags = TXMSample::FLAG_SET_VOLUME;
 			sample.finetune = (qb_sbyte)(qb_ubyte)(tables.finetunes[i] << 4);
@@ -195,8 +196,8 @@ const char* LoaderDIGI::identifyModule(const qb_ubyte* header)
 
 void LoaderDIGI::convertEvent(const qb_ubyte* event, qb_ubyte* cell)
 {
-	XModule::decodeAmigaCell(event, cell[0], cell[1], cell[2], cell[3]);
-	XModule::convertProtrackerEffect(cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(event, cell[0], cell[1], cell[2], cell[3]);
+	LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
 	// DIGI Booster's own meanings of 8xx and a few E-commands.
 	switch (cell[2])
 	{

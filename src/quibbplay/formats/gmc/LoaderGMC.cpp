@@ -3,6 +3,7 @@
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,7 +49,7 @@ namespace
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
 		sample.relativeNote = 0;
 		sample.finetune = XModule::modfinetunes[entry[6] & 0x0F];
-		sample.volume = XModule::scaleVolume64(entry[VOLUME_OFFSET]);
+		sample.volume = LoaderToolkit::scaleVolume64(entry[VOLUME_OFFSET]);
 		sample.panning = 128;
 		const GmcLoop loop = loopOf(length, BigEndian::GET_WORD(entry + 12) * 2, BigEndian::GET_WORD(entry + 14) * 2);
 		sample.loopStart = (qb_uint32)loop.start;
@@ -65,7 +66,7 @@ namespace
 			case 2: effect = EffectPortamentoDown; break;
 			case 3:
 				effect = EffectSetVolume;
-				operand = XModule::scaleVolume64(operand);
+				operand = LoaderToolkit::scaleVolume64(operand);
 				break;
 			case 4: effect = EffectPatternBreak; break;
 			case 5: effect = EffectPositionJump; break;
@@ -98,7 +99,7 @@ const char* LoaderGMC::identifyModule(const qb_ubyte* header)
 
 void LoaderGMC::convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
 {
-	XModule::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
 	convertEffect(cell[2], cell[3]);
 }
 
@@ -140,7 +141,7 @@ qb_sint32 LoaderGMC::load(XMFileBase& file, XModule* module)
 	header.patternCount = (qb_uword)(1 + *std::max_element(header.orders, header.orders + ORDER_TABLE_SIZE));
 
 	file.seekWithBaseOffset(HEADER_SIZE);
-	const qb_sint32 result = module->loadAmigaPatterns(file, header.patternCount, CHANNELS, convertCell);
+	const qb_sint32 result = LoaderToolkit::loadAmigaPatterns(file, *module, header.patternCount, CHANNELS, convertCell);
 	if (result != MODULE_LOAD_OK)
 		return result;
 
@@ -150,7 +151,7 @@ qb_sint32 LoaderGMC::load(XMFileBase& file, XModule* module)
 		if (storedBytes[i] == 0)
 			continue;
 		if (module->samples[slot].length == 0)
-			XModule::skipFileBytes(file, storedBytes[i]);
+			LoaderToolkit::skipFileBytes(file, storedBytes[i]);
 		else if (module->loadModuleSample(file, (qb_sint32)slot) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		slot++;

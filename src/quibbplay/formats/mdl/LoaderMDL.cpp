@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,7 +133,7 @@ namespace
 	{
 		TModuleHeader& header = module.header;
 		readField(file, header.title, TITLE_SIZE);
-		XModule::skipFileBytes(file, COMPOSER_SIZE);
+		LoaderToolkit::skipFileBytes(file, COMPOSER_SIZE);
 		const qb_uint32 orderCount = file.readWord();
 		header.orderCount = (qb_uword)std::min(orderCount, XModule::MAX_ORDERS);
 		header.restartPosition = file.readWord();
@@ -149,7 +150,7 @@ namespace
 		std::vector<qb_ubyte> orders(orderCount);
 		readField(file, orders.data(), orderCount);
 		std::copy_n(orders.begin(), header.orderCount, header.orders);
-		XModule::skipFileBytes(file, (qb_uint64)CHANNEL_NAME_SIZE * song.channels);
+		LoaderToolkit::skipFileBytes(file, (qb_uint64)CHANNEL_NAME_SIZE * song.channels);
 	}
 
 	void readPatterns(XMFileBase& file, MdlSong& song)
@@ -163,7 +164,7 @@ namespace
 			{
 				trackCount = file.readByte();
 				pattern.rows = (qb_uword)(file.readByte() + 1);
-				XModule::skipFileBytes(file, PATTERN_NAME_SIZE);
+				LoaderToolkit::skipFileBytes(file, PATTERN_NAME_SIZE);
 			}
 			for (qb_uint32 t = 0; t < trackCount; t++)
 			{
@@ -252,7 +253,7 @@ namespace
 		sample.length = record.is16Bit() ? record.length / 2 : record.length;
 		if (sample.length == 0 || (packed && size == 0))
 		{
-			XModule::skipFileBytes(file, size);
+			LoaderToolkit::skipFileBytes(file, size);
 			return MODULE_LOAD_OK;
 		}
 		const qb_sint32 flags8 = packed ? XModule::DECODE_MDL : 0;
@@ -346,7 +347,7 @@ namespace
 		else if (isId(id, "ME"))
 			return module.loadSongMessage(file, length) ? MODULE_LOAD_OK : MODULE_LOAD_OUT_OF_MEMORY;
 		else
-			XModule::skipFileBytes(file, length);
+			LoaderToolkit::skipFileBytes(file, length);
 		return MODULE_LOAD_OK;
 	}
 

@@ -3,6 +3,7 @@
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ namespace
 		if (operand <= 64)
 		{
 			effect = EffectSetVolume;
-			value = XModule::scaleVolume64(operand);
+			value = LoaderToolkit::scaleVolume64(operand);
 		}
 		else if (operand <= 80)
 		{
@@ -131,7 +132,7 @@ namespace
 		sample.length = length;
 		sample.loopStart = BigEndian::GET_WORD(entry + 24) * 2u;
 		sample.loopLength = BigEndian::GET_WORD(entry + 26) * 2u;
-		sample.volume = XModule::scaleVolume64(entry[29]);
+		sample.volume = LoaderToolkit::scaleVolume64(entry[29]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
 		sample.type = sample.loopLength > 2 ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		module.setSingleSampleInstrument(instrument, (qb_sint32)made);
@@ -144,7 +145,7 @@ namespace
 	{
 		if (song.samplesListed)
 		{
-			XModule::skipFileBytes(file, length);
+			LoaderToolkit::skipFileBytes(file, length);
 			return;
 		}
 		song.samplesListed = true;
@@ -156,7 +157,7 @@ namespace
 		for (qb_uint32 i = 0; i < kept && (i + 1) * SAMPLE_ENTRY_SIZE <= bytes.size(); i++)
 			readSampleEntry(&bytes[i * SAMPLE_ENTRY_SIZE], i, module, fileSize, made);
 		// Entries beyond the model's instruments are passed over.
-		XModule::skipFileBytes(file, (qb_uint64)(entries - kept) * SAMPLE_ENTRY_SIZE);
+		LoaderToolkit::skipFileBytes(file, (qb_uint64)(entries - kept) * SAMPLE_ENTRY_SIZE);
 		module.header.instrumentCount = (qb_uword)kept;
 		module.header.sampleCount = (qb_uword)made;
 	}
@@ -214,7 +215,7 @@ namespace
 		const qb_uint32 present = std::min(length, file.bytesLeft());
 		if (song.samplesFilled >= module.header.sampleCount)
 		{
-			XModule::skipFileBytes(file, present);
+			LoaderToolkit::skipFileBytes(file, present);
 			return MODULE_LOAD_OK;
 		}
 		TXMSample& sample = module.samples[song.samplesFilled++];

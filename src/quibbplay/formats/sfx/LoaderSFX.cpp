@@ -3,6 +3,7 @@
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,7 +55,7 @@ namespace
 				break;
 			case 6:
 				effect = EffectSetVolume;
-				operand = (qb_ubyte)(255 - XModule::scaleVolume64(value));
+				operand = (qb_ubyte)(255 - LoaderToolkit::scaleVolume64(value));
 				break;
 			case 7:
 				effect = EffectPortamentoUp;
@@ -80,7 +81,7 @@ namespace
 		sample.length = length;
 		sample.loopStart = BigEndian::GET_WORD(entry + 26);
 		sample.loopLength = BigEndian::GET_WORD(entry + 28) * 2u;
-		sample.volume = XModule::scaleVolume64(entry[25] * 64u / 63u);
+		sample.volume = LoaderToolkit::scaleVolume64(entry[25] * 64u / 63u);
 		sample.panning = 128;
 		sample.type = sample.loopLength > MIN_LOOP_LENGTH ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		if (!sample.type)
@@ -109,7 +110,7 @@ qb_uword LoaderSFX::bpmOfDelay(qb_uword delay)
 
 void LoaderSFX::convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
 {
-	XModule::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
 	if (bytes[0] != SPECIAL_CODE || bytes[1] < SPECIAL_FIRST)
 	{
 		convertEffect(cell[2], cell[3]);
@@ -182,7 +183,7 @@ qb_sint32 LoaderSFX::load(XMFileBase& file, XModule* module)
 	header.patternCount = (qb_uword)(1 + *std::max_element(header.orders, header.orders + ORDER_TABLE_SIZE));
 
 	file.seekWithBaseOffset(HEADER_SIZE);
-	const qb_sint32 result = module->loadAmigaPatterns(file, header.patternCount, CHANNELS, convertCell);
+	const qb_sint32 result = LoaderToolkit::loadAmigaPatterns(file, *module, header.patternCount, CHANNELS, convertCell);
 	if (result != MODULE_LOAD_OK)
 		return result;
 
@@ -190,7 +191,7 @@ qb_sint32 LoaderSFX::load(XMFileBase& file, XModule* module)
 	for (qb_uint32 i = 0; i < INSTRUMENTS; i++)
 	{
 		if (slots[i] < 0)
-			XModule::skipFileBytes(file, lengths[i]);
+			LoaderToolkit::skipFileBytes(file, lengths[i]);
 		else if (module->loadModuleSample(file, slots[i]) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 	}

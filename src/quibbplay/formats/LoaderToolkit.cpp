@@ -3,8 +3,10 @@
 // Tracker effects into the internal numbering.
 #include "quibbplay/formats/LoaderToolkit.h"
 
+#include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -91,10 +93,8 @@ void LoaderToolkit::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb
 
 namespace
 {
-	const qb_ubyte XM_KEY_OFF = 97;
 	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
 	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
-	const qb_uint32 XM_SAMPLE_NAME_SIZE = 22;
 
 	bool isValidXMEffect(qb_ubyte effect)
 	{
@@ -131,30 +131,33 @@ namespace
 	}
 }
 
-void LoaderToolkit::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
+void LoaderToolkit::convertXMEvent(const qb_ubyte* event, TXMCell cell)
 {
-	qb_ubyte effect = event[3];
-	qb_ubyte operand = event[4];
+	using namespace XMLayout;
+	qb_ubyte effect = event[EVENT_EFFECT];
+	qb_ubyte operand = event[EVENT_OPERAND];
 	translateXMEffect(effect, operand);
-	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
-	cell[1] = event[1];
-	convertXMVolumeEffects(event[2], cell[2], cell[3]);
-	cell[4] = effect;
-	cell[5] = operand;
+	cell.note() = sanitizeNote(event[EVENT_NOTE], NOTE_KEY_OFF);
+	cell.instrument() = event[EVENT_INSTRUMENT];
+	convertXMVolumeEffects(event[EVENT_VOLUME], cell.effect(0), cell.operand(0));
+	cell.effect(1) = effect;
+	cell.operand(1) = operand;
 }
 
 void LoaderToolkit::convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample)
 {
-	sample.length = LittleEndian::GET_DWORD(record);
-	sample.loopStart = LittleEndian::GET_DWORD(record + 4);
-	sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-	sample.volume = scaleVolume64(record[12]);
-	sample.finetune = (qb_sbyte)record[13];
-	sample.type = record[14];
-	sample.panning = record[15];
-	sample.relativeNote = (qb_sbyte)record[16];
-	sample.reserved = record[17];
-	std::memcpy(sample.name, record + 18, XM_SAMPLE_NAME_SIZE);
+	using namespace XMLayout;
+	sample.length = LittleEndian::GET_DWORD(record + SAMPLE_LENGTH_AT);
+	sample.loopStart = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_START_AT);
+	sample.loopLength = LittleEndian::GET_DWORD(record + SAMPLE_LOOP_LENGTH_AT);
+	sample.volume = scaleVolume64(record[SAMPLE_VOLUME_AT]);
+	sample.finetune = (qb_sbyte)record[SAMPLE_FINETUNE_AT];
+	sample.type = record[SAMPLE_TYPE_AT];
+	sample.panning = record[SAMPLE_PANNING_AT];
+	sample.relativeNote = (qb_sbyte)record[SAMPLE_RELATIVE_NOTE_AT];
+	// The XM byte as read; a reader that gives it a meaning sets it again.
+	sample.reserved = record[SAMPLE_RESERVED_AT];
+	std::memcpy(sample.name, record + SAMPLE_NAME_AT, NAME_SIZE);
 }
 
 qb_ubyte LoaderToolkit::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)
@@ -301,6 +304,82 @@ void LoaderToolkit::convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool im
 			value = operand;
 		}
 	}
+}
+
+void LoaderToolkit::fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType)
+{
+	sample.type &= (qb_ubyte)~TXMSample::TYPE_LOOP_MASK;
+	if (start < 0 || start >= (qb_sint64)sample.length || end <= start)
+	{
+		sample.loopStart = 0;
+		sample.loopLength = 0;
+		return;
+	}
+	sample.loopStart = (qb_uint32)start;
+	sample.loopLength = (qb_uint32)(std::min<qb_sint64>(end, sample.length) - start);
+	sample.type |= loopType;
+}
+
+void LoaderToolkit::convertExtendedPanning(qb_ubyte& effect, qb_ubyte& operand)
+{
+	if (effect != EffectSetCoarsePanning)
+		return;
+	effect = EffectSetPanning;
+	operand = (qb_ubyte)(operand * 16);
+}
+
+qb_uint32 LoaderToolkit::unpackPattern(ByteCursor& cursor, const PackedLayout& layout, std::vector<PackedEvent>& grid)
+{
+	const qb_ubyte NOTE_BIT = 0x20;
+	grid.assign(PACKED_ROWS * PACKED_CHANNELS, layout.empty);
+	qb_uint32 highest = 1;
+	qb_uint32 row = 0;
+	while (row < PACKED_ROWS && !cursor.atEnd())
+	{
+		const qb_ubyte what = cursor.u8();
+		if (what == 0)
+		{
+			row++;
+			continue;
+		}
+		PackedEvent event = layout.empty;
+		for (qb_ubyte bit = NOTE_BIT; bit != 0; bit = (qb_ubyte)(bit << 1))
+		{
+			if (!(what & bit))
+				continue;
+			if (bit == NOTE_BIT)
+			{
+				event.note = cursor.u8();
+				event.instrument = cursor.u8();
+			}
+			else if (bit == layout.volumeBit)
+				event.volume = cursor.u8();
+			else if (bit == layout.effectBit)
+			{
+				event.effect = cursor.u8();
+				event.operand = cursor.u8();
+			}
+		}
+		if (cursor.overrun())
+			break;
+		const qb_uint32 channel = what & 31;
+		PackedEvent& cell = grid[row * PACKED_CHANNELS + channel];
+		if (what & NOTE_BIT)
+		{
+			cell.note = event.note;
+			cell.instrument = event.instrument;
+		}
+		if (what & layout.volumeBit)
+			cell.volume = event.volume;
+		if (what & layout.effectBit)
+		{
+			cell.effect = event.effect;
+			cell.operand = event.operand;
+		}
+		if (what & (NOTE_BIT | layout.volumeBit | layout.effectBit))
+			highest = std::max(highest, channel);
+	}
+	return highest;
 }
 
 qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert)

@@ -5,7 +5,11 @@
 #define QUIBBPLAY_LOADERTOOLKIT_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/TXMCell.h"
 
+#include <vector>
+
+class ByteCursor;
 class XMFileBase;
 class XModule;
 struct TEnvelope;
@@ -40,7 +44,7 @@ namespace LoaderToolkit
 	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
 	// as a two-column cell: key off 97 becomes 121, the volume byte the first
 	// effect pair, the effect the second in the internal numbering.
-	void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
+	void convertXMEvent(const qb_ubyte* event, TXMCell cell);
 	// One 40-byte sample header as XM and XI files store it: length and
 	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
 	void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);
@@ -55,6 +59,47 @@ namespace LoaderToolkit
 	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
 	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
 	void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
+	// The extended command E8x of ProTracker-like formats (0x38 with x once
+	// converted) as set panning x × 16.
+	void convertExtendedPanning(qb_ubyte& effect, qb_ubyte& operand);
+
+	// Packed patterns in the Scream Tracker 3 scheme (S3M, PTM) are unpacked
+	// into a scratch grid of 64 rows × 32 channels of events.
+	const qb_uint32 PACKED_ROWS = 64;
+	const qb_uint32 PACKED_CHANNELS = 32;
+
+	struct PackedEvent
+	{
+		qb_ubyte note;
+		qb_ubyte instrument;
+		qb_ubyte volume;
+		qb_ubyte effect;
+		qb_ubyte operand;
+	};
+
+	// A format's packing: a byte 0 ends a row, otherwise its low 5 bits are
+	// the channel and its bit 0x20 announces note and instrument; which bit
+	// announces the volume and which the effect with its operand differs.
+	// The announced fields follow in the order of their bits. `empty` is
+	// what a cell holds that no event fills.
+	struct PackedLayout
+	{
+		qb_ubyte volumeBit;
+		qb_ubyte effectBit;
+		PackedEvent empty;
+	};
+
+	// One packed pattern unpacked into `grid` (PACKED_ROWS × PACKED_CHANNELS
+	// events, filled with the layout's empty event first); events past the
+	// last row are consumed and dropped, an event cut by the end of the data
+	// is not stored. Returns the highest channel that carried data, at
+	// least 1.
+	qb_uint32 unpackPattern(ByteCursor& cursor, const PackedLayout& layout, std::vector<PackedEvent>& grid);
+
+	// A sample's loop from a start and an end the file gives: a loop that
+	// starts inside the sample and ends above its start, cut at the sample's
+	// end, with the loop kind `loopType`; otherwise no loop.
+	void fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType);
 
 	// A reader's conversion of one 4-byte pattern cell of its file into a
 	// one-column cell.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const qb_sbyte XModule::modfinetunes[16] = {0, 16, 32, 48, 64, 80, 96, 112,
 	-128, -112, -96, -80, -64, -48, -32, -16};
@@ -232,12 +233,12 @@ void XModule::removeOrderSkips()
 		const qb_uint32 cells = (qb_uint32)pattern.rows * pattern.channels;
 		for (qb_uint32 c = 0; c < cells; c++)
 		{
-			qb_ubyte* cell = pattern.data + c * pattern.cellSize();
+			const TXMCell cell(pattern.data + c * pattern.cellSize());
 			for (qb_uint32 column = 0; column < pattern.effectColumns; column++)
 			{
-				qb_ubyte* effect = cell + 2 + column * 2;
-				if (effect[0] == EffectPositionJump && effect[1] < oldCount)
-					effect[1] = (qb_ubyte)newPosition[effect[1]];
+				qb_ubyte& operand = cell.operand(column);
+				if (cell.effect(column) == EffectPositionJump && operand < oldCount)
+					operand = (qb_ubyte)newPosition[operand];
 			}
 		}
 	}
@@ -263,10 +264,10 @@ void XModule::postLoadAnalyser()
 			bool loneSeen = false;
 			for (qb_uint32 row = 0; row < pattern.rows; row++)
 			{
-				const qb_ubyte* cell = pattern.cell(row, channel);
-				const qb_sint32 note = cell[0];
-				const qb_sint32 instrument = cell[1];
-				const qb_ubyte effect = cell[2];
+				const TXMConstCell cell = pattern.cellAt(row, channel);
+				const qb_sint32 note = cell.note();
+				const qb_sint32 instrument = cell.instrument();
+				const qb_ubyte effect = cell.effect(0);
 
 				if (instrument != 0 && note == 0 && instrument != lastLone)
 				{
@@ -337,4 +338,29 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
+}
+
+void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	if (width == 0)
+		return;
+	std::vector<char> source(width);
+	std::vector<char> line(width + 1);
+	for (qb_uint32 at = 0; at < length; at += width)
+	{
+		const qb_uint32 size = std::min(width, length - at);
+		std::fill(source.begin(), source.end(), 0);
+		for (qb_uint32 i = 0; i < size; i++)
+			source[i] = (text[at + i] == 0 && (options & MESSAGE_NUL_AS_BLANK)) ? ' ' : (char)text[at + i];
+		convertStr(line.data(), source.data(), (qb_sint32)width, false);
+		if (line[0] != 0 || !(options & MESSAGE_SKIP_EMPTY))
+			addSongMessageLine(line.data());
+	}
+}
+
+void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	std::vector<qb_ubyte> text(std::min(length, file.bytesLeft()));
+	file.readRecord(text.data(), (qb_uint32)text.size());
+	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
 }

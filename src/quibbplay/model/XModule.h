@@ -315,6 +315,17 @@ public:
 	// The song message: `length` bytes from the current file position, as
 	// many as the file still holds; false only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+	// Options of the message-line cutters.
+	static constexpr qb_uint32 MESSAGE_NUL_AS_BLANK = 0x01;
+	static constexpr qb_uint32 MESSAGE_SKIP_EMPTY = 0x02;
+	// A text of `length` bytes cut into lines of `width` bytes (the last
+	// line takes what is left), each trimmed by convertStr without filtering
+	// and added to the song message; with MESSAGE_NUL_AS_BLANK a NUL does
+	// not end its line, with MESSAGE_SKIP_EMPTY empty lines are left out.
+	void addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options);
+	// The same for `length` bytes from the current file position, as many
+	// as the file still holds.
+	void readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);
@@ -348,10 +359,22 @@ private:
 	qb_ubyte subSongPositions[MAX_SUBSONGS][2];
 	qb_sint32 numSubSongs;
 
+	// What a new song's header and tables start with.
+	static constexpr qb_uword NEW_SONG_INSTRUMENTS = 128;
+	static constexpr qb_uword NEW_SONG_SAMPLES = 2048;
+	static constexpr qb_uword NEW_SONG_FREQUENCY_TABLE = 1;
+	static constexpr qb_uword NEW_SONG_MAIN_VOLUME = 255;
+	static constexpr qb_uword NEW_SONG_TEMPO = 125;
+	static constexpr qb_uword NEW_SONG_SPEED = 6;
+
 	void freeEnvelopeLists();
 	void freeSampleBlocks();
 	void freeMessage();
+	// Zeroes the header and the fixed tables; the pool and lists stay.
+	void clearTables();
 	void resetAllSamples();
+	// The header of a new song for the parts createEmptySong clears.
+	void resetHeader(bool patternPart, bool instrumentPart, int channels);
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();

@@ -16,6 +16,7 @@
 #ifndef QUIBBPLAY_PLAYERSTD_H
 #define QUIBBPLAY_PLAYERSTD_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/replayer/PlayerBase.h"
 
 class XModule;
@@ -100,6 +101,7 @@ public:
 		MemoryMultiRetrigger,
 		MemoryTremor,
 		MemorySampleOffset,
+		MemoryTempoSlide,
 		MemorySlotCount
 	};
 
@@ -317,7 +319,7 @@ protected:
 
 	// PlayerSTDNotes.cpp.
 	void progressRow();
-	void readCell(qb_sint32 channel, const qb_ubyte* cell);
+	void readCell(qb_sint32 channel, TXMConstCell cell);
 	// A note 1..120 of a cell: its sample, its period or tone portamento
 	// target; a delayed tone portamento in FastTracker 2 mode is dropped.
 	void takeNote(qb_sint32 channel, bool& tonePortamento, bool delayedNote, bool finetuneChosen, qb_sint32 chosenFinetune, qb_sint32 cellNote);
@@ -331,6 +333,9 @@ protected:
 	// The sample of an index within the table / only when it has data.
 	const TXMSample* sampleRecord(qb_sint32 sample) const;
 	const TXMSample* sampleAt(qb_sint32 sample) const;
+	// The sample's relative note with the song's offset added (IT songs
+	// play an octave lower than their notes say in XM terms).
+	qb_sint32 relativeNoteOf(const TXMSample& sample) const;
 	bool instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const;
 	bool isUsable(const TModuleInstrument* instrument, qb_sint32 note) const;
 	bool volumeEnvelopeOn(const TModuleChannel& channel) const;
@@ -382,6 +387,12 @@ protected:
 	// Two nibbles: a rise by 4 x high, else a fall by 4 x low.
 	void volumeSlide(TModuleChannel& chn, qb_ubyte operand);
 	void changeMainVolume(qb_sint32 delta);
+	// Set-tempo operands from here on are tempos; below, Impulse Tracker
+	// songs slide the tempo (0x0x down by x, 0x1x up by x, each tick but
+	// the row's first) and every other song ignores them.
+	static constexpr qb_ubyte FIRST_TEMPO = 0x20;
+	bool slidesTempo() const;
+	void slideTempo(qb_ubyte memory);
 	void changePanning(TModuleChannel& chn, qb_sint32 delta);
 	// Whether volume slides act on this tick (the first only by a song flag).
 	bool volumeSlidesNow() const;

@@ -20,6 +20,9 @@ namespace
 	// Note slides stay within these notes.
 	const qb_sint32 NOTE_SLIDE_LOWEST = 36;
 	const qb_sint32 NOTE_SLIDE_HIGHEST = 72;
+	// Tempo slides stay within these tempos.
+	const qb_sint32 TEMPO_SLIDE_LOWEST = 32;
+	const qb_sint32 TEMPO_SLIDE_HIGHEST = 255;
 
 	bool eitherNibbleIs(qb_ubyte operand, qb_ubyte value)
 	{
@@ -163,6 +166,20 @@ void PlayerSTD::volumeSlide(TModuleChannel& chn, qb_ubyte operand)
 void PlayerSTD::changeMainVolume(qb_sint32 delta)
 {
 	mainVolume = clampToByte(mainVolume + delta);
+}
+
+bool PlayerSTD::slidesTempo() const
+{
+	return module->type == XModule::ModuleType_IT;
+}
+
+void PlayerSTD::slideTempo(qb_ubyte memory)
+{
+	if (!memory)
+		return;
+	const qb_sint32 amount = memory & 0x0F;
+	tempo = std::clamp<qb_sint32>((memory >> 4) ? tempo + amount : tempo - amount, TEMPO_SLIDE_LOWEST, TEMPO_SLIDE_HIGHEST);
+	updateTickAdder();
 }
 
 void PlayerSTD::changePanning(TModuleChannel& chn, qb_sint32 delta)
@@ -436,11 +453,13 @@ void PlayerSTD::doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 		setEnvelopePosition(chn, operand);
 		break;
 	case EffectSetTempo:
-		if (operand)
+		if (operand >= FIRST_TEMPO)
 		{
 			tempo = operand;
 			updateTickAdder();
 		}
+		else if (slidesTempo())
+			recall(chn, column, MemoryTempoSlide, operand);
 		break;
 	case EffectPanningSlide:
 		recall(chn, column, MemoryPanningSlide, operand);

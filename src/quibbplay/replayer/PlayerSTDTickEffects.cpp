@@ -286,6 +286,10 @@ void PlayerSTD::doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 c
 			changePanning(chn, (memory >> 4) ? memory >> 4 : -(memory & 0x0F));
 		break;
 	}
+	case EffectSetTempo:
+		if (later && operand < FIRST_TEMPO && slidesTempo())
+			slideTempo(chn.memory[column][MemoryTempoSlide]);
+		break;
 	case EffectMultiRetrigger:
 		multiRetrigger(channel, chn, column);
 		break;

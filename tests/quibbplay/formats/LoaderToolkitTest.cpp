@@ -78,6 +78,32 @@ TEST(LoaderToolkit, FixedWidthNamesBecomeTrimmedStrings)
 	}
 }
 
+// A text cut into fixed-width message lines; the last line takes the rest.
+TEST(LoaderToolkit, MessageLinesOfFixedWidth)
+{
+	const std::string text = std::string("first  ") + std::string("\0ab    ", 7) + "       " + "tail";
+	const struct
+	{
+		qb_uint32 width;
+		qb_uint32 options;
+		const char* expected;
+	} cases[] = {
+		{7, 0, "first\r\r\rtail"},
+		{7, XModule::MESSAGE_NUL_AS_BLANK, "first\r ab\r\rtail"},
+		{7, XModule::MESSAGE_SKIP_EMPTY, "first\rtail"},
+		{7, XModule::MESSAGE_NUL_AS_BLANK | XModule::MESSAGE_SKIP_EMPTY, "first\r ab\rtail"},
+		{30, 0, "first"},
+		{4, XModule::MESSAGE_SKIP_EMPTY, "firs\rt\rab\r tai\rl"},
+	};
+	for (const auto& c : cases)
+	{
+		XModule module;
+		module.addSongMessageLines(reinterpret_cast<const qb_ubyte*>(text.data()), (qb_uint32)text.size(), c.width, c.options);
+		ASSERT_NE(module.message, nullptr);
+		EXPECT_STREQ(module.message, c.expected) << c.width << " " << c.options;
+	}
+}
+
 TEST(LoaderToolkit, VolumeColumnBecomesInternalEffects)
 {
 	const struct

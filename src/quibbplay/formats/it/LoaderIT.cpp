@@ -358,16 +358,16 @@ namespace
 		}
 	}
 
-	void convertEvent(const ITEvent& event, qb_ubyte* cell)
+	void convertEvent(const ITEvent& event, TXMCell cell)
 	{
 		if (event.hasNote)
-			cell[0] = convertNote(event.note);
+			cell.note() = convertNote(event.note);
 		if (event.hasInstrument && event.instrument > 0)
-			cell[1] = event.instrument;
+			cell.instrument() = event.instrument;
 		if (event.hasVolume)
-			convertVolumeColumn(event.volume, cell[2], cell[3]);
+			convertVolumeColumn(event.volume, cell.effect(0), cell.operand(0));
 		if (event.hasCommand)
-			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
+			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell.effect(1), cell.operand(1));
 	}
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
@@ -401,6 +401,7 @@ namespace
 		void convertHeader();
 		qb_sint32 convertInstruments();
 		qb_sint32 convertSamples();
+		void giveSamplesInstrumentEnvelopes();
 		qb_sint32 convertPatterns();
 		qb_sint32 loadMessage();
 	};
@@ -661,6 +662,29 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// The replayer and the XM writer take envelopes and fade-out from the
+	// samples: each sample gets those of the first instrument whose note
+	// map names it.
+	void ITReader::giveSamplesInstrumentEnvelopes()
+	{
+		std::vector<bool> given(sampleCount, false);
+		for (qb_uint32 i = 0; i < instruments.size(); i++)
+		{
+			const TModuleInstrument& instrument = module.instruments[i];
+			for (const qb_sword index : instrument.sampleMap)
+			{
+				if (index < 0 || (qb_uint32)index >= sampleCount || given[index])
+					continue;
+				given[index] = true;
+				TXMSample& sample = module.samples[index];
+				sample.volumeEnvelope = instrument.volumeEnvelope;
+				sample.panningEnvelope = instrument.panningEnvelope;
+				sample.pitchEnvelope = instrument.pitchEnvelope;
+				sample.fadeout = instrument.fadeout;
+			}
+		}
+	}
+
 	qb_sint32 ITReader::convertPatterns()
 	{
 		const qb_uint32 channels = song.channelCount;
@@ -675,7 +699,7 @@ namespace
 			while (unpacker.next(event))
 			{
 				if (event.channel < channels)
-					convertEvent(event, pattern.cell(event.row, event.channel));
+					convertEvent(event, pattern.cellAt(event.row, event.channel));
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -705,6 +729,8 @@ namespace
 		result = convertInstruments();
 		if (result == MODULE_LOAD_OK)
 			result = convertSamples();
+		if (result == MODULE_LOAD_OK)
+			giveSamplesInstrumentEnvelopes();
 		if (result == MODULE_LOAD_OK)
 			result = convertPatterns();
 		if (result == MODULE_LOAD_OK)

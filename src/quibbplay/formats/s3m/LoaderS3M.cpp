@@ -33,9 +33,7 @@ namespace
 		TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK;
 	const qb_uint32 FLAGS_ST300 = FLAGS_ST3 | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK;
 
-	// The scratch grid that packed events are unpacked into.
-	const qb_uint32 GRID_ROWS = 64;
-	const qb_uint32 GRID_CHANNELS = 32;
+	// Packed events: what a cell holds that no event fills.
 	const qb_ubyte NOTE_NONE = 255;
 	const qb_ubyte NOTE_OFF = 254;
 	const qb_ubyte VOLUME_NONE = 255;
@@ -112,67 +110,7 @@ namespace
 		return instrument;
 	}
 
-	struct GridCell
-	{
-		qb_ubyte note;
-		qb_ubyte instrument;
-		qb_ubyte volume;
-		qb_ubyte effect;
-		qb_ubyte operand;
-	};
-
-	const GridCell EMPTY_CELL = {NOTE_NONE, 0, VOLUME_NONE, EFFECT_NONE, 0};
-
-	// One packed pattern unpacked into the grid; events past the grid's last
-	// row are dropped. Returns the highest channel that carried data, at
-	// least 1.
-	qb_uint32 unpackPattern(ByteCursor& cursor, std::vector<GridCell>& grid)
-	{
-		qb_uint32 highest = 1;
-		qb_uint32 row = 0;
-		while (row < GRID_ROWS && !cursor.atEnd())
-		{
-			const qb_ubyte what = cursor.u8();
-			if (what == 0)
-			{
-				row++;
-				continue;
-			}
-			GridCell event = EMPTY_CELL;
-			if (what & 0x20)
-			{
-				event.note = cursor.u8();
-				event.instrument = cursor.u8();
-			}
-			if (what & 0x40)
-				event.volume = cursor.u8();
-			if (what & 0x80)
-			{
-				event.effect = cursor.u8();
-				event.operand = cursor.u8();
-			}
-			// An event cut by the end of the data is not stored.
-			if (cursor.overrun())
-				break;
-			const qb_uint32 channel = what & 31;
-			GridCell& cell = grid[row * GRID_CHANNELS + channel];
-			if (what & 0x20)
-			{
-				cell.note = event.note;
-				cell.instrument = event.instrument;
-			}
-			if (what & 0x40)
-				cell.volume = event.volume;
-			if (what & 0x80)
-			{
-				cell.effect = event.effect;
-				cell.operand = event.operand;
-			}
-			if (what & 0xE0)
-				highest = std::max(highest, channel);
-		}
-		return highest;
-	}
+	const LoaderToolkit::PackedLayout PACKING = {0x40, 0x80, {NOTE_NONE, 0, VOLUME_NONE, EFFECT_NONE, 0}};
 
 	qb_ubyte convertNote(qb_ubyte note)
 	{
@@ -183,16 +121,16 @@ namespace
 		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
-	void convertCell(const GridCell& in, qb_ubyte* cell)
+	void convertCell(const LoaderToolkit::PackedEvent& in, TXMCell cell)
 	{
-		cell[0] = convertNote(in.note);
-		cell[1] = in.instrument;
+		cell.note() = convertNote(in.note);
+		cell.instrument() = in.instrument;
 		if (in.volume != VOLUME_NONE)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
+		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell.effect(1), cell.operand(1));
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -324,26 +262,24 @@ namespace
 
 	qb_sint32 S3MReader::readPatterns()
 	{
-		std::vector<GridCell> grid(GRID_ROWS * GRID_CHANNELS);
+		std::vector<LoaderToolkit::PackedEvent> grid;
 		qb_uint32 widest = 0;
 		for (qb_uint32 p = 0; p < header.patternCount; p++)
 		{
 			TXMPattern& pattern = module.patterns[p];
 			qb_uint32 channels = 1;
-			std::fill(grid.begin(), grid.end(), EMPTY_CELL);
+			const std::vector<qb_ubyte> packed = patternPointers[p] ? readPackedPattern(file, patternPointers[p] * 16u) : std::vector<qb_ubyte>();
+			ByteCursor cursor(packed.data(), packed.size());
+			const qb_uint32 highest = LoaderToolkit::unpackPattern(cursor, PACKING, grid);
 			if (patternPointers[p] != 0)
-			{
-				const std::vector<qb_ubyte> packed = readPackedPattern(file, patternPointers[p] * 16u);
-				ByteCursor cursor(packed.data(), packed.size());
-				channels = std::min<qb_uint32>(unpackPattern(cursor, grid) + 1, song.channelCount);
-			}
+				channels = std::min<qb_uint32>(highest + 1, song.channelCount);
 			// A pattern whose cells cannot be allocated stays empty.
-			if (!pattern.allocate(GRID_ROWS, (qb_ubyte)channels, 2))
+			if (!pattern.allocate(LoaderToolkit::PACKED_ROWS, (qb_ubyte)channels, 2))
 				continue;
-			for (qb_uint32 row = 0; row < GRID_ROWS; row++)
+			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)
-					convertCell(grid[row * GRID_CHANNELS + channel], pattern.cell(row, channel));
+					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cellAt(row, channel));
 			}
 			widest = std::max(widest, channels);
 		}

@@ -7,6 +7,7 @@
 #include "quibbplay/model/TXMPattern.h"
 
 #include "quibbplay/formats/PatternConversion.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
@@ -19,11 +20,11 @@ namespace
 {
 	const qb_uword FILE_MARKER = 1;
 	const qb_uint32 FILE_CHANNELS = 32;
-	const qb_uint32 EVENT_SIZE = 5;
+	const qb_uint32 EVENT_SIZE = XMLayout::EVENT_SIZE;
 	const qb_uint32 FILE_ROW_SIZE = FILE_CHANNELS * EVENT_SIZE;
 	const qb_uint32 MAX_FILE_ROWS = 256;
 	const qb_ubyte EDITOR_EFFECT_COLUMNS = 2;
-	const qb_uint32 CELL_SIZE = 6;
+	const qb_uint32 CELL_SIZE = TXMCell::size(EDITOR_EFFECT_COLUMNS);
 
 	static_assert(sizeof(TXMEvent) == EVENT_SIZE, "events are written as they are");
 
@@ -121,7 +122,7 @@ bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)
 	// Bytes the file lacks count as empty events.
 	file.readRecord(bytes, events * EVENT_SIZE);
 	for (qb_uint32 i = 0; i < events; i++)
-		LoaderToolkit::convertXMEvent(bytes + i * EVENT_SIZE, cells + i * CELL_SIZE);
+		LoaderToolkit::convertXMEvent(bytes + i * EVENT_SIZE, TXMCell(cells + i * CELL_SIZE));
 	delete[] bytes;
 
 	freeData();
@@ -147,7 +148,7 @@ bool TXMPattern::loadExtendedTrack(const SYSCHAR* fileName, qb_uint32 channel)
 	{
 		qb_ubyte* target = cell(row, channel);
 		if (row < used)
-			LoaderToolkit::convertXMEvent(track + row * EVENT_SIZE, target);
+			LoaderToolkit::convertXMEvent(track + row * EVENT_SIZE, TXMCell(target));
 		else
 			std::memset(target, 0, CELL_SIZE);
 	}

@@ -188,6 +188,19 @@ TEST(LoaderIT, NewLayoutInstruments)
 	const TEnvelope* hostile = module.getEnvelope(XModule::EnvelopeVolume, 2);
 	EXPECT_EQ(hostile->points[0].y, 256) << "values beyond the range stay within 0..256";
 	EXPECT_EQ(hostile->points[1].y, 0);
+
+	// The samples the note maps name play with their instrument's
+	// envelopes and fade-out; sample 1, named by both, keeps the first's.
+	for (int index : {0, 2})
+	{
+		const TXMSample& sample = module.samples[index];
+		EXPECT_EQ(sample.volumeEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.panningEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.pitchEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.fadeout, 6400) << "sample " << index + 1;
+	}
+	EXPECT_EQ(module.samples[1].volumeEnvelope, 0) << "named by no note map";
+	EXPECT_EQ(module.samples[1].fadeout, 0) << "named by no note map";
 	EXPECT_TRUE(songKeepsInvariants(module));
 }
 

@@ -43,10 +43,71 @@ namespace
 		}
 	}
 
-	void dropPatterns(PeerView& song)
+	// Each instrument's samples that have data, the notes naming them by
+	// their place among those, and a note naming an empty one naming none.
+	void keepSamplesWithData(PeerView& song)
 	{
-		song.orders.clear();
-		song.patterns.clear();
+		for (PeerView::Instrument& instrument : song.instruments)
+		{
+			std::vector<int> places;
+			std::vector<PeerView::Sample> kept;
+			for (const PeerView::Sample& sample : instrument.samples)
+			{
+				places.push_back(sample.length ? (int)kept.size() : -1);
+				if (sample.length)
+					kept.push_back(sample);
+			}
+			for (int& number : instrument.noteSamples)
+				number = number >= 0 && (size_t)number < places.size() ? places[number] : -1;
+			instrument.samples = kept;
+		}
+	}
+
+	// Our 669 songs carry each pattern's tempo on a channel of their own
+	// in front of the file's tracks; the peers keep the tempo elsewhere.
+	void dropFirstChannel(PeerView& song)
+	{
+		for (PeerView::Pattern& pattern : song.patterns)
+		{
+			std::vector<PeerView::Cell> kept;
+			for (size_t i = 0; i < pattern.cells.size(); i++)
+			{
+				if (i % song.channels != 0)
+					kept.push_back(pattern.cells[i]);
+			}
+			pattern.cells = kept;
+		}
+		song.channels--;
+	}
+
+	// Patterns that end at a break row: we give them the rows up to it,
+	// the peers keep 64 rows and break there.
+	void keepRowsUpToOurBreaks(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			PeerView::Pattern& pattern = peer.patterns[p];
+			if (pattern.rows <= ours.patterns[p].rows)
+				continue;
+			pattern.rows = ours.patterns[p].rows;
+			pattern.cells.resize((size_t)pattern.rows * peer.channels);
+		}
+	}
+
+	// A FAR pattern without data that an order may name gets one empty row
+	// from us, none from the peers.
+	void emptyPatternsAsOneRow(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			if (peer.patterns[p].rows == 0 && ours.patterns[p].rows == 1)
+				peer.patterns[p] = ours.patterns[p];
+		}
+	}
+
+	bool endsPatternsAtBreakRows(const ReaderFixture& fixture)
+	{
+		return std::strcmp(fixture.format, "669") == 0 || std::strcmp(fixture.format, "FAR") == 0;
 	}
 
 	// The instruments (0-based) of an S3M file whose header gives an AdLib
@@ -63,6 +124,66 @@ namespace
 		}
 		return adlib;
 	}
+
+	// The instruments (0-based) of an STM file whose sample is shorter than
+	// 32 bytes but not empty.
+	std::vector<size_t> stmShortSamples(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> shortOnes;
+		for (size_t i = 0; i < 31; i++)
+		{
+			const uint32_t length = le16At(bytes, 48 + 32 * i + 16);
+			if (length > 0 && length < 32)
+				shortOnes.push_back(i);
+		}
+		return shortOnes;
+	}
+
+	// The instruments (0-based) of a PTM file whose header is of kind 0
+	// (no sample).
+	std::vector<size_t> ptmHeadersWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> headers;
+		for (size_t i = 0; i < le16At(bytes, 34); i++)
+		{
+			const size_t at = 608 + 80 * i;
+			if (at < bytes.size() && (bytes[at] & 3) == 0)
+				headers.push_back(i);
+		}
+		return headers;
+	}
+
+	// PolyTracker's loop end is the loop's last byte: we play end - start - 1
+	// bytes (one value less for 16-bit samples); libxmp one value more.
+	void ptmLoopsAsWeReadThem(PeerView& peer)
+	{
+		for (PeerView::Instrument& instrument : peer.instruments)
+		{
+			for (PeerView::Sample& sample : instrument.samples)
+			{
+				if (sample.loopKind && sample.loopLength > 0)
+					sample.loopLength--;
+			}
+		}
+	}
+
+	// Instruments a format's reader leaves out on purpose, with the reason.
+	std::vector<size_t> instrumentsKeptOurWay(const ReaderFixture& fixture)
+	{
+		// AdLib instruments are not read and stay nameless and without a
+		// sample; both peers keep their names and libxmp an empty sample.
+		if (std::strcmp(fixture.format, "S3M") == 0)
+			return s3mAdlibInstruments(fixture.bytes);
+		// Scream Tracker 2 plays no sample shorter than 32 bytes; libxmp
+		// keeps them.
+		if (std::strcmp(fixture.format, "STM") == 0)
+			return stmShortSamples(fixture.bytes);
+		// A PTM header without sample still names its instrument; libxmp
+		// drops the name.
+		if (std::strcmp(fixture.format, "PTM") == 0)
+			return ptmHeadersWithoutSample(fixture.bytes);
+		return {};
+	}
 }
 
 TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
@@ -73,12 +194,11 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));
-		// Kept on purpose: FLT8 patterns are read as plain 8-channel
-		// patterns; both peers read them as two interleaved 4-channel halves
-		// and number the patterns differently. Only the rest is compared.
-		const bool patternsComparable = fixture.name != "MOD FLT8";
-		if (!patternsComparable)
-			dropPatterns(ours);
+		// Of more than 16 sample headers we keep those with data (16 at
+		// most); the peers keep every header. Compared are the samples with data.
+		const bool manyHeaders = fixture.name == "XM 23 sample headers";
+		if (std::strcmp(fixture.format, "669") == 0)
+			dropFirstChannel(ours);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -94,27 +214,44 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)));
 			if (!loaded)
 				continue;
-			if (!patternsComparable)
-				dropPatterns(theirs);
+			if (manyHeaders)
+				keepSamplesWithData(theirs);
+			if (fixture.junkTexts)
+				takeTexts(theirs, ours);
+			if (endsPatternsAtBreakRows(fixture))
+				keepRowsUpToOurBreaks(theirs, ours);
+			if (std::strcmp(fixture.format, "FAR") == 0)
+				emptyPatternsAsOneRow(theirs, ours);
 			// libxmp leaves out trailing patterns that no order plays (extra
 			// ones count where they hold something); libopenmpt keeps them all.
 			if (!peer.isLibxmp)
 			{
 				EXPECT_EQ(ours.patterns.size(), theirs.patterns.size()) << "pattern count";
 			}
-			// libxmp plays the S3M note-off cell (254) as a key off; Scream
-			// Tracker cuts the note, as we and libopenmpt read it.
-			if (peer.isLibxmp && s3m)
+			// libxmp plays the S3M and PTM note-off cell (254) as a key off;
+			// Scream Tracker and PolyTracker cut the note, as we and
+			// libopenmpt read it.
+			const bool ptm = std::strcmp(fixture.format, "PTM") == 0;
+			if (peer.isLibxmp && (s3m || ptm))
 				replaceNote(theirs, 121, 122);
-			// Kept on purpose: AdLib instruments are not read and stay
-			// nameless and without a sample; both peers keep their names and
-			// libxmp an empty sample. They are left out.
-			for (size_t i : s3m ? s3mAdlibInstruments(fixture.bytes) : std::vector<size_t>())
+			if (peer.isLibxmp && ptm)
+				ptmLoopsAsWeReadThem(theirs);
+			// Kept on purpose: instruments our readers leave out as the
+			// format's own tracker does.
+			for (size_t i : instrumentsKeptOurWay(fixture))
 			{
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			EXPECT_EQ(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs)), "");
+			const PeerIgnore compared = notesAndVolumes(ours, theirs);
+			// Kept on purpose: 669 volumes v become (v + 1) × 16 (255 for 15)
+			// and FAR volumes min(4v, 64) on the 0..255 scale; both peers
+			// scale them otherwise.
+			const bool ownVolumes = endsPatternsAtBreakRows(fixture);
+			const PeerIgnore ignore = [&](const PeerCellField& field) {
+				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
+			};
+			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
 	}
 }

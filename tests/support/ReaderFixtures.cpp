@@ -1,11 +1,18 @@
 #include "support/ReaderFixtures.h"
 
+#include "support/Composer669Builder.h"
+#include "support/FARBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/ModBuilder.h"
+#include "support/MTMBuilder.h"
+#include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
+#include "support/STMBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -24,7 +31,7 @@ namespace
 		return (uint16_t)(((periods[(note - 1) % 12] * 16) >> ((note - 1) / 12)) >> 2);
 	}
 
-	ReaderFixture modFixture(const std::string& id, int channels)
+	ModBuilder modSong(const std::string& id, int channels)
 	{
 		ModBuilder mod(id, channels);
 		mod.title = "fixture " + (id.empty() ? std::string("M15") : id);
@@ -54,7 +61,56 @@ namespace
 			}
 			mod.cell(63, channels - 1, 856, 2, 0xD, 0x00);
 		}
+		return mod;
+	}
+
+	ReaderFixture modFixture(const std::string& id, int channels)
+	{
+		const ModBuilder mod = modSong(id, channels);
 		return {"MOD " + (id.empty() ? std::string("M15") : id), id.empty() ? "M15" : "MOD", mod.build(), mod.sizeFields()};
+	}
+
+	// Soundtracker files as they are found: junk in the title, a name
+	// starting with 0xFF, another with 0x05, a CR after a name's 0.
+	ReaderFixture m15WithOddTexts()
+	{
+		ModBuilder mod = modSong("", 4);
+		mod.title = std::string("odd\x01texts\x1F");
+		mod.samples[0].name = "\xFFloop";
+		mod.samples[1].name = "\x05plain";
+		mod.samples[3].name = std::string("whole\0\r", 7);
+		return {"MOD M15 odd texts", "M15", mod.build(), mod.sizeFields(), true};
+	}
+
+	// The sizes of an "M.K." file with 8-channel patterns: every sample at
+	// finetune 0 and volume 64, restart byte 0. With wide false, a 4-channel
+	// file of that size (1024 bytes follow its samples) whose restart byte
+	// says it is not one.
+	ReaderFixture mkSizedFor8Channels(bool wide)
+	{
+		ModBuilder mod = modSong("M.K.", wide ? 8 : 4);
+		mod.samples[1] = modSample("plain", 20);
+		for (ModSampleSpec& sample : mod.samples)
+		{
+			sample.finetune = 0;
+			sample.volume = 64;
+		}
+		if (!wide)
+			mod.restart = 0x7F;
+		std::vector<uint8_t> bytes = mod.build();
+		if (!wide)
+			bytes.resize(bytes.size() + 2 * 1024, 0);
+		return {wide ? "MOD M.K. 8 channels" : "MOD M.K. sized for 8 channels", "MOD", bytes, mod.sizeFields()};
+	}
+
+	// A 31-sample file of another tracker, without an ID at 1080 and with
+	// "IT10" at 1464: no 15-instrument file, and no reader's.
+	ReaderFixture it10WithoutId()
+	{
+		std::vector<uint8_t> bytes = modSong("M.K.", 4).build();
+		std::fill(bytes.begin() + 1080, bytes.begin() + 1084, 0);
+		std::copy_n("IT10", 4, bytes.begin() + 1464);
+		return {"MOD 31 samples, IT10 at 1464", nullptr, bytes, ModBuilder("M.K.").sizeFields()};
 	}
 
 	ReaderFixture s3mFixture()
@@ -203,6 +259,226 @@ namespace
 
 namespace
 {
+	ReaderFixture mtmFixture()
+	{
+		MTMBuilder mtm;
+		mtm.title = "fixture mtm";
+		mtm.channels = 5;
+		mtm.orders = {0, 1, 0};
+		mtm.comment = std::string("a comment of more than forty characters, cut into lines") + '\0' + "after a NUL";
+		MTMSampleSpec looped;
+		looped.name = "looped";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.finetune = 3;
+		mtm.samples.push_back(looped);
+		MTMSampleSpec empty;
+		empty.name = "no data";
+		mtm.samples.push_back(empty);
+		MTMSampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.data.assign(40, 0x90);
+		mtm.samples.push_back(plain);
+		for (int t = 0; t < 4; t++)
+		{
+			std::vector<std::array<uint8_t, 3>> track(64, std::array<uint8_t, 3>{0, 0, 0});
+			for (int row = t; row < 64; row += 5)
+				track[row] = mtmCell(1 + (row + t * 7) % 60, 1 + (row / 5 + t) % 3, (row / 5) % 16, row * 3);
+			mtm.tracks.push_back(track);
+		}
+		mtm.patterns = {{1, 2, 0, 3, 1}, {4, 1, 2, 9, 0, 3}};
+		return {"MTM", "MTM", mtm.build(), mtm.sizeFields()};
+	}
+
+	// Version 2.21: files of version x.00 store 64 order bytes, which the
+	// reader does not take.
+	ReaderFixture stmFixture()
+	{
+		STMBuilder stm;
+		stm.title = "fixture stm";
+		stm.orders = {0, 1, 0, 2};
+		STMSampleSpec looped;
+		looped.fileName = "LOOPED.SMP";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.c3Rate = 16000;
+		stm.samples.push_back(looped);
+		STMSampleSpec tooShort;
+		tooShort.fileName = "SHORT.SMP";
+		tooShort.data.assign(20, 5);
+		stm.samples.push_back(tooShort);
+		STMSampleSpec plain;
+		plain.fileName = "PLAIN.SMP";
+		plain.volume = 40;
+		plain.data.assign(48, 0x30);
+		stm.samples.push_back(plain);
+		for (int p = 0; p < 3; p++)
+		{
+			stm.addPattern();
+			for (int row = p; row < 64; row += 3)
+			{
+				const int octave = (row / 12) % 5;
+				stm.cell(row, (row / 3) % 4, stmCell((octave << 4) | (row % 12), 1 + (row + p) % 3, (row * 5) % 70, (row / 3) % 16, row * 2));
+			}
+		}
+		return {"STM", "STM", stm.build(), stm.sizeFields()};
+	}
+
+	ReaderFixture composer669Fixture()
+	{
+		Composer669Builder song;
+		song.message = "fixture 669                          second line of the message           third";
+		// libopenmpt takes no file with more orders than patterns, nor a
+		// tempo of 0 or above 15.
+		song.orders = {0, 2, 1};
+		song.restart = 1;
+		Composer669SampleSpec looped;
+		looped.name = "looped.sam";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		song.samples.push_back(looped);
+		Composer669SampleSpec empty;
+		empty.name = "empty.sam";
+		song.samples.push_back(empty);
+		Composer669SampleSpec plain;
+		plain.name = "plain.sam";
+		plain.data.assign(40, 0x70);
+		song.samples.push_back(plain);
+		for (int p = 0; p < 3; p++)
+		{
+			Composer669Pattern pattern;
+			pattern.tempo = (uint8_t)(4 + p * 5);
+			pattern.breakRow = (uint8_t)(p == 0 ? 63 : 20 + p * 10);
+			for (int row = p; row < 64; row += 3)
+			{
+				const int track = (row / 3) % 8;
+				if (row % 9 == 4)
+					pattern.set(row, track, {0xFE, (uint8_t)(row % 16), 0xFF});
+				else
+					pattern.set(row, track, event669(5 + (row * 7 + p) % 50, (row / 3 + p) % 3, row % 16, (row / 3) % 7, row));
+			}
+			song.patterns.push_back(pattern);
+		}
+		return {"669", "669", song.build(), song.sizeFields()};
+	}
+
+	ReaderFixture farFixture()
+	{
+		FARBuilder far;
+		far.title = "fixture far";
+		far.message = "a message of two lines";
+		far.orders = {0, 1, 0, 3};
+		far.restart = 1;
+		for (int p = 0; p < 4; p++)
+		{
+			FARPatternSpec pattern(p == 1 ? 32 : 64, (uint8_t)(p == 1 ? 20 : 40 + p * 5));
+			for (int row = p; row < (int)pattern.cells.size() / 16; row += 3)
+				pattern.set(row, (row / 3 + p) % 16, {(uint8_t)(1 + (row * 5 + p) % 60), (uint8_t)((row / 3) % 3), (uint8_t)(row % 16),
+					(uint8_t)(row * 7)});
+			far.patterns.push_back(pattern);
+		}
+		far.absent = {false, false, true, false};
+		FARSampleSpec looped;
+		looped.slot = 0;
+		looped.name = "looped";
+		for (int i = 0; i < 96; i++)
+			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.loopMode = 8;
+		far.samples.push_back(looped);
+		FARSampleSpec wide;
+		wide.slot = 1;
+		wide.name = "sixteen bit";
+		wide.type = 1;
+		for (int i = 0; i < 64; i++)
+			wide.data.push_back((uint8_t)(i * 9));
+		far.samples.push_back(wide);
+		FARSampleSpec later;
+		later.slot = 2;
+		later.name = "plain";
+		later.volume = 8;
+		later.data.assign(40, 0x20);
+		far.samples.push_back(later);
+		return {"FAR", "FAR", far.build(), far.sizeFields()};
+	}
+
+	// Delta-coded bytes of the values, 8-bit; 16-bit values are summed byte
+	// by byte before they are paired.
+	std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
+	{
+		std::vector<uint8_t> deltas;
+		uint8_t previous = 0;
+		for (uint8_t value : values)
+		{
+			deltas.push_back((uint8_t)(value - previous));
+			previous = value;
+		}
+		return deltas;
+	}
+
+	ReaderFixture ptmFixture()
+	{
+		PTMBuilder ptm;
+		ptm.title = "fixture ptm";
+		ptm.channels = 6;
+		ptm.orders = {0, 1, 0, 2};
+		std::vector<uint8_t> values;
+		for (int i = 0; i < 96; i++)
+			values.push_back((uint8_t)((i % 24) * 8 - 96));
+		PTMSampleSpec looped;
+		looped.kind = 0x05;
+		looped.fileName = "LOOPED.SMP";
+		looped.name = "looped";
+		looped.data = byteDeltas(values);
+		looped.loopStart = 24;
+		looped.loopEnd = 73;
+		ptm.samples.push_back(looped);
+		PTMSampleSpec none;
+		none.kind = 0;
+		none.name = "no sample";
+		ptm.samples.push_back(none);
+		PTMSampleSpec wide;
+		wide.kind = 0x1D;
+		wide.fileName = "WIDE.SMP";
+		wide.name = "sixteen bit";
+		wide.c4Rate = 22050;
+		std::vector<uint8_t> wideBytes;
+		for (int i = 0; i < 64; i++)
+		{
+			wideBytes.push_back((uint8_t)(i * 8));
+			wideBytes.push_back((uint8_t)(0x80 + i));
+		}
+		wide.data = byteDeltas(wideBytes);
+		wide.loopStart = 16;
+		wide.loopEnd = 98;
+		ptm.samples.push_back(wide);
+		for (int p = 0; p < 3; p++)
+		{
+			std::vector<S3MEvent> events;
+			for (int row = p; row < 64; row += 2)
+			{
+				// Breaks to a row in decimal digits, panning of the extended
+				// commands.
+				const int effect = (row / 2) % 20;
+				const int operand = effect == 13 ? 0x12 : effect == 14 ? 0x80 | (row % 16) : row * 3;
+				events.push_back(s3mEvent(row, (row / 2) % 5, row % 7 == 3 ? 254 : 25 + (row * 3 + p) % 60, 1 + (row / 2) % 3,
+					row % 3 ? (row * 5) % 65 : -1, effect, operand));
+			}
+			S3MPatternSpec pattern;
+			pattern.packed = PTMBuilder::pack(events);
+			ptm.patterns.push_back(pattern);
+		}
+		return {"PTM", "PTM", ptm.build(), ptm.sizeFields()};
+	}
+
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
 	{
 		XMBuilder::Image image = XMBuilder::build(song);
@@ -218,16 +494,38 @@ std::vector<ReaderFixture> readerFixtures()
 		modFixture("FLT8", 8),
 		modFixture("32CH", 32),
 		modFixture("", 4),
+		m15WithOddTexts(),
+		mkSizedFor8Channels(true),
+		mkSizedFor8Channels(false),
 		s3mFixture(),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),
+		mtmFixture(),
+		composer669Fixture(),
+		farFixture(),
+		ptmFixture(),
+		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),
 		xmFixture("XM 0x102", XMFixtures::twoInstruments(0x102)),
 		xmFixture("XM sample kinds", XMFixtures::sampleKinds()),
 		xmFixture("XM commands", XMFixtures::allCommands()),
+		xmFixture("XM 23 sample headers", XMFixtures::manySampleHeaders()),
 	};
+}
+
+std::vector<ReaderFixture> refusedFixtures()
+{
+	return {it10WithoutId()};
+}
+
+std::vector<ReaderFixture> everyFixture()
+{
+	std::vector<ReaderFixture> all = readerFixtures();
+	for (ReaderFixture& fixture : refusedFixtures())
+		all.push_back(std::move(fixture));
+	return all;
 }
 
 std::vector<uint8_t> readerFixtureBytes(const std::string& name)

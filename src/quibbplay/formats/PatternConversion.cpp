@@ -23,8 +23,6 @@ namespace
 	const qb_ubyte LAST_COARSE_SLIDE = 0xDF;
 	const qb_ubyte NOTE_XM_LAST = 96;
 	const qb_ubyte NOTE_XM_KEY_OFF = 97;
-	// Song flag: an instrument number without a note resets the volume.
-	const qb_uint32 FLAG_INSTRUMENT_VOLUME = 0x400;
 
 	qb_ubyte high(qb_ubyte value) { return value >> 4; }
 	qb_ubyte low(qb_ubyte value) { return value & 15; }
@@ -454,6 +452,12 @@ namespace
 			return;
 
 		wb.resetState();
+		// The song starts at its own tempo and speed, which tempo slides
+		// work from.
+		if (module.header.tempo)
+			wb.bpm = module.header.tempo;
+		if (module.header.speed)
+			wb.ticksPerRow = module.header.speed;
 		qb_ubyte unusedEffect;
 		qb_ubyte unusedOperand;
 		for (const qb_ubyte* order = orders; order != first; order++)
@@ -465,15 +469,15 @@ namespace
 			{
 				for (qb_uint32 channel = 0; channel < scanned.channels; channel++)
 				{
-					const qb_ubyte* cell = scanned.cell(row, channel);
-					if (cell[0])
-						wb.lastNote[channel] = cell[0];
-					if (cell[1])
-						wb.lastInstrument[channel] = cell[1];
+					const TXMConstCell cell = scanned.cellAt(row, channel);
+					if (cell.note())
+						wb.lastNote[channel] = cell.note();
+					if (cell.instrument())
+						wb.lastInstrument[channel] = cell.instrument();
 					for (qb_uint32 column = 0; column < scanned.effectColumns; column++)
 					{
-						const qb_ubyte effect = cell[2 + 2 * column];
-						const qb_ubyte operand = cell[3 + 2 * column];
+						const qb_ubyte effect = cell.effect(column);
+						const qb_ubyte operand = cell.operand(column);
 						switch (effect)
 						{
 							case EffectSetSpeedOrTempo:
@@ -507,14 +511,14 @@ namespace
 		}
 	}
 
-	qb_ubyte convertNote(const qb_ubyte* cell, qb_uint32 channel, TWorkBuffers& wb)
+	qb_ubyte convertNote(TXMConstCell cell, qb_uint32 channel, TWorkBuffers& wb)
 	{
-		qb_ubyte instrument = cell[1];
+		qb_ubyte instrument = cell.instrument();
 		if (instrument)
 			wb.lastInstrument[channel] = instrument;
 		else
 			instrument = wb.lastInstrument[channel];
-		qb_sint32 note = cell[0];
+		qb_sint32 note = cell.note();
 		if (note)
 			wb.lastNote[channel] = (qb_ubyte)note;
 		if (instrument && note >= 1 && note <= XModule::NOTE_LAST)
@@ -529,23 +533,23 @@ namespace
 	}
 
 	// The row that a PLM jump (0x2B) in this cell lands on, or -1.
-	qb_sint32 plmJumpRow(const qb_ubyte* cell, qb_uint32 columns)
+	qb_sint32 plmJumpRow(TXMConstCell cell, qb_uint32 columns)
 	{
 		for (qb_uint32 column = 0; column < columns; column++)
 		{
-			if (cell[2 + 2 * column] == EffectPositionJumpWithRow)
-				return cell[3 + 2 * ((column + 1) % columns)];
+			if (cell.effect(column) == EffectPositionJumpWithRow)
+				return cell.operand((column + 1) % columns);
 		}
 		return -1;
 	}
 
 	// A note-less instrument number resets the volume in songs that ask for
 	// it; XM needs that spelt out in the volume column.
-	void applyInstrumentVolume(const XModule& module, const qb_ubyte* cell, TXMEvent& event)
+	void applyInstrumentVolume(const XModule& module, TXMConstCell cell, TXMEvent& event)
 	{
-		if (!cell[1] || event.note || event.volume)
+		if (!cell.instrument() || event.note || event.volume)
 			return;
-		const TModuleInstrument& instrument = module.instruments[cell[1] - 1];
+		const TModuleInstrument& instrument = module.instruments[cell.instrument() - 1];
 		const qb_sint32 sample = instrument.sampleMap[0];
 		if (instrument.sampleCount == 0 || sample < 0 || sample >= (qb_sint32)XModule::MAX_SAMPLES)
 			return;
@@ -584,7 +588,7 @@ qb_sint32 convertPattern(const XModule* module, const TXMPattern* pattern, TXMEv
 	if (!pattern || !grid || width <= 0)
 		return 0;
 	const bool tempoSlides = module && module->type == XModule::ModuleType_IT;
-	const bool instrumentVolume = module && (module->header.flags & FLAG_INSTRUMENT_VOLUME);
+	const bool instrumentVolume = module && (module->header.flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES);
 	const bool plm = module && module->type == XModule::ModuleType_PLM;
 	const bool mtm = module && module->type == XModule::ModuleType_MTM;
 	if (module)
@@ -604,18 +608,18 @@ qb_sint32 convertPattern(const XModule* module, const TXMPattern* pattern, TXMEv
 		qb_sint32 targetRow = -1;
 		for (qb_uint32 channel = 0; channel < channels; channel++)
 		{
-			const qb_ubyte* cell = pattern->cell(row, channel);
+			const TXMConstCell cell = pattern->cellAt(row, channel);
 			TXMEvent& event = events[channel];
 			event.note = convertNote(cell, channel, wb);
-			event.instrument = cell[1];
+			event.instrument = cell.instrument();
 
 			if (columns == 1)
-				convertEffect(cell[2], cell[3], event.effect, event.operand, (qb_sint32)channel, wb, tempoSlides);
+				convertEffect(cell.effect(0), cell.operand(0), event.effect, event.operand, (qb_sint32)channel, wb, tempoSlides);
 			else if (columns >= 2)
 			{
 				entries.resize(columns);
 				for (qb_uint32 column = 0; column < columns; column++)
-					convertEffect(cell[2 + 2 * column], cell[3 + 2 * column], entries[column].effect, entries[column].operand,
+					convertEffect(cell.effect(column), cell.operand(column), entries[column].effect, entries[column].operand,
 						(qb_sint32)channel, wb, tempoSlides);
 				entries.insert(entries.end(), carried.begin(), carried.end());
 				carried.clear();

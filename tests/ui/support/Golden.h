@@ -1,0 +1,15 @@
+// Pictures compared with the PPM files in tests/golden/. With UPDATE_GOLDEN=1
+// in the environment the file is (re)written instead; a mismatch leaves a
+// PNG of the picture drawn next to the test program for a look.
+#ifndef QUIBBTEST_UI_GOLDEN_H
+#define QUIBBTEST_UI_GOLDEN_H
+
+#include "ui/support/RgbImage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+::testing::AssertionResult matchesGolden(const std::string& name, const RgbImage& image);
+
+#endif

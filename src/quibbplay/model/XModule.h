@@ -9,6 +9,8 @@
 #include "quibbplay/model/TXMPattern.h"
 #include "quibbplay/model/TXMSample.h"
 
+#include <vector>
+
 class XMFileBase;
 
 struct TModuleHeader
@@ -335,6 +337,12 @@ public:
 	// The same for `length` bytes from the current file position, as many
 	// as the file still holds.
 	void readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options);
+	// An order table of `count` bytes read from the file (zeros where the
+	// file ends), used up to its first `endMarker`.
+	void readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker);
+	// The data of each sample k below the sample count at file offset
+	// offsets[k]; a sample without an offset (0) has no data and becomes empty.
+	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);

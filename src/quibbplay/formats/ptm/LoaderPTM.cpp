@@ -147,7 +147,6 @@ namespace
 		qb_sint32 readSamples();
 		qb_uint32 packedLength(qb_uint32 pattern);
 		qb_sint32 readPatterns();
-		qb_sint32 loadSampleData();
 	};
 
 	qb_sint32 PTMReader::readHeader()
@@ -239,24 +238,6 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// A sample without data offset has no data and becomes empty.
-	qb_sint32 PTMReader::loadSampleData()
-	{
-		for (qb_uint32 k = 0; k < song.sampleCount; k++)
-		{
-			if (dataOffsets[k] == 0)
-			{
-				module.samples[k].length = 0;
-				continue;
-			}
-			file.seekWithBaseOffset(dataOffsets[k]);
-			if (module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA,
-				XModule::DECODE_16BIT | XModule::DECODE_BYTE_DELTA) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
-		}
-		return MODULE_LOAD_OK;
-	}
-
 	qb_sint32 PTMReader::load()
 	{
 		qb_sint32 result = readHeader();
@@ -265,7 +246,8 @@ namespace
 		if (result == MODULE_LOAD_OK)
 			result = readPatterns();
 		if (result == MODULE_LOAD_OK)
-			result = loadSampleData();
+			result = module.loadModuleSamplesAt(file, dataOffsets, XModule::DECODE_DELTA,
+				XModule::DECODE_16BIT | XModule::DECODE_BYTE_DELTA);
 		if (result != MODULE_LOAD_OK)
 			return result;
 

@@ -98,9 +98,7 @@ namespace
 
 		void readHeader();
 		void readSamples();
-		void readOrders();
 		qb_sint32 readPatterns();
-		qb_sint32 loadSampleData();
 	};
 
 	void STMReader::readHeader()
@@ -136,13 +134,6 @@ namespace
 		song.sampleCount = (qb_uword)made;
 	}
 
-	void STMReader::readOrders()
-	{
-		qb_ubyte orders[ORDER_TABLE_SIZE];
-		file.readRecord(orders, ORDER_TABLE_SIZE);
-		module.setOrderList(orders, ORDER_TABLE_SIZE, ORDER_END);
-	}
-
 	// Cells the file does not hold stay empty.
 	qb_sint32 STMReader::readPatterns()
 	{
@@ -160,31 +151,14 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// A sample without data offset has no data and becomes empty.
-	qb_sint32 STMReader::loadSampleData()
-	{
-		for (qb_uint32 k = 0; k < song.sampleCount; k++)
-		{
-			if (dataOffsets[k] == 0)
-			{
-				module.samples[k].length = 0;
-				continue;
-			}
-			file.seekWithBaseOffset(dataOffsets[k]);
-			if (module.loadModuleSample(file, (qb_sint32)k, 0) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
-		}
-		return MODULE_LOAD_OK;
-	}
-
 	qb_sint32 STMReader::load()
 	{
 		readHeader();
 		readSamples();
-		readOrders();
+		module.readOrderList(file, ORDER_TABLE_SIZE, ORDER_END);
 		qb_sint32 result = readPatterns();
 		if (result == MODULE_LOAD_OK)
-			result = loadSampleData();
+			result = module.loadModuleSamplesAt(file, dataOffsets, 0, XModule::DECODE_16BIT);
 		if (result != MODULE_LOAD_OK)
 			return result;
 

@@ -24,26 +24,14 @@ void PlayerGeneric::MixerNotificationListener::masterMixerNotification(MasterMix
 }
 
 PlayerGeneric::PlayerGeneric(qb_sint32 mixFrequency, AudioDriverInterface* audioDriver) :
-	options{true, false, true},
-	playMode(PlayModeSettings::PlayModeAuto),
 	mixerListener(new MixerNotificationListener(*this)),
-	resamplerType(MixerSettings::ResamplerNearest),
 	mixFrequency(ChannelMixer::clampFrequency((qb_uint32)mixFrequency)),
 	audioDriver(audioDriver),
 	bufferSize(0),
 	sampleShift(0),
 	powerOfTwoCompensation(false),
 	paused(false),
-	disableMixing(false),
-	allowFilters(false),
-	idle(false),
-	playOneRowOnly(false),
-	repeat(false),
-	resetOnStopFlag(false),
-	resetMainVolumeOnStartPlayFlag(true),
 	peakAutoAdjust(false),
-	masterVolume(256),
-	panningSeparation(256),
 	numMaxVirChannels(256),
 	renderLimit(DEFAULT_RENDER_LIMIT),
 	renderTruncated(false)
@@ -74,19 +62,24 @@ PlayerBase* PlayerGeneric::getPreferredPlayer(const XModule* module) const
 	return new PlayerSTD(mixFrequency);
 }
 
-void PlayerGeneric::configurePlayer(PlayerBase& p) const
+void PlayerGeneric::Settings::applyToRender(PlayerBase& p, qb_uint32 bufferSize) const
 {
-	p.setResetMainVolumeOnStartPlay(resetMainVolumeOnStartPlayFlag);
-	p.setResetOnStop(resetOnStopFlag);
+	p.setResetOnStop(resetOnStop);
 	p.setBufferSize(bufferSize);
 	p.setResamplerType(resamplerType);
-	for (qb_sint32 i = PlayModeOptionFirst; i < PlayModeOptionLast; i++)
-		p.enable((PlayModeSettings::PlayModeOptions)i, options[i]);
-	p.setMasterVolume(masterVolume);
 	p.setDisableMixing(disableMixing);
-	p.setPanningSeparation(panningSeparation);
+	p.setMasterVolume(masterVolume);
 	p.setPlayMode(playMode);
 	p.setAllowFilters(allowFilters);
+}
+
+void PlayerGeneric::Settings::applyTo(PlayerBase& p, qb_uint32 bufferSize) const
+{
+	p.setResetMainVolumeOnStartPlay(resetMainVolumeOnStartPlay);
+	for (qb_sint32 i = PlayModeOptionFirst; i < PlayModeOptionLast; i++)
+		p.enable((PlayModeSettings::PlayModeOptions)i, options[i]);
+	p.setPanningSeparation(panningSeparation);
+	applyToRender(p, bufferSize);
 }
 
 // Playing ------------------------------------------------------------------------
@@ -94,9 +87,8 @@ void PlayerGeneric::configurePlayer(PlayerBase& p) const
 qb_sint32 PlayerGeneric::startPlaying(XModule* module, bool repeat, qb_uint32 startPosition, qb_uint32 startRow, qb_sint32 numChannels,
 	const qb_ubyte* customPanning, bool idle, qb_sint32 patternIndex, bool playOneRowOnly)
 {
-	this->idle = idle;
-	this->repeat = repeat;
-	this->playOneRowOnly = playOneRowOnly;
+	settings.idle = idle;
+	settings.repeat = repeat;
 
 	if (!mixer)
 	{
@@ -114,7 +106,7 @@ qb_sint32 PlayerGeneric::startPlaying(XModule* module, bool repeat, qb_uint32 st
 		player.reset(getPreferredPlayer(module));
 		if (!player)
 			return 0;
-		configurePlayer(*player);
+		settings.applyTo(*player, bufferSize);
 	}
 
 	if (!mixer->isDeviceRemoved(player.get()))
@@ -167,39 +159,15 @@ void PlayerGeneric::adjustSettings()
 
 // Settings -------------------------------------------------------------------------
 
-void PlayerGeneric::setResamplerType(MixerSettings::ResamplerTypes type)
-{
-	resamplerType = type;
-	if (player)
-		player->setResamplerType(type);
-}
-
 void PlayerGeneric::setResamplerType(bool interpolate, bool ramping)
 {
 	setResamplerType((MixerSettings::ResamplerTypes)((interpolate ? 2 : 0) | (ramping ? 1 : 0)));
 }
 
-MixerSettings::ResamplerTypes PlayerGeneric::getResamplerType() const
-{
-	return player ? player->getResamplerType() : resamplerType;
-}
-
-void PlayerGeneric::setPlayMode(PlayModeSettings::PlayModes mode)
-{
-	playMode = mode;
-	if (player)
-		player->setPlayMode(mode);
-}
-
-PlayModeSettings::PlayModes PlayerGeneric::getPlayMode() const
-{
-	return player ? player->getPlayMode() : playMode;
-}
-
 void PlayerGeneric::enable(PlayModeSettings::PlayModeOptions option, bool on)
 {
 	QB_ASSERT(option>=PlayModeOptionFirst && option<PlayModeOptionLast);
-	options[option] = on;
+	settings.options[option] = on;
 	if (player)
 		player->enable(option, on);
 }
@@ -207,88 +175,7 @@ void PlayerGeneric::enable(PlayModeSettings::PlayModeOptions option, bool on)
 bool PlayerGeneric::isEnabled(PlayModeSettings::PlayModeOptions option) const
 {
 	QB_ASSERT(option>=PlayModeOptionFirst && option<PlayModeOptionLast);
-	return player ? player->isEnabled(option) : options[option];
-}
-
-void PlayerGeneric::setIdle(bool idle)
-{
-	this->idle = idle;
-	if (player)
-		player->setIdle(idle);
-}
-
-bool PlayerGeneric::isIdle() const
-{
-	return player ? player->isIdle() : idle;
-}
-
-void PlayerGeneric::setRepeat(bool repeat)
-{
-	this->repeat = repeat;
-	if (player)
-		player->setRepeat(repeat);
-}
-
-bool PlayerGeneric::isRepeating() const
-{
-	return player ? player->isRepeating() : repeat;
-}
-
-void PlayerGeneric::setDisableMixing(bool disable)
-{
-	disableMixing = disable;
-	if (player)
-		player->setDisableMixing(disable);
-}
-
-void PlayerGeneric::setAllowFilters(bool allow)
-{
-	allowFilters = allow;
-	if (player)
-		player->setAllowFilters(allow);
-}
-
-bool PlayerGeneric::getAllowFilters() const
-{
-	return player ? player->getAllowFilters() : allowFilters;
-}
-
-void PlayerGeneric::setMasterVolume(qb_sint32 volume)
-{
-	masterVolume = volume;
-	if (player)
-		player->setMasterVolume(volume);
-}
-
-qb_sint32 PlayerGeneric::getMasterVolume() const
-{
-	return player ? player->getMasterVolume() : masterVolume;
-}
-
-void PlayerGeneric::setPanningSeparation(qb_sint32 separation)
-{
-	panningSeparation = separation;
-	if (player)
-		player->setPanningSeparation(separation);
-}
-
-qb_sint32 PlayerGeneric::getPanningSeparation() const
-{
-	return player ? player->getPanningSeparation() : panningSeparation;
-}
-
-void PlayerGeneric::resetOnStop(bool on)
-{
-	resetOnStopFlag = on;
-	if (player)
-		player->setResetOnStop(on);
-}
-
-void PlayerGeneric::resetMainVolumeOnStartPlay(bool on)
-{
-	resetMainVolumeOnStartPlayFlag = on;
-	if (player)
-		player->setResetMainVolumeOnStartPlay(on);
+	return player ? player->isEnabled(option) : settings.options[option];
 }
 
 void PlayerGeneric::setSampleShift(qb_sint32 shift)
@@ -601,19 +488,13 @@ qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, q
 	PeakAutoAdjustFilter filter;
 	std::unique_ptr<MasterMixer> renderMixer(new MasterMixer(mixFrequency, bufferSize, 1, driver));
 	renderMixer->setSampleShift(sampleShift);
-	renderMixer->setDisableMixing(disableMixing);
+	renderMixer->setDisableMixing(settings.disableMixing);
 	if (peakAutoAdjust)
 		renderMixer->setFilterHook(&filter);
 
 	std::unique_ptr<PlayerBase> renderPlayer(getPreferredPlayer(module));
 	renderPlayer->adjustFrequency(mixFrequency);
-	renderPlayer->setResetOnStop(resetOnStopFlag);
-	renderPlayer->setBufferSize(bufferSize);
-	renderPlayer->setResamplerType(resamplerType);
-	renderPlayer->setDisableMixing(disableMixing);
-	renderPlayer->setMasterVolume(masterVolume);
-	renderPlayer->setPlayMode(playMode);
-	renderPlayer->setAllowFilters(allowFilters);
+	settings.applyToRender(*renderPlayer, bufferSize);
 	renderMixer->addDevice(renderPlayer.get(), false);
 
 	renderPlayer->startPlaying(module, false, (qb_uint32)startOrder, 0, -1, customPanning, false, -1, false);
@@ -662,7 +543,7 @@ qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, q
 	// The WAV writer completes its file here, or reports that it could not.
 	const qb_sint32 closed = renderMixer->closeAudioDevice();
 
-	masterVolume = masterVolumeForPeak(filter.peak, renderMixer->getSampleShift());
+	settings.masterVolume = masterVolumeForPeak(filter.peak, renderMixer->getSampleShift());
 
 	const qb_sint32 rendered = driver->getNumPlayedSamples();
 	renderMixer.reset();

@@ -63,27 +63,52 @@ public:
 	// player.
 	void adjustSettings();
 
-	// Settings kept while no player or mixer exists.
-	void setResamplerType(MixerSettings::ResamplerTypes type);
+	// The settings a player takes when it is made; kept while no player
+	// exists, and changed on the live player too.
+	struct Settings
+	{
+		MixerSettings::ResamplerTypes resamplerType = MixerSettings::ResamplerNearest;
+		PlayModeSettings::PlayModes playMode = PlayModeSettings::PlayModeAuto;
+		bool options[PlayModeSettings::PlayModeOptionLast] = {true, false, true};
+		bool idle = false;
+		bool repeat = false;
+		bool disableMixing = false;
+		bool allowFilters = false;
+		bool resetOnStop = false;
+		bool resetMainVolumeOnStartPlay = true;
+		qb_sint32 masterVolume = 256;
+		qb_sint32 panningSeparation = 256;
+
+		// What an offline render's player takes; its options, panning
+		// separation and main-volume flag stay the player's defaults, so a
+		// render does not depend on how the live player is set up.
+		void applyToRender(PlayerBase& player, qb_uint32 bufferSize) const;
+		// Everything, for the live player.
+		void applyTo(PlayerBase& player, qb_uint32 bufferSize) const;
+	};
+
+	void setResamplerType(MixerSettings::ResamplerTypes type) { change(settings.resamplerType, type, &PlayerBase::setResamplerType); }
 	void setResamplerType(bool interpolate, bool ramping);
-	MixerSettings::ResamplerTypes getResamplerType() const;
-	void setPlayMode(PlayModeSettings::PlayModes mode);
-	PlayModeSettings::PlayModes getPlayMode() const;
+	MixerSettings::ResamplerTypes getResamplerType() const { return current(settings.resamplerType, &PlayerBase::getResamplerType); }
+	void setPlayMode(PlayModeSettings::PlayModes mode) { change(settings.playMode, mode, &PlayerBase::setPlayMode); }
+	PlayModeSettings::PlayModes getPlayMode() const { return current(settings.playMode, &PlayerBase::getPlayMode); }
 	void enable(PlayModeSettings::PlayModeOptions option, bool on);
 	bool isEnabled(PlayModeSettings::PlayModeOptions option) const;
-	void setIdle(bool idle);
-	bool isIdle() const;
-	void setRepeat(bool repeat);
-	bool isRepeating() const;
-	void setDisableMixing(bool disable);
-	void setAllowFilters(bool allow);
-	bool getAllowFilters() const;
-	void setMasterVolume(qb_sint32 volume);
-	qb_sint32 getMasterVolume() const;
-	void setPanningSeparation(qb_sint32 separation);
-	qb_sint32 getPanningSeparation() const;
-	void resetOnStop(bool on);
-	void resetMainVolumeOnStartPlay(bool on);
+	void setIdle(bool idle) { change(settings.idle, idle, &PlayerBase::setIdle); }
+	bool isIdle() const { return current(settings.idle, &PlayerBase::isIdle); }
+	void setRepeat(bool repeat) { change(settings.repeat, repeat, &PlayerBase::setRepeat); }
+	bool isRepeating() const { return current(settings.repeat, &PlayerBase::isRepeating); }
+	void setDisableMixing(bool disable) { change(settings.disableMixing, disable, &PlayerBase::setDisableMixing); }
+	void setAllowFilters(bool allow) { change(settings.allowFilters, allow, &PlayerBase::setAllowFilters); }
+	bool getAllowFilters() const { return current(settings.allowFilters, &PlayerBase::getAllowFilters); }
+	void setMasterVolume(qb_sint32 volume) { change(settings.masterVolume, volume, &PlayerBase::setMasterVolume); }
+	qb_sint32 getMasterVolume() const { return current(settings.masterVolume, &PlayerBase::getMasterVolume); }
+	void setPanningSeparation(qb_sint32 separation) { change(settings.panningSeparation, separation, &PlayerBase::setPanningSeparation); }
+	qb_sint32 getPanningSeparation() const { return current(settings.panningSeparation, &PlayerBase::getPanningSeparation); }
+	void resetOnStop(bool on) { change(settings.resetOnStop, on, &PlayerBase::setResetOnStop); }
+	void resetMainVolumeOnStartPlay(bool on) { change(settings.resetMainVolumeOnStartPlay, on, &PlayerBase::setResetMainVolumeOnStartPlay); }
+
+	// Mixer settings.
 	void setSampleShift(qb_sint32 shift);
 	qb_sint32 getSampleShift() const;
 	qb_sint32 getMixFrequency() const;
@@ -166,12 +191,10 @@ public:
 	PlayerBase* getPlayer() const { return player.get(); }
 
 private:
-	bool options[PlayModeSettings::PlayModeOptionLast];
-	PlayModeSettings::PlayModes playMode;
+	Settings settings;
 	std::unique_ptr<MixerNotificationListener> mixerListener;
 	std::unique_ptr<PlayerBase> player;
 	std::unique_ptr<MasterMixer> mixer;
-	MixerSettings::ResamplerTypes resamplerType;
 	qb_uint32 mixFrequency;
 	AudioDriverInterface* audioDriver;
 	qb_uint32 bufferSize;
@@ -179,22 +202,27 @@ private:
 	bool powerOfTwoCompensation;
 	std::string audioDriverName;
 	bool paused;
-	bool disableMixing;
-	bool allowFilters;
-	bool idle;
-	bool playOneRowOnly;
-	bool repeat;
-	bool resetOnStopFlag;
-	bool resetMainVolumeOnStartPlayFlag;
 	bool peakAutoAdjust;
-	qb_sint32 masterVolume;
-	qb_sint32 panningSeparation;
 	qb_sint32 numMaxVirChannels;
 	qb_uint32 renderLimit;
 	bool renderTruncated;
 
-	// Gives a new player every stored setting.
-	void configurePlayer(PlayerBase& player) const;
+	// A setting changes at once on a live player; a player made later takes
+	// it from the stored settings.
+	template <typename T, typename Setter>
+	void change(T& setting, T value, Setter setter)
+	{
+		setting = value;
+		if (player)
+			(player.get()->*setter)(value);
+	}
+	// The live player's value, else the stored one.
+	template <typename T, typename Getter>
+	T current(const T& setting, Getter getter) const
+	{
+		return player ? (player.get()->*getter)() : setting;
+	}
+
 	// The index of the beat packet being heard.
 	qb_uint32 audibleBeatIndex() const;
 	qb_uint32 renderLimitFrames() const;

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes loaded as a module from memory must give a
 // clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
-// to a directory, the reader fixtures are written there as a starting
+// to a directory, the reader fixtures (and the files no reader takes) are written there as a starting
 // corpus first.
 #include "support/ReaderFixtures.h"
 #include "support/ReaderTestSupport.h"
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	if (!directory)
 		return 0;
 	int index = 0;
-	for (const ReaderFixture& fixture : readerFixtures())
+	for (const ReaderFixture& fixture : everyFixture())
 		TempDirectory::writeFile(std::string(directory) + "/fixture" + std::to_string(index++), fixture.bytes);
 	return 0;
 }

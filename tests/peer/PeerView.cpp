@@ -138,6 +138,11 @@ int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade)
 	return format == PeerFormat::IT ? value : value - 12;
 }
 
+int shiftPeerNote(int note, int semitones)
+{
+	return note >= 1 && note <= 120 ? note + semitones : note;
+}
+
 void setPeerVolume(int value, PeerView::Cell& cell)
 {
 	cell.volumeEffect = value <= 64 ? 0x0C : -1;
@@ -171,4 +176,11 @@ std::string peerDifferences(const PeerView& ours, const PeerView& peer, const Pe
 		comparePatterns(list, ours, peer, ignore);
 	compareInstruments(list, ours, peer);
 	return list.text();
+}
+
+void takeTexts(PeerView& song, const PeerView& from)
+{
+	song.title = from.title;
+	for (size_t i = 0; i < song.instruments.size() && i < from.instruments.size(); i++)
+		song.instruments[i].name = from.instruments[i].name;
 }

@@ -18,7 +18,18 @@ enum class PeerFormat
 	XM,
 	MOD,
 	S3M,
-	IT
+	IT,
+	MTM,
+	PTM,
+	STM,
+	ULT,
+	FAR,
+	F669,
+	OKT,
+	DIGI,
+	SFX,
+	GMC,
+	MDL
 };
 
 struct PeerView
@@ -90,6 +101,9 @@ bool peerFormatNamed(const std::string& name, const std::vector<PeerFormatName>&
 // count XM, MOD and S3M notes an octave above ours and IT notes as ours,
 // and give key off, cut and fade codes of their own.
 int peerNote(PeerFormat format, int value, int keyOff, int cut, int fade);
+// A peer's note moved by `semitones` where a library reads a format's
+// notes in another octave than its others; codes above 120 stay.
+int shiftPeerNote(int note, int semitones);
 
 // A peer's set-volume of 0..64 into a cell's volume column on the 0..255
 // scale; a value above 64, which our readers cannot give, stays unmapped.
@@ -101,6 +115,11 @@ std::string peerText(const char* text, size_t size);
 // An instrument name: XM names as they are up to a NUL, those of other
 // formats as peerText (IT pads them with blanks).
 std::string peerName(PeerFormat format, const char* text, size_t size);
+
+// Gives `song` the title and instrument names of `from`: for files whose
+// texts hold bytes that each peer shows its own way (as UTF-8, blanks or
+// dots).
+void takeTexts(PeerView& song, const PeerView& from);
 
 // Which fields of a cell to leave out of a comparison, with the reason in
 // the test that asks for it (a peer's known way of its own).

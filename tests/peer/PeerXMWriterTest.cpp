@@ -74,7 +74,7 @@ namespace
 		}
 	}
 
-	void expectPeersReadAsWeDo(const std::vector<qb_ubyte>& bytes)
+	void expectPeersReadAsWeDo(const std::vector<qb_ubyte>& bytes, bool junkTexts = false)
 	{
 		XMFileLayout layout;
 		ASSERT_EQ(XMFileLayout::parse(bytes, layout), "");
@@ -94,6 +94,8 @@ namespace
 			if (xmp && layout.instruments[last].headerSize == 29 && !layout.hasText && last < theirs.instruments.size() &&
 				theirs.instruments[last].name.empty())
 				theirs.instruments[last].name = ours.instruments[last].name;
+			if (junkTexts)
+				takeTexts(theirs, ours);
 			PeerIgnore ignore = xmp ? xmpOwnWays(layout) : peerOwnWays(layout);
 			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
 		}
@@ -119,7 +121,7 @@ TEST(PeerXMWriter, ImportedSongsWrittenAsXM)
 		SCOPED_TRACE(fixture.name);
 		XModule module;
 		ASSERT_EQ(loadBytes(module, fixture.bytes), 0);
-		expectPeersReadAsWeDo(written(module));
+		expectPeersReadAsWeDo(written(module), fixture.junkTexts);
 	}
 }
 

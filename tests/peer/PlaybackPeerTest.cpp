@@ -7,7 +7,7 @@
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "support/XMFixtures.h"
+#include "support/PeerSongs.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -50,60 +50,6 @@ namespace
 		return r;
 	}
 
-	// A short square burst that ends at 0, so that no replayer leaves an
-	// offset behind the note and each note starts after silence.
-	XMBuilder::Instrument burst()
-	{
-		XMBuilder::Sample sample;
-		for (int i = 0; i < 300; i++)
-			sample.values.push_back((i % 20) < 10 ? 100 : -100);
-		sample.values.resize(sample.values.size() + 16, 0);
-		return XMBuilder::Instrument(sample);
-	}
-
-	XMBuilder::Cell note(qb_ubyte n, qb_ubyte instrument = 1)
-	{
-		XMBuilder::Cell cell;
-		cell.note = n;
-		cell.instrument = instrument;
-		return cell;
-	}
-
-	XMBuilder::Cell effect(qb_ubyte number, qb_ubyte operand, XMBuilder::Cell cell = XMBuilder::Cell())
-	{
-		cell.effect = number;
-		cell.operand = operand;
-		return cell;
-	}
-
-	// Rows and orders: a break into the middle of the next pattern, a tempo
-	// that puts ticks between packets, a pattern delay, a pattern loop, a
-	// speed change and a note delay.
-	std::vector<qb_ubyte> rowFlowSong(bool jumpBack)
-	{
-		XMBuilder::Song song = XMFixtures::fastTrackerSong(2, 3);
-		song.instruments.push_back(burst());
-		XMBuilder::Pattern first(8), second(8), third(8);
-		for (int r : {0, 2, 4, 6})
-			first.set(r, 0, note(49));
-		first.set(5, 1, effect(0x0D, 0x03, note(49)));
-		for (int r = 0; r < 8; r++)
-			second.set(r, r % 2, note(49));
-		second.set(4, 1, effect(0x0F, 0x96));
-		second.set(6, 1, effect(0x0E, 0xE2));
-		for (int r : {0, 1, 2, 3, 5, 7})
-			third.set(r, 0, note(49));
-		third.set(1, 1, effect(0x0E, 0x60));
-		third.set(3, 1, effect(0x0E, 0x62));
-		third.set(4, 1, effect(0x0F, 0x02));
-		third.set(6, 0, effect(0x0E, 0xD1, note(49)));
-		if (jumpBack)
-			third.set(5, 1, effect(0x0B, 1));
-		song.patterns = {first, second, third};
-		song.orders = {0, 1, 2};
-		return XMBuilder::bytes(song);
-	}
-
 	::testing::AssertionResult onsetsAgree(const Signal& ours, const Signal& peer)
 	{
 		const std::vector<size_t> a = SignalAnalysis::noteOnsets(ours);
@@ -134,7 +80,7 @@ TEST(PlaybackPeer, RowFlowOnsetsAndDuration)
 {
 	for (bool jumpBack : {false, true})
 	{
-		const std::vector<qb_ubyte> bytes = rowFlowSong(jumpBack);
+		const std::vector<qb_ubyte> bytes = PeerSongs::rowFlow(jumpBack);
 		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
@@ -152,38 +98,11 @@ TEST(PlaybackPeer, RowFlowOnsetsAndDuration)
 // (Amiga-mode finetunes interpolate differently by design.)
 TEST(PlaybackPeer, PitchOfHeldNotes)
 {
-	struct Case
-	{
-		bool linear;
-		qb_sbyte finetune;
-		qb_sbyte relativeNote;
-		std::vector<qb_ubyte> notes;
-	};
-	const Case cases[] = {
-		{true, 0, 0, {49, 52, 58, 61, 73, 85}},
-		{true, 64, 0, {49, 55, 70}},
-		{true, -72, 5, {49, 60, 84}},
-		{true, 127, -12, {61, 66, 90}},
-		{false, 0, 0, {37, 44, 49, 52, 58, 61}},
-	};
-	const qb_uword speed = 31;
-	const double row = TICK * speed;
+	const double row = TICK * PeerSongs::HELD_NOTE_SPEED;
 	const double TOLERANCE = 0.0005;
-	for (const Case& c : cases)
+	for (const PeerSongs::HeldNotes& c : PeerSongs::HELD_NOTE_CASES)
 	{
-		XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
-		song.flags = c.linear ? 1 : 0;
-		XMBuilder::Sample sample = XMFixtures::loopedSquare(64);
-		sample.finetune = c.finetune;
-		sample.relativeNote = c.relativeNote;
-		song.instruments.push_back(XMBuilder::Instrument(sample));
-		XMBuilder::Pattern pattern((qb_uint32)c.notes.size());
-		for (size_t r = 0; r < c.notes.size(); r++)
-			pattern.set((qb_uint32)r, 0, note(c.notes[r]));
-		song.patterns = {pattern};
-		song.orders = {0};
-		const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
-
+		const std::vector<qb_ubyte> bytes = PeerSongs::heldNotes(c);
 		for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 		{
 			const Renders r = renderAll(bytes, interpolation);
@@ -220,33 +139,8 @@ TEST(PlaybackPeer, PitchOfHeldNotes)
 // disagree on where within a tick an envelope step lands).
 TEST(PlaybackPeer, LoudnessPerTick)
 {
-	const qb_uword speed = 4;
-	XMBuilder::Song song = XMFixtures::fastTrackerSong(1, speed);
-	XMBuilder::Instrument held(XMFixtures::loopedSquare(48));
-	held.volumeEnvelope.points = {{0, 64}, {10, 20}, {20, 50}, {40, 10}};
-	held.volumeEnvelope.sustain = 2;
-	held.volumeEnvelope.type = 1 | 2;
-	held.fadeout = 0x200;
-	XMBuilder::Instrument looped = held;
-	looped.samples[0].volume = 64;
-	looped.volumeEnvelope.points = {{0, 0}, {8, 64}, {16, 32}};
-	looped.volumeEnvelope.type = 1 | 4;
-	looped.volumeEnvelope.loopStart = 0;
-	looped.volumeEnvelope.loopEnd = 2;
-	XMBuilder::Instrument plain(XMFixtures::loopedSquare(32));
-	song.instruments = {held, looped, plain};
-	XMBuilder::Pattern pattern(40);
-	pattern.set(0, 0, note(49, 1));
-	pattern.set(12, 0, note(97, 0));
-	pattern.set(18, 0, note(56, 2));
-	pattern.set(26, 0, note(97, 0));
-	pattern.set(32, 0, note(61, 3));
-	pattern.set(36, 0, note(97, 0));
-	song.patterns = {pattern};
-	song.orders = {0};
-	const std::vector<qb_ubyte> bytes = XMBuilder::bytes(song);
-
-	const size_t ticks = 40 * speed;
+	const std::vector<qb_ubyte> bytes = PeerSongs::loudness();
+	const size_t ticks = PeerSongs::LOUDNESS_ROWS * PeerSongs::LOUDNESS_SPEED;
 	for (Interpolation interpolation : PeerRender::INTERPOLATIONS)
 	{
 		const Renders r = renderAll(bytes, interpolation);

@@ -24,6 +24,39 @@ namespace
 		case XModule::ModuleType_IT:
 			format = PeerFormat::IT;
 			return true;
+		case XModule::ModuleType_MTM:
+			format = PeerFormat::MTM;
+			return true;
+		case XModule::ModuleType_PTM:
+			format = PeerFormat::PTM;
+			return true;
+		case XModule::ModuleType_STM:
+			format = PeerFormat::STM;
+			return true;
+		case XModule::ModuleType_ULT:
+			format = PeerFormat::ULT;
+			return true;
+		case XModule::ModuleType_FAR:
+			format = PeerFormat::FAR;
+			return true;
+		case XModule::ModuleType_669:
+			format = PeerFormat::F669;
+			return true;
+		case XModule::ModuleType_OKT:
+			format = PeerFormat::OKT;
+			return true;
+		case XModule::ModuleType_DIGI:
+			format = PeerFormat::DIGI;
+			return true;
+		case XModule::ModuleType_SFX:
+			format = PeerFormat::SFX;
+			return true;
+		case XModule::ModuleType_GMC:
+			format = PeerFormat::GMC;
+			return true;
+		case XModule::ModuleType_MDL:
+			format = PeerFormat::MDL;
+			return true;
 		default:
 			return false;
 		}
@@ -41,17 +74,19 @@ namespace
 				PeerView::Cell out;
 				if (channel < source.channels)
 				{
-					const qb_ubyte* cell = source.cell(row, channel);
-					const qb_ubyte* effect = cell + 2 * source.effectColumns;
-					out.note = cell[0];
-					out.instrument = cell[1];
+					const TXMConstCell cell = source.cellAt(row, channel);
+					out.note = cell.note();
+					out.instrument = cell.instrument();
 					if (source.effectColumns > 1)
 					{
-						out.volumeEffect = cell[2];
-						out.volumeOperand = cell[3];
+						out.volumeEffect = cell.effect(0);
+						out.volumeOperand = cell.operand(0);
 					}
-					out.effect = effect[0];
-					out.operand = effect[1];
+					if (source.effectColumns > 0)
+					{
+						out.effect = cell.effect(source.effectColumns - 1u);
+						out.operand = cell.operand(source.effectColumns - 1u);
+					}
 				}
 				pattern.cells.push_back(out);
 			}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,10 +44,71 @@ namespace
 		}
 	}
 
-	void dropPatterns(PeerView& song)
+	// Each instrument's samples that have data, the notes naming them by
+	// their place among those, and a note naming an empty one naming none.
+	void keepSamplesWithData(PeerView& song)
 	{
-		song.orders.clear();
-		song.patterns.clear();
+		for (PeerView::Instrument& instrument : song.instruments)
+		{
+			std::vector<int> places;
+			std::vector<PeerView::Sample> kept;
+			for (const PeerView::Sample& sample : instrument.samples)
+			{
+				places.push_back(sample.length ? (int)kept.size() : -1);
+				if (sample.length)
+					kept.push_back(sample);
+			}
+			for (int& number : instrument.noteSamples)
+				number = number >= 0 && (size_t)number < places.size() ? places[number] : -1;
+			instrument.samples = kept;
+		}
+	}
+
+	// Our 669 songs carry each pattern's tempo on a channel of their own
+	// in front of the file's tracks; the peers keep the tempo elsewhere.
+	void dropFirstChannel(PeerView& song)
+	{
+		for (PeerView::Pattern& pattern : song.patterns)
+		{
+			std::vector<PeerView::Cell> kept;
+			for (size_t i = 0; i < pattern.cells.size(); i++)
+			{
+				if (i % song.channels != 0)
+					kept.push_back(pattern.cells[i]);
+			}
+			pattern.cells = kept;
+		}
+		song.channels--;
+	}
+
+	// Patterns that end at a break row: we give them the rows up to it,
+	// the peers keep 64 rows and break there.
+	void keepRowsUpToOurBreaks(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			PeerView::Pattern& pattern = peer.patterns[p];
+			if (pattern.rows <= ours.patterns[p].rows)
+				continue;
+			pattern.rows = ours.patterns[p].rows;
+			pattern.cells.resize((size_t)pattern.rows * peer.channels);
+		}
+	}
+
+	// A FAR pattern without data that an order may name gets one empty row
+	// from us, none from the peers.
+	void emptyPatternsAsOneRow(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t p = 0; p < peer.patterns.size() && p < ours.patterns.size(); p++)
+		{
+			if (peer.patterns[p].rows == 0 && ours.patterns[p].rows == 1)
+				peer.patterns[p] = ours.patterns[p];
+		}
+	}
+
+	bool endsPatternsAtBreakRows(const ReaderFixture& fixture)
+	{
+		return std::strcmp(fixture.format, "669") == 0 || std::strcmp(fixture.format, "FAR") == 0;
 	}
 
 	// The instruments (0-based) of an S3M file whose header gives an AdLib
@@ -63,6 +125,231 @@ namespace
 		}
 		return adlib;
 	}
+
+	// The instruments (0-based) of an STM file whose sample is shorter than
+	// 32 bytes but not empty.
+	std::vector<size_t> stmShortSamples(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> shortOnes;
+		for (size_t i = 0; i < 31; i++)
+		{
+			const uint32_t length = le16At(bytes, 48 + 32 * i + 16);
+			if (length > 0 && length < 32)
+				shortOnes.push_back(i);
+		}
+		return shortOnes;
+	}
+
+	// The instruments (0-based) of a PTM file whose header is of kind 0
+	// (no sample).
+	std::vector<size_t> ptmHeadersWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<size_t> headers;
+		for (size_t i = 0; i < le16At(bytes, 34); i++)
+		{
+			const size_t at = 608 + 80 * i;
+			if (at < bytes.size() && (bytes[at] & 3) == 0)
+				headers.push_back(i);
+		}
+		return headers;
+	}
+
+	// PolyTracker's loop end is the loop's last byte: we play end - start - 1
+	// bytes (one value less for 16-bit samples); libxmp one value more.
+	void ptmLoopsAsWeReadThem(PeerView& peer)
+	{
+		for (PeerView::Instrument& instrument : peer.instruments)
+		{
+			for (PeerView::Sample& sample : instrument.samples)
+			{
+				if (sample.loopKind && sample.loopLength > 0)
+					sample.loopLength--;
+			}
+		}
+	}
+
+	// ULT loops as libxmp reads them, in our reading: a sample with both
+	// loop bits (3 and 4) loops back and forth for us, forward for libxmp;
+	// we halve the loop start of a 16-bit sample, libxmp does not.
+	void ultLoopsAsWeReadThem(PeerView& peer, const PeerView& ours)
+	{
+		for (size_t i = 0; i < peer.instruments.size() && i < ours.instruments.size(); i++)
+		{
+			std::vector<PeerView::Sample>& samples = peer.instruments[i].samples;
+			for (size_t k = 0; k < samples.size() && k < ours.instruments[i].samples.size(); k++)
+			{
+				if (ours.instruments[i].samples[k].loopKind == 2 && samples[k].loopKind == 1)
+					samples[k].loopKind = 2;
+				if (samples[k].is16Bit)
+					samples[k].loopStart /= 2;
+			}
+		}
+	}
+
+	// OKT keeps set-volume in the effect column; libopenmpt shows it in the
+	// volume column, where the comparison looks for it.
+	void moveSetVolumes(PeerView& song)
+	{
+		for (PeerView::Pattern& pattern : song.patterns)
+		{
+			for (PeerView::Cell& cell : pattern.cells)
+			{
+				if (cell.effect == SET_VOLUME)
+				{
+					cell.volumeEffect = SET_VOLUME;
+					cell.volumeOperand = cell.operand;
+				}
+			}
+		}
+	}
+
+	// The ways of the peers with Oktalyzer files that we keep apart from.
+	void alignOKT(bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		const int PLAY_DIRECTION = 0x4F;
+		const int DOUBLED_SAMPLES = 100;
+		if (libxmp)
+		{
+			// libxmp cuts a sample to the bytes of its body; we keep the
+			// listed length and a zero rest.
+			for (size_t i = 0; i < ours.instruments.size() && i < theirs.instruments.size(); i++)
+			{
+				for (size_t k = 0; k < ours.instruments[i].samples.size() && k < theirs.instruments[i].samples.size(); k++)
+					theirs.instruments[i].samples[k].length = std::max(theirs.instruments[i].samples[k].length, ours.instruments[i].samples[k].length);
+			}
+			return;
+		}
+		moveSetVolumes(ours);
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				// libopenmpt plays 7-bit samples on unsplit channels from
+				// doubled copies numbered 100 above the sample; we play the
+				// sample itself.
+				if (cell.instrument > DOUBLED_SAMPLES)
+					cell.instrument -= DOUBLED_SAMPLES;
+				// It turns effect 27 into a key off; we keep the note and
+				// store the effect.
+				if (mine.effect == PLAY_DIRECTION && cell.note == 121)
+				{
+					cell.note = mine.note;
+					cell.instrument = mine.instrument;
+				}
+				// It gives every note on a split channel full volume.
+				if (mine.note && mine.volumeEffect != SET_VOLUME && cell.volumeEffect == SET_VOLUME && cell.volumeOperand == 255)
+					cell.volumeEffect = cell.volumeOperand = 0;
+			}
+		}
+	}
+
+	// libxmp makes a sample of the tiny samples of SoundFX and Game Music
+	// Creator files that we make none of, and gives GMC files 31
+	// instruments.
+	void alignTinySamples(PeerView& ours, PeerView& theirs)
+	{
+		const unsigned TINY = 4;
+		for (size_t i = 0; i < ours.instruments.size() && i < theirs.instruments.size(); i++)
+		{
+			const std::vector<PeerView::Sample>& samples = theirs.instruments[i].samples;
+			const bool tiny = std::all_of(samples.begin(), samples.end(), [&](const PeerView::Sample& s) { return s.length <= TINY; });
+			if (ours.instruments[i].samples.empty() && tiny)
+				theirs.instruments[i] = ours.instruments[i];
+		}
+		if (theirs.instruments.size() > ours.instruments.size())
+			theirs.instruments.resize(ours.instruments.size());
+	}
+
+	// Kept on purpose: SoundFX's special cells 0xFFFE (silence) and 0xFFFD
+	// (a note without instrument); libopenmpt leaves out the note of the
+	// latter, libxmp reads both as plain periods.
+	void alignSFXSpecialCells(const PeerView& ours, PeerView& theirs)
+	{
+		const int SPECIAL_NOTE = 10;
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				const bool silence = mine.note == 0 && mine.instrument == 0 && mine.effect == SET_VOLUME && mine.operand == 0;
+				if (mine.instrument == 0 && (mine.note == SPECIAL_NOTE || silence))
+				{
+					cell.note = mine.note;
+					cell.instrument = mine.instrument;
+				}
+			}
+		}
+	}
+
+	// MDL volumes are 1..255; both peers show them on scales of their own,
+	// so only where a set-volume stands is compared. Notes 121..255 are key
+	// offs, which take no volume; libxmp keeps them as notes, libopenmpt
+	// keeps their volume.
+	void alignMDL(const PeerView& ours, PeerView& theirs)
+	{
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				if (mine.note == 121 && cell.note > 120)
+					cell.note = 121;
+				if (mine.note == 121 || (mine.volumeEffect != 0 && cell.volumeEffect != 0))
+				{
+					cell.volumeEffect = mine.volumeEffect;
+					cell.volumeOperand = mine.volumeOperand;
+				}
+			}
+		}
+	}
+
+	void dropPatterns(PeerView& song)
+	{
+		song.orders.clear();
+		song.patterns.clear();
+	}
+
+	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		if (std::strcmp(fixture.format, "OKT") == 0)
+			alignOKT(libxmp, ours, theirs);
+		if (std::strcmp(fixture.format, "MDL") == 0)
+			alignMDL(ours, theirs);
+		if (std::strcmp(fixture.format, "SFX") == 0)
+			alignSFXSpecialCells(ours, theirs);
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+			alignTinySamples(ours, theirs);
+		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
+		// them channel by channel, as we and libopenmpt read them.
+		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
+		if (libxmp && plainDIGI)
+		{
+			dropPatterns(ours);
+			dropPatterns(theirs);
+		}
+	}
+
+	// Instruments a format's reader leaves out on purpose, with the reason.
+	std::vector<size_t> instrumentsKeptOurWay(const ReaderFixture& fixture)
+	{
+		// AdLib instruments are not read and stay nameless and without a
+		// sample; both peers keep their names and libxmp an empty sample.
+		if (std::strcmp(fixture.format, "S3M") == 0)
+			return s3mAdlibInstruments(fixture.bytes);
+		// Scream Tracker 2 plays no sample shorter than 32 bytes; libxmp
+		// keeps them.
+		if (std::strcmp(fixture.format, "STM") == 0)
+			return stmShortSamples(fixture.bytes);
+		// A PTM header without sample still names its instrument; libxmp
+		// drops the name.
+		if (std::strcmp(fixture.format, "PTM") == 0)
+			return ptmHeadersWithoutSample(fixture.bytes);
+		return {};
+	}
 }
 
 TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
@@ -73,12 +360,11 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));
-		// Kept on purpose: FLT8 patterns are read as plain 8-channel
-		// patterns; both peers read them as two interleaved 4-channel halves
-		// and number the patterns differently. Only the rest is compared.
-		const bool patternsComparable = fixture.name != "MOD FLT8";
-		if (!patternsComparable)
-			dropPatterns(ours);
+		// Of more than 16 sample headers we keep those with data (16 at
+		// most); the peers keep every header. Compared are the samples with data.
+		const bool manyHeaders = fixture.name == "XM 23 sample headers";
+		if (std::strcmp(fixture.format, "669") == 0)
+			dropFirstChannel(ours);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -91,30 +377,54 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)));
+			// libopenmpt reads no Game Music Creator files.
+			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
-			if (!patternsComparable)
-				dropPatterns(theirs);
+			if (manyHeaders)
+				keepSamplesWithData(theirs);
+			if (fixture.junkTexts)
+				takeTexts(theirs, ours);
+			if (endsPatternsAtBreakRows(fixture))
+				keepRowsUpToOurBreaks(theirs, ours);
+			if (std::strcmp(fixture.format, "FAR") == 0)
+				emptyPatternsAsOneRow(theirs, ours);
 			// libxmp leaves out trailing patterns that no order plays (extra
 			// ones count where they hold something); libopenmpt keeps them all.
 			if (!peer.isLibxmp)
 			{
 				EXPECT_EQ(ours.patterns.size(), theirs.patterns.size()) << "pattern count";
 			}
-			// libxmp plays the S3M note-off cell (254) as a key off; Scream
-			// Tracker cuts the note, as we and libopenmpt read it.
-			if (peer.isLibxmp && s3m)
+			// libxmp plays the S3M and PTM note-off cell (254) as a key off;
+			// Scream Tracker and PolyTracker cut the note, as we and
+			// libopenmpt read it.
+			const bool ptm = std::strcmp(fixture.format, "PTM") == 0;
+			if (peer.isLibxmp && (s3m || ptm))
 				replaceNote(theirs, 121, 122);
-			// Kept on purpose: AdLib instruments are not read and stay
-			// nameless and without a sample; both peers keep their names and
-			// libxmp an empty sample. They are left out.
-			for (size_t i : s3m ? s3mAdlibInstruments(fixture.bytes) : std::vector<size_t>())
+			if (peer.isLibxmp && ptm)
+				ptmLoopsAsWeReadThem(theirs);
+			if (peer.isLibxmp && std::strcmp(fixture.format, "ULT") == 0)
+				ultLoopsAsWeReadThem(theirs, ours);
+			// Kept on purpose: instruments our readers leave out as the
+			// format's own tracker does.
+			for (size_t i : instrumentsKeptOurWay(fixture))
 			{
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			EXPECT_EQ(peerDifferences(ours, theirs, notesAndVolumes(ours, theirs)), "");
+			PeerView mine = ours;
+			alignFormatWays(fixture, peer.isLibxmp, mine, theirs);
+			const PeerIgnore compared = notesAndVolumes(mine, theirs);
+			// Kept on purpose: 669 volumes v become (v + 1) × 16 (255 for 15)
+			// and FAR volumes min(4v, 64) on the 0..255 scale; both peers
+			// scale them otherwise. ULT cells hold two effect columns and no
+			// volume column, and effects are compared for XM only.
+			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0;
+			const PeerIgnore ignore = [&](const PeerCellField& field) {
+				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
+			};
+			EXPECT_EQ(peerDifferences(mine, theirs, ignore), "");
 		}
 	}
 }

@@ -16,7 +16,10 @@ namespace
 			return false;
 		return peerFormatNamed(info.type, {{"Fast Tracker II", PeerFormat::XM}, {"Amiga Protracker/Compatible", PeerFormat::MOD},
 			{"Startrekker", PeerFormat::MOD}, {"Soundtracker", PeerFormat::MOD}, {"Scream Tracker 3", PeerFormat::S3M},
-			{"Impulse Tracker", PeerFormat::IT}}, format);
+			{"Impulse Tracker", PeerFormat::IT}, {"Multitracker", PeerFormat::MTM}, {"Poly Tracker", PeerFormat::PTM},
+			{"Scream Tracker 2", PeerFormat::STM}, {"Ultra Tracker", PeerFormat::ULT}, {"Farandole Composer", PeerFormat::FAR},
+			{"Composer 669", PeerFormat::F669}, {"Oktalyzer", PeerFormat::OKT}, {"DIGI Booster", PeerFormat::DIGI},
+			{"SoundFX v1.3/2.0", PeerFormat::SFX}, {"Game Music Creator", PeerFormat::GMC}, {"Digitrakker", PeerFormat::MDL}}, format);
 	}
 
 	// libxmp's note maps count keys as its notes do: XM note 1 is key 12, an

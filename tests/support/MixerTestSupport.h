@@ -41,7 +41,7 @@ public:
 	qb_sint32 loopStart() const { return (qb_sint32)sample.loopStart; }
 	qb_sint32 loopEnd() const { return (qb_sint32)(sample.loopStart + sample.loopLength); }
 	// The mixer's flags for this sample: loop kind and width.
-	qb_sint32 mixerFlags() const { return (sample.type & 3) | (sample.is16Bit() ? 4 : 0); }
+	qb_sint32 mixerFlags() const { return sample.loopKind() | (sample.is16Bit() ? 4 : 0); }
 
 	TXMSample sample;
 };

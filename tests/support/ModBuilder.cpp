@@ -34,14 +34,25 @@ std::vector<uint8_t> ModBuilder::build() const
 		out.be16(sample.loopStartWords);
 		out.be16(sample.loopLengthWords);
 	}
+	const bool flt8 = id == "FLT8";
 	out.u8(songLength);
 	out.u8(restart);
 	for (uint8_t order : orders)
-		out.u8(order);
+		out.u8(flt8 ? (uint8_t)(order * 2) : order);
 	if (!id.empty())
 		out.text(id, 4);
+	const int blockChannels = flt8 ? 4 : channelCount;
 	for (const std::vector<uint8_t>& pattern : patterns)
-		out.append(pattern);
+	{
+		for (int first = 0; first < channelCount; first += blockChannels)
+		{
+			for (int row = 0; row < 64; row++)
+			{
+				const auto from = pattern.begin() + (row * channelCount + first) * 4;
+				out.append(std::vector<uint8_t>(from, from + blockChannels * 4));
+			}
+		}
+	}
 	for (const ModSampleSpec& sample : samples)
 	{
 		if (sample.lengthWords == 0)

@@ -40,7 +40,10 @@ public:
 	// Patterns: channels × 64 cells of 4 bytes each.
 	std::vector<std::vector<uint8_t>> patterns;
 
-	// "M.K.", "8CHN", ... or "" for the 15-instrument layout.
+	// "M.K.", "8CHN", ... or "" for the 15-instrument layout. "FLT8" songs
+	// are described as 8-channel patterns and written as Startrekker
+	// stores them: each as two 4-channel patterns (channels 0-3, then
+	// 4-7), the order entries doubled.
 	explicit ModBuilder(const std::string& id = "M.K.", int channels = 4);
 
 	int instrumentCount() const { return id.empty() ? 15 : 31; }

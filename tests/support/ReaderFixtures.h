@@ -14,9 +14,17 @@ struct ReaderFixture
 	const char* format;          // what identification answers
 	std::vector<uint8_t> bytes;
 	std::vector<FieldLocation> sizeFields;
+	// The title and names hold control and high bytes, which programs
+	// show each their own way.
+	bool junkTexts = false;
 };
 
 std::vector<ReaderFixture> readerFixtures();
+// Files that look like a format's but that no reader takes: identification
+// answers null and loading MODULE_LOAD_UNKNOWN_FORMAT (format null).
+std::vector<ReaderFixture> refusedFixtures();
+// Both lists, for the tests that only ask for a clean result.
+std::vector<ReaderFixture> everyFixture();
 // The bytes of the fixture of that name; empty when there is none.
 std::vector<uint8_t> readerFixtureBytes(const std::string& name);
 

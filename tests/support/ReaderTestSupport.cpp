@@ -33,7 +33,7 @@
 		{
 			for (qb_uint32 channel = 0; channel < pattern.channels; channel++)
 			{
-				if (pattern.cell(row, channel)[0] > XModule::NOTE_FADE)
+				if (pattern.cellAt(row, channel).note() > XModule::NOTE_FADE)
 					problems << "pattern " << p << " note; ";
 			}
 		}

@@ -9,7 +9,7 @@ S3MBuilder::S3MBuilder()
 		channelSettings[c] = (uint8_t)(c < 2 ? c : c + 6);
 }
 
-std::vector<uint8_t> S3MBuilder::pack(const std::vector<S3MEvent>& events)
+std::vector<uint8_t> S3MBuilder::pack(const std::vector<S3MEvent>& events, uint8_t volumeBit, uint8_t effectBit)
 {
 	ByteWriter out;
 	size_t next = 0;
@@ -22,21 +22,24 @@ std::vector<uint8_t> S3MBuilder::pack(const std::vector<S3MEvent>& events)
 			if (event.note >= 0)
 				what |= 0x20;
 			if (event.volume >= 0)
-				what |= 0x40;
+				what |= volumeBit;
 			if (event.effect >= 0)
-				what |= 0x80;
+				what |= effectBit;
 			out.u8(what);
 			if (event.note >= 0)
 			{
 				out.u8((uint8_t)event.note);
 				out.u8((uint8_t)event.instrument);
 			}
-			if (event.volume >= 0)
-				out.u8((uint8_t)event.volume);
-			if (event.effect >= 0)
+			for (uint8_t bit = 0x40; bit != 0; bit = (uint8_t)(bit << 1))
 			{
-				out.u8((uint8_t)event.effect);
-				out.u8((uint8_t)event.operand);
+				if (bit == volumeBit && event.volume >= 0)
+					out.u8((uint8_t)event.volume);
+				if (bit == effectBit && event.effect >= 0)
+				{
+					out.u8((uint8_t)event.effect);
+					out.u8((uint8_t)event.operand);
+				}
 			}
 		}
 		out.u8(0);

@@ -65,8 +65,10 @@ public:
 
 	S3MBuilder();
 
-	// Packs events (sorted by row) into 64 rows.
-	static std::vector<uint8_t> pack(const std::vector<S3MEvent>& events);
+	// Packs events (sorted by row) into 64 rows. The bits that announce the
+	// volume and the effect are Scream Tracker 3's unless given (PolyTracker
+	// swaps them); the fields follow in the order of their bits.
+	static std::vector<uint8_t> pack(const std::vector<S3MEvent>& events, uint8_t volumeBit = 0x40, uint8_t effectBit = 0x80);
 
 	std::vector<uint8_t> build() const;
 	std::vector<FieldLocation> sizeFields() const;

@@ -45,16 +45,16 @@ void setOrders(XModule& module, const std::vector<qb_ubyte>& orders)
 
 void SongBuilder::note(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_ubyte note, qb_ubyte instrument)
 {
-	qb_ubyte* cell = song->patterns[pattern].cell((qb_uint32)row, (qb_uint32)channel);
-	cell[0] = note;
-	cell[1] = instrument;
+	const TXMCell cell = song->patterns[pattern].cellAt((qb_uint32)row, (qb_uint32)channel);
+	cell.note() = note;
+	cell.instrument() = instrument;
 }
 
 void SongBuilder::effect(qb_sint32 pattern, qb_sint32 row, qb_sint32 channel, qb_sint32 column, qb_ubyte effect, qb_ubyte operand)
 {
-	qb_ubyte* cell = song->patterns[pattern].cell((qb_uint32)row, (qb_uint32)channel);
-	cell[2 + column * 2] = effect;
-	cell[3 + column * 2] = operand;
+	const TXMCell cell = song->patterns[pattern].cellAt((qb_uint32)row, (qb_uint32)channel);
+	cell.effect((qb_uint32)column) = effect;
+	cell.operand((qb_uint32)column) = operand;
 }
 
 qb_sint32 SongBuilder::addInstrument(const SampleSpec& sample)

@@ -207,6 +207,35 @@ XMBuilder::Song XMFixtures::allCommands()
 	return song;
 }
 
+XMBuilder::Song XMFixtures::manySampleHeaders()
+{
+	XMBuilder::Song song;
+	song.title = "Many sample headers";
+	song.orders = {0};
+	song.channels = 2;
+	XMBuilder::Pattern pattern(16);
+	pattern.set(0, 0, {13, 1, 0, 0, 0});
+	pattern.set(4, 0, {37, 1, 0, 0, 0});
+	pattern.set(8, 0, {61, 1, 0, 0, 0});
+	pattern.set(12, 0, {85, 1, 0, 0, 0});
+	pattern.set(2, 1, {49, 2, 0, 0, 0});
+	song.patterns = {pattern};
+
+	XMBuilder::Instrument many;
+	many.name = "Many";
+	many.samples.resize(23);
+	for (size_t k = 0; k < many.samples.size(); k++)
+		many.samples[k].name = "header " + std::to_string(k);
+	for (size_t i = 0; i < 5; i++)
+		many.samples[MANY_HEADERS_WITH_DATA[i]].values = ramp((qb_sint32)i * 10, (qb_sint32)i + 1, 8 + 2 * i);
+	for (size_t note = 0; note < 96; note++)
+		many.noteSamples[note] = note < 24 ? 18 : note < 48 ? 4 : note < 60 ? 3 : 22;
+	XMBuilder::Instrument after(loopedSquare(40));
+	after.name = "After";
+	song.instruments = {many, after};
+	return song;
+}
+
 XMBuilder::Song XMFixtures::fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo)
 {
 	XMBuilder::Song song;

@@ -24,6 +24,13 @@ public:
 	// channels; one instrument without samples.
 	static XMBuilder::Song allCommands();
 
+	// An instrument of 23 sample headers as other trackers write them, 5
+	// with data (headers 0, 4, 9, 18 and 22), its note map naming header 18
+	// (C-0 to B-1), 4, the empty 3 (C-4 to B-4) and 22; a second instrument
+	// after it; two channels, one 16-row pattern.
+	static XMBuilder::Song manySampleHeaders();
+	static constexpr size_t MANY_HEADERS_WITH_DATA[] = {0, 4, 9, 18, 22};
+
 	// The ADPCM table and indices used by sampleKinds, and what they decode to.
 	static const std::array<qb_sbyte, 16> adpcmTable;
 	static std::vector<qb_ubyte> adpcmIndices();

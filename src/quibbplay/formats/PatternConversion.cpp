@@ -1,5 +1,6 @@
 #include "quibbplay/formats/PatternConversion.h"
 
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -21,10 +22,11 @@ namespace
 	const qb_ubyte MAX_SPEED = 31;
 	// Operands of the slides above this are their fine and extra fine forms.
 	const qb_ubyte LAST_COARSE_SLIDE = 0xDF;
-	const qb_ubyte NOTE_XM_LAST = 96;
-	const qb_ubyte NOTE_XM_KEY_OFF = 97;
-	// Song flag: an instrument number without a note resets the volume.
-	const qb_uint32 FLAG_INSTRUMENT_VOLUME = 0x400;
+	const qb_ubyte NOTE_XM_LAST = XMLayout::NOTE_LAST;
+	const qb_ubyte NOTE_XM_KEY_OFF = XMLayout::NOTE_KEY_OFF;
+	// A packed event's mask when every field is present: the event is then
+	// stored unpacked.
+	const qb_ubyte ALL_FIELDS = (1 << XMLayout::EVENT_SIZE) - 1;
 
 	qb_ubyte high(qb_ubyte value) { return value >> 4; }
 	qb_ubyte low(qb_ubyte value) { return value & 15; }
@@ -454,6 +456,12 @@ namespace
 			return;
 
 		wb.resetState();
+		// The song starts at its own tempo and speed, which tempo slides
+		// work from.
+		if (module.header.tempo)
+			wb.bpm = module.header.tempo;
+		if (module.header.speed)
+			wb.ticksPerRow = module.header.speed;
 		qb_ubyte unusedEffect;
 		qb_ubyte unusedOperand;
 		for (const qb_ubyte* order = orders; order != first; order++)
@@ -465,15 +473,15 @@ namespace
 			{
 				for (qb_uint32 channel = 0; channel < scanned.channels; channel++)
 				{
-					const qb_ubyte* cell = scanned.cell(row, channel);
-					if (cell[0])
-						wb.lastNote[channel] = cell[0];
-					if (cell[1])
-						wb.lastInstrument[channel] = cell[1];
+					const TXMConstCell cell = scanned.cellAt(row, channel);
+					if (cell.note())
+						wb.lastNote[channel] = cell.note();
+					if (cell.instrument())
+						wb.lastInstrument[channel] = cell.instrument();
 					for (qb_uint32 column = 0; column < scanned.effectColumns; column++)
 					{
-						const qb_ubyte effect = cell[2 + 2 * column];
-						const qb_ubyte operand = cell[3 + 2 * column];
+						const qb_ubyte effect = cell.effect(column);
+						const qb_ubyte operand = cell.operand(column);
 						switch (effect)
 						{
 							case EffectSetSpeedOrTempo:
@@ -507,14 +515,14 @@ namespace
 		}
 	}
 
-	qb_ubyte convertNote(const qb_ubyte* cell, qb_uint32 channel, TWorkBuffers& wb)
+	qb_ubyte convertNote(TXMConstCell cell, qb_uint32 channel, TWorkBuffers& wb)
 	{
-		qb_ubyte instrument = cell[1];
+		qb_ubyte instrument = cell.instrument();
 		if (instrument)
 			wb.lastInstrument[channel] = instrument;
 		else
 			instrument = wb.lastInstrument[channel];
-		qb_sint32 note = cell[0];
+		qb_sint32 note = cell.note();
 		if (note)
 			wb.lastNote[channel] = (qb_ubyte)note;
 		if (instrument && note >= 1 && note <= XModule::NOTE_LAST)
@@ -529,23 +537,23 @@ namespace
 	}
 
 	// The row that a PLM jump (0x2B) in this cell lands on, or -1.
-	qb_sint32 plmJumpRow(const qb_ubyte* cell, qb_uint32 columns)
+	qb_sint32 plmJumpRow(TXMConstCell cell, qb_uint32 columns)
 	{
 		for (qb_uint32 column = 0; column < columns; column++)
 		{
-			if (cell[2 + 2 * column] == EffectPositionJumpWithRow)
-				return cell[3 + 2 * ((column + 1) % columns)];
+			if (cell.effect(column) == EffectPositionJumpWithRow)
+				return cell.operand((column + 1) % columns);
 		}
 		return -1;
 	}
 
 	// A note-less instrument number resets the volume in songs that ask for
 	// it; XM needs that spelt out in the volume column.
-	void applyInstrumentVolume(const XModule& module, const qb_ubyte* cell, TXMEvent& event)
+	void applyInstrumentVolume(const XModule& module, TXMConstCell cell, TXMEvent& event)
 	{
-		if (!cell[1] || event.note || event.volume)
+		if (!cell.instrument() || event.note || event.volume)
 			return;
-		const TModuleInstrument& instrument = module.instruments[cell[1] - 1];
+		const TModuleInstrument& instrument = module.instruments[cell.instrument() - 1];
 		const qb_sint32 sample = instrument.sampleMap[0];
 		if (instrument.sampleCount == 0 || sample < 0 || sample >= (qb_sint32)XModule::MAX_SAMPLES)
 			return;
@@ -584,7 +592,7 @@ qb_sint32 convertPattern(const XModule* module, const TXMPattern* pattern, TXMEv
 	if (!pattern || !grid || width <= 0)
 		return 0;
 	const bool tempoSlides = module && module->type == XModule::ModuleType_IT;
-	const bool instrumentVolume = module && (module->header.flags & FLAG_INSTRUMENT_VOLUME);
+	const bool instrumentVolume = module && (module->header.flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES);
 	const bool plm = module && module->type == XModule::ModuleType_PLM;
 	const bool mtm = module && module->type == XModule::ModuleType_MTM;
 	if (module)
@@ -604,18 +612,18 @@ qb_sint32 convertPattern(const XModule* module, const TXMPattern* pattern, TXMEv
 		qb_sint32 targetRow = -1;
 		for (qb_uint32 channel = 0; channel < channels; channel++)
 		{
-			const qb_ubyte* cell = pattern->cell(row, channel);
+			const TXMConstCell cell = pattern->cellAt(row, channel);
 			TXMEvent& event = events[channel];
 			event.note = convertNote(cell, channel, wb);
-			event.instrument = cell[1];
+			event.instrument = cell.instrument();
 
 			if (columns == 1)
-				convertEffect(cell[2], cell[3], event.effect, event.operand, (qb_sint32)channel, wb, tempoSlides);
+				convertEffect(cell.effect(0), cell.operand(0), event.effect, event.operand, (qb_sint32)channel, wb, tempoSlides);
 			else if (columns >= 2)
 			{
 				entries.resize(columns);
 				for (qb_uint32 column = 0; column < columns; column++)
-					convertEffect(cell[2 + 2 * column], cell[3 + 2 * column], entries[column].effect, entries[column].operand,
+					convertEffect(cell.effect(column), cell.operand(column), entries[column].effect, entries[column].operand,
 						(qb_sint32)channel, wb, tempoSlides);
 				entries.insert(entries.end(), carried.begin(), carried.end());
 				carried.clear();
@@ -652,16 +660,16 @@ qb_uint32 packPattern(const TXMEvent* events, qb_ubyte* out, qb_uint32 rows, qb_
 	for (qb_uint32 i = 0; i < count; i++)
 	{
 		const TXMEvent& event = events[i];
-		const qb_ubyte fields[5] = {event.note, event.instrument, event.volume, event.effect, event.operand};
+		const qb_ubyte fields[XMLayout::EVENT_SIZE] = {event.note, event.instrument, event.volume, event.effect, event.operand};
 		qb_ubyte present = 0;
-		for (qb_uint32 f = 0; f < 5; f++)
+		for (qb_uint32 f = 0; f < XMLayout::EVENT_SIZE; f++)
 		{
 			if (fields[f])
 				present |= (qb_ubyte)(1 << f);
 		}
-		if (present != 0x1F)
-			out[size++] = 0x80 | present;
-		for (qb_uint32 f = 0; f < 5; f++)
+		if (present != ALL_FIELDS)
+			out[size++] = XMLayout::PACKED_EVENT | present;
+		for (qb_uint32 f = 0; f < XMLayout::EVENT_SIZE; f++)
 		{
 			if (fields[f])
 				out[size++] = fields[f];

@@ -1,25 +1,16 @@
-// Conversions and tidying steps that every module reader shares.
+// The song's own steps that readers take: loading sample data, rates,
+// envelope lists, order lists and the tidying after a load.
 #include "quibbplay/model/XModule.h"
 
-#include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-const qb_sint32 XModule::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
-
-const qb_sint32 XModule::sfinetunes[16] = {8363, 8413, 8463, 8529, 8581, 8651, 8723, 8757,
-	7895, 7941, 7985, 8046, 8107, 8169, 8232, 8280};
+#include <vector>
 
 const qb_sbyte XModule::modfinetunes[16] = {0, 16, 32, 48, 64, 80, 96, 112,
 	-128, -112, -96, -80, -64, -48, -32, -16};
-
-const qb_ubyte XModule::validXMEffects[24] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-	0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21};
-
-const qb_ubyte XModule::numValidXMEffects = 24;
 
 namespace
 {
@@ -156,17 +147,6 @@ void XModule::convertc4spd(qb_uint32 rate, qb_sbyte* finetune, qb_sbyte* relativ
 	*relativeNote = (qb_sbyte)note;
 }
 
-qb_sint32 XModule::amigaPeriodToNote(qb_uint32 period)
-{
-	for (qb_sint32 i = 0; i < 120; i++)
-	{
-		qb_uint32 notePeriod = (qb_uint32)(((periods[i % 12] * 16) >> (i / 12)) >> 2);
-		if (notePeriod <= period)
-			return i + 1;
-	}
-	return 0;
-}
-
 void XModule::convertStr(char* dst, const char* src, qb_sint32 length, bool filter)
 {
 	std::memset(dst, 0, (size_t)length);
@@ -185,163 +165,35 @@ void XModule::convertStr(char* dst, const char* src, qb_sint32 length, bool filt
 
 // Envelopes --------------------------------------------------------------------
 
-void XModule::fixEnvelopes(TEnvelope* list, qb_uint32 count)
+namespace
 {
-	for (qb_uint32 i = 0; i < count; i++)
+	// Appends to one envelope list, growing it 8 envelopes at a time.
+	bool appendEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count)
 	{
-		TEnvelope& envelope = list[i];
-		if (envelope.pointCount != 1)
-			continue;
-		envelope.pointCount = 2;
-		envelope.points[0].x = 0;
-		envelope.points[1].x = 64;
-		envelope.points[1].y = envelope.points[0].y;
-	}
-}
-
-bool XModule::addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count)
-{
-	if (!list || count >= capacity)
-	{
-		qb_uint32 newCapacity = list ? capacity + 8 : 8;
-		TEnvelope* grown = static_cast<TEnvelope*>(std::malloc(sizeof(TEnvelope) * newCapacity));
-		if (!grown)
-			return false;
-		if (list)
+		if (!list || count >= capacity)
 		{
-			std::memcpy(grown, list, sizeof(TEnvelope) * count);
-			std::free(list);
+			qb_uint32 newCapacity = list ? capacity + 8 : 8;
+			TEnvelope* grown = static_cast<TEnvelope*>(std::malloc(sizeof(TEnvelope) * newCapacity));
+			if (!grown)
+				return false;
+			if (list)
+			{
+				std::memcpy(grown, list, sizeof(TEnvelope) * count);
+				std::free(list);
+			}
+			else
+				count = 0;
+			list = grown;
+			capacity = newCapacity;
 		}
-		else
-			count = 0;
-		list = grown;
-		capacity = newCapacity;
+		list[count++] = envelope;
+		return true;
 	}
-	list[count++] = envelope;
-	return true;
 }
 
 bool XModule::addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope)
 {
-	return addEnvelope(envelopes[kind], envelope, envelopeCapacity[kind], envelopeCount[kind]);
-}
-
-// Cells ------------------------------------------------------------------------
-
-void XModule::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand)
-{
-	effect = 0;
-	operand = 0;
-	const qb_ubyte high = volume >> 4;
-	const qb_ubyte low = volume & 15;
-
-	if (volume >= 0x10 && volume <= 0x50)
-	{
-		effect = EffectSetVolume;
-		operand = scaleVolume64(volume - 16);
-		return;
-	}
-
-	switch (high)
-	{
-		case 0x6: if (low) { effect = EffectVolumeSlide; operand = low; } break;
-		case 0x7: if (low) { effect = EffectVolumeSlide; operand = low << 4; } break;
-		case 0x8: if (low) { effect = EffectFineVolumeSlideDown; operand = low; } break;
-		case 0x9: if (low) { effect = EffectFineVolumeSlideUp; operand = low; } break;
-		case 0xA: if (low) { effect = EffectVibrato; operand = low << 4; } break;
-		case 0xB: effect = EffectVibrato; operand = low; break;
-		case 0xC: effect = EffectSetPanning; operand = low == 15 ? 255 : low << 4; break;
-		case 0xD: if (low) { effect = EffectPanningSlide; operand = low; } break;
-		case 0xE: if (low) { effect = EffectPanningSlide; operand = low << 4; } break;
-		case 0xF: effect = EffectTonePortamento; operand = low << 4; break;
-		default: break;
-	}
-}
-
-namespace
-{
-	const qb_ubyte XM_KEY_OFF = 97;
-	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
-	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
-	const qb_uint32 XM_SAMPLE_NAME_SIZE = 22;
-
-	bool isValidXMEffect(qb_ubyte effect)
-	{
-		for (qb_uint32 i = 0; i < XModule::numValidXMEffects; i++)
-		{
-			if (XModule::validXMEffects[i] == effect)
-				return true;
-		}
-		return false;
-	}
-
-	// XM effects into the internal numbering: E-commands become 0x30 + x,
-	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
-	void translateXMEffect(qb_ubyte& effect, qb_ubyte& operand)
-	{
-		if (!isValidXMEffect(effect))
-		{
-			effect = EffectNone;
-			operand = 0;
-		}
-		else if (effect == EffectSetVolume || effect == EffectSetGlobalVolume)
-			operand = XModule::scaleVolume64(operand);
-		else if (effect == XM_EFFECT_EXTENDED)
-		{
-			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
-			operand &= 15;
-		}
-		else if (effect == XM_EFFECT_EXTRA_FINE_PORTAMENTO)
-		{
-			// Only X1 and X2 exist; other trackers' X extensions would land
-			// on unrelated internal effects, so they are dropped.
-			qb_ubyte kind = operand >> 4;
-			bool known = kind == 1 || kind == 2;
-			effect = known ? (qb_ubyte)(0x40 + kind) : (qb_ubyte)EffectNone;
-			operand = known ? (qb_ubyte)(operand & 15) : 0;
-		}
-		if (effect == EffectNone && operand != 0)
-			effect = EffectArpeggio;
-	}
-}
-
-void XModule::convertXMEvent(const qb_ubyte* event, qb_ubyte* cell)
-{
-	qb_ubyte effect = event[3];
-	qb_ubyte operand = event[4];
-	translateXMEffect(effect, operand);
-	cell[0] = sanitizeNote(event[0], XM_KEY_OFF);
-	cell[1] = event[1];
-	convertXMVolumeEffects(event[2], cell[2], cell[3]);
-	cell[4] = effect;
-	cell[5] = operand;
-}
-
-void XModule::convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample)
-{
-	sample.length = LittleEndian::GET_DWORD(record);
-	sample.loopStart = LittleEndian::GET_DWORD(record + 4);
-	sample.loopLength = LittleEndian::GET_DWORD(record + 8);
-	sample.volume = scaleVolume64(record[12]);
-	sample.finetune = (qb_sbyte)record[13];
-	sample.type = record[14];
-	sample.panning = record[15];
-	sample.relativeNote = (qb_sbyte)record[16];
-	sample.reserved = record[17];
-	std::memcpy(sample.name, record + 18, XM_SAMPLE_NAME_SIZE);
-}
-
-qb_ubyte XModule::sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode, qb_sint32 cutCode, qb_sint32 fadeCode)
-{
-	if (keyOffCode && note == keyOffCode)
-		return NOTE_OFF;
-	if (cutCode && note == cutCode)
-		return NOTE_CUT;
-	if (fadeCode && note == fadeCode)
-		return NOTE_FADE;
-	if (note >= 1 && note <= NOTE_LAST)
-		return (qb_ubyte)note;
-	return 0;
+	return appendEnvelope(envelopes[kind], envelope, envelopeCapacity[kind], envelopeCount[kind]);
 }
 
 // Orders -----------------------------------------------------------------------
@@ -381,12 +233,12 @@ void XModule::removeOrderSkips()
 		const qb_uint32 cells = (qb_uint32)pattern.rows * pattern.channels;
 		for (qb_uint32 c = 0; c < cells; c++)
 		{
-			qb_ubyte* cell = pattern.data + c * pattern.cellSize();
+			const TXMCell cell(pattern.data + c * pattern.cellSize());
 			for (qb_uint32 column = 0; column < pattern.effectColumns; column++)
 			{
-				qb_ubyte* effect = cell + 2 + column * 2;
-				if (effect[0] == EffectPositionJump && effect[1] < oldCount)
-					effect[1] = (qb_ubyte)newPosition[effect[1]];
+				qb_ubyte& operand = cell.operand(column);
+				if (cell.effect(column) == EffectPositionJump && operand < oldCount)
+					operand = (qb_ubyte)newPosition[operand];
 			}
 		}
 	}
@@ -395,7 +247,7 @@ void XModule::removeOrderSkips()
 	std::memcpy(header.orders, kept, sizeof(kept));
 }
 
-// The song flag 0x800 serves songs that change a playing voice's instrument
+// The ProTracker 2 swap rule serves songs that change a playing voice's instrument
 // with instrument-only cells or under tone portamento.
 void XModule::postLoadAnalyser()
 {
@@ -412,10 +264,10 @@ void XModule::postLoadAnalyser()
 			bool loneSeen = false;
 			for (qb_uint32 row = 0; row < pattern.rows; row++)
 			{
-				const qb_ubyte* cell = pattern.cell(row, channel);
-				const qb_sint32 note = cell[0];
-				const qb_sint32 instrument = cell[1];
-				const qb_ubyte effect = cell[2];
+				const TXMConstCell cell = pattern.cellAt(row, channel);
+				const qb_sint32 note = cell.note();
+				const qb_sint32 instrument = cell.instrument();
+				const qb_ubyte effect = cell.effect(0);
 
 				if (instrument != 0 && note == 0 && instrument != lastLone)
 				{
@@ -445,24 +297,12 @@ void XModule::postLoadAnalyser()
 
 				if (flag)
 				{
-					header.flags |= 0x800;
+					header.flags |= TModuleHeader::FLAG_PROTRACKER2_SWAP;
 					return;
 				}
 			}
 		}
 	}
-}
-
-// Helpers of several readers ------------------------------------------------------
-
-qb_ubyte XModule::scaleVolume64(qb_uint32 value)
-{
-	return (qb_ubyte)((std::min<qb_uint32>(value, 64) * 261120 + 65535) >> 16);
-}
-
-qb_ubyte XModule::scaleVolume128(qb_uint32 value)
-{
-	return (qb_ubyte)((std::min<qb_uint32>(value, 128) * 130560 + 65535) >> 16);
 }
 
 void XModule::setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample)
@@ -473,145 +313,12 @@ void XModule::setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample)
 		entry = (qb_sword)sample;
 }
 
-void XModule::decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand)
-{
-	const qb_uint32 period = ((qb_uint32)(bytes[0] & 0x0F) << 8) | bytes[1];
-	note = period ? (qb_ubyte)amigaPeriodToNote(period) : 0;
-	instrument = (qb_ubyte)((bytes[0] & 0xF0) | (bytes[2] >> 4));
-	effect = bytes[2] & 0x0F;
-	operand = bytes[3];
-}
-
-void XModule::convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand)
-{
-	switch (effect)
-	{
-		case 0x0:
-			effect = operand ? EffectArpeggio : EffectNone;
-			break;
-		case 0x1:
-		case 0x2:
-		case 0xA:
-			if (!operand)
-				effect = EffectNone;
-			break;
-		case 0x5:
-			if (!operand)
-				effect = EffectTonePortamento;
-			break;
-		case 0x6:
-			if (!operand)
-				effect = EffectVibrato;
-			break;
-		case 0xC:
-			operand = scaleVolume64(operand);
-			break;
-		case 0xE:
-			effect = (qb_ubyte)(EffectExtendedBase + (operand >> 4));
-			operand &= 0x0F;
-			break;
-		default:
-			break;
-	}
-}
-
 void XModule::setAmigaPanning()
 {
 	for (qb_uint32 channel = 0; channel < header.channelCount && channel < 256; channel++)
 	{
 		const qb_uint32 side = channel & 3;
 		header.panning[channel] = (side == 1 || side == 2) ? 255 : 0;
-	}
-}
-
-namespace
-{
-	// Scream Tracker 3 commands A..Z (1..26) that keep their operand; 0 for
-	// those not kept or converted apart.
-	const qb_ubyte S3M_COMMANDS[27] = {
-		0,
-		EffectSetSpeed, EffectPositionJump, EffectPatternBreak, EffectST3VolumeSlide,
-		EffectFinePortamentoCapableDown, EffectFinePortamentoCapableUp, EffectTonePortamento,
-		EffectVibrato, EffectTremor, EffectArpeggio, EffectVibratoVolumeSlide,
-		EffectTonePortamentoVolumeSlide, 0, 0, EffectSampleOffset, 0, EffectMultiRetrigger,
-		EffectTremolo, 0, EffectSetTempo, EffectFineVibrato, 0, EffectGlobalVolumeSlideFine,
-		0, 0, 0};
-	const qb_ubyte COMMAND_M = 13;
-	const qb_ubyte COMMAND_N = 14;
-	const qb_ubyte COMMAND_P = 16;
-	const qb_ubyte COMMAND_S = 19;
-	const qb_ubyte COMMAND_V = 22;
-	const qb_ubyte COMMAND_X = 24;
-	const qb_ubyte COMMAND_Y = 25;
-
-	// The commands Impulse Tracker adds that keep their operand.
-	qb_ubyte impulseTrackerCommand(qb_ubyte command)
-	{
-		switch (command)
-		{
-			case COMMAND_N: return EffectChannelVolumeSlide;
-			case COMMAND_P: return EffectPanningSlideIT;
-			case COMMAND_X: return EffectSetPanning;
-			case COMMAND_Y: return EffectPanbrello;
-			default: return EffectNone;
-		}
-	}
-
-	void convertSCommand(qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value)
-	{
-		const qb_ubyte x = operand & 0x0F;
-		switch (operand >> 4)
-		{
-			case 0x7:
-				if (impulseTracker)
-				{
-					effect = EffectExtendedCommand;
-					value = (qb_ubyte)(0x70 + x);
-				}
-				break;
-			case 0x8: effect = EffectSetPanning; value = x == 15 ? 255 : x * 16; break;
-			case 0xA:
-				if (impulseTracker)
-				{
-					effect = EffectExtendedCommand;
-					value = (qb_ubyte)(0xF0 + x);
-				}
-				break;
-			case 0xB: effect = EffectPatternLoop; value = x; break;
-			case 0xC: effect = EffectNoteCut; value = x; break;
-			case 0xD: effect = EffectNoteDelay; value = x; break;
-			case 0xE: effect = EffectPatternDelay; value = x; break;
-			default: break;
-		}
-	}
-}
-
-void XModule::convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value)
-{
-	effect = EffectNone;
-	value = 0;
-	if (command == COMMAND_S)
-		convertSCommand(operand, impulseTracker, effect, value);
-	else if (command == COMMAND_V)
-	{
-		effect = EffectSetGlobalVolume;
-		value = impulseTracker ? scaleVolume128(operand) : scaleVolume64(operand);
-	}
-	else if (impulseTracker && command == COMMAND_M)
-	{
-		effect = EffectSetInstrumentVolume;
-		value = scaleVolume64(operand);
-	}
-	else if (command < sizeof(S3M_COMMANDS))
-	{
-		qb_ubyte kept = S3M_COMMANDS[command];
-		if (!kept && impulseTracker)
-			kept = impulseTrackerCommand(command);
-		if (kept)
-		{
-			effect = kept;
-			value = operand;
-		}
 	}
 }
 
@@ -631,4 +338,52 @@ bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
 	return true;
+}
+
+void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	if (width == 0)
+		return;
+	std::vector<char> source(width);
+	std::vector<char> line(width + 1);
+	for (qb_uint32 at = 0; at < length; at += width)
+	{
+		const qb_uint32 size = std::min(width, length - at);
+		std::fill(source.begin(), source.end(), 0);
+		for (qb_uint32 i = 0; i < size; i++)
+			source[i] = (text[at + i] == 0 && (options & MESSAGE_NUL_AS_BLANK)) ? ' ' : (char)text[at + i];
+		convertStr(line.data(), source.data(), (qb_sint32)width, false);
+		if (line[0] != 0 || !(options & MESSAGE_SKIP_EMPTY))
+			addSongMessageLine(line.data());
+	}
+}
+
+void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)
+{
+	std::vector<qb_ubyte> text(std::min(length, file.bytesLeft()));
+	file.readRecord(text.data(), (qb_uint32)text.size());
+	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
+}
+
+void XModule::readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker)
+{
+	std::vector<qb_ubyte> orders(count);
+	file.readRecord(orders.data(), count);
+	setOrderList(orders.data(), count, endMarker);
+}
+
+qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16)
+{
+	for (qb_uint32 k = 0; k < header.sampleCount && k < offsets.size(); k++)
+	{
+		if (offsets[k] == 0)
+		{
+			samples[k].length = 0;
+			continue;
+		}
+		file.seekWithBaseOffset(offsets[k]);
+		if (loadModuleSample(file, (qb_sint32)k, flags8, flags16) != MODULE_LOAD_OK)
+			return MODULE_LOAD_OUT_OF_MEMORY;
+	}
+	return MODULE_LOAD_OK;
 }

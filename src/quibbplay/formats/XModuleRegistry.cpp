@@ -1,5 +1,6 @@
 // Loading through the reader registry, validation of a loaded song and the
 // search for the song's independently playable parts (subsongs).
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 #include "quibbplay/formats/LoaderManager.h"
@@ -85,7 +86,7 @@ bool XModule::validate()
 		header.restartPosition = 0;
 
 	for (int kind = 0; kind < EnvelopeKindCount; kind++)
-		fixEnvelopes(envelopes[kind], envelopeCount[kind]);
+		LoaderToolkit::fixEnvelopes(envelopes[kind], envelopeCount[kind]);
 	return true;
 }
 
@@ -144,11 +145,11 @@ namespace
 			return flow;
 		for (qb_uint32 channel = 0; channel < pattern.channels; channel++)
 		{
-			const qb_ubyte* cell = pattern.cell(row, channel);
+			const TXMConstCell cell = pattern.cellAt(row, channel);
 			for (qb_uint32 column = 0; column < pattern.effectColumns; column++)
 			{
-				const qb_ubyte effect = cell[2 + column * 2];
-				const qb_ubyte operand = cell[3 + column * 2];
+				const qb_ubyte effect = cell.effect(column);
+				const qb_ubyte operand = cell.operand(column);
 				switch (effect)
 				{
 					case EffectPositionJump:
@@ -176,7 +177,7 @@ namespace
 						flow.jumpOrder = operand;
 						// The row sits in the cell's next effect column; after the
 						// last column that is the first.
-						flow.jumpRow = cell[3 + ((column + 1) % pattern.effectColumns) * 2];
+						flow.jumpRow = cell.operand((column + 1) % pattern.effectColumns);
 						break;
 					default:
 						break;

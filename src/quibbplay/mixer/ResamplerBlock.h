@@ -1,6 +1,6 @@
-// The inner loops of the nearest and linear resamplers, one instance per
-// sample width, interpolation and output stage, so that no loop tests
-// anything per frame that is fixed for the block.
+// The inner loops of the resamplers, one instance per sample width,
+// interpolation, gains and filter stage, so that no loop tests anything per
+// frame that is fixed for the block.
 //
 // A block reads the voice at 16.16 positions: frame k of a no-check block
 // uses the sample at position + (r >> 16) with r = fraction + k * step (a
@@ -18,148 +18,150 @@ namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
 
-	// The value of a frame at p with a 16-bit fraction, on the 16-bit scale:
-	// the sample itself, or the line towards the next one with a 12-bit
-	// weight, s0 + ((f >> 4) * (s1 - s0) >> 12).
-	template <bool Linear>
-	inline qb_sint32 frameValue(const qb_sword* p, qb_sint32 fraction)
-	{
-		const qb_sint32 s0 = p[0];
-		if (!Linear)
-			return s0;
-		return s0 + (((fraction >> 4) * (p[1] - s0)) >> 12);
-	}
+	// Interpolations: the value of a frame at p with a 16-bit fraction, on
+	// the 16-bit scale (8-bit values count 256 times). A new kind adds a
+	// struct like these and a row in the factory's table.
 
-	// 8-bit values count 256 times: the same line, with the factor 256
-	// taken out of the shift.
-	template <bool Linear>
-	inline qb_sint32 frameValue(const qb_sbyte* p, qb_sint32 fraction)
+	// The sample itself.
+	struct NearestInterpolation
 	{
-		const qb_sint32 s0 = p[0];
-		if (!Linear)
-			return s0 * 256;
-		return s0 * 256 + (((fraction >> 4) * (p[1] - s0)) >> 4);
-	}
-
-	// Output stages: they take a frame value, apply the gains (and the
-	// filter) and add the frame to the buffer.
-	struct ConstantGains
-	{
-		qb_sint32 left;
-		qb_sint32 right;
-
-		explicit ConstantGains(const Voice& v) : left(v.gainLeft >> 15), right(v.gainRight >> 15) {}
-		bool silent() const { return left == 0 && right == 0; }
-		void frame(qb_sint32* out, qb_sint32 x)
-		{
-			out[0] += (x * left) >> 15;
-			out[1] += (x * right) >> 15;
-		}
-		void store(Voice&) const {}
+		static qb_sint32 value(const qb_sword* p, qb_sint32) { return p[0]; }
+		static qb_sint32 value(const qb_sbyte* p, qb_sint32) { return p[0] * 256; }
 	};
 
-	struct RampedGains
+	// The line towards the next sample with a 12-bit weight,
+	// s0 + ((f >> 4) * (s1 - s0) >> 12); for 8-bit values the factor 256 is
+	// taken out of the shift.
+	struct LinearInterpolation
+	{
+		static qb_sint32 value(const qb_sword* p, qb_sint32 fraction)
+		{
+			const qb_sint32 s0 = p[0];
+			return s0 + (((fraction >> 4) * (p[1] - s0)) >> 12);
+		}
+		static qb_sint32 value(const qb_sbyte* p, qb_sint32 fraction)
+		{
+			const qb_sint32 s0 = p[0];
+			return s0 * 256 + (((fraction >> 4) * (p[1] - s0)) >> 4);
+		}
+	};
+
+	// Gains: held for the block, or moved by their steps after every frame.
+	template <bool Ramped>
+	struct Gains
 	{
 		qb_sint32 left;
 		qb_sint32 right;
 		qb_sint32 leftStep;
 		qb_sint32 rightStep;
 
-		explicit RampedGains(const Voice& v) :
-			left(v.gainLeft), right(v.gainRight), leftStep(v.gainLeftStep), rightStep(v.gainRightStep)
+		explicit Gains(const Voice& v) :
+			left(v.gainLeft), right(v.gainRight), leftStep(Ramped ? v.gainLeftStep : 0), rightStep(Ramped ? v.gainRightStep : 0)
 		{
 		}
-		bool silent() const { return left == 0 && right == 0 && leftStep == 0 && rightStep == 0; }
-		void frame(qb_sint32* out, qb_sint32 x)
+		// Nothing can be heard: held gains below one step of the 15-bit
+		// scale, or ramped gains at zero and staying there.
+		bool silent() const
 		{
-			out[0] += (x * (left >> 15)) >> 15;
-			out[1] += (x * (right >> 15)) >> 15;
-			left += leftStep;
-			right += rightStep;
+			if (Ramped)
+				return left == 0 && right == 0 && leftStep == 0 && rightStep == 0;
+			return (left >> 15) == 0 && (right >> 15) == 0;
+		}
+		void step()
+		{
+			if (Ramped)
+			{
+				left += leftStep;
+				right += rightStep;
+			}
 		}
 		void store(Voice& v) const
 		{
-			v.gainLeft = left;
-			v.gainRight = right;
+			if (Ramped)
+			{
+				v.gainLeft = left;
+				v.gainRight = right;
+			}
 		}
+	};
+
+	// Filter stages: they take a frame value and add it to the buffer at
+	// the gains.
+
+	// No filter: the gains on their 15-bit scale.
+	struct NoFilter
+	{
+		explicit NoFilter(const Voice&) {}
+		static constexpr bool RUNS_IN_SILENCE = false;
+		template <class G>
+		void frame(qb_sint32* out, qb_sint32 x, const G& gains)
+		{
+			out[0] += (x * (gains.left >> 15)) >> 15;
+			out[1] += (x * (gains.right >> 15)) >> 15;
+		}
+		void store(Voice&) const {}
 	};
 
 	// The two-pole resonant low-pass of a voice, coefficients scaled by
 	// 2^24. Its output is mixed with one more bit of gain precision.
-	template <class Gains>
-	struct Filtered
+	struct ResonantFilter
 	{
-		Gains gains;
 		qb_sint32 a, b, c;
 		qb_sint32 history1, history2;
 
-		explicit Filtered(const Voice& v) :
-			gains(v), a(v.filterA), b(v.filterB), c(v.filterC), history1(v.filterHistory1), history2(v.filterHistory2)
+		explicit ResonantFilter(const Voice& v) :
+			a(v.filterA), b(v.filterB), c(v.filterC), history1(v.filterHistory1), history2(v.filterHistory2)
 		{
 		}
 		// The filter state must run on through silence.
-		bool silent() const { return false; }
+		static constexpr bool RUNS_IN_SILENCE = true;
 		static qb_sint64 product(qb_sint32 value, qb_sint32 coefficient) { return (qb_sint32)(((qb_sint64)value * coefficient) >> 16); }
-		void frame(qb_sint32* out, qb_sint32 x)
+		template <class G>
+		void frame(qb_sint32* out, qb_sint32 x, const G& gains)
 		{
 			const qb_sint32 y = (qb_sint32)((product(x, a) + product(history1, b) + product(history2, c)) >> 8);
 			history2 = history1;
 			history1 = y;
 			out[0] += (qb_sint32)(((qb_sint64)y * (gains.left >> 14)) >> 16);
 			out[1] += (qb_sint32)(((qb_sint64)y * (gains.right >> 14)) >> 16);
-			gains.step();
 		}
 		void store(Voice& v) const
 		{
-			gains.store(v);
 			v.filterHistory1 = history1;
 			v.filterHistory2 = history2;
 		}
 	};
 
-	// The gains of a filtered voice, held at full precision.
-	struct FilterConstantGains
+	// The output stage of a block: the filter stage at the gains.
+	template <class Filter, bool Ramped>
+	struct Output
 	{
-		qb_sint32 left;
-		qb_sint32 right;
+		Gains<Ramped> gains;
+		Filter filter;
 
-		explicit FilterConstantGains(const Voice& v) : left(v.gainLeft), right(v.gainRight) {}
-		void step() {}
-		void store(Voice&) const {}
-	};
-
-	struct FilterRampedGains
-	{
-		qb_sint32 left;
-		qb_sint32 right;
-		qb_sint32 leftStep;
-		qb_sint32 rightStep;
-
-		explicit FilterRampedGains(const Voice& v) :
-			left(v.gainLeft), right(v.gainRight), leftStep(v.gainLeftStep), rightStep(v.gainRightStep)
+		explicit Output(const Voice& v) : gains(v), filter(v) {}
+		bool silent() const { return !Filter::RUNS_IN_SILENCE && gains.silent(); }
+		void frame(qb_sint32* out, qb_sint32 x)
 		{
-		}
-		void step()
-		{
-			left += leftStep;
-			right += rightStep;
+			filter.frame(out, x, gains);
+			gains.step();
 		}
 		void store(Voice& v) const
 		{
-			v.gainLeft = left;
-			v.gainRight = right;
+			gains.store(v);
+			filter.store(v);
 		}
 	};
 
 	// r is the 16.16 position of the first frame relative to data; frame k
 	// reads at (r + k * step) >> 16.
-	template <bool Linear, typename SampleT, class Output>
-	inline void mixFrames(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Output& output)
+	template <class Interpolation, typename SampleT, class Out>
+	inline void mixFrames(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
 	{
 #pragma GCC unroll 4
 		for (qb_uint32 k = 0; k < count; k++)
 		{
-			output.frame(buffer, frameValue<Linear>(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
+			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
 			buffer += 2;
 			r += step;
 		}
@@ -167,7 +169,7 @@ namespace ResamplerBlock
 
 	// Mixes count frames that cross no boundary. The voice is advanced over
 	// the whole block first; the frames are read from where it was.
-	template <bool Linear, typename SampleT, class Output>
+	template <class Interpolation, typename SampleT, class Out>
 	void noCheck(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		const qb_sint64 step = (voice->loadFlags() & Voice::FLAG_BACKWARD) ? -(qb_sint64)voice->step : voice->step;
@@ -178,21 +180,21 @@ namespace ResamplerBlock
 		voice->position = (qb_sint32)(position + (travel >> 16) + (newFraction >> 16));
 		voice->positionFraction = (qb_sint32)(newFraction & 0xFFFF);
 
-		Output output(*voice);
+		Out output(*voice);
 		if (output.silent())
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
-		mixFrames<Linear>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
+		mixFrames<Interpolation>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
 		output.store(*voice);
 	}
 
 	// Mixes up to count frames, handling every loop and sample end frame by
 	// frame; stops early when a voice without loop ends.
-	template <bool Linear, typename SampleT, class Output>
+	template <class Interpolation, typename SampleT, class Out>
 	void full(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
-		Output output(*voice);
+		Out output(*voice);
 		qb_uint32 flags = voice->loadFlags();
 		qb_sint32 position = voice->position;
 		qb_sint32 fraction = voice->positionFraction;
@@ -204,7 +206,7 @@ namespace ResamplerBlock
 
 		for (qb_uint32 k = 0; k < count && playing; k++)
 		{
-			output.frame(buffer, frameValue<Linear>(data + position, fraction));
+			output.frame(buffer, Interpolation::value(data + position, fraction));
 			buffer += 2;
 			const bool backward = (flags & Voice::FLAG_BACKWARD) != 0;
 			const qb_sint32 d = backward ? -step : step;
@@ -262,33 +264,33 @@ namespace ResamplerBlock
 	}
 
 	// The fully checking block when Full is set, else the no-check block.
-	template <bool Full, bool Linear, typename SampleT, class Output>
+	template <bool Full, class Interpolation, typename SampleT, class Out>
 	void block(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		if constexpr (Full)
-			full<Linear, SampleT, Output>(buffer, voice, count);
+			full<Interpolation, SampleT, Out>(buffer, voice, count);
 		else
-			noCheck<Linear, SampleT, Output>(buffer, voice, count);
+			noCheck<Interpolation, SampleT, Out>(buffer, voice, count);
 	}
 
-	// The entry point: picks the sample width once per call.
-	template <bool Full, bool Linear, class Output>
+	// Picks the sample width once per call.
+	template <bool Full, class Interpolation, class Out>
 	void anyWidth(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		if (voice->loadFlags() & Voice::FLAG_16BIT)
-			block<Full, Linear, qb_sword, Output>(buffer, voice, count);
+			block<Full, Interpolation, qb_sword, Out>(buffer, voice, count);
 		else
-			block<Full, Linear, qb_sbyte, Output>(buffer, voice, count);
+			block<Full, Interpolation, qb_sbyte, Out>(buffer, voice, count);
 	}
 
-	// Gains ramp only while a step is set: Ramped then, else Constant.
-	template <bool Full, bool Linear, class Constant, class Ramped>
+	// Gains ramp only while a step is set.
+	template <bool Full, class Interpolation, class Filter>
 	void withGains(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
 		if (voice->gainLeftStep || voice->gainRightStep)
-			anyWidth<Full, Linear, Ramped>(buffer, voice, count);
+			anyWidth<Full, Interpolation, Output<Filter, true>>(buffer, voice, count);
 		else
-			anyWidth<Full, Linear, Constant>(buffer, voice, count);
+			anyWidth<Full, Interpolation, Output<Filter, false>>(buffer, voice, count);
 	}
 }
 

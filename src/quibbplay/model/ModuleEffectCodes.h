@@ -80,7 +80,10 @@ enum ModuleEffectCodes
 	// Stored by the IT reader; the replayer does not play them.
 	EffectChannelVolumeSlide = 0x5A,
 	EffectPanningSlideIT = 0x5B,
-	EffectPanbrello = 0x5C
+	EffectPanbrello = 0x5C,
+	// A command of Farandole Composer or Composer 669 kept as the file has
+	// it, the command in the operand's high nibble, for the replayer.
+	EffectFormatCommand = 0x70
 };
 
 #endif

@@ -5,6 +5,7 @@
 #define QUIBBPLAY_TXMPATTERN_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/TXMCell.h"
 
 struct TXMPattern
 {
@@ -16,10 +17,12 @@ struct TXMPattern
 	qb_uword packedSize;
 	qb_ubyte* data;
 
-	qb_uint32 cellSize() const { return 2 + 2 * (qb_uint32)effectColumns; }
+	qb_uint32 cellSize() const { return TXMCell::size(effectColumns); }
 	qb_uint32 rowSize() const { return cellSize() * channels; }
 	qb_uint32 dataSize() const { return rowSize() * rows; }
 	qb_ubyte* cell(qb_uint32 row, qb_uint32 channel) const { return data + row * rowSize() + channel * cellSize(); }
+	TXMCell cellAt(qb_uint32 row, qb_uint32 channel) { return TXMCell(cell(row, channel)); }
+	TXMConstCell cellAt(qb_uint32 row, qb_uint32 channel) const { return TXMConstCell(cell(row, channel)); }
 
 	// Pattern files (XP): the pattern as 32 channels of XM events. Loading
 	// makes the pattern 32 channels wide with two effect columns and the

@@ -27,6 +27,10 @@ struct TXMSample
 	static constexpr qb_ubyte FLAG_SET_VOLUME = 0x01;
 	static constexpr qb_ubyte FLAG_SET_PANNING = 0x02;
 	static constexpr qb_ubyte FLAG_SET_INSTRUMENT_VOLUME = 0x04;
+	// Set by the IT reader; nothing reads them.
+	static constexpr qb_ubyte FLAG_IT_MARKS = 0x18;
+	// A note sets the channel's volume and panning (XM samples, new songs).
+	static constexpr qb_ubyte FLAGS_DEFAULT = FLAG_SET_VOLUME | FLAG_SET_PANNING;
 
 	qb_uint32 length;
 	qb_uint32 loopStart;
@@ -52,6 +56,15 @@ struct TXMSample
 	qb_sword rateAdjust;
 	char name[32];
 	qb_ubyte* data;
+
+	// The reserved byte carries one of two things, by the reader that
+	// filled it: the ADPCM mark while the XM or S3M reader loads the data,
+	// or the IT sample's global volume (0..255).
+	static constexpr qb_ubyte ADPCM_MARK = 0xAD;
+	bool hasADPCMMark() const { return reserved == ADPCM_MARK; }
+	void setADPCMMark(bool marked) { reserved = marked ? ADPCM_MARK : 0; }
+	qb_ubyte globalVolume() const { return reserved; }
+	void setGlobalVolume(qb_ubyte volume) { reserved = volume; }
 
 	bool is16Bit() const { return (type & TYPE_16BIT) != 0; }
 	qb_ubyte loopKind() const { return type & TYPE_LOOP_MASK; }

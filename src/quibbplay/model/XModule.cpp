@@ -18,12 +18,8 @@ XModule::XModule() :
 	messageCursor(nullptr),
 	numSubSongs(0)
 {
-	std::memset(&header, 0, sizeof(header));
-	std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
-	std::memset(samples, 0, sizeof(TXMSample) * MAX_SAMPLES);
-	std::memset(static_cast<void*>(patterns), 0, sizeof(TXMPattern) * MAX_PATTERNS);
+	clearTables();
 	std::memset(samplePool, 0, sizeof(samplePool));
-	std::memset(subSongPositions, 0, sizeof(subSongPositions));
 	for (int kind = 0; kind < EnvelopeKindCount; kind++)
 	{
 		envelopes[kind] = nullptr;
@@ -76,14 +72,19 @@ bool XModule::cleanUp()
 	for (qb_uint32 i = 0; i < MAX_PATTERNS; i++)
 		patterns[i].freeData();
 	freeSampleBlocks();
+	clearTables();
+	loaded = false;
+	numSubSongs = 0;
+	return true;
+}
+
+void XModule::clearTables()
+{
 	std::memset(&header, 0, sizeof(header));
 	std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
 	std::memset(samples, 0, sizeof(TXMSample) * MAX_SAMPLES);
 	std::memset(static_cast<void*>(patterns), 0, sizeof(TXMPattern) * MAX_PATTERNS);
 	std::memset(subSongPositions, 0, sizeof(subSongPositions));
-	loaded = false;
-	numSubSongs = 0;
-	return true;
 }
 
 void XModule::resetAllSamples()
@@ -93,7 +94,7 @@ void XModule::resetAllSamples()
 	{
 		samples[i].volume = 255;
 		samples[i].panning = 128;
-		samples[i].flags = 3;
+		samples[i].flags = TXMSample::FLAGS_DEFAULT;
 		samples[i].fadeout = 0xFFFF;
 	}
 }
@@ -107,12 +108,7 @@ void XModule::createEmptySong(bool clearPatterns, bool clearInstruments, int cha
 	{
 		for (qb_uint32 i = 0; i < MAX_PATTERNS; i++)
 			patterns[i].freeData();
-		std::memset(header.orders, 0, sizeof(header.orders));
-		header.orderCount = 1;
-		header.patternCount = 0;
-		header.restartPosition = 0;
 	}
-
 	if (clearInstruments)
 	{
 		freeEnvelopeLists();
@@ -120,33 +116,41 @@ void XModule::createEmptySong(bool clearPatterns, bool clearInstruments, int cha
 		freeSampleBlocks();
 		std::memset(instruments, 0, sizeof(TModuleInstrument) * MAX_INSTRUMENTS);
 		resetAllSamples();
-		header.instrumentCount = 128;
-		header.sampleCount = 2048;
+	}
+	resetHeader(clearPatterns, clearInstruments, channels);
+	if (clearPatterns && clearInstruments)
+		setDefaultPanning();
+}
+
+void XModule::resetHeader(bool patternPart, bool instrumentPart, int channels)
+{
+	if (patternPart && instrumentPart)
+	{
+		std::memset(&header, 0, sizeof(header));
+		header.channelCount = (qb_uword)channels;
+		header.frequencyTable = NEW_SONG_FREQUENCY_TABLE;
+		header.mainVolume = NEW_SONG_MAIN_VOLUME;
+		header.tempo = NEW_SONG_TEMPO;
+		header.speed = NEW_SONG_SPEED;
+	}
+	if (patternPart)
+	{
+		std::memset(header.orders, 0, sizeof(header.orders));
+		header.orderCount = 1;
+		header.patternCount = 0;
+		header.restartPosition = 0;
+	}
+	if (instrumentPart)
+	{
+		header.instrumentCount = NEW_SONG_INSTRUMENTS;
+		header.sampleCount = NEW_SONG_SAMPLES;
 		header.volumeEnvelopeCount = 0;
 		header.panningEnvelopeCount = 0;
 		header.frequencyEnvelopeCount = 0;
 		header.vibratoEnvelopeCount = 0;
 		header.pitchEnvelopeCount = 0;
 	}
-
-	if (clearPatterns && clearInstruments)
-	{
-		std::memset(&header, 0, sizeof(header));
-		header.channelCount = (qb_uword)channels;
-		header.instrumentCount = 128;
-		header.sampleCount = 2048;
-		header.orderCount = 1;
-		header.patternCount = 0;
-		header.restartPosition = 0;
-		header.frequencyTable = 1;
-		header.mainVolume = 255;
-		header.tempo = 125;
-		header.speed = 6;
-		freeMessage();
-		setDefaultPanning();
-	}
-
-	header.flags = 0xF0;
+	header.flags = TModuleHeader::FLAGS_FASTTRACKER2;
 }
 
 void XModule::setDefaultPanning()

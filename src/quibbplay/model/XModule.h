@@ -5,22 +5,53 @@
 
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
+#include "quibbplay/model/ModuleLoadResults.h"
 #include "quibbplay/model/TXMPattern.h"
 #include "quibbplay/model/TXMSample.h"
 
-class XMFileBase;
+#include <vector>
 
-// Results of loading a module.
-enum ModuleLoadResults
-{
-	MODULE_LOAD_OK = 0,
-	MODULE_LOAD_OUT_OF_MEMORY = -7,
-	MODULE_LOAD_MALFORMED = -8,
-	MODULE_LOAD_UNKNOWN_FORMAT = -9
-};
+class XMFileBase;
 
 struct TModuleHeader
 {
+	// Bits of `flags`: replay rules the readers choose per format.
+	// Volume slides act on a row's first tick too.
+	static constexpr qb_uint32 FLAG_SLIDES_ON_FIRST_TICK = 0x01;
+	// A note cut at tick 0 does nothing.
+	static constexpr qb_uint32 FLAG_NO_CUT_AT_FIRST_TICK = 0x02;
+	// Set by the S3M and IT readers; nothing reads it yet.
+	static constexpr qb_uint32 FLAG_SCREAM_TRACKER_FAMILY = 0x04;
+	// Arpeggio writes its note's period into the channel.
+	static constexpr qb_uint32 FLAG_ARPEGGIO_SETS_PERIOD = 0x08;
+	// The automatic play mode follows FastTracker 2.
+	static constexpr qb_uint32 FLAG_FASTTRACKER2_RULES = 0x10;
+	// Vibrato leaves its last offset in the period at the row's end.
+	static constexpr qb_uint32 FLAG_VIBRATO_KEEPS_OFFSET = 0x20;
+	// Arpeggio notes are held to 96.
+	static constexpr qb_uint32 FLAG_ARPEGGIO_NOTE_CAP = 0x40;
+	// Tone portamento and vibrato of every column use column 1's memory
+	// and state.
+	static constexpr qb_uint32 FLAG_SHARE_COLUMN_1 = 0x80;
+	// Envelopes with a nonzero speed run on their own clock.
+	static constexpr qb_uint32 FLAG_ENVELOPES_OWN_CLOCK = 0x100;
+	// The automatic play mode follows ProTracker.
+	static constexpr qb_uint32 FLAG_PROTRACKER_RULES = 0x200;
+	// The automatic play mode follows Scream Tracker 3; saved as XM, an
+	// instrument number without a note also resets the volume.
+	static constexpr qb_uint32 FLAG_SCREAM_TRACKER3_RULES = 0x400;
+	// The automatic play mode swaps a playing voice's instrument as
+	// ProTracker 2 does (set after loading, see postLoadAnalyser).
+	static constexpr qb_uint32 FLAG_PROTRACKER2_SWAP = 0x800;
+	// Set by the IT reader for IT's rules; nothing reads them yet.
+	static constexpr qb_uint32 FLAG_IMPULSE_TRACKER = 0x11000;
+	static constexpr qb_uint32 FLAG_IT_NEW_EFFECTS = 0x2000;
+	static constexpr qb_uint32 FLAG_IT_SEPARATE_GXX_MEMORY = 0x4000;
+	static constexpr qb_uint32 FLAG_IT_COMPATIBLE_GXX = 0x8000;
+	// The rules of XM songs and new songs.
+	static constexpr qb_uint32 FLAGS_FASTTRACKER2 = FLAG_SHARE_COLUMN_1 | FLAG_ARPEGGIO_NOTE_CAP |
+		FLAG_VIBRATO_KEEPS_OFFSET | FLAG_FASTTRACKER2_RULES;
+
 	char signature[17];
 	char title[32];
 	qb_ubyte titleTerminator;
@@ -54,6 +85,14 @@ struct TModuleInstrument
 	// Flag bits.
 	static constexpr qb_uword FLAG_NOTE_MAP = 0x01;
 	static constexpr qb_uword FLAG_OWN_FADEOUT = 0x02;
+	// Set by the IT reader with the two above; nothing reads them.
+	static constexpr qb_uword FLAG_IT_MARKS = 0x0C;
+	static constexpr qb_uword FLAGS_IT = FLAG_NOTE_MAP | FLAG_OWN_FADEOUT | FLAG_IT_MARKS;
+	// Where the IT reader keeps the new-note action and the duplicate check
+	// type and action (2 bits each).
+	static constexpr qb_uint32 NEW_NOTE_ACTION_SHIFT = 4;
+	static constexpr qb_uint32 DUPLICATE_CHECK_TYPE_SHIFT = 6;
+	static constexpr qb_uint32 DUPLICATE_CHECK_ACTION_SHIFT = 8;
 
 	qb_uint32 headerSize;
 	char name[32];
@@ -197,12 +236,8 @@ public:
 	static constexpr qb_sint32 DECODE_IT215 = 0x080;
 	static constexpr qb_sint32 DECODE_ADPCM = 0x100;
 
-	// Read-only tables of the loader toolkit.
-	static const qb_sint32 periods[12];
-	static const qb_sint32 sfinetunes[16];
+	// ProTracker finetunes 0..7, -8..-1 in 1/128 semitones.
 	static const qb_sbyte modfinetunes[16];
-	static const qb_ubyte validXMEffects[24];
-	static const qb_ubyte numValidXMEffects;
 
 	qb_sint32 type;
 	TModuleHeader header;
@@ -273,53 +308,40 @@ public:
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);
 	static void convertc4spd(qb_uint32 rate, qb_sbyte* finetune, qb_sbyte* relativeNote);
-	static qb_sint32 amigaPeriodToNote(qb_uint32 period);
 	static void convertStr(char* dst, const char* src, qb_sint32 length, bool filter);
-	static void fixEnvelopes(TEnvelope* list, qb_uint32 count);
-	static bool addEnvelope(TEnvelope*& list, const TEnvelope& envelope, qb_uint32& capacity, qb_uint32& count);
 	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);
-	static void convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand);
-	// One 5-byte XM event (note, instrument, volume byte, effect, operand)
-	// as a two-column cell: key off 97 becomes 121, the volume byte the first
-	// effect pair, the effect the second in the internal numbering.
-	static void convertXMEvent(const qb_ubyte* event, qb_ubyte* cell);
-	// One 40-byte sample header as XM and XI files store it: length and
-	// loop still in bytes, the volume scaled to 0..255, the 22-byte name.
-	static void convertXMSampleHeader(const qb_ubyte* record, TXMSample& sample);
 	void removeOrderSkips();
 	void postLoadAnalyser();
 
-	// Reader hardening shared by every format.
-	// A note of a file: 1..120 are kept, the format's own key-off, cut and
-	// fade codes (0 where the format has none) become 121, 122 and 123,
-	// anything else 0.
-	static qb_ubyte sanitizeNote(qb_sint32 note, qb_sint32 keyOffCode = 0, qb_sint32 cutCode = 0, qb_sint32 fadeCode = 0);
-
-	// Reader helpers shared by several formats.
-	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
-	static qb_ubyte scaleVolume64(qb_uint32 value);
-	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
-	static qb_ubyte scaleVolume128(qb_uint32 value);
+	// Song-level helpers shared by several readers (the conversions are in
+	// the loader toolkit).
 	// Instrument `instrument` plays sample `sample` on every note.
 	void setSingleSampleInstrument(qb_uint32 instrument, qb_sint32 sample);
-	// One 4-byte Amiga pattern cell: the 12-bit period as a note (0 none),
-	// the 8-bit instrument, and the raw effect nibble and its operand.
-	static void decodeAmigaCell(const qb_ubyte* bytes, qb_ubyte& note, qb_ubyte& instrument, qb_ubyte& effect, qb_ubyte& operand);
-	// A ProTracker effect nibble and operand in the internal numbering.
-	static void convertProtrackerEffect(qb_ubyte& effect, qb_ubyte& operand);
 	// Channel pannings left, right, right, left, repeating over the song's channels.
 	void setAmigaPanning();
-	// A Scream Tracker 3 command (1 = A .. 26 = Z) and its operand in the
-	// internal numbering; a command that is not kept gives EffectNone.
-	// Impulse Tracker numbers the same commands and adds M, N, P, X, Y, S7x
-	// and SAx, with a global volume V of 0..128: `impulseTracker` takes those.
-	static void convertS3MEffect(qb_ubyte command, qb_ubyte operand, bool impulseTracker, qb_ubyte& effect, qb_ubyte& value);
 	// The order list of a file up to its first `endMarker`, at most
 	// MAX_ORDERS entries.
 	void setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte endMarker);
 	// The song message: `length` bytes from the current file position, as
 	// many as the file still holds; false only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+	// Options of the message-line cutters.
+	static constexpr qb_uint32 MESSAGE_NUL_AS_BLANK = 0x01;
+	static constexpr qb_uint32 MESSAGE_SKIP_EMPTY = 0x02;
+	// A text of `length` bytes cut into lines of `width` bytes (the last
+	// line takes what is left), each trimmed by convertStr without filtering
+	// and added to the song message; with MESSAGE_NUL_AS_BLANK a NUL does
+	// not end its line, with MESSAGE_SKIP_EMPTY empty lines are left out.
+	void addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options);
+	// The same for `length` bytes from the current file position, as many
+	// as the file still holds.
+	void readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options);
+	// An order table of `count` bytes read from the file (zeros where the
+	// file ends), used up to its first `endMarker`.
+	void readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker);
+	// The data of each sample k below the sample count at file offset
+	// offsets[k]; a sample without an offset (0) has no data and becomes empty.
+	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);
@@ -353,10 +375,22 @@ private:
 	qb_ubyte subSongPositions[MAX_SUBSONGS][2];
 	qb_sint32 numSubSongs;
 
+	// What a new song's header and tables start with.
+	static constexpr qb_uword NEW_SONG_INSTRUMENTS = 128;
+	static constexpr qb_uword NEW_SONG_SAMPLES = 2048;
+	static constexpr qb_uword NEW_SONG_FREQUENCY_TABLE = 1;
+	static constexpr qb_uword NEW_SONG_MAIN_VOLUME = 255;
+	static constexpr qb_uword NEW_SONG_TEMPO = 125;
+	static constexpr qb_uword NEW_SONG_SPEED = 6;
+
 	void freeEnvelopeLists();
 	void freeSampleBlocks();
 	void freeMessage();
+	// Zeroes the header and the fixed tables; the pool and lists stay.
+	void clearTables();
 	void resetAllSamples();
+	// The header of a new song for the parts createEmptySong clears.
+	void resetHeader(bool patternPart, bool instrumentPart, int channels);
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();

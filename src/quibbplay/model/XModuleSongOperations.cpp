@@ -165,12 +165,12 @@ qb_sint32 XModule::isPTCompatible() const
 		{
 			for (qb_uint32 channel = 0; channel < channels; channel++)
 			{
-				const qb_ubyte* cell = pattern.cell(row, channel);
-				if (cell[0] && (cell[0] < MOD_FIRST_NOTE || cell[0] > MOD_LAST_NOTE))
+				const TXMConstCell cell = pattern.cellAt(row, channel);
+				if (cell.note() && (cell.note() < MOD_FIRST_NOTE || cell.note() > MOD_LAST_NOTE))
 					return PTPatternLayout;
-				if (effectColumn == 1 && cell[2])
+				if (effectColumn == 1 && cell.effect(0))
 					return PTPatternLayout;
-				if (!isMODEffect(cell[2 + 2 * effectColumn]))
+				if (!isMODEffect(cell.effect(effectColumn)))
 					return PTPatternLayout;
 			}
 		}

@@ -267,7 +267,7 @@ void PlayerSTD::timerHandler(qb_sint32 beatIndex)
 			listener->playerTickEnded(*this, *module);
 	}
 
-	if (module->header.flags & 0x100)
+	if (module->header.flags & TModuleHeader::FLAG_ENVELOPES_OWN_CLOCK)
 		updateBPMIndependent();
 	writeEnvelopeRecords((qb_uint32)beatIndex);
 	if (listener)
@@ -404,9 +404,9 @@ void PlayerSTD::startRow(const TXMPattern& pattern)
 		chn.flags = 0;
 		std::memset(chn.effects, 0, sizeof(chn.effects));
 		std::memset(chn.operands, 0, sizeof(chn.operands));
-		const qb_ubyte* cell = pattern.cell((qb_uint32)row, (qb_uint32)ch);
+		const TXMConstCell cell = pattern.cellAt((qb_uint32)row, (qb_uint32)ch);
 		for (qb_sint32 col = 0; col < effectColumns; col++)
-			markRowEffect(ch, cell[2 + col * 2], cell[3 + col * 2]);
+			markRowEffect(ch, cell.effect((qb_uint32)col), cell.operand((qb_uint32)col));
 	}
 }
 

@@ -16,6 +16,7 @@
 #ifndef QUIBBPLAY_PLAYERSTD_H
 #define QUIBBPLAY_PLAYERSTD_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/replayer/PlayerBase.h"
 
 class XModule;
@@ -100,6 +101,7 @@ public:
 		MemoryMultiRetrigger,
 		MemoryTremor,
 		MemorySampleOffset,
+		MemoryTempoSlide,
 		MemorySlotCount
 	};
 
@@ -112,21 +114,6 @@ public:
 	static constexpr qb_sint32 CHANNEL_FLAG_VOLUME_MODULATED = 0x10000;
 	// Vibrato, arpeggio and their kin set the voice frequency this row.
 	static constexpr qb_sint32 CHANNEL_FLAG_PITCH_MODULATED = 0x20000;
-
-	// Bits of the song header's flags that the effects read.
-	// Volume slides act on a row's first tick too.
-	static constexpr qb_uint32 SONG_FLAG_SLIDES_ON_FIRST_TICK = 0x01;
-	// A note cut at tick 0 does nothing.
-	static constexpr qb_uint32 SONG_FLAG_NO_CUT_AT_FIRST_TICK = 0x02;
-	// Arpeggio writes its note's period into the channel.
-	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_SETS_PERIOD = 0x08;
-	// Vibrato leaves its last offset in the period at the row's end.
-	static constexpr qb_uint32 SONG_FLAG_VIBRATO_KEEPS_OFFSET = 0x20;
-	// Arpeggio notes are held to 96.
-	static constexpr qb_uint32 SONG_FLAG_ARPEGGIO_NOTE_CAP = 0x40;
-	// Tone portamento and vibrato of every column use column 1's memory
-	// and state.
-	static constexpr qb_uint32 SONG_FLAG_SHARE_COLUMN_1 = 0x80;
 
 	// One song channel. Volumes 0..255, pannings 0 (left)..255 (right).
 	struct TModuleChannel
@@ -332,7 +319,7 @@ protected:
 
 	// PlayerSTDNotes.cpp.
 	void progressRow();
-	void readCell(qb_sint32 channel, const qb_ubyte* cell);
+	void readCell(qb_sint32 channel, TXMConstCell cell);
 	// A note 1..120 of a cell: its sample, its period or tone portamento
 	// target; a delayed tone portamento in FastTracker 2 mode is dropped.
 	void takeNote(qb_sint32 channel, bool& tonePortamento, bool delayedNote, bool finetuneChosen, qb_sint32 chosenFinetune, qb_sint32 cellNote);
@@ -346,6 +333,9 @@ protected:
 	// The sample of an index within the table / only when it has data.
 	const TXMSample* sampleRecord(qb_sint32 sample) const;
 	const TXMSample* sampleAt(qb_sint32 sample) const;
+	// The sample's relative note with the song's offset added (IT songs
+	// play an octave lower than their notes say in XM terms).
+	qb_sint32 relativeNoteOf(const TXMSample& sample) const;
 	bool instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const;
 	bool isUsable(const TModuleInstrument* instrument, qb_sint32 note) const;
 	bool volumeEnvelopeOn(const TModuleChannel& channel) const;
@@ -397,6 +387,12 @@ protected:
 	// Two nibbles: a rise by 4 x high, else a fall by 4 x low.
 	void volumeSlide(TModuleChannel& chn, qb_ubyte operand);
 	void changeMainVolume(qb_sint32 delta);
+	// Set-tempo operands from here on are tempos; below, Impulse Tracker
+	// songs slide the tempo (0x0x down by x, 0x1x up by x, each tick but
+	// the row's first) and every other song ignores them.
+	static constexpr qb_ubyte FIRST_TEMPO = 0x20;
+	bool slidesTempo() const;
+	void slideTempo(qb_ubyte memory);
 	void changePanning(TModuleChannel& chn, qb_sint32 delta);
 	// Whether volume slides act on this tick (the first only by a song flag).
 	bool volumeSlidesNow() const;

@@ -20,6 +20,9 @@ namespace
 	// Note slides stay within these notes.
 	const qb_sint32 NOTE_SLIDE_LOWEST = 36;
 	const qb_sint32 NOTE_SLIDE_HIGHEST = 72;
+	// Tempo slides stay within these tempos.
+	const qb_sint32 TEMPO_SLIDE_LOWEST = 32;
+	const qb_sint32 TEMPO_SLIDE_HIGHEST = 255;
 
 	bool eitherNibbleIs(qb_ubyte operand, qb_ubyte value)
 	{
@@ -41,11 +44,11 @@ void PlayerSTD::updatePlayModeFlags()
 	const PlayModes mode = getPlayMode();
 	const bool automatic = mode == PlayModeAuto;
 	const bool proTracker = mode == PlayModeProTracker2 || mode == PlayModeProTracker3;
-	const bool autoPT = automatic && (flags & 0x200);
-	const bool autoFT2 = automatic && (flags & 0x10);
+	const bool autoPT = automatic && (flags & TModuleHeader::FLAG_PROTRACKER_RULES);
+	const bool autoFT2 = automatic && (flags & TModuleHeader::FLAG_FASTTRACKER2_RULES);
 	playModePT = proTracker || autoPT;
-	playModeST3 = mode == PlayModeScreamTracker3 || (automatic && (flags & 0x400));
-	playModePT2Swap = mode == PlayModeProTracker2 || (automatic && (flags & 0x800));
+	playModeST3 = mode == PlayModeScreamTracker3 || (automatic && (flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES));
+	playModePT2Swap = mode == PlayModeProTracker2 || (automatic && (flags & TModuleHeader::FLAG_PROTRACKER2_SWAP));
 	playModeKeepOffset = proTracker || (autoPT && module->header.channelCount == 4);
 	playModePTLimits = proTracker || autoPT;
 	playModeFT2 = mode == PlayModeFastTracker2 || autoFT2;
@@ -114,7 +117,7 @@ qb_ubyte PlayerSTD::nextColumnOperand(const TModuleChannel& chn, qb_sint32 colum
 
 qb_sint32 PlayerSTD::sharedColumn(qb_sint32 column) const
 {
-	return (module->header.flags & SONG_FLAG_SHARE_COLUMN_1) && effectColumns == 2 ? 1 : column;
+	return (module->header.flags & TModuleHeader::FLAG_SHARE_COLUMN_1) && effectColumns == 2 ? 1 : column;
 }
 
 bool PlayerSTD::proTrackerLimits() const
@@ -165,6 +168,20 @@ void PlayerSTD::changeMainVolume(qb_sint32 delta)
 	mainVolume = clampToByte(mainVolume + delta);
 }
 
+bool PlayerSTD::slidesTempo() const
+{
+	return module->type == XModule::ModuleType_IT;
+}
+
+void PlayerSTD::slideTempo(qb_ubyte memory)
+{
+	if (!memory)
+		return;
+	const qb_sint32 amount = memory & 0x0F;
+	tempo = std::clamp<qb_sint32>((memory >> 4) ? tempo + amount : tempo - amount, TEMPO_SLIDE_LOWEST, TEMPO_SLIDE_HIGHEST);
+	updateTickAdder();
+}
+
 void PlayerSTD::changePanning(TModuleChannel& chn, qb_sint32 delta)
 {
 	chn.panning = clampToByte(chn.panning + delta);
@@ -172,7 +189,7 @@ void PlayerSTD::changePanning(TModuleChannel& chn, qb_sint32 delta)
 
 bool PlayerSTD::volumeSlidesNow() const
 {
-	return tickCounter > 0 || (module->header.flags & SONG_FLAG_SLIDES_ON_FIRST_TICK);
+	return tickCounter > 0 || (module->header.flags & TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 }
 
 // Row effects --------------------------------------------------------------------
@@ -374,7 +391,7 @@ void PlayerSTD::doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 	case EffectTonePortamento:
 		// Songs that share column 1's memory have two columns; a song whose
 		// header claims the sharing without them keeps the memory per column.
-		if ((module->header.flags & SONG_FLAG_SHARE_COLUMN_1) && effectColumns >= 2)
+		if ((module->header.flags & TModuleHeader::FLAG_SHARE_COLUMN_1) && effectColumns >= 2)
 			recall(chn, 1, MemoryTonePortamento, operand);
 		else
 			recall(chn, column, MemoryTonePortamento, operand);
@@ -436,11 +453,13 @@ void PlayerSTD::doEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 		setEnvelopePosition(chn, operand);
 		break;
 	case EffectSetTempo:
-		if (operand)
+		if (operand >= FIRST_TEMPO)
 		{
 			tempo = operand;
 			updateTickAdder();
 		}
+		else if (slidesTempo())
+			recall(chn, column, MemoryTempoSlide, operand);
 		break;
 	case EffectPanningSlide:
 		recall(chn, column, MemoryPanningSlide, operand);

@@ -33,6 +33,11 @@ const TXMSample* PlayerSTD::sampleAt(qb_sint32 sample) const
 	return record && record->data ? record : nullptr;
 }
 
+qb_sint32 PlayerSTD::relativeNoteOf(const TXMSample& sample) const
+{
+	return sample.relativeNote + module->header.relativeNoteOffset;
+}
+
 bool PlayerSTD::instrumentMapsAnySample(const TModuleInstrument& instrument, qb_sint32 notes, bool withData) const
 {
 	for (qb_sint32 note = 1; note <= notes; note++)
@@ -84,15 +89,15 @@ void PlayerSTD::progressRow()
 	{
 		if (tickCounter != noteDelays[ch] || noteDelays[ch] >= speed)
 			continue;
-		readCell(ch, pattern.cell((qb_uint32)row, (qb_uint32)ch));
+		readCell(ch, pattern.cellAt((qb_uint32)row, (qb_uint32)ch));
 	}
 }
 
-void PlayerSTD::readCell(qb_sint32 channel, const qb_ubyte* cell)
+void PlayerSTD::readCell(qb_sint32 channel, TXMConstCell cell)
 {
 	TModuleChannel& chn = moduleChannels[channel];
-	const qb_sint32 cellNote = cell[0];
-	qb_sint32 cellInstrument = cell[1];
+	const qb_sint32 cellNote = cell.note();
+	qb_sint32 cellInstrument = cell.instrument();
 	const qb_sint32 savedInstrument = chn.instrument;
 	const qb_sint32 savedSample = chn.sample;
 	chn.note = cellNote;
@@ -104,8 +109,8 @@ void PlayerSTD::readCell(qb_sint32 channel, const qb_ubyte* cell)
 	qb_sint32 chosenFinetune = 0;
 	for (qb_sint32 col = 0; col < effectColumns; col++)
 	{
-		const qb_ubyte effect = cell[2 + col * 2];
-		const qb_ubyte operand = cell[3 + col * 2];
+		const qb_ubyte effect = cell.effect((qb_uint32)col);
+		const qb_ubyte operand = cell.operand((qb_uint32)col);
 		chn.effects[col] = effect;
 		chn.operands[col] = operand;
 		switch (effect)
@@ -263,11 +268,12 @@ void PlayerSTD::takeNote(qb_sint32 channel, bool& tonePortamento, bool delayedNo
 	}
 	if (sample && !tonePortamento)
 	{
-		const qb_sint32 n = chn.note + sample->relativeNote;
+		const qb_sint32 relativeNote = relativeNoteOf(*sample);
+		const qb_sint32 n = chn.note + relativeNote;
 		if (n >= 1 && n <= 119)
 		{
 			chn.finetune = finetuneChosen ? chosenFinetune : sample->finetune;
-			chn.relativeNote = sample->relativeNote;
+			chn.relativeNote = relativeNote;
 			chn.frequencyAdjust = sample->rateAdjust;
 		}
 		else
@@ -411,11 +417,12 @@ void PlayerSTD::playNote(qb_ubyte channel, qb_sint32 note, qb_sint32 instrument,
 			chn.instrument = 0;
 			return;
 		}
-		const qb_sint32 n = note + sample->relativeNote;
+		const qb_sint32 relativeNote = relativeNoteOf(*sample);
+		const qb_sint32 n = note + relativeNote;
 		if (n < 1 || n > 119)
 			return;
 		chn.finetune = sample->finetune;
-		chn.relativeNote = sample->relativeNote;
+		chn.relativeNote = relativeNote;
 		chn.lastNote = note;
 		chn.period = notePeriod(note, chn.relativeNote, chn.finetune);
 	}

@@ -63,7 +63,7 @@ void PlayerSTD::vibrato(qb_sint32 channel, TModuleChannel& chn, qb_sint32 column
 		chn.vibratoPosition[state] = (chn.vibratoPosition[state] + chn.vibratoSpeed[state]) % WAVE_STEPS;
 	if (chn.period != 0)
 		applyFrequency(channel, chn.period + offset);
-	if ((module->header.flags & SONG_FLAG_VIBRATO_KEEPS_OFFSET) && tickCounter == rowTickCount() - 1)
+	if ((module->header.flags & TModuleHeader::FLAG_VIBRATO_KEEPS_OFFSET) && tickCounter == rowTickCount() - 1)
 	{
 		chn.usePeriodTemp = column == 0;
 		chn.periodTemp = column == 0 ? chn.period + offset : 0;
@@ -141,9 +141,9 @@ void PlayerSTD::arpeggio(qb_sint32 channel, TModuleChannel& chn, qb_sint32 colum
 	}
 	const qb_ubyte memory = chn.memory[column][MemoryArpeggio];
 	qb_sint32 note = chn.lastNote + (step == 1 ? memory >> 4 : step == 2 ? memory & 0x0F : 0);
-	if ((module->header.flags & SONG_FLAG_ARPEGGIO_NOTE_CAP) && note + chn.relativeNote > 96)
+	if ((module->header.flags & TModuleHeader::FLAG_ARPEGGIO_NOTE_CAP) && note + chn.relativeNote > 96)
 		note = 97 - chn.relativeNote;
-	if (module->header.flags & SONG_FLAG_ARPEGGIO_SETS_PERIOD)
+	if (module->header.flags & TModuleHeader::FLAG_ARPEGGIO_SETS_PERIOD)
 	{
 		setPeriod(chn, notePeriod(note, chn.relativeNote, chn.finetune));
 		applyFrequency(channel, chn.period);
@@ -245,7 +245,7 @@ void PlayerSTD::doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 c
 		vibrato(channel, chn, column, effect == EffectVibrato ? 5 : 7);
 		break;
 	case EffectTonePortamentoVolumeSlide:
-		tonePortamento(chn, (module->header.flags & SONG_FLAG_SHARE_COLUMN_1) ? 1 : column);
+		tonePortamento(chn, (module->header.flags & TModuleHeader::FLAG_SHARE_COLUMN_1) ? 1 : column);
 		if (volumeSlidesNow())
 			volumeSlide(chn, chn.memory[column][MemoryVolumeSlide]);
 		break;
@@ -286,6 +286,10 @@ void PlayerSTD::doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 c
 			changePanning(chn, (memory >> 4) ? memory >> 4 : -(memory & 0x0F));
 		break;
 	}
+	case EffectSetTempo:
+		if (later && operand < FIRST_TEMPO && slidesTempo())
+			slideTempo(chn.memory[column][MemoryTempoSlide]);
+		break;
 	case EffectMultiRetrigger:
 		multiRetrigger(channel, chn, column);
 		break;
@@ -325,7 +329,7 @@ void PlayerSTD::doTickEffect(qb_sint32 channel, TModuleChannel& chn, qb_sint32 c
 		noteRetrigger(channel, chn, column);
 		break;
 	case EffectNoteCut:
-		if (tickCounter == operand && !(operand == 0 && (module->header.flags & SONG_FLAG_NO_CUT_AT_FIRST_TICK)))
+		if (tickCounter == operand && !(operand == 0 && (module->header.flags & TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK)))
 			setVolume(chn, 0);
 		break;
 	case EffectST3PortamentoUp:

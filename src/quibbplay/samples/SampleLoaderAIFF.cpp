@@ -115,15 +115,15 @@ qb_sint32 SampleLoaderAIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 	XMFile file(fileName);
 	TChunks chunks;
 	if (!sample || !file.isOpen() || !walkChunks(file, chunks) || !chunks.complete())
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	if (chunks.commonSize < (chunks.aifc ? COMM_SIZE_AIFC : COMM_SIZE_AIFF))
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	const qb_ubyte* common = chunks.commonBytes;
 	const qb_uword channels = BigEndian::GET_WORD(common + COMM_CHANNELS);
 	const qb_uword bits = BigEndian::GET_WORD(common + COMM_BITS);
 	if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16))
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	// Only uncompressed data: big-endian ("NONE", "twos") or little-endian.
 	bool littleEndian = false;
@@ -132,18 +132,18 @@ qb_sint32 SampleLoaderAIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 		const char* compression = reinterpret_cast<const char*>(common + COMM_COMPRESSION);
 		littleEndian = std::memcmp(compression, "sowt", 4) == 0;
 		if (!littleEndian && std::memcmp(compression, "NONE", 4) != 0 && std::memcmp(compression, "twos", 4) != 0)
-			return RESULT_MALFORMED;
+			return MODULE_LOAD_MALFORMED;
 	}
 
 	// The frames start `offset` bytes into the SSND data.
 	qb_ubyte soundHeader[SSND_HEADER_SIZE];
 	file.seek(chunks.soundDataStart);
 	if (chunks.soundDataSize < SSND_HEADER_SIZE || !file.readRecord(soundHeader, SSND_HEADER_SIZE))
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	const qb_uint32 offset = BigEndian::GET_DWORD(soundHeader);
 	const qb_uint32 soundBytes = chunks.soundDataSize - SSND_HEADER_SIZE;
 	if (offset > soundBytes || file.seek(chunks.soundDataStart + SSND_HEADER_SIZE + offset) != 0)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	TFrameLayout layout;
 	layout.channels = channels;

@@ -22,15 +22,15 @@ qb_sint32 SampleLoaderALL::loadSample(qb_sint32 index, qb_sint32 channel)
 	TXMSample* sample = sampleAt(index);
 	XMFile file(fileName);
 	if (!sample || !file.isOpen())
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	qb_uint32 size = std::min(file.size(), MAX_RAW_SIZE);
 	qb_ubyte* block = SampleBlock::allocate(size);
 	if (!block)
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 	XModule::loadSample(file, block, size, size, 0);
 	if (!replaceSampleData(*sample, block))
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	sample->length = size;
 	sample->flags = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
@@ -38,7 +38,7 @@ qb_sint32 SampleLoaderALL::loadSample(qb_sint32 index, qb_sint32 channel)
 	sample->loopStart = 0;
 	sample->loopLength = 0;
 	nameToSample(preferredDefaultName, sample);
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderALL::saveSample(const SYSCHAR* fileName, qb_sint32 index)
@@ -49,5 +49,5 @@ qb_sint32 SampleLoaderALL::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 		return RESULT_WRITE_FAILED;
 	XMFile file(save.tempPath(), true);
 	sample->writeValues(file, false);
-	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
+	return save.commit(file) ? MODULE_LOAD_OK : RESULT_WRITE_FAILED;
 }

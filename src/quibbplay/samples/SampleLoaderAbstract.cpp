@@ -39,7 +39,7 @@ const char* SampleLoaderAbstract::getChannelName(qb_sint32 index)
 
 qb_sint32 SampleLoaderAbstract::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 {
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 void SampleLoaderAbstract::setPreferredDefaultName(const char* name)
@@ -122,12 +122,12 @@ bool SampleLoaderAbstract::replaceSampleData(TXMSample& sample, qb_ubyte* block)
 qb_sint32 SampleLoaderAbstract::storeFrames(TXMSample& sample, qb_ubyte* block, qb_uint32 length, bool sixteenBit, qb_uint32 rate) const
 {
 	if (!block || !replaceSampleData(sample, block))
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 	sample.length = length;
 	sample.type = sixteenBit ? TXMSample::TYPE_16BIT : 0;
 	sample.loopStart = 0;
 	sample.loopLength = 0;
 	nameToSample(preferredDefaultName, &sample);
 	XModule::convertc4spd(rate, &sample.finetune, &sample.relativeNote);
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }

@@ -8,6 +8,7 @@
 #define QUIBBPLAY_SAMPLELOADERABSTRACT_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/ModuleLoadResults.h"
 
 class XModule;
 class XMFileBase;
@@ -46,10 +47,7 @@ public:
 	static void nameToSample(const char* name, TXMSample* sample);
 
 protected:
-	// Results shared by the format classes.
-	static constexpr qb_sint32 RESULT_OK = 0;
-	static constexpr qb_sint32 RESULT_OUT_OF_MEMORY = -7;
-	static constexpr qb_sint32 RESULT_MALFORMED = -8;
+	// Loads report ModuleLoadResults; a save that could not write reports this.
 	static constexpr qb_sint32 RESULT_WRITE_FAILED = -1;
 
 	// How a stereo frame becomes one value for channel -1: the sum shifted

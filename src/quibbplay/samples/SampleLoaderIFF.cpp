@@ -133,30 +133,30 @@ qb_sint32 SampleLoaderIFF::readBody(XMFile& file, qb_uint32 size, bool sixteenBi
 			bytes &= ~1u;
 		body.block = SampleBlock::allocate(bytes);
 		if (!body.block)
-			return RESULT_OUT_OF_MEMORY;
+			return MODULE_LOAD_OUT_OF_MEMORY;
 		std::memset(body.block, 0, bytes);
 		const qb_uint32 values = sixteenBit ? bytes / 2 : bytes;
 		XModule::loadSample(file, body.block, std::min(present, bytes), values, sixteenBit ? XModule::DECODE_16BIT : 0);
 		body.bytes = bytes;
-		return RESULT_OK;
+		return MODULE_LOAD_OK;
 	}
 
 	if (sixteenBit || header.compression > COMPRESSION_EXPONENTIAL)
-		return RESULT_OK;
+		return MODULE_LOAD_OK;
 	if (present < COMPRESSED_HEADER_SIZE)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	const qb_uint32 packed = (qb_uint32)std::min<qb_uint64>(present, maxBytes / 2 + COMPRESSED_HEADER_SIZE);
 	qb_ubyte* codes = new (std::nothrow) qb_ubyte[packed];
 	if (!codes)
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 	file.read(codes, 1, (qb_sint32)packed);
 	const qb_uint32 values = 2 * (packed - COMPRESSED_HEADER_SIZE);
 	body.block = SampleBlock::allocate(values);
 	if (!body.block)
 	{
 		delete[] codes;
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 	}
 	const qb_sbyte* deltas = header.compression == COMPRESSION_FIBONACCI ? fibonacciDeltas : exponentialDeltas;
 	qb_ubyte x = codes[1];
@@ -169,7 +169,7 @@ qb_sint32 SampleLoaderIFF::readBody(XMFile& file, qb_uint32 size, bool sixteenBi
 	delete[] codes;
 	header.oneShotSamples = std::max(header.oneShotSamples, values);
 	body.bytes = values;
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
@@ -177,14 +177,14 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 	TXMSample* sample = sampleAt(index);
 	XMFile file(fileName);
 	if (!sample || !file.isOpen() || !ChunkWalker::startsWith(file, "FORM"))
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	ChunkWalker walker(file, true);
 	bool form = false, sixteenBit = false, voiceHeaderFound = false;
 	TVoiceHeader voiceHeader = {};
 	TText name = {}, annotation = {};
 	TBody body = {};
-	qb_sint32 result = RESULT_OK;
+	qb_sint32 result = MODULE_LOAD_OK;
 	while (!(form && voiceHeaderFound && body.block) && walker.readHeader())
 	{
 		if (walker.is("FORM"))
@@ -203,7 +203,7 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 		{
 			if (walker.size() < VHDR_SIZE)
 			{
-				result = RESULT_MALFORMED;
+				result = MODULE_LOAD_MALFORMED;
 				break;
 			}
 			readVoiceHeader(file, voiceHeader);
@@ -216,22 +216,22 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 		else if (walker.is("BODY") && voiceHeaderFound)
 		{
 			result = readBody(file, walker.size(), sixteenBit, voiceHeader, body);
-			if (result != RESULT_OK)
+			if (result != MODULE_LOAD_OK)
 				break;
 		}
 		if (!walker.skip())
 			break;
 	}
 
-	if (result == RESULT_OK && !(form && voiceHeaderFound && body.block))
-		result = RESULT_MALFORMED;
-	if (result != RESULT_OK)
+	if (result == MODULE_LOAD_OK && !(form && voiceHeaderFound && body.block))
+		result = MODULE_LOAD_MALFORMED;
+	if (result != MODULE_LOAD_OK)
 	{
 		SampleBlock::release(body.block);
 		return result;
 	}
 	if (!replaceSampleData(*sample, body.block))
-		return RESULT_OUT_OF_MEMORY;
+		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	const qb_uint32 shift = sixteenBit ? 1 : 0;
 	sample->length = body.bytes >> shift;
@@ -243,7 +243,7 @@ qb_sint32 SampleLoaderIFF::loadSample(qb_sint32 index, qb_sint32 channel)
 	sample->flags = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
 	XModule::convertc4spd(voiceHeader.samplesPerSecond, &sample->finetune, &sample->relativeNote);
 	nameToSample(name.found ? name.text : annotation.found ? annotation.text : preferredDefaultName, sample);
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
@@ -276,5 +276,5 @@ qb_sint32 SampleLoaderIFF::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	file.writeString("BODY");
 	writeBigDword(file, dataBytes);
 	sample->writeValues(file, false);
-	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
+	return save.commit(file) ? MODULE_LOAD_OK : RESULT_WRITE_FAILED;
 }

@@ -93,7 +93,7 @@ bool SampleLoaderWAV::findFormat(XMFile& file, TWAVHeader& header)
 		{
 			std::memcpy(header.fmtTag, "fmt ", 4);
 			header.fmtSize = walker.size();
-			return parseFMTChunk(file, header) == RESULT_OK && walker.skip();
+			return parseFMTChunk(file, header) == MODULE_LOAD_OK && walker.skip();
 		}
 		if (!walker.skip())
 			return false;
@@ -104,7 +104,7 @@ bool SampleLoaderWAV::findFormat(XMFile& file, TWAVHeader& header)
 qb_sint32 SampleLoaderWAV::parseFMTChunk(XMFile& file, TWAVHeader& header)
 {
 	if (header.fmtSize < FMT_MIN_SIZE)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	header.format = file.readWord();
 	header.channels = file.readWord();
 	header.sampleRate = file.readDword();
@@ -119,23 +119,23 @@ qb_sint32 SampleLoaderWAV::parseFMTChunk(XMFile& file, TWAVHeader& header)
 		qb_ubyte extension[EXTENSION_SKIP + 16];
 		if (!file.readRecord(extension, sizeof(extension)) ||
 			std::memcmp(extension + EXTENSION_SKIP + 2, GUID_TAIL, sizeof(GUID_TAIL)) != 0)
-			return RESULT_MALFORMED;
+			return MODULE_LOAD_MALFORMED;
 		header.format = LittleEndian::GET_WORD(extension + EXTENSION_SKIP);
 	}
 	if (header.format != FORMAT_PCM && header.format != FORMAT_FLOAT)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	if (header.channels != 1 && header.channels != 2)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-		return RESULT_MALFORMED;
-	return RESULT_OK;
+		return MODULE_LOAD_MALFORMED;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderWAV::parseDATAChunk(XMFile& file, TWAVHeader& header, qb_sint32 index, qb_sint32 channel)
 {
 	TXMSample* sample = sampleAt(index);
 	if (!sample)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	TFrameLayout layout;
 	layout.channels = header.channels;
@@ -158,22 +158,22 @@ qb_sint32 SampleLoaderWAV::parseDATAChunk(XMFile& file, TWAVHeader& header, qb_s
 	// onto the old data.
 	const qb_uint32 frameSize = layout.channels * layout.bytesPerValue;
 	if (header.dataSize / frameSize == 0)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	qb_uint32 length = 0;
 	qb_ubyte* block = readFrames(file, header.dataSize / frameSize, layout, channel, length);
 	if (length == 0 && block)
 	{
 		SampleBlock::release(block);
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 	}
 	const qb_sint32 result = storeFrames(*sample, block, length, layout.sixteenBit, header.sampleRate);
-	if (result != RESULT_OK)
+	if (result != MODULE_LOAD_OK)
 		return result;
 	sample->flags = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
 	sample->volume = 255;
 	sample->panning = 128;
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderWAV::parseSMPLChunk(XMFile& file, TWAVHeader& header, TSamplerChunk& sampler, TSampleLoop& loop)
@@ -199,7 +199,7 @@ qb_sint32 SampleLoaderWAV::parseSMPLChunk(XMFile& file, TWAVHeader& header, TSam
 		loop.fraction = values[4];
 		loop.playCount = values[5];
 	}
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderWAV::loadSample(qb_sint32 index, qb_sint32 channel)
@@ -208,7 +208,7 @@ qb_sint32 SampleLoaderWAV::loadSample(qb_sint32 index, qb_sint32 channel)
 	XMFile file(fileName);
 	TWAVHeader header;
 	if (!sample || !file.isOpen() || !findFormat(file, header))
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	ChunkWalker walker(file, false);
 	bool dataLoaded = false;
@@ -231,7 +231,7 @@ qb_sint32 SampleLoaderWAV::loadSample(qb_sint32 index, qb_sint32 channel)
 			break;
 	}
 	if (!dataLoaded)
-		return RESULT_MALFORMED;
+		return MODULE_LOAD_MALFORMED;
 
 	// The loop end counts the first frame behind the loop.
 	if (sampler.numSampleLoops != 0)
@@ -247,7 +247,7 @@ qb_sint32 SampleLoaderWAV::loadSample(qb_sint32 index, qb_sint32 channel)
 				sample->type |= TXMSample::TYPE_LOOP_PINGPONG;
 		}
 	}
-	return RESULT_OK;
+	return MODULE_LOAD_OK;
 }
 
 qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
@@ -290,5 +290,5 @@ qb_sint32 SampleLoaderWAV::saveSample(const SYSCHAR* fileName, qb_sint32 index)
 	file.writeString("data");
 	file.writeDword(dataSize);
 	sample->writeValues(file, false, UNSIGNED_XOR_8BIT);
-	return save.commit(file) ? RESULT_OK : RESULT_WRITE_FAILED;
+	return save.commit(file) ? MODULE_LOAD_OK : RESULT_WRITE_FAILED;
 }

@@ -1,4 +1,5 @@
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(LoaderToolkit, AmigaPeriodsMapToNotes)
 		qb_sint32 note;
 	} cases[] = {{6848, 1}, {100000, 1}, {856, 37}, {428, 49}, {907, 36}, {906, 37}, {7, 118}, {6, 0}, {1, 0}};
 	for (const auto& c : cases)
-		EXPECT_EQ(XModule::amigaPeriodToNote(c.period), c.note) << c.period;
+		EXPECT_EQ(LoaderToolkit::amigaPeriodToNote(c.period), c.note) << c.period;
 }
 
 TEST(LoaderToolkit, FixedWidthNamesBecomeTrimmedStrings)
@@ -77,6 +78,32 @@ TEST(LoaderToolkit, FixedWidthNamesBecomeTrimmedStrings)
 	}
 }
 
+// A text cut into fixed-width message lines; the last line takes the rest.
+TEST(LoaderToolkit, MessageLinesOfFixedWidth)
+{
+	const std::string text = std::string("first  ") + std::string("\0ab    ", 7) + "       " + "tail";
+	const struct
+	{
+		qb_uint32 width;
+		qb_uint32 options;
+		const char* expected;
+	} cases[] = {
+		{7, 0, "first\r\r\rtail"},
+		{7, XModule::MESSAGE_NUL_AS_BLANK, "first\r ab\r\rtail"},
+		{7, XModule::MESSAGE_SKIP_EMPTY, "first\rtail"},
+		{7, XModule::MESSAGE_NUL_AS_BLANK | XModule::MESSAGE_SKIP_EMPTY, "first\r ab\rtail"},
+		{30, 0, "first"},
+		{4, XModule::MESSAGE_SKIP_EMPTY, "firs\rt\rab\r tai\rl"},
+	};
+	for (const auto& c : cases)
+	{
+		XModule module;
+		module.addSongMessageLines(reinterpret_cast<const qb_ubyte*>(text.data()), (qb_uint32)text.size(), c.width, c.options);
+		ASSERT_NE(module.message, nullptr);
+		EXPECT_STREQ(module.message, c.expected) << c.width << " " << c.options;
+	}
+}
+
 TEST(LoaderToolkit, VolumeColumnBecomesInternalEffects)
 {
 	const struct
@@ -95,7 +122,7 @@ TEST(LoaderToolkit, VolumeColumnBecomesInternalEffects)
 	for (const auto& c : cases)
 	{
 		qb_ubyte effect = 0xAA, operand = 0xAA;
-		XModule::convertXMVolumeEffects(c.volume, effect, operand);
+		LoaderToolkit::convertXMVolumeEffects(c.volume, effect, operand);
 		EXPECT_EQ(effect, c.effect) << std::hex << (int)c.volume;
 		EXPECT_EQ(operand, c.operand) << std::hex << (int)c.volume;
 	}
@@ -103,14 +130,14 @@ TEST(LoaderToolkit, VolumeColumnBecomesInternalEffects)
 
 TEST(LoaderToolkit, NotesAreSanitisedToTheModelsRange)
 {
-	EXPECT_EQ(XModule::sanitizeNote(1), 1);
-	EXPECT_EQ(XModule::sanitizeNote(120), 120);
-	EXPECT_EQ(XModule::sanitizeNote(121), 0) << "121 is only a key-off when the format says so";
-	EXPECT_EQ(XModule::sanitizeNote(97, 97), XModule::NOTE_OFF);
-	EXPECT_EQ(XModule::sanitizeNote(254, 255, 254), XModule::NOTE_CUT);
-	EXPECT_EQ(XModule::sanitizeNote(253, 255, 254, 253), XModule::NOTE_FADE);
-	EXPECT_EQ(XModule::sanitizeNote(-3), 0);
-	EXPECT_EQ(XModule::sanitizeNote(200), 0);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(1), 1);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(120), 120);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(121), 0) << "121 is only a key-off when the format says so";
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(97, 97), XModule::NOTE_OFF);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(254, 255, 254), XModule::NOTE_CUT);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(253, 255, 254, 253), XModule::NOTE_FADE);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(-3), 0);
+	EXPECT_EQ(LoaderToolkit::sanitizeNote(200), 0);
 }
 
 TEST(LoaderToolkit, EnvelopesGrowInStepsOfEightAndSinglePointsAreFixed)
@@ -130,7 +157,7 @@ TEST(LoaderToolkit, EnvelopesGrowInStepsOfEightAndSinglePointsAreFixed)
 	EXPECT_EQ(module.getEnvelope(XModule::EnvelopeVolume, 10), nullptr);
 	EXPECT_EQ(module.getEnvelope(XModule::EnvelopeVolume, 0), nullptr);
 
-	XModule::fixEnvelopes(module.envelopes[XModule::EnvelopeVolume], 9);
+	LoaderToolkit::fixEnvelopes(module.envelopes[XModule::EnvelopeVolume], 9);
 	const TEnvelope* fixed = module.getEnvelope(XModule::EnvelopeVolume, 5);
 	EXPECT_EQ(fixed->pointCount, 2);
 	EXPECT_EQ(fixed->points[0].x, 0);
@@ -204,9 +231,9 @@ TEST(LoaderToolkit, S3MCommandsWithAndWithoutTheImpulseTrackerAdditions)
 	for (const auto& c : cases)
 	{
 		qb_ubyte effect = 0xEE, value = 0xEE;
-		XModule::convertS3MEffect(c.command, c.operand, false, effect, value);
+		LoaderToolkit::convertS3MEffect(c.command, c.operand, false, effect, value);
 		EXPECT_EQ(std::vector<int>({effect, value}), std::vector<int>({c.s3mEffect, c.s3mValue})) << "S3M " << (int)c.command;
-		XModule::convertS3MEffect(c.command, c.operand, true, effect, value);
+		LoaderToolkit::convertS3MEffect(c.command, c.operand, true, effect, value);
 		EXPECT_EQ(std::vector<int>({effect, value}), std::vector<int>({c.itEffect, c.itValue})) << "IT " << (int)c.command;
 	}
 }
@@ -239,7 +266,7 @@ TEST(LoaderToolkit, PostLoadAnalyserFlagsInstrumentChangesItServes)
 		for (size_t r = 0; r < c.rows.size(); r++)
 			setCell(module, 3, (int)r, 1, c.rows[r].note, c.rows[r].instrument, c.rows[r].effect);
 		module.postLoadAnalyser();
-		EXPECT_EQ((module.header.flags & 0x800) != 0, c.flagged) << c.name;
+		EXPECT_EQ((module.header.flags & TModuleHeader::FLAG_PROTRACKER2_SWAP) != 0, c.flagged) << c.name;
 	}
 }
 

@@ -448,7 +448,7 @@ TEST(PatternConversion, InstrumentWithoutNoteSetsTheSampleVolumeWhereTheSongAsks
 	Grid plain = convertWith(&module, pattern, buffers, 1);
 	EXPECT_EQ(plain.at(0, 0).volume, 0);
 
-	module.header.flags |= 0x400;
+	module.header.flags |= TModuleHeader::FLAG_SCREAM_TRACKER3_RULES;
 	Grid flagged = convertWith(&module, pattern, buffers, 1);
 	EXPECT_EQ(flagged.at(0, 0).volume, 0x10 + 32);
 	EXPECT_EQ(flagged.at(1, 0).volume, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -23,7 +25,7 @@ namespace
 
 // Every fixture identifies as its own format, also when the file is cut
 // below 2048 bytes (the header is then zero-padded), and loads as the type
-// that format has.
+// that format has; a file that no reader takes is refused as unknown.
 TEST(ReaderIdentification, EveryFixtureIdentifiesAndLoads)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
@@ -33,12 +35,20 @@ TEST(ReaderIdentification, EveryFixtureIdentifiesAndLoads)
 		EXPECT_EQ(loadBytes(module, fixture.bytes), 0) << fixture.name;
 		EXPECT_TRUE(songKeepsInvariants(module)) << fixture.name;
 	}
+	for (const ReaderFixture& fixture : refusedFixtures())
+	{
+		EXPECT_EQ(identifyBytes(fixture.bytes), nullptr) << fixture.name;
+		XModule module;
+		EXPECT_EQ(loadBytes(module, fixture.bytes), MODULE_LOAD_UNKNOWN_FORMAT) << fixture.name;
+	}
 }
 
 TEST(ReaderIdentification, RegistryOrderDecides)
 {
 	const std::vector<uint8_t> mod = readerFixtureBytes("MOD M.K.");
 	ASSERT_FALSE(mod.empty());
+	std::vector<uint8_t> mod669 = withBytes(mod, 0, "if");
+	std::fill(mod669.begin() + 2, mod669.begin() + 497, 0);
 	struct Case
 	{
 		const char* what;
@@ -57,35 +67,84 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"an unknown ID", withBytes(std::vector<uint8_t>(1080, 0), 1080, "M&K&"), nullptr},
 		{"33 channels", withBytes(std::vector<uint8_t>(1080, 0), 1080, "33CH"), nullptr},
 		{"nothing", std::vector<uint8_t>(16, 0), nullptr},
+		{"MTM version 16", withBytes({}, 0, "MTM\x10"), "MTM"},
+		{"MTM version 17", withBytes({}, 0, "MTM\x11"), nullptr},
+		{"STM tag of Scream Tracker", withBytes({}, 20, "!Scream!"), "STM"},
+		{"STM tag of BMOD2STM", withBytes({}, 20, "BMOD2STM"), "STM"},
+		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},
+		{"669 marker in zeros", withBytes({}, 0, "if"), "669"},
+		{"FAR with its 0xFE", withBytes({}, 0, "FAR\xFE"), "FAR"},
+		{"PTMF at 44", withBytes({}, 44, "PTMF"), "PTM"},
+		{"ULT version 1", withBytes({}, 0, "MAS_UTrack_V001"), "ULT"},
+		{"ULT version 4", withBytes({}, 0, "MAS_UTrack_V004"), "ULT"},
+		{"ULT version 5", withBytes({}, 0, "MAS_UTrack_V005"), nullptr},
+		{"ULT version 0", withBytes({}, 0, "MAS_UTrack_V000"), nullptr},
+		{"PTMF over a MOD", withBytes(mod, 44, "PTMF"), "PTM"},
+		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
+		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;
+
+	// A header that passes the 669 test is 669 whatever else it is.
+	XModule module;
+	EXPECT_EQ(loadBytes(module, mod669), MODULE_LOAD_OK);
+	EXPECT_EQ(module.type, XModule::ModuleType_669);
 }
 
-// The 15-instrument heuristic, exactly: title bytes 0 or 32..125; sample
-// headers with finetune 0, volume up to 64 and no name byte in 1..13 or
-// above 125; song length 1..128; every order up to 128.
-TEST(ReaderIdentification, FifteenInstrumentHeuristic)
+// The 15-instrument file by its structure: sample headers with finetune 0
+// and volume up to 64; song length 1..128; every order up to 127; no
+// "IT10" or "MTN\0" at 1464; at most 16 pattern cells (of those the header
+// holds) with a period of no note or a sample above 15. Texts do not count.
+TEST(ReaderIdentification, FifteenInstrumentStructure)
 {
 	const std::vector<uint8_t> m15 = readerFixtureBytes("MOD M15");
 	ASSERT_FALSE(m15.empty());
 	struct Case
 	{
-		size_t offset;
-		uint8_t value;
+		std::string what;
+		std::vector<std::pair<size_t, uint8_t>> bytes;
 		bool recognised;
 	};
+	// A cell of pattern 0 at row r, channel 0, whose period is 0x123.
+	const auto foreignPeriod = [](size_t r) { return std::vector<std::pair<size_t, uint8_t>>{{600 + 16 * r, 0x01}, {601 + 16 * r, 0x23}}; };
+	std::vector<std::pair<size_t, uint8_t>> sixteen, seventeen;
+	for (size_t r = 0; r < 17; r++)
+	{
+		const std::vector<std::pair<size_t, uint8_t>> cell = foreignPeriod(r);
+		if (r < 16)
+			sixteen.insert(sixteen.end(), cell.begin(), cell.end());
+		seventeen.insert(seventeen.end(), cell.begin(), cell.end());
+	}
 	const Case cases[] = {
-		{0, 0x7D, true}, {0, 0x7E, false}, {0, 31, false}, {0, 0, true}, {19, 0x1F, false},
-		{20 + 21, 14, true}, {20 + 21, 13, false}, {20 + 21, 1, false}, {20 + 21, 126, false},
-		{20 + 14 * 30 + 24, 1, false}, {20 + 30 + 25, 64, true}, {20 + 30 + 25, 65, false},
-		{470, 0, false}, {470, 128, true}, {470, 129, false},
-		{472, 128, true}, {599, 129, false},
+		{"title byte 0x7E", {{0, 0x7E}}, true},
+		{"title control byte", {{3, 0x01}}, true},
+		{"name starting with 0xFF", {{20, 0xFF}}, true},
+		{"name starting with 0x05", {{50, 0x05}}, true},
+		{"CR after a name's 0", {{20 + 21, 13}}, true},
+		{"finetune 1", {{20 + 14 * 30 + 24, 1}}, false},
+		{"volume 64", {{20 + 30 + 25, 64}}, true},
+		{"volume 65", {{20 + 30 + 25, 65}}, false},
+		{"song length 0", {{470, 0}}, false},
+		{"song length 128", {{470, 128}}, true},
+		{"song length 129", {{470, 129}}, false},
+		{"order 127 (a file of 128 patterns)", {{472, 127}}, true},
+		{"order 128", {{472, 128}}, false},
+		{"last order 128", {{599, 128}}, false},
+		{"IT10 at 1464", {{1464, 'I'}, {1465, 'T'}, {1466, '1'}, {1467, '0'}}, false},
+		{"MTN\\0 at 1464", {{1464, 'M'}, {1465, 'T'}, {1466, 'N'}, {1467, 0}}, false},
+		{"MTN! at 1464", {{1464, 'M'}, {1465, 'T'}, {1466, 'N'}, {1467, '!'}}, true},
+		{"16 cells with no note's period", sixteen, true},
+		{"17 cells with no note's period", seventeen, false},
+		{"17 cells with sample 16", {{600, 0x10}, {616, 0x10}, {632, 0x10}, {648, 0x10}, {664, 0x10}, {680, 0x10}, {696, 0x10},
+			{712, 0x10}, {728, 0x10}, {744, 0x10}, {760, 0x10}, {776, 0x10}, {792, 0x10}, {808, 0x10}, {824, 0x10}, {840, 0x10},
+			{856, 0x10}}, false},
 	};
 	for (const Case& c : cases)
 	{
 		std::vector<uint8_t> bytes = m15;
-		bytes[c.offset] = c.value;
-		EXPECT_EQ(identifyBytes(bytes) != nullptr, c.recognised) << c.offset << " = " << (int)c.value;
+		for (const std::pair<size_t, uint8_t>& b : c.bytes)
+			bytes[b.first] = b.second;
+		EXPECT_EQ(identifyBytes(bytes) != nullptr, c.recognised) << c.what;
 	}
 }

@@ -16,7 +16,7 @@ namespace
 
 TEST(ReaderRobustness, CutFiles)
 {
-	for (const ReaderFixture& fixture : readerFixtures())
+	for (const ReaderFixture& fixture : everyFixture())
 	{
 		const size_t size = fixture.bytes.size();
 		std::set<size_t> cuts = {0, 1, 4, 30, 48, 95, 96, 100, 191, 192, 250, 599, 600, 1083, 1084, 1200};
@@ -34,7 +34,7 @@ TEST(ReaderRobustness, CutFiles)
 
 TEST(ReaderRobustness, CountAndSizeFieldsAtTheirExtremes)
 {
-	for (const ReaderFixture& fixture : readerFixtures())
+	for (const ReaderFixture& fixture : everyFixture())
 	{
 		ASSERT_FALSE(fixture.sizeFields.empty()) << fixture.name;
 		for (const FieldLocation& field : fixture.sizeFields)
@@ -53,7 +53,7 @@ TEST(ReaderRobustness, CountAndSizeFieldsAtTheirExtremes)
 // Fixed seeds: the same bytes change on every run.
 TEST(ReaderRobustness, DeterministicMutations)
 {
-	for (const ReaderFixture& fixture : readerFixtures())
+	for (const ReaderFixture& fixture : everyFixture())
 	{
 		uint32_t state = 0x2545F491u;
 		for (int round = 0; round < 150; round++)

@@ -125,9 +125,9 @@ TEST(SongOperations, ProtrackerCompatibilityReasons)
 		}, 0},
 		{"long sample", [](XModule& m) { m.samples[9].length = 0x20000; }, 3},
 		{"longest sample", [](XModule& m) { m.samples[9].length = 0x1FFFF; }, 0},
-		{"16-bit", [](XModule& m) { m.samples[9].length = 10; m.samples[9].type = 0x10; }, 3},
-		{"16-bit without data", [](XModule& m) { m.samples[9].type = 0x10; }, 0},
-		{"ping-pong", [](XModule& m) { m.samples[9].length = 10; m.samples[9].type = 2; }, 3},
+		{"16-bit", [](XModule& m) { m.samples[9].length = 10; m.samples[9].type = TXMSample::TYPE_16BIT; }, 3},
+		{"16-bit without data", [](XModule& m) { m.samples[9].type = TXMSample::TYPE_16BIT; }, 0},
+		{"ping-pong", [](XModule& m) { m.samples[9].length = 10; m.samples[9].type = TXMSample::TYPE_LOOP_PINGPONG; }, 3},
 		{"panning", [](XModule& m) { m.samples[9].length = 10; m.samples[9].panning = 64; }, 3},
 		{"relative note", [](XModule& m) { m.samples[9].length = 10; m.samples[9].relativeNote = -12; }, 3},
 		{"auto-vibrato", [](XModule& m) { m.samples[9].vibratoDepth = 4; m.samples[9].vibratoRate = 2; }, 4},
@@ -136,7 +136,7 @@ TEST(SongOperations, ProtrackerCompatibilityReasons)
 			m.samples[8].vibratoDepth = 4;
 			m.samples[8].vibratoRate = 2;
 			m.samples[9].length = 10;
-			m.samples[9].type = 0x10;
+			m.samples[9].type = TXMSample::TYPE_16BIT;
 		}, 4},
 		{"64-row patterns only", [](XModule& m) {
 			ASSERT_TRUE(m.patterns[1].allocate(32, 4, 2));

@@ -34,7 +34,7 @@ TEST(XModuleLifecycle, NewSongDefaults)
 	EXPECT_EQ(module.header.speed, 6);
 	EXPECT_EQ(module.header.frequencyTable, 1);
 	EXPECT_EQ(module.header.mainVolume, 255);
-	EXPECT_EQ(module.header.flags, 0xF0u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAGS_FASTTRACKER2);
 	EXPECT_EQ(module.header.instrumentCount, 128);
 	EXPECT_EQ(module.header.sampleCount, 2048);
 	EXPECT_EQ(module.header.orderCount, 1);
@@ -42,7 +42,7 @@ TEST(XModuleLifecycle, NewSongDefaults)
 	EXPECT_EQ(0, std::memcmp(module.header.panning, expectedPanning, 5));
 	EXPECT_EQ(module.samples[4095].volume, 255);
 	EXPECT_EQ(module.samples[0].panning, 128);
-	EXPECT_EQ(module.samples[17].flags, 3);
+	EXPECT_EQ(module.samples[17].flags, TXMSample::FLAGS_DEFAULT);
 	EXPECT_EQ(module.samples[17].fadeout, 0xFFFF);
 }
 

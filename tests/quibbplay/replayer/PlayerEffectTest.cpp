@@ -22,6 +22,10 @@ namespace
 	const Mode ST3 = PlayModeSettings::PlayModeScreamTracker3;
 	const Mode AUTO = PlayModeSettings::PlayModeAuto;
 
+	typedef TModuleHeader H;
+	// The song flags most cases run with: FastTracker 2 rules, arpeggio held to 96.
+	const qb_uint32 FT2_FLAGS = H::FLAG_FASTTRACKER2_RULES | H::FLAG_ARPEGGIO_NOTE_CAP;
+
 	// Every tick of the song checked; -1 skips a tick.
 	typedef std::vector<qb_sint32> Ticks;
 
@@ -70,7 +74,7 @@ namespace
 	struct Conditions
 	{
 		Mode mode = FT2;
-		qb_uint32 flags = 0x50;
+		qb_uint32 flags = FT2_FLAGS;
 		qb_uword speed = 4;
 		bool ptLimit = true;
 		bool panning8xx = true;
@@ -237,7 +241,7 @@ TEST(PlayerEffect, VolumeSlidesAndMemories)
 			{play(49, 0x0A, 0x04), fx(0x0A, 0), fx(0x0A, 0x20), fx(0x0A, 0x24)},
 			{128, 112, 96, 80, 80, 64, 48, 32, 32, 40, 48, 56, 56, 64, 72, 80}},
 		{"held to 0 and 255", {play(49, 0x0A, 0x0F), play(49, 0x0A, 0xF0)}, {128, 68, 8, 0, 128, 188, 248, 255}},
-		{"header flag 0x01 slides on the first tick", {play(49, 0x0A, 0x04)}, {112, 96, 80, 64}, {}, {}, withFlags(0x51)},
+		{"header flag 0x01 slides on the first tick", {play(49, 0x0A, 0x04)}, {112, 96, 80, 64}, {}, {}, withFlags(FT2_FLAGS | H::FLAG_SLIDES_ON_FIRST_TICK)},
 		{"0x05 and 0x06 take the volume slide memory", {play(49, 0x0A, 0x02), fx(0x05, 0), fx(0x06, 0)},
 			{128, 120, 112, 104, 104, 96, 88, 80, 80, 72, 64, 56}},
 		{"each column remembers its own", {vfx(0x0A, 0x02, play(49)), fx(0x0A, 0)}, {128, 120, 112, 104, 104, 104, 104, 104}},
@@ -286,11 +290,11 @@ TEST(PlayerEffect, PortamentosAndMemories)
 	Cell volumeColumn = vfx(0x03, 0x20);
 	volumeColumn.note = 61;
 	check({"shared with column 1", {play(49), volumeColumn, fx(0x03, 0)}, {}, {SKIP, SKIP, SKIP, SKIP, 4608, 4480, 4352, 4224, 4224, 4096, 3968, 3840},
-		{}, withFlags(0xD0)});
+		{}, withFlags(FT2_FLAGS | H::FLAG_SHARE_COLUMN_1)});
 	check({"separate without 0x80", {play(49), volumeColumn, fx(0x03, 0)}, {}, {SKIP, SKIP, SKIP, SKIP, 4608, 4480, 4352, 4224, 4224, 4224, 4224, 4224}});
 	// 0x05 takes column 1's portamento memory from any column with 0x80.
 	check({"0x05 in column 0", {play(49), towards61, vfx(0x05, 0x01)}, {SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, 128, 124, 120, 116},
-		{SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, 4416, 4352, 4288, 4224}, {}, withFlags(0xD0)});
+		{SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, SKIP, 4416, 4352, 4288, 4224}, {}, withFlags(FT2_FLAGS | H::FLAG_SHARE_COLUMN_1)});
 
 	// 0x47 below period 1 stops the voice.
 	// -892 a tick: 4608, 3716, 2824, 1932; 1932, 1040, 148, stop.
@@ -315,13 +319,13 @@ TEST(PlayerEffect, ProTrackerPitchLimits)
 		qb_sint32 lowest;
 	};
 	const Limits limits[] = {
-		{PT2, 0x50, true, 452, 3424},
-		{PT3, 0x50, true, 452, 3424},
-		{AUTO, 0x200, true, 452, 3424},
-		{PT2, 0x50, false, 50, 4608 + 6 * 1020},
-		{FT2, 0x50, true, 50, 4608 + 6 * 1020},
-		{ST3, 0x50, true, 50, 4608 + 6 * 1020},
-		{AUTO, 0x50, true, 50, 4608 + 6 * 1020},
+		{PT2, FT2_FLAGS, true, 452, 3424},
+		{PT3, FT2_FLAGS, true, 452, 3424},
+		{AUTO, H::FLAG_PROTRACKER_RULES, true, 452, 3424},
+		{PT2, FT2_FLAGS, false, 50, 4608 + 6 * 1020},
+		{FT2, FT2_FLAGS, true, 50, 4608 + 6 * 1020},
+		{ST3, FT2_FLAGS, true, 50, 4608 + 6 * 1020},
+		{AUTO, FT2_FLAGS, true, 50, 4608 + 6 * 1020},
 	};
 	for (const Limits& l : limits)
 	{
@@ -393,10 +397,10 @@ TEST(PlayerEffect, TremoloAndVibrato)
 
 	// Header flag 0x20: the volume column's vibrato leaves its offset in the
 	// period; the effect column's does not.
-	check({"0x20, column 0", {vfx(0x04, 0x48, play(49)), Cell()}, {}, {4608, 4608, 4632, 4653, 4653, 4653}, {}, withFlags(0x70)});
-	check({"0x20, column 1", {play(49, 0x04, 0x48), Cell()}, {}, {4608, 4608, 4632, 4653, 4608, 4608}, {}, withFlags(0x70)});
+	check({"0x20, column 0", {vfx(0x04, 0x48, play(49)), Cell()}, {}, {4608, 4608, 4632, 4653, 4653, 4653}, {}, withFlags(FT2_FLAGS | H::FLAG_VIBRATO_KEEPS_OFFSET)});
+	check({"0x20, column 1", {play(49, 0x04, 0x48), Cell()}, {}, {4608, 4608, 4632, 4653, 4608, 4608}, {}, withFlags(FT2_FLAGS | H::FLAG_VIBRATO_KEEPS_OFFSET)});
 	// Header flag 0x80: one vibrato state for both columns.
-	check({"0x80 shares the state", {play(49, 0x04, 0x48), vfx(0x04, 0)}, {}, vibrato, {}, withFlags(0xD0)});
+	check({"0x80 shares the state", {play(49, 0x04, 0x48), vfx(0x04, 0)}, {}, vibrato, {}, withFlags(FT2_FLAGS | H::FLAG_SHARE_COLUMN_1)});
 	check({"each column its own", {play(49, 0x04, 0x48), vfx(0x04, 0)}, {}, {4608, 4608, 4632, 4653, 4608, 4608, 4608, 4608}});
 }
 
@@ -427,13 +431,13 @@ TEST(PlayerEffect, Arpeggio)
 	}
 
 	// Header flag 0x40 holds notes past 96 at 97.
-	check({"capped", {play(93, 0x20, 0x05)}, {}, {SKIP, SKIP, 7744 - 64 * 97}, {}, withMode(PT2, withFlags(0x40))});
-	check({"not capped", {play(93, 0x20, 0x05)}, {}, {SKIP, SKIP, 7744 - 64 * 98}, {}, withMode(PT2, withFlags(0x10))});
+	check({"capped", {play(93, 0x20, 0x05)}, {}, {SKIP, SKIP, 7744 - 64 * 97}, {}, withMode(PT2, withFlags(H::FLAG_ARPEGGIO_NOTE_CAP))});
+	check({"not capped", {play(93, 0x20, 0x05)}, {}, {SKIP, SKIP, 7744 - 64 * 98}, {}, withMode(PT2, withFlags(H::FLAG_FASTTRACKER2_RULES))});
 	// Header flag 0x08 writes the arpeggio note's period, which stays.
-	check({"0x08", {play(49, 0x20, 0x47), Cell()}, {}, semitones({0, 4, 7, 0, 0, 0}), {}, withMode(PT2, withFlags(0x08))});
+	check({"0x08", {play(49, 0x20, 0x47), Cell()}, {}, semitones({0, 4, 7, 0, 0, 0}), {}, withMode(PT2, withFlags(H::FLAG_ARPEGGIO_SETS_PERIOD))});
 	check({"without 0x08", {play(49, 0x20, 0x47), Cell()}, {}, semitones({0, 4, 7, 0, 0, 0}), {}, withMode(PT2)});
 	check({"0x08 keeps the last note", {play(49, 0x20, 0x47), Cell()}, {}, semitones({0, 4, 7, 0, 4, 4}), {},
-		withMode(PT2, withSpeed(5, withFlags(0x08)))});
+		withMode(PT2, withSpeed(5, withFlags(H::FLAG_ARPEGGIO_SETS_PERIOD)))});
 
 	// The variants, by tick: -high, 0, +low / 0, +low, 0, -high / +low, +low, 0.
 	check({"0x56", {play(49, 0x56, 0x23)}, {}, semitones({-2, 0, 3, -2, 0, 3}), {}, withSpeed(6)});
@@ -539,7 +543,7 @@ TEST(PlayerEffect, NotesAndVolumes)
 		{"key off at tick 0", {play(49, 0x51, 0)}, {0, 0}},
 		{"note cut at tick 2", {play(49, 0x3C, 2)}, {128, 128, 0, 0}},
 		{"note cut at tick 0", {play(49, 0x3C, 0)}, {0, 0}},
-		{"note cut at tick 0 ignored with 0x02", {play(49, 0x3C, 0)}, {128, 128}, {}, {}, withFlags(0x52)},
+		{"note cut at tick 0 ignored with 0x02", {play(49, 0x3C, 0)}, {128, 128}, {}, {}, withFlags(FT2_FLAGS | H::FLAG_NO_CUT_AT_FIRST_TICK)},
 		{"note slide up, at most 72", {play(49, 0x55, 30), fx(0x55, 80)}, {},
 			{7744 - 64 * 72, SKIP, SKIP, SKIP, 7744 - 64 * 72}},
 		{"note slide down, at least 36", {play(49, 0x54, 10), fx(0x54, 20), fx(0x54, 99)}, {},
@@ -681,7 +685,7 @@ TEST(PlayerEffect, SharedPortamentoMemoryWithOneColumn)
 {
 	SongBuilder song(1, 1);
 	song.header().speed = 4;
-	song.header().flags = 0xD0;
+	song.header().flags = FT2_FLAGS | H::FLAG_SHARE_COLUMN_1;
 	song.addPattern(4);
 	song.setOrders({0});
 	song.addInstrument(SongBuilder::loopedSquare(8000, 64));

@@ -218,7 +218,7 @@ TEST(PlayerEnvelope, OwnClock)
 	{
 		EnvelopeSong s(SongBuilder::loopedSquare());
 		s.song.header().tempo = tempos[t];
-		s.song.header().flags |= 0x100;
+		s.song.header().flags |= TModuleHeader::FLAG_ENVELOPES_OWN_CLOCK;
 		s.song.module().samples[0].volumeEnvelope =
 			s.song.addEnvelope(XModule::EnvelopeVolume, {{0, 256}, {100, 0}}, ON, 0, 0, 0, 125);
 		PlayerHarness h;

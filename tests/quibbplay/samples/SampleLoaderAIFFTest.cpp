@@ -124,7 +124,7 @@ TEST_F(AIFFFiles, CompressionTypesSelectTheByteOrderOrAreRefused)
 	ASSERT_EQ(load(aifcFile("NONE", soundChunk({0x12, 0x34, 0x80, 0x00}))), 0);
 
 	for (const char* compression : {"ulaw", "alaw", "fl32", "ima4"})
-		EXPECT_EQ(load(aifcFile(compression, soundChunk({1, 2, 3, 4}))), -8) << compression;
+		EXPECT_EQ(load(aifcFile(compression, soundChunk({1, 2, 3, 4}))), MODULE_LOAD_MALFORMED) << compression;
 }
 
 TEST_F(AIFFFiles, MalformedFilesLeaveTheSampleAsItWas)
@@ -154,7 +154,7 @@ TEST_F(AIFFFiles, MalformedFilesLeaveTheSampleAsItWas)
 	};
 	for (const auto& c : cases)
 	{
-		EXPECT_EQ(load(c.file), -8) << c.what;
+		EXPECT_EQ(load(c.file), MODULE_LOAD_MALFORMED) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
 		EXPECT_EQ(valuesOf(song.samples[0]), Values({9, 8, 7})) << c.what;
 	}
@@ -179,7 +179,7 @@ TEST_F(AIFFFiles, IdentificationNeedsTheChunksAndReportsTheStatedChannels)
 	EXPECT_STREQ(stereoLoader.getChannelName(1), "Right");
 	EXPECT_STREQ(stereoLoader.getChannelName(-1), "");
 	EXPECT_EQ(sixLoader.getNumChannels(), 6);
-	EXPECT_EQ(sixLoader.loadSample(0, -1), -8);
+	EXPECT_EQ(sixLoader.loadSample(0, -1), MODULE_LOAD_MALFORMED);
 	EXPECT_FALSE(unversionedLoader.identifySample());
 
 	SampleLoaderGeneric generic(unversioned.c_str(), song);

@@ -50,7 +50,7 @@ TEST_F(SampleFiles, AnyOtherFileLoadsAsRawSignedBytes)
 	ASSERT_EQ(SampleLoaderGeneric(empty.c_str(), song).loadSample(0, -1), 0);
 	EXPECT_EQ(sample.length, 0u);
 
-	EXPECT_EQ(SampleLoaderGeneric(dir.file("missing").c_str(), song).loadSample(0, -1), -8);
+	EXPECT_EQ(SampleLoaderGeneric(dir.file("missing").c_str(), song).loadSample(0, -1), MODULE_LOAD_MALFORMED);
 	EXPECT_FALSE(SampleLoaderWAV(dir.file("missing").c_str(), song).identifySample());
 	EXPECT_FALSE(SampleLoaderIFF(dir.file("missing").c_str(), song).identifySample());
 	EXPECT_FALSE(SampleLoaderAIFF(dir.file("missing").c_str(), song).identifySample());

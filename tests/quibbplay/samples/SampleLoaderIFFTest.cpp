@@ -164,7 +164,7 @@ TEST_F(IFFFiles, UnreadableFilesLeaveTheSampleAsItWas)
 	};
 	for (const auto& c : cases)
 	{
-		EXPECT_EQ(load(c.file), -8) << c.what;
+		EXPECT_EQ(load(c.file), MODULE_LOAD_MALFORMED) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
 		EXPECT_EQ(valuesOf(song.samples[0]), Values({4, 5})) << c.what;
 	}

@@ -241,14 +241,14 @@ TEST_F(WAVFiles, UnreadableFilesLeaveTheSampleAsItWas)
 	};
 	for (const auto& c : cases)
 	{
-		EXPECT_EQ(load(c.file), -8) << c.what;
+		EXPECT_EQ(load(c.file), MODULE_LOAD_MALFORMED) << c.what;
 		EXPECT_EQ(song.samples[0].data, before) << c.what;
 		EXPECT_EQ(valuesOf(song.samples[0]), Values({1, 2, 3})) << c.what;
 	}
 	const std::string missingPath = dir.file("missing.wav");
 	SampleLoaderWAV missing(missingPath.c_str(), song);
 	EXPECT_EQ(missing.getNumChannels(), 0);
-	EXPECT_EQ(missing.loadSample(0, -1), -8);
+	EXPECT_EQ(missing.loadSample(0, -1), MODULE_LOAD_MALFORMED);
 }
 
 TEST_F(WAVFiles, AHugeDataSizeLoadsWhatTheFileHolds)

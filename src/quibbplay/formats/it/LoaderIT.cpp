@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,6 +42,11 @@ namespace
 	const qb_ubyte CONVERT_SIGNED = 0x01;
 	const qb_ubyte CONVERT_DELTA = 0x04;
 	const qb_ubyte PAN_USED = 0x80;
+	// Envelope flags.
+	const qb_ubyte ENVELOPE_ON = 0x01;
+	const qb_ubyte ENVELOPE_LOOP = 0x02;
+	const qb_ubyte ENVELOPE_SUSTAIN = 0x04;
+	const qb_ubyte ENVELOPE_FILTER = 0x80;
 
 	// Notes of pattern data.
 	const qb_ubyte IT_NOTE_OFF = 255;
@@ -107,9 +113,10 @@ namespace
 	ITInstrument decodeNewInstrument(const qb_ubyte* bytes)
 	{
 		ITInstrument instrument;
-		instrument.flags = (qb_uword)(0x0F | (action(bytes[17]) << 4) | (action(bytes[18]) << 6) | (action(bytes[19]) << 8));
+		instrument.flags = (qb_uword)(TModuleInstrument::FLAGS_IT | (action(bytes[17]) << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) |
+			(action(bytes[18]) << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT) | (action(bytes[19]) << TModuleInstrument::DUPLICATE_CHECK_ACTION_SHIFT));
 		instrument.fadeout = LittleEndian::GET_WORD(bytes + 20) * 64u;
-		instrument.globalVolume = XModule::scaleVolume128(bytes[24]);
+		instrument.globalVolume = LoaderToolkit::scaleVolume128(bytes[24]);
 		std::memcpy(instrument.name, bytes + 32, NAME_SIZE);
 		instrument.filterCutoff = bytes[58];
 		instrument.filterResonance = bytes[59];
@@ -125,7 +132,9 @@ namespace
 	ITInstrument decodeOldInstrument(const qb_ubyte* bytes)
 	{
 		ITInstrument instrument;
-		instrument.flags = (qb_uword)(0x0F | (action(bytes[26]) << 4) | (action(bytes[27]) << 6));
+		// The old layout has only a duplicate note check, kept where the check type goes.
+		instrument.flags = (qb_uword)(TModuleInstrument::FLAGS_IT | (action(bytes[26]) << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) |
+			(action(bytes[27]) << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT));
 		instrument.fadeout = LittleEndian::GET_WORD(bytes + 24) * 128u;
 		instrument.globalVolume = 255;
 		std::memcpy(instrument.name, bytes + 32, NAME_SIZE);
@@ -299,7 +308,7 @@ namespace
 		if (volume <= 64)
 		{
 			effect = EffectSetVolume;
-			operand = XModule::scaleVolume64(volume);
+			operand = LoaderToolkit::scaleVolume64(volume);
 		}
 		else if (volume <= 74)
 		{
@@ -338,7 +347,7 @@ namespace
 		else if (volume >= 128 && volume <= 192)
 		{
 			effect = EffectSetPanning;
-			operand = XModule::scaleVolume64(volume - 128);
+			operand = LoaderToolkit::scaleVolume64(volume - 128);
 		}
 		else if (volume >= 193 && volume <= 202)
 		{
@@ -352,16 +361,16 @@ namespace
 		}
 	}
 
-	void convertEvent(const ITEvent& event, qb_ubyte* cell)
+	void convertEvent(const ITEvent& event, TXMCell cell)
 	{
 		if (event.hasNote)
-			cell[0] = convertNote(event.note);
+			cell.note() = convertNote(event.note);
 		if (event.hasInstrument && event.instrument > 0)
-			cell[1] = event.instrument;
+			cell.instrument() = event.instrument;
 		if (event.hasVolume)
-			convertVolumeColumn(event.volume, cell[2], cell[3]);
+			convertVolumeColumn(event.volume, cell.effect(0), cell.operand(0));
 		if (event.hasCommand)
-			XModule::convertS3MEffect(event.command, event.operand, true, cell[4], cell[5]);
+			LoaderToolkit::convertS3MEffect(event.command, event.operand, true, cell.effect(1), cell.operand(1));
 	}
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
@@ -395,6 +404,7 @@ namespace
 		void convertHeader();
 		qb_sint32 convertInstruments();
 		qb_sint32 convertSamples();
+		void giveSamplesInstrumentEnvelopes();
 		qb_sint32 convertPatterns();
 		qb_sint32 loadMessage();
 	};
@@ -499,11 +509,12 @@ namespace
 		std::memcpy(song.signature, "IMPM", 4);
 		std::memcpy(song.title, header.title, TITLE_SIZE);
 		song.frequencyTable = (header.flags & SONG_LINEAR) ? 1 : 0;
-		song.mainVolume = XModule::scaleVolume128(header.globalVolume);
-		song.flags = 0x11484;
+		song.mainVolume = LoaderToolkit::scaleVolume128(header.globalVolume);
+		song.flags = TModuleHeader::FLAG_IMPULSE_TRACKER | TModuleHeader::FLAG_SCREAM_TRACKER3_RULES |
+			TModuleHeader::FLAG_SHARE_COLUMN_1 | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY;
 		if (!(header.flags & SONG_OLD_EFFECTS))
-			song.flags |= 0x2000;
-		song.flags |= (header.flags & SONG_COMPATIBLE_GXX) ? 0x8000 : 0x4000;
+			song.flags |= TModuleHeader::FLAG_IT_NEW_EFFECTS;
+		song.flags |= (header.flags & SONG_COMPATIBLE_GXX) ? TModuleHeader::FLAG_IT_COMPATIBLE_GXX : TModuleHeader::FLAG_IT_SEPARATE_GXX_MEMORY;
 		song.relativeNoteOffset = -12;
 		song.speed = header.speed;
 		song.tempo = header.tempo;
@@ -517,7 +528,7 @@ namespace
 		for (qb_uint32 c = 0; c < song.channelCount; c++)
 		{
 			const qb_ubyte pan = header.channelPanning[c];
-			song.panning[c] = pan > 64 ? 128 : XModule::scaleVolume64(pan);
+			song.panning[c] = pan > 64 ? 128 : LoaderToolkit::scaleVolume64(pan);
 		}
 		std::strcpy(song.tracker, "Impulse Tracker");
 	}
@@ -570,7 +581,7 @@ namespace
 			{
 				TEnvelope envelope;
 				LoaderIT::convertITEnvelope(envelope, in.envelopes[e], offsets[e]);
-				if (kinds[e] == XModule::EnvelopePitch && (in.envelopes[e].flags & 0x80))
+				if (kinds[e] == XModule::EnvelopePitch && (in.envelopes[e].flags & ENVELOPE_FILTER))
 					envelope.type |= TEnvelope::TYPE_FILTER;
 				*numbers[e] = appendEnvelope(module, kinds[e], envelope);
 				if (!*numbers[e])
@@ -585,18 +596,18 @@ namespace
 	{
 		std::memcpy(sample.name, in.name, NAME_SIZE);
 		LoaderIT::replace(sample.name, NAME_SIZE, 0, ' ');
-		sample.volume = XModule::scaleVolume64(in.volume);
-		sample.reserved = XModule::scaleVolume64(in.globalVolume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
+		sample.setGlobalVolume(LoaderToolkit::scaleVolume64(in.globalVolume));
 		// Bit 7 of the default pan says the sample sets the channel's panning.
 		if (in.pan & PAN_USED)
 		{
-			sample.panning = XModule::scaleVolume64(in.pan & 0x7F);
-			sample.flags = 27;
+			sample.panning = LoaderToolkit::scaleVolume64(in.pan & 0x7F);
+			sample.flags = TXMSample::FLAGS_DEFAULT | TXMSample::FLAG_IT_MARKS;
 		}
 		else
 		{
 			sample.panning = 128;
-			sample.flags = 25;
+			sample.flags = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_IT_MARKS;
 		}
 		// Without data a sample is empty, whatever length its header gives.
 		const bool hasData = (in.flags & SAMPLE_DATA) != 0;
@@ -654,6 +665,29 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// The replayer and the XM writer take envelopes and fade-out from the
+	// samples: each sample gets those of the first instrument whose note
+	// map names it.
+	void ITReader::giveSamplesInstrumentEnvelopes()
+	{
+		std::vector<bool> given(sampleCount, false);
+		for (qb_uint32 i = 0; i < instruments.size(); i++)
+		{
+			const TModuleInstrument& instrument = module.instruments[i];
+			for (const qb_sword index : instrument.sampleMap)
+			{
+				if (index < 0 || (qb_uint32)index >= sampleCount || given[index])
+					continue;
+				given[index] = true;
+				TXMSample& sample = module.samples[index];
+				sample.volumeEnvelope = instrument.volumeEnvelope;
+				sample.panningEnvelope = instrument.panningEnvelope;
+				sample.pitchEnvelope = instrument.pitchEnvelope;
+				sample.fadeout = instrument.fadeout;
+			}
+		}
+	}
+
 	qb_sint32 ITReader::convertPatterns()
 	{
 		const qb_uint32 channels = song.channelCount;
@@ -668,7 +702,7 @@ namespace
 			while (unpacker.next(event))
 			{
 				if (event.channel < channels)
-					convertEvent(event, pattern.cell(event.row, event.channel));
+					convertEvent(event, pattern.cellAt(event.row, event.channel));
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -698,6 +732,8 @@ namespace
 		result = convertInstruments();
 		if (result == MODULE_LOAD_OK)
 			result = convertSamples();
+		if (result == MODULE_LOAD_OK)
+			giveSamplesInstrumentEnvelopes();
 		if (result == MODULE_LOAD_OK)
 			result = convertPatterns();
 		if (result == MODULE_LOAD_OK)
@@ -730,11 +766,11 @@ void LoaderIT::convertITEnvelope(TEnvelope& envelope, const ITEnvelope& source, 
 	envelope.sustainEnd = source.sustainEnd;
 	envelope.loopStart = source.loopBegin;
 	envelope.loopEnd = source.loopEnd;
-	if (source.flags & 0x01)
+	if (source.flags & ENVELOPE_ON)
 		envelope.type |= TEnvelope::TYPE_ON;
-	if (source.flags & 0x02)
+	if (source.flags & ENVELOPE_LOOP)
 		envelope.type |= TEnvelope::TYPE_LOOP;
-	if (source.flags & 0x04)
+	if (source.flags & ENVELOPE_SUSTAIN)
 		envelope.type |= source.sustainBegin == source.sustainEnd ? TEnvelope::TYPE_SUSTAIN : TEnvelope::TYPE_SUSTAIN_LOOP;
 	for (qb_uint32 i = 0; i < ENVELOPE_POINTS; i++)
 	{

@@ -2,6 +2,8 @@
 
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/mod/ModPeriods.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,25 @@ namespace
 	const qb_uint32 ROWS = 64;
 	const qb_uint32 CELL_SIZE = 4;
 	const qb_uint32 ADPCM_TAG_SIZE = 5;
+	const qb_uint32 FULL_VOLUME = 64;
+
+	// A 15-instrument file has song lengths of 1 to 128, order entries up
+	// to 127, and at most this many pattern cells that Soundtracker could
+	// not have written (a period of no note, a sample above 15).
+	const qb_uint32 M15_CHANNELS = 4;
+	const qb_uint32 M15_MAX_SONG_LENGTH = 128;
+	const qb_ubyte M15_MAX_ORDER_ENTRY = 127;
+	const qb_uint32 M15_MAX_FOREIGN_CELLS = 16;
+	// 31-instrument files of other trackers that have no ID at 1080 carry
+	// one of these here; such a file is no 15-instrument file.
+	const qb_uint32 OTHER_LAYOUT_ID_OFFSET = 1464;
+	const char OTHER_LAYOUT_IDS[][ID_SIZE] = {{'I', 'T', '1', '0'}, {'M', 'T', 'N', '\0'}};
+
+	// Startrekker's FLT8 stores each 8-channel pattern as two 4-channel
+	// patterns, channels 0-3 then 4-7, and names them by even numbers.
+	const qb_uint32 FLT8_BLOCK_CHANNELS = 4;
+	// Some trackers wrote 8-channel songs under the 4-channel ID "M.K.".
+	const qb_uint32 WIDE_MK_CHANNELS = 8;
 
 	// The two layouts differ only in the number of sample headers and the ID.
 	struct ModLayout
@@ -73,37 +94,71 @@ namespace
 		return header;
 	}
 
-	bool isTitleByte(qb_ubyte c)
+	// Every entry counts, also those past the song length.
+	qb_uint32 patternCountOf(const qb_ubyte* orders)
 	{
-		return c == 0 || (c >= 32 && c <= 125);
+		return 1u + *std::max_element(orders, orders + ORDER_TABLE_SIZE);
 	}
 
-	bool isM15SampleHeader(const qb_ubyte* bytes)
+	qb_uint32 patternBytes(qb_uint32 channels)
 	{
-		if (bytes[24] != 0 || bytes[25] > 64)
-			return false;
-		for (qb_uint32 i = 0; i < SAMPLE_NAME_SIZE; i++)
+		return channels * ROWS * CELL_SIZE;
+	}
+
+	// Cells that no Soundtracker wrote: a nonzero period that is no note's,
+	// or a sample number above 15.
+	qb_uint32 countForeignCells(const qb_ubyte* bytes, qb_uint32 size)
+	{
+		qb_uint32 count = 0;
+		for (qb_uint32 i = 0; i + CELL_SIZE <= size; i += CELL_SIZE)
 		{
-			if ((bytes[i] >= 1 && bytes[i] <= 13) || bytes[i] > 125)
-				return false;
+			const qb_ubyte* cell = bytes + i;
+			const qb_uint32 period = ((cell[0] & 0x0Fu) << 8) | cell[1];
+			const qb_uint32 sample = (cell[0] & 0xF0u) | (cell[2] >> 4);
+			if ((period && !ModPeriods::isNotePeriod(period)) || sample > LAYOUT_15.instruments)
+				count++;
 		}
-		return true;
+		return count;
 	}
 
+	// A 15-instrument file is recognised by its structure; its texts often
+	// hold junk, so they are not looked at. The patterns are checked as far
+	// as the identification header holds them (load checks them all).
 	bool isM15(const qb_ubyte* header)
 	{
-		if (!std::all_of(header, header + TITLE_SIZE, isTitleByte))
-			return false;
 		for (qb_uint32 i = 0; i < LAYOUT_15.instruments; i++)
 		{
-			if (!isM15SampleHeader(header + TITLE_SIZE + i * SAMPLE_HEADER_SIZE))
+			const qb_ubyte* bytes = header + TITLE_SIZE + i * SAMPLE_HEADER_SIZE;
+			if (bytes[24] != 0 || bytes[25] > FULL_VOLUME)
 				return false;
 		}
 		const qb_ubyte songLength = header[LAYOUT_15.songLengthOffset()];
-		if (songLength < 1 || songLength > 128)
+		if (songLength < 1 || songLength > M15_MAX_SONG_LENGTH)
 			return false;
 		const qb_ubyte* orders = header + LAYOUT_15.ordersOffset();
-		return std::all_of(orders, orders + ORDER_TABLE_SIZE, [](qb_ubyte order) { return order <= 128; });
+		if (!std::all_of(orders, orders + ORDER_TABLE_SIZE, [](qb_ubyte order) { return order <= M15_MAX_ORDER_ENTRY; }))
+			return false;
+		for (const char* other : OTHER_LAYOUT_IDS)
+		{
+			if (std::memcmp(header + OTHER_LAYOUT_ID_OFFSET, other, ID_SIZE) == 0)
+				return false;
+		}
+		const qb_uint32 held = XModule::IDENTIFY_HEADER_SIZE - LAYOUT_15.headerSize();
+		const qb_uint32 size = std::min(patternCountOf(orders) * patternBytes(M15_CHANNELS), held);
+		return countForeignCells(header + LAYOUT_15.headerSize(), size) <= M15_MAX_FOREIGN_CELLS;
+	}
+
+	// What identification could not see: the file holds every pattern, and
+	// all of them look like Soundtracker's.
+	bool holdsM15Patterns(XMFileBase& file, qb_uint32 patterns)
+	{
+		const qb_uint32 size = patterns * patternBytes(M15_CHANNELS);
+		if (file.sizeWithBaseOffset() < LAYOUT_15.headerSize() + size)
+			return false;
+		std::vector<qb_ubyte> bytes(size);
+		file.seekWithBaseOffset(LAYOUT_15.headerSize());
+		file.readRecord(bytes.data(), size);
+		return countForeignCells(bytes.data(), size) <= M15_MAX_FOREIGN_CELLS;
 	}
 
 	// Only the IDs that name their channel count ("xCHN", "xxCH") leave the
@@ -122,7 +177,7 @@ namespace
 		sample.relativeNote = 0;
 		sample.finetune = XModule::modfinetunes[in.finetune];
 		sample.length = in.length;
-		sample.volume = XModule::scaleVolume64(in.volume);
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
 		sample.panning = 128;
 
 		qb_uint32 loopStart = in.loopStart;
@@ -150,20 +205,44 @@ namespace
 		sample.loopLength = loopLength;
 	}
 
-	qb_sint32 loadPattern(XMFileBase& file, TXMPattern& pattern, qb_uint32 channels)
+	// A pattern stored as blocks of 64 rows of blockChannels channels each,
+	// side by side (one block for all IDs but FLT8).
+	qb_sint32 loadPattern(XMFileBase& file, TXMPattern& pattern, qb_uint32 channels, qb_uint32 blockChannels)
 	{
 		if (!pattern.allocate(ROWS, (qb_ubyte)channels, 1))
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		// A file that ends inside its patterns reads as empty cells from there.
-		std::vector<qb_ubyte> bytes((size_t)channels * ROWS * CELL_SIZE);
-		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
-		for (qb_uint32 i = 0; i < channels * ROWS; i++)
+		std::vector<qb_ubyte> bytes(patternBytes(blockChannels));
+		for (qb_uint32 first = 0; first < channels; first += blockChannels)
 		{
-			qb_ubyte* cell = pattern.data + i * CELL_SIZE;
-			XModule::decodeAmigaCell(&bytes[i * CELL_SIZE], cell[0], cell[1], cell[2], cell[3]);
-			XModule::convertProtrackerEffect(cell[2], cell[3]);
+			// A file that ends inside its patterns reads as empty cells from there.
+			std::fill(bytes.begin(), bytes.end(), 0);
+			file.readRecord(bytes.data(), (qb_uint32)bytes.size());
+			for (qb_uint32 i = 0; i < blockChannels * ROWS; i++)
+			{
+				const TXMCell cell = pattern.cellAt(i / blockChannels, first + i % blockChannels);
+				LoaderToolkit::decodeAmigaCell(&bytes[i * CELL_SIZE], cell.note(), cell.instrument(), cell.effect(0), cell.operand(0));
+				LoaderToolkit::convertProtrackerEffect(cell.effect(0), cell.operand(0));
+			}
 		}
 		return MODULE_LOAD_OK;
+	}
+
+	// An "M.K." file whose size is exactly that of 8-channel patterns, with
+	// the restart byte 0 and every sample at finetune 0 and volume 64 (the
+	// size alone can match a 4-channel file).
+	bool isWideMK(const qb_ubyte* header, qb_uint32 fileSize, qb_uint32 patterns)
+	{
+		if (header[LAYOUT_31.songLengthOffset() + 1] != 0)
+			return false;
+		qb_uint64 sampleBytes = 0;
+		for (qb_uint32 i = 0; i < LAYOUT_31.instruments; i++)
+		{
+			const ModSampleHeader in = decodeSampleHeader(header + TITLE_SIZE + i * SAMPLE_HEADER_SIZE);
+			if (in.length && (in.finetune != 0 || in.volume != FULL_VOLUME))
+				return false;
+			sampleBytes += in.length;
+		}
+		return (fileSize & ~1u) == LAYOUT_31.headerSize() + (qb_uint64)patterns * patternBytes(WIDE_MK_CHANNELS) + sampleBytes;
 	}
 
 	// A sample's data may begin with "ADPCM" and be packed; anything else is
@@ -219,7 +298,13 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 		return MODULE_LOAD_MALFORMED;
 	const ModLayout& layout = format == FORMAT_M15 ? LAYOUT_15 : LAYOUT_31;
 	const char* id = reinterpret_cast<const char*>(header + layout.ordersOffset() + ORDER_TABLE_SIZE);
-	const qb_uint32 channels = layout.hasId ? (qb_uint32)getPTnumchannels(id) : 4;
+	const qb_ubyte* orders = header + layout.ordersOffset();
+	if (!layout.hasId && !holdsM15Patterns(file, patternCountOf(orders)))
+		return MODULE_LOAD_UNKNOWN_FORMAT;
+	const bool flt8 = layout.hasId && std::memcmp(id, "FLT8", ID_SIZE) == 0;
+	qb_uint32 channels = layout.hasId ? (qb_uint32)getPTnumchannels(id) : M15_CHANNELS;
+	if (layout.hasId && std::memcmp(id, "M.K.", ID_SIZE) == 0 && isWideMK(header, file.sizeWithBaseOffset(), patternCountOf(orders)))
+		channels = WIDE_MK_CHANNELS;
 	// A file too short to hold its own header is cut, not a song.
 	if (channels == 0 || file.sizeWithBaseOffset() < layout.headerSize())
 		return MODULE_LOAD_MALFORMED;
@@ -242,21 +327,25 @@ qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 	}
 	song.sampleCount = (qb_uword)made;
 
-	song.orderCount = header[layout.songLengthOffset()];
+	// A length past the order table would play entries the file never had.
+	song.orderCount = (qb_uword)std::min<qb_uint32>(header[layout.songLengthOffset()], ORDER_TABLE_SIZE);
 	song.titleTerminator = header[layout.songLengthOffset() + 1];
-	const qb_ubyte* orders = header + layout.ordersOffset();
 	std::memcpy(song.orders, orders, ORDER_TABLE_SIZE);
+	if (flt8)
+	{
+		for (qb_ubyte& order : song.orders)
+			order >>= 1;
+	}
 	if (layout.hasId)
 		std::memcpy(song.signature, id, ID_SIZE);
-	song.flags = (!layout.hasId || !namesChannels(id)) ? 0x200 : 0;
-	// Every entry counts, also those past the song length.
-	song.patternCount = (qb_uword)(1 + *std::max_element(orders, orders + ORDER_TABLE_SIZE));
+	song.flags = (!layout.hasId || !namesChannels(id)) ? TModuleHeader::FLAG_PROTRACKER_RULES : 0;
+	song.patternCount = (qb_uword)patternCountOf(song.orders);
 	song.channelCount = (qb_uword)channels;
 
 	file.seekWithBaseOffset(layout.headerSize());
 	for (qb_uint32 p = 0; p < song.patternCount; p++)
 	{
-		qb_sint32 result = loadPattern(file, module->patterns[p], channels);
+		qb_sint32 result = loadPattern(file, module->patterns[p], channels, flt8 ? FLT8_BLOCK_CHANNELS : channels);
 		if (result != MODULE_LOAD_OK)
 			return result;
 	}

@@ -6,7 +6,9 @@
 // cut or padded to 64 rows.
 #include "quibbplay/model/XModule.h"
 
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/PatternConversion.h"
+#include "quibbplay/formats/mod/ModPeriods.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 
@@ -38,29 +40,9 @@ namespace
 		"2CHN", "M.K.", "6CHN", "8CHN", "10CH", "12CH", "14CH", "16CH",
 		"18CH", "20CH", "22CH", "24CH", "26CH", "28CH", "30CH", "32CH"};
 
-	// Periods of notes 25 to 84, five octaves.
-	const qb_uint32 FIRST_TABLE_NOTE = 25;
-	const qb_uint32 LAST_TABLE_NOTE = 84;
-	const qb_uword periodTable[60] = {
-		1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 906,
-		856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-		428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-		214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113,
-		107, 101, 95, 90, 85, 80, 75, 71, 67, 63, 60, 56};
-
 	qb_uword toWords(qb_uint64 values)
 	{
 		return (qb_uword)(std::min((values + 1) & ~(qb_uint64)1, MOD_MAX_VALUES) / 2);
-	}
-
-	qb_uint32 notePeriod(qb_ubyte note)
-	{
-		if (note == 0)
-			return 0;
-		if (note >= FIRST_TABLE_NOTE && note <= LAST_TABLE_NOTE)
-			return periodTable[note - FIRST_TABLE_NOTE];
-		const qb_uint32 i = note - 1u;
-		return (qb_uint32)(((XModule::periods[i % 12] * 16) >> (i / 12)) / 4);
 	}
 
 	void writeBigWord(XMFile& file, qb_uword value)
@@ -125,10 +107,10 @@ namespace
 				return (qb_ubyte)((sample.finetune / 16) & 15);
 			const qb_sint32 rate = XModule::getc4spd(sample.relativeNote, sample.finetune);
 			qb_ubyte nibble = 0;
-			qb_sint32 best = std::abs(XModule::sfinetunes[0] - rate);
+			qb_sint32 best = std::abs(LoaderToolkit::sfinetunes[0] - rate);
 			for (qb_ubyte i = 1; i < 16; i++)
 			{
-				const qb_sint32 distance = std::abs(XModule::sfinetunes[i] - rate);
+				const qb_sint32 distance = std::abs(LoaderToolkit::sfinetunes[i] - rate);
 				if (distance < best)
 				{
 					best = distance;
@@ -215,7 +197,7 @@ namespace
 			// The volume column becomes an effect, which the effect column
 			// overrides.
 			qb_ubyte internalEffect, internalOperand, effect, operand;
-			XModule::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
+			LoaderToolkit::convertXMVolumeEffects(event.volume, internalEffect, internalOperand);
 			convertEffect(internalEffect, internalOperand, effect, operand, (qb_sint32)channel, workBuffers, tempoSlides);
 			if (event.effect)
 			{
@@ -230,7 +212,7 @@ namespace
 			if (effect > MOD_MAX_EFFECT)
 				effect = operand = 0;
 
-			const qb_uint32 period = notePeriod(event.note) & PERIOD_BITS;
+			const qb_uint32 period = ModPeriods::notePeriod(event.note) & PERIOD_BITS;
 			const qb_ubyte instrument = event.instrument <= MOD_MAX_INSTRUMENT ? event.instrument : 0;
 			const qb_ubyte cell[MOD_CELL_SIZE] = {
 				(qb_ubyte)((instrument & 0xF0) | (period >> 8)),

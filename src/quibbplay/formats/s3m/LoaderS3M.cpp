@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,11 +28,12 @@ namespace
 	const qb_ubyte PACKING_ADPCM = 4;
 	const qb_ubyte SAMPLE_LOOP = 0x01;
 	const qb_ubyte SAMPLE_16BIT = 0x04;
-	const qb_ubyte ADPCM_MARK = 0xAD;
+	// Replay rules of S3M songs; Scream Tracker 3.00 also slides on a row's first tick.
+	const qb_uint32 FLAGS_ST3 = TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY |
+		TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK;
+	const qb_uint32 FLAGS_ST300 = FLAGS_ST3 | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK;
 
-	// The scratch grid that packed events are unpacked into.
-	const qb_uint32 GRID_ROWS = 64;
-	const qb_uint32 GRID_CHANNELS = 32;
+	// Packed events: what a cell holds that no event fills.
 	const qb_ubyte NOTE_NONE = 255;
 	const qb_ubyte NOTE_OFF = 254;
 	const qb_ubyte VOLUME_NONE = 255;
@@ -108,67 +110,7 @@ namespace
 		return instrument;
 	}
 
-	struct GridCell
-	{
-		qb_ubyte note;
-		qb_ubyte instrument;
-		qb_ubyte volume;
-		qb_ubyte effect;
-		qb_ubyte operand;
-	};
-
-	const GridCell EMPTY_CELL = {NOTE_NONE, 0, VOLUME_NONE, EFFECT_NONE, 0};
-
-	// One packed pattern unpacked into the grid; events past the grid's last
-	// row are dropped. Returns the highest channel that carried data, at
-	// least 1.
-	qb_uint32 unpackPattern(ByteCursor& cursor, std::vector<GridCell>& grid)
-	{
-		qb_uint32 highest = 1;
-		qb_uint32 row = 0;
-		while (row < GRID_ROWS && !cursor.atEnd())
-		{
-			const qb_ubyte what = cursor.u8();
-			if (what == 0)
-			{
-				row++;
-				continue;
-			}
-			GridCell event = EMPTY_CELL;
-			if (what & 0x20)
-			{
-				event.note = cursor.u8();
-				event.instrument = cursor.u8();
-			}
-			if (what & 0x40)
-				event.volume = cursor.u8();
-			if (what & 0x80)
-			{
-				event.effect = cursor.u8();
-				event.operand = cursor.u8();
-			}
-			// An event cut by the end of the data is not stored.
-			if (cursor.overrun())
-				break;
-			const qb_uint32 channel = what & 31;
-			GridCell& cell = grid[row * GRID_CHANNELS + channel];
-			if (what & 0x20)
-			{
-				cell.note = event.note;
-				cell.instrument = event.instrument;
-			}
-			if (what & 0x40)
-				cell.volume = event.volume;
-			if (what & 0x80)
-			{
-				cell.effect = event.effect;
-				cell.operand = event.operand;
-			}
-			if (what & 0xE0)
-				highest = std::max(highest, channel);
-		}
-		return highest;
-	}
+	const LoaderToolkit::PackedLayout PACKING = {0x40, 0x80, {NOTE_NONE, 0, VOLUME_NONE, EFFECT_NONE, 0}};
 
 	qb_ubyte convertNote(qb_ubyte note)
 	{
@@ -176,19 +118,19 @@ namespace
 			return 0;
 		if (note == NOTE_OFF)
 			return XModule::NOTE_CUT;
-		return XModule::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
+		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 15) + 1);
 	}
 
-	void convertCell(const GridCell& in, qb_ubyte* cell)
+	void convertCell(const LoaderToolkit::PackedEvent& in, TXMCell cell)
 	{
-		cell[0] = convertNote(in.note);
-		cell[1] = in.instrument;
+		cell.note() = convertNote(in.note);
+		cell.instrument() = in.instrument;
 		if (in.volume != VOLUME_NONE)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = XModule::scaleVolume64(in.volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		XModule::convertS3MEffect(in.effect, in.operand, false, cell[4], cell[5]);
+		LoaderToolkit::convertS3MEffect(in.effect, in.operand, false, cell.effect(1), cell.operand(1));
 	}
 
 	// The instrument header's sample fields; the loop end below the loop
@@ -201,8 +143,8 @@ namespace
 		sample.length = in.length;
 		sample.loopStart = in.loopStart;
 		sample.loopLength = in.loopEnd > in.loopStart ? in.loopEnd - in.loopStart : 0;
-		sample.volume = XModule::scaleVolume64(in.volume);
-		sample.reserved = in.packing == PACKING_ADPCM ? ADPCM_MARK : 0;
+		sample.volume = LoaderToolkit::scaleVolume64(in.volume);
+		sample.setADPCMMark(in.packing == PACKING_ADPCM);
 		sample.type = (in.flags & SAMPLE_LOOP) ? TXMSample::TYPE_LOOP_FORWARD : 0;
 		if (in.flags & SAMPLE_16BIT)
 			sample.type |= TXMSample::TYPE_16BIT;
@@ -276,10 +218,10 @@ namespace
 		std::memcpy(song.signature, header.signature, 4);
 		song.instrumentCount = header.instrumentCount;
 		song.patternCount = header.patternCount;
-		song.mainVolume = XModule::scaleVolume64(header.globalVolume);
+		song.mainVolume = LoaderToolkit::scaleVolume64(header.globalVolume);
 		song.speed = header.speed;
 		song.tempo = header.tempo;
-		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? 0x407 : 0x406;
+		song.flags = (header.version == VERSION_ST300 || (header.flags & FLAG_ST300_VOLUME_SLIDES)) ? FLAGS_ST300 : FLAGS_ST3;
 
 		const qb_ubyte* settings = header.channelSettings;
 		song.channelCount = (qb_uword)(std::find(settings, settings + CHANNEL_SETTINGS, 255) - settings);
@@ -320,26 +262,24 @@ namespace
 
 	qb_sint32 S3MReader::readPatterns()
 	{
-		std::vector<GridCell> grid(GRID_ROWS * GRID_CHANNELS);
+		std::vector<LoaderToolkit::PackedEvent> grid;
 		qb_uint32 widest = 0;
 		for (qb_uint32 p = 0; p < header.patternCount; p++)
 		{
 			TXMPattern& pattern = module.patterns[p];
 			qb_uint32 channels = 1;
-			std::fill(grid.begin(), grid.end(), EMPTY_CELL);
+			const std::vector<qb_ubyte> packed = patternPointers[p] ? readPackedPattern(file, patternPointers[p] * 16u) : std::vector<qb_ubyte>();
+			ByteCursor cursor(packed.data(), packed.size());
+			const qb_uint32 highest = LoaderToolkit::unpackPattern(cursor, PACKING, grid);
 			if (patternPointers[p] != 0)
-			{
-				const std::vector<qb_ubyte> packed = readPackedPattern(file, patternPointers[p] * 16u);
-				ByteCursor cursor(packed.data(), packed.size());
-				channels = std::min<qb_uint32>(unpackPattern(cursor, grid) + 1, song.channelCount);
-			}
+				channels = std::min<qb_uint32>(highest + 1, song.channelCount);
 			// A pattern whose cells cannot be allocated stays empty.
-			if (!pattern.allocate(GRID_ROWS, (qb_ubyte)channels, 2))
+			if (!pattern.allocate(LoaderToolkit::PACKED_ROWS, (qb_ubyte)channels, 2))
 				continue;
-			for (qb_uint32 row = 0; row < GRID_ROWS; row++)
+			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)
-					convertCell(grid[row * GRID_CHANNELS + channel], pattern.cell(row, channel));
+					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cellAt(row, channel));
 			}
 			widest = std::max(widest, channels);
 		}
@@ -359,11 +299,11 @@ namespace
 			if (dataOffsets[i] == 0)
 				continue;
 			TXMSample& sample = module.samples[k];
-			const qb_sint32 flags8 = sample.reserved == ADPCM_MARK ? XModule::DECODE_ADPCM : plain8;
+			const qb_sint32 flags8 = sample.hasADPCMMark() ? XModule::DECODE_ADPCM : plain8;
 			file.seekWithBaseOffset(dataOffsets[i]);
 			if (module.loadModuleSample(file, (qb_sint32)k, flags8, flags8 | XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			sample.reserved = 0;
+			sample.setADPCMMark(false);
 			k++;
 		}
 		return MODULE_LOAD_OK;

@@ -3,48 +3,28 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace
 {
-	// Records of the file and their sizes.
-	const qb_uint32 FILE_HEADER_SIZE = 64;          // signature to the header size
-	const qb_uint32 HEADER_SIZE_BASE = 60;          // the header size counts from here
-	const qb_uint32 HEADER_SIZE_FIELD = 4;
-	const qb_uint32 SONG_HEADER_SIZE = 272;         // song length to the order table
-	const qb_uint32 PATTERN_HEADER_SIZE = 9;
-	const qb_uint32 PATTERN_HEADER_SIZE_102 = 8;    // rows - 1 in one byte
-	const qb_uint32 EVENT_SIZE = 5;
-	const qb_uint32 INSTRUMENT_SIZE_FIELD = 4;
-	const qb_uint32 INSTRUMENT_SHORT_HEADER_SIZE = 29; // size, name, type, sample count
-	const qb_uint32 INSTRUMENT_HEADER_SIZE = 33;       // and the sample header size
-	const qb_uint32 INSTRUMENT_EXTRA_SIZE = 230;       // note table to the reserved bytes
-	const qb_uint32 SAMPLE_HEADER_SIZE = 40;           // whatever the instrument says
-	const qb_uint32 TEXT_CHUNK_HEADER_SIZE = 8;
-	const qb_uint32 ADPCM_TABLE_SIZE = 16;
+	using namespace XMLayout;
 
-	const qb_uword VERSION_102 = 0x102;
-	const qb_uword VERSION_104 = 0x104;
-
-	const qb_uint32 SIGNATURE_SIZE = 17;
-	const qb_uint32 SONG_NAME_SIZE = 20;
-	const qb_uint32 NAME_SIZE = 22;
-	const qb_uint32 ORDER_TABLE_SIZE = 256;
-	const qb_uint32 NOTE_TABLE_SIZE = 96;
-	const qb_uint32 ENVELOPE_POINTS = 12;
-	const qb_uint32 XM_CHANNELS = 32;
 	const qb_uint32 SAMPLE_SLOTS = XModule::MAX_XM_INSTRUMENT_SAMPLES;
+	// Other trackers write up to this many sample headers per instrument;
+	// the song keeps the first SAMPLE_SLOTS of them that have data.
+	const qb_uint32 FILE_SAMPLE_HEADERS = 32;
 	const qb_uint32 NOTE_MAP_SIZE = 120;
 
-	const qb_ubyte PACKED_EVENT = 0x80;
-	const qb_ubyte ADPCM_MARKER = 0xAD;
 	const qb_ubyte HEADER_RESERVED_VALUE = 119;
 	const qb_ubyte EFFECT_COLUMNS = 2;
 	const qb_uword DEFAULT_PATTERN_ROWS = 64;
-	const qb_uint32 SAMPLE_FLAGS = TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_SET_PANNING;
 
 	// A readInstrument result: the instruments end here, the song keeps
 	// those read so far.
@@ -53,8 +33,8 @@ namespace
 	struct FileHeader
 	{
 		char signature[SIGNATURE_SIZE];
-		char title[SONG_NAME_SIZE];
-		char tracker[SONG_NAME_SIZE];
+		char title[TITLE_SIZE];
+		char tracker[TRACKER_SIZE];
 		qb_uword version;
 		qb_uint32 headerSize;
 	};
@@ -62,10 +42,10 @@ namespace
 	void decodeFileHeader(const qb_ubyte* bytes, FileHeader& header)
 	{
 		std::memcpy(header.signature, bytes, SIGNATURE_SIZE);
-		std::memcpy(header.title, bytes + 17, SONG_NAME_SIZE);
-		std::memcpy(header.tracker, bytes + 38, SONG_NAME_SIZE);
-		header.version = LittleEndian::GET_WORD(bytes + 58);
-		header.headerSize = LittleEndian::GET_DWORD(bytes + 60);
+		std::memcpy(header.title, bytes + TITLE_AT, TITLE_SIZE);
+		std::memcpy(header.tracker, bytes + TRACKER_AT, TRACKER_SIZE);
+		header.version = LittleEndian::GET_WORD(bytes + VERSION_AT);
+		header.headerSize = LittleEndian::GET_DWORD(bytes + HEADER_SIZE_AT);
 	}
 
 	// The header from offset 64 on; the offsets below are from there.
@@ -84,15 +64,15 @@ namespace
 
 	void decodeSongHeader(const qb_ubyte* bytes, SongHeader& header)
 	{
-		header.orderCount = LittleEndian::GET_WORD(bytes);
-		header.restartPosition = LittleEndian::GET_WORD(bytes + 2);
-		header.channelCount = LittleEndian::GET_WORD(bytes + 4);
-		header.patternCount = LittleEndian::GET_WORD(bytes + 6);
-		header.instrumentCount = LittleEndian::GET_WORD(bytes + 8);
-		header.frequencyTable = LittleEndian::GET_WORD(bytes + 10);
-		header.speed = LittleEndian::GET_WORD(bytes + 12);
-		header.tempo = LittleEndian::GET_WORD(bytes + 14);
-		std::memcpy(header.orders, bytes + 16, ORDER_TABLE_SIZE);
+		header.orderCount = LittleEndian::GET_WORD(bytes + ORDER_COUNT_AT);
+		header.restartPosition = LittleEndian::GET_WORD(bytes + RESTART_POSITION_AT);
+		header.channelCount = LittleEndian::GET_WORD(bytes + CHANNEL_COUNT_AT);
+		header.patternCount = LittleEndian::GET_WORD(bytes + PATTERN_COUNT_AT);
+		header.instrumentCount = LittleEndian::GET_WORD(bytes + INSTRUMENT_COUNT_AT);
+		header.frequencyTable = LittleEndian::GET_WORD(bytes + FREQUENCY_TABLE_AT);
+		header.speed = LittleEndian::GET_WORD(bytes + SPEED_AT);
+		header.tempo = LittleEndian::GET_WORD(bytes + TEMPO_AT);
+		std::memcpy(header.orders, bytes + ORDERS_AT, ORDER_TABLE_SIZE);
 	}
 
 	struct PatternHeader
@@ -106,16 +86,16 @@ namespace
 	void decodePatternHeader(const qb_ubyte* bytes, qb_uword version, PatternHeader& header)
 	{
 		header.headerLength = LittleEndian::GET_DWORD(bytes);
-		header.packing = bytes[4];
+		header.packing = bytes[PATTERN_PACKING_AT];
 		if (version == VERSION_102)
 		{
-			header.rows = bytes[5] + 1u;
-			header.packedSize = LittleEndian::GET_WORD(bytes + 6);
+			header.rows = bytes[PATTERN_ROWS_AT] + 1u;
+			header.packedSize = LittleEndian::GET_WORD(bytes + PATTERN_PACKED_SIZE_AT_102);
 		}
 		else
 		{
-			header.rows = LittleEndian::GET_WORD(bytes + 5);
-			header.packedSize = LittleEndian::GET_WORD(bytes + 7);
+			header.rows = LittleEndian::GET_WORD(bytes + PATTERN_ROWS_AT);
+			header.packedSize = LittleEndian::GET_WORD(bytes + PATTERN_PACKED_SIZE_AT);
 		}
 	}
 
@@ -133,10 +113,10 @@ namespace
 	void decodeInstrumentHeader(const qb_ubyte* bytes, InstrumentHeader& header)
 	{
 		header.size = LittleEndian::GET_DWORD(bytes);
-		std::memcpy(header.name, bytes + 4, NAME_SIZE);
-		header.type = bytes[26];
-		header.sampleCount = LittleEndian::GET_WORD(bytes + 27);
-		header.sampleHeaderSize = LittleEndian::GET_DWORD(bytes + 29);
+		std::memcpy(header.name, bytes + INSTRUMENT_NAME_AT, NAME_SIZE);
+		header.type = bytes[INSTRUMENT_TYPE_AT];
+		header.sampleCount = LittleEndian::GET_WORD(bytes + INSTRUMENT_SAMPLE_COUNT_AT);
+		header.sampleHeaderSize = LittleEndian::GET_DWORD(bytes + INSTRUMENT_SAMPLE_HEADER_SIZE_AT);
 	}
 
 	struct EnvelopeRecord
@@ -167,31 +147,32 @@ namespace
 	{
 		for (qb_uint32 i = 0; i < ENVELOPE_POINTS; i++)
 		{
-			envelope.x[i] = LittleEndian::GET_WORD(bytes + i * 4);
-			envelope.y[i] = LittleEndian::GET_WORD(bytes + i * 4 + 2);
+			envelope.x[i] = LittleEndian::GET_WORD(bytes + i * ENVELOPE_POINT_SIZE);
+			envelope.y[i] = LittleEndian::GET_WORD(bytes + i * ENVELOPE_POINT_SIZE + 2);
 		}
 	}
 
 	void decodeInstrumentExtra(const qb_ubyte* bytes, InstrumentExtra& extra)
 	{
 		std::memcpy(extra.noteSamples, bytes, NOTE_TABLE_SIZE);
-		decodeEnvelopePoints(bytes + 96, extra.volume);
-		decodeEnvelopePoints(bytes + 144, extra.panning);
-		extra.volume.pointCount = bytes[192];
-		extra.panning.pointCount = bytes[193];
-		extra.volume.sustain = bytes[194];
-		extra.volume.loopStart = bytes[195];
-		extra.volume.loopEnd = bytes[196];
-		extra.panning.sustain = bytes[197];
-		extra.panning.loopStart = bytes[198];
-		extra.panning.loopEnd = bytes[199];
-		extra.volume.type = bytes[200];
-		extra.panning.type = bytes[201];
-		extra.vibratoType = bytes[202];
-		extra.vibratoSweep = bytes[203];
-		extra.vibratoDepth = bytes[204];
-		extra.vibratoRate = bytes[205];
-		extra.fadeout = LittleEndian::GET_WORD(bytes + 206);
+		decodeEnvelopePoints(bytes + VOLUME_POINTS_AT, extra.volume);
+		decodeEnvelopePoints(bytes + PANNING_POINTS_AT, extra.panning);
+		const qb_ubyte* settings = bytes + ENVELOPE_SETTINGS_AT;
+		extra.volume.pointCount = settings[0];
+		extra.panning.pointCount = settings[1];
+		extra.volume.sustain = settings[2];
+		extra.volume.loopStart = settings[3];
+		extra.volume.loopEnd = settings[4];
+		extra.panning.sustain = settings[5];
+		extra.panning.loopStart = settings[6];
+		extra.panning.loopEnd = settings[7];
+		extra.volume.type = settings[8];
+		extra.panning.type = settings[9];
+		extra.vibratoType = bytes[VIBRATO_TYPE_AT];
+		extra.vibratoSweep = bytes[VIBRATO_SWEEP_AT];
+		extra.vibratoDepth = bytes[VIBRATO_DEPTH_AT];
+		extra.vibratoRate = bytes[VIBRATO_RATE_AT];
+		extra.fadeout = LittleEndian::GET_WORD(bytes + FADEOUT_AT);
 	}
 
 	// One event of the packed pattern data: a mask byte with bit 7 set names
@@ -228,8 +209,8 @@ namespace
 
 	void convertSample(const qb_ubyte* record, const InstrumentExtra& instrument, qb_uword envelope, TXMSample& sample)
 	{
-		XModule::convertXMSampleHeader(record, sample);
-		sample.flags = SAMPLE_FLAGS;
+		LoaderToolkit::convertXMSampleHeader(record, sample);
+		sample.flags = TXMSample::FLAGS_DEFAULT;
 		sample.volumeEnvelope = envelope;
 		sample.panningEnvelope = envelope;
 		sample.vibratoType = instrument.vibratoType;
@@ -258,6 +239,14 @@ namespace
 		sample.loopLength /= 2;
 	}
 
+	// Where one of an instrument's sample headers went: its sample in the
+	// song, or -1 when it was dropped (its data is passed over).
+	struct FileSample
+	{
+		qb_sint32 slot;
+		qb_uint64 droppedBytes;
+	};
+
 	class XMReader
 	{
 	public:
@@ -280,6 +269,8 @@ namespace
 		qb_uword version;
 		qb_uint32 instrumentsRead;
 		qb_uint32 instrumentsWithSamples;
+		// Per instrument, its sample headers in file order.
+		std::vector<std::vector<FileSample>> fileSamples;
 
 		qb_sint32 readSongHeader();
 		void storeSongHeader(const FileHeader& fileHeader, const SongHeader& song);
@@ -294,7 +285,8 @@ namespace
 		qb_sint32 truncatedInstrument() const;
 		qb_sint32 oversizedInstrument() const;
 		void storeInstrument(qb_uint32 index, const InstrumentHeader& record);
-		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders);
+		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count);
+		bool isADPCM(const TXMSample& sample) const;
 		void addNameToMessage(const TXMSample& sample);
 		qb_sint32 readSampleData(qb_uint32 index);
 		qb_sint32 readSample(qb_uint32 slot);
@@ -378,9 +370,9 @@ namespace
 	void XMReader::storeSongHeader(const FileHeader& fileHeader, const SongHeader& song)
 	{
 		std::memcpy(header.signature, fileHeader.signature, SIGNATURE_SIZE);
-		std::memcpy(header.title, fileHeader.title, SONG_NAME_SIZE);
+		std::memcpy(header.title, fileHeader.title, TITLE_SIZE);
 		header.titleTerminator = 0;
-		std::memcpy(header.tracker, fileHeader.tracker, SONG_NAME_SIZE);
+		std::memcpy(header.tracker, fileHeader.tracker, TITLE_SIZE);
 		header.version = fileHeader.version;
 		header.headerSize = fileHeader.headerSize - HEADER_SIZE_FIELD;
 		header.orderCount = song.orderCount < XModule::MAX_ORDERS ? song.orderCount : (qb_uword)XModule::MAX_ORDERS;
@@ -393,9 +385,9 @@ namespace
 		header.speed = song.speed;
 		header.tempo = song.tempo;
 		std::memcpy(header.orders, song.orders, ORDER_TABLE_SIZE);
-		header.flags = 0xF0;
+		header.flags = TModuleHeader::FLAGS_FASTTRACKER2;
 		header.reserved = HEADER_RESERVED_VALUE;
-		std::memset(header.panning, 128, XM_CHANNELS);
+		std::memset(header.panning, 128, CHANNELS);
 		header.mainVolume = 255;
 	}
 
@@ -444,7 +436,7 @@ namespace
 			{
 				qb_ubyte event[EVENT_SIZE];
 				readEvent(cursor, event);
-				XModule::convertXMEvent(event, pattern.cell(row, channel));
+				LoaderToolkit::convertXMEvent(event, pattern.cellAt(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -530,20 +522,22 @@ namespace
 
 		InstrumentHeader record;
 		decodeInstrumentHeader(head, record);
-		if (record.sampleCount > SAMPLE_SLOTS)
+		if (record.sampleCount > FILE_SAMPLE_HEADERS)
 			return MODULE_LOAD_MALFORMED;
 		qb_uint32 sampleHeaderCount = full ? record.sampleCount : 0;
-		qb_ubyte sampleHeaders[SAMPLE_SLOTS * SAMPLE_HEADER_SIZE];
+		qb_ubyte sampleHeaders[FILE_SAMPLE_HEADERS * SAMPLE_HEADER_SIZE];
 		if (!file.readRecord(sampleHeaders, sampleHeaderCount * SAMPLE_HEADER_SIZE))
 			return truncatedInstrument();
 
 		storeInstrument(index, record);
 		instrumentsRead = index + 1;
+		fileSamples.resize(instrumentsRead);
+		fileSamples[index].clear();
 		if (sampleHeaderCount == 0)
 			return MODULE_LOAD_OK;
 		InstrumentExtra extra;
 		decodeInstrumentExtra(extraBytes, extra);
-		return storeSamples(index, extra, sampleHeaders);
+		return storeSamples(index, extra, sampleHeaders, sampleHeaderCount);
 	}
 
 	void XMReader::storeInstrument(qb_uint32 index, const InstrumentHeader& record)
@@ -552,13 +546,13 @@ namespace
 		instrument.headerSize = record.size;
 		std::memcpy(instrument.name, record.name, NAME_SIZE);
 		instrument.type = record.type;
-		instrument.sampleCount = record.sampleCount;
+		instrument.sampleCount = (qb_uword)std::min<qb_uint32>(record.sampleCount, SAMPLE_SLOTS);
 		instrument.sampleHeaderSize = record.sampleHeaderSize;
 		for (qb_uint32 note = 0; note < NOTE_MAP_SIZE; note++)
 			instrument.sampleMap[note] = -1;
 	}
 
-	qb_sint32 XMReader::storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders)
+	qb_sint32 XMReader::storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count)
 	{
 		TEnvelope envelope;
 		convertEnvelope(extra.volume, envelope);
@@ -569,20 +563,37 @@ namespace
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		instrumentsWithSamples++;
 
+		// Up to 16 headers fill the slots as they stand; from more, the
+		// samples with data take the slots in file order, the rest are dropped.
 		TModuleInstrument& instrument = module.instruments[index];
-		qb_uint32 base = SAMPLE_SLOTS * index;
-		QB_ASSERT(base + instrument.sampleCount <= XModule::MAX_SAMPLES);
-		for (qb_uint32 k = 0; k < instrument.sampleCount; k++)
+		const qb_uint32 base = SAMPLE_SLOTS * index;
+		const bool onlyWithData = count > SAMPLE_SLOTS;
+		std::vector<FileSample>& layout = fileSamples[index];
+		qb_uint32 kept = 0;
+		for (qb_uint32 k = 0; k < count; k++)
 		{
-			convertSample(sampleHeaders + k * SAMPLE_HEADER_SIZE, extra, (qb_uword)instrumentsWithSamples, module.samples[base + k]);
-			addNameToMessage(module.samples[base + k]);
+			TXMSample sample{};
+			convertSample(sampleHeaders + k * SAMPLE_HEADER_SIZE, extra, (qb_uword)instrumentsWithSamples, sample);
+			addNameToMessage(sample);
+			if (onlyWithData && (sample.length == 0 || kept == SAMPLE_SLOTS))
+			{
+				const bool packed = isADPCM(sample) && sample.length > 0;
+				layout.push_back({-1, packed ? ADPCM_TABLE_SIZE + ((qb_uint64)sample.length + 1) / 2 : sample.length});
+				continue;
+			}
+			QB_ASSERT(base + kept < XModule::MAX_SAMPLES);
+			module.samples[base + kept] = sample;
+			layout.push_back({(qb_sint32)(base + kept), 0});
+			kept++;
 		}
+		instrument.sampleCount = (qb_uword)kept;
 
-		// A note naming a sample the instrument does not have plays its first.
+		// A note naming a sample the instrument does not have plays its
+		// first; one naming a dropped sample plays nothing.
 		for (qb_uint32 note = 0; note < NOTE_TABLE_SIZE; note++)
 		{
 			qb_uint32 number = extra.noteSamples[note];
-			instrument.sampleMap[note] = (qb_sword)(base + (number < instrument.sampleCount ? number : 0));
+			instrument.sampleMap[note] = (qb_sword)layout[number < count ? number : 0].slot;
 		}
 		for (qb_uint32 note = NOTE_TABLE_SIZE; note < NOTE_MAP_SIZE; note++)
 			instrument.sampleMap[note] = 0;
@@ -602,13 +613,25 @@ namespace
 		const TModuleInstrument& instrument = module.instruments[index];
 		if (instrument.headerSize <= INSTRUMENT_SHORT_HEADER_SIZE)
 			return MODULE_LOAD_OK;
-		for (qb_uint32 k = 0; k < instrument.sampleCount; k++)
+		for (const FileSample& sample : fileSamples[index])
 		{
-			qb_sint32 result = readSample(SAMPLE_SLOTS * index + k);
+			if (sample.slot < 0)
+			{
+				file.seek(file.pos() + (qb_uint32)std::min<qb_uint64>(sample.droppedBytes, file.bytesLeft()));
+				continue;
+			}
+			qb_sint32 result = readSample((qb_uint32)sample.slot);
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}
 		return MODULE_LOAD_OK;
+	}
+
+	// The marker only means ADPCM for 8-bit data of version 0x104; 16-bit
+	// data so marked is plain delta data.
+	bool XMReader::isADPCM(const TXMSample& sample) const
+	{
+		return version >= VERSION_104 && sample.hasADPCMMark() && !sample.is16Bit();
 	}
 
 	// Loads one sample's data and leaves the file right behind it. Lengths
@@ -616,11 +639,9 @@ namespace
 	qb_sint32 XMReader::readSample(qb_uint32 slot)
 	{
 		TXMSample& sample = module.samples[slot];
-		// The marker only means ADPCM for 8-bit data of version 0x104;
-		// 16-bit data so marked is plain delta data.
-		bool adpcm = version >= VERSION_104 && sample.reserved == ADPCM_MARKER && !sample.is16Bit();
-		if (sample.reserved == ADPCM_MARKER)
-			sample.reserved = 0;
+		bool adpcm = isADPCM(sample);
+		if (sample.hasADPCMMark())
+			sample.setADPCMMark(false);
 
 		qb_uint32 available = file.bytesLeft();
 		qb_uint32 dataBytes = sample.length;

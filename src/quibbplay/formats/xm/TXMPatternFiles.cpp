@@ -3,9 +3,12 @@
 // Both files are a marker word 1, a row count 1..256 and rows x 160 bytes:
 // 32 events a row for a pattern, one event a row followed by zero bytes for
 // a track.
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/TXMPattern.h"
 
 #include "quibbplay/formats/PatternConversion.h"
+#include "quibbplay/formats/xm/XMLayout.h"
+#include "quibbplay/core/AllocationFaults.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
@@ -18,11 +21,11 @@ namespace
 {
 	const qb_uword FILE_MARKER = 1;
 	const qb_uint32 FILE_CHANNELS = 32;
-	const qb_uint32 EVENT_SIZE = 5;
+	const qb_uint32 EVENT_SIZE = XMLayout::EVENT_SIZE;
 	const qb_uint32 FILE_ROW_SIZE = FILE_CHANNELS * EVENT_SIZE;
 	const qb_uint32 MAX_FILE_ROWS = 256;
 	const qb_ubyte EDITOR_EFFECT_COLUMNS = 2;
-	const qb_uint32 CELL_SIZE = 6;
+	const qb_uint32 CELL_SIZE = TXMCell::size(EDITOR_EFFECT_COLUMNS);
 
 	static_assert(sizeof(TXMEvent) == EVENT_SIZE, "events are written as they are");
 
@@ -110,7 +113,7 @@ bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)
 		return false;
 	const qb_uint32 events = fileRows * FILE_CHANNELS;
 	qb_ubyte* bytes = new (std::nothrow) qb_ubyte[events * EVENT_SIZE];
-	qb_ubyte* cells = new (std::nothrow) qb_ubyte[events * CELL_SIZE];
+	qb_ubyte* cells = AllocationFaults::allocateBytes(events * CELL_SIZE);
 	if (!bytes || !cells)
 	{
 		delete[] bytes;
@@ -120,7 +123,7 @@ bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)
 	// Bytes the file lacks count as empty events.
 	file.readRecord(bytes, events * EVENT_SIZE);
 	for (qb_uint32 i = 0; i < events; i++)
-		XModule::convertXMEvent(bytes + i * EVENT_SIZE, cells + i * CELL_SIZE);
+		LoaderToolkit::convertXMEvent(bytes + i * EVENT_SIZE, TXMCell(cells + i * CELL_SIZE));
 	delete[] bytes;
 
 	freeData();
@@ -146,7 +149,7 @@ bool TXMPattern::loadExtendedTrack(const SYSCHAR* fileName, qb_uint32 channel)
 	{
 		qb_ubyte* target = cell(row, channel);
 		if (row < used)
-			XModule::convertXMEvent(track + row * EVENT_SIZE, target);
+			LoaderToolkit::convertXMEvent(track + row * EVENT_SIZE, TXMCell(target));
 		else
 			std::memset(target, 0, CELL_SIZE);
 	}

@@ -2,6 +2,8 @@
 
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/SafeSave.h"
+#include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/SampleBlock.h"
 #include "quibbplay/core/XMFile.h"
 
@@ -24,19 +26,23 @@ namespace
 	const qb_uint32 XI_TERMINATOR = 43;
 	const qb_uint32 XI_TRACKER = 44;
 	const qb_uint32 XI_VERSION_AT = 64;
+	// The XM instrument settings, from the note table on.
 	const qb_uint32 XI_NOTE_MAP = 66;
-	const qb_uint32 XI_VOLUME_POINTS = 162;
-	const qb_uint32 XI_PANNING_POINTS = 210;
-	const qb_uint32 XI_ENVELOPE_BYTES = 258;
-	const qb_uint32 XI_VIBRATO = 268;
-	const qb_uint32 XI_FADEOUT = 272;
-	const qb_uint32 XI_RESERVED_WORD = 274;
-	const qb_uint32 XI_RESERVED = 276;
-	const qb_uint32 XI_SAMPLE_COUNT = 296;
-	const qb_uint32 XI_ENVELOPE_POINTS = 12;
+	const qb_uint32 XI_VOLUME_POINTS = XI_NOTE_MAP + XMLayout::VOLUME_POINTS_AT;
+	const qb_uint32 XI_PANNING_POINTS = XI_NOTE_MAP + XMLayout::PANNING_POINTS_AT;
+	const qb_uint32 XI_ENVELOPE_BYTES = XI_NOTE_MAP + XMLayout::ENVELOPE_SETTINGS_AT;
+	const qb_uint32 XI_VIBRATO_TYPE = XI_NOTE_MAP + XMLayout::VIBRATO_TYPE_AT;
+	const qb_uint32 XI_VIBRATO_SWEEP = XI_NOTE_MAP + XMLayout::VIBRATO_SWEEP_AT;
+	const qb_uint32 XI_VIBRATO_DEPTH = XI_NOTE_MAP + XMLayout::VIBRATO_DEPTH_AT;
+	const qb_uint32 XI_VIBRATO_RATE = XI_NOTE_MAP + XMLayout::VIBRATO_RATE_AT;
+	const qb_uint32 XI_FADEOUT = XI_NOTE_MAP + XMLayout::FADEOUT_AT;
+	// The XM instrument's 22 reserved bytes: a word, then 20 bytes.
+	const qb_uint32 XI_RESERVED_WORD = XI_NOTE_MAP + XMLayout::INSTRUMENT_RESERVED_AT;
+	const qb_uint32 XI_RESERVED = XI_RESERVED_WORD + 2;
+	const qb_uint32 XI_SAMPLE_COUNT = XI_NOTE_MAP + XMLayout::INSTRUMENT_EXTRA_SIZE;
 	const qb_ubyte XI_MAX_NOTE_SAMPLE = 15;
 
-	const qb_uint32 XI_SAMPLE_HEADER_SIZE = 40;
+	const qb_uint32 XI_SAMPLE_HEADER_SIZE = XMLayout::SAMPLE_HEADER_SIZE;
 
 	// GF1 patch: one instrument, one layer, then a header and data for each
 	// sample.
@@ -99,16 +105,16 @@ namespace
 
 	void readEnvelope(const qb_ubyte* points, TEnvelope& envelope)
 	{
-		for (qb_uint32 i = 0; i < XI_ENVELOPE_POINTS; i++)
+		for (qb_uint32 i = 0; i < XMLayout::ENVELOPE_POINTS; i++)
 		{
-			envelope.points[i].x = LittleEndian::GET_WORD(points + i * 4);
-			envelope.points[i].y = (qb_uword)(LittleEndian::GET_WORD(points + i * 4 + 2) * 4);
+			envelope.points[i].x = LittleEndian::GET_WORD(points + i * XMLayout::ENVELOPE_POINT_SIZE);
+			envelope.points[i].y = (qb_uword)(LittleEndian::GET_WORD(points + i * XMLayout::ENVELOPE_POINT_SIZE + 2) * 4);
 		}
 	}
 
 	void writeEnvelope(XMFile& file, const TEnvelope& envelope)
 	{
-		for (qb_uint32 i = 0; i < XI_ENVELOPE_POINTS; i++)
+		for (qb_uint32 i = 0; i < XMLayout::ENVELOPE_POINTS; i++)
 		{
 			file.writeWord(envelope.points[i].x);
 			file.writeWord((qb_uword)(envelope.points[i].y / 4));
@@ -289,10 +295,10 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 	volumeEnvelope.type = envelopeBytes[8];
 	panningEnvelope.type = envelopeBytes[9];
 
-	vibratoType = header[XI_VIBRATO];
-	vibratoSweep = header[XI_VIBRATO + 1];
-	vibratoDepth = (qb_ubyte)(header[XI_VIBRATO + 2] * 2);
-	vibratoRate = header[XI_VIBRATO + 3];
+	vibratoType = header[XI_VIBRATO_TYPE];
+	vibratoSweep = header[XI_VIBRATO_SWEEP];
+	vibratoDepth = (qb_ubyte)(header[XI_VIBRATO_DEPTH] * 2);
+	vibratoRate = header[XI_VIBRATO_RATE];
 	fadeout = (qb_uword)(LittleEndian::GET_WORD(header + XI_FADEOUT) * 2);
 	reservedWord = LittleEndian::GET_WORD(header + XI_RESERVED_WORD);
 	std::memcpy(reserved, header + XI_RESERVED, RESERVED_SIZE);
@@ -304,7 +310,7 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 		qb_ubyte record[XI_SAMPLE_HEADER_SIZE];
 		file.readRecord(record, XI_SAMPLE_HEADER_SIZE);
 		TXMSample& sample = samples[i];
-		XModule::convertXMSampleHeader(record, sample);
+		LoaderToolkit::convertXMSampleHeader(record, sample);
 		sample.fadeout = fadeout;
 		sample.vibratoType = vibratoType;
 		sample.vibratoSweep = vibratoSweep;
@@ -408,7 +414,7 @@ qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
 	file.write(noteMap, 1, NOTES);
 	writeEnvelope(file, volumeEnvelope);
 	writeEnvelope(file, panningEnvelope);
-	const qb_ubyte envelopeBytes[10] = {
+	const qb_ubyte envelopeBytes[XMLayout::ENVELOPE_SETTINGS_SIZE] = {
 		volumeEnvelope.pointCount, panningEnvelope.pointCount,
 		volumeEnvelope.sustainStart, volumeEnvelope.loopStart, volumeEnvelope.loopEnd,
 		panningEnvelope.sustainStart, panningEnvelope.loopStart, panningEnvelope.loopEnd,

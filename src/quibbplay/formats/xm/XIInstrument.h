@@ -10,6 +10,7 @@
 #ifndef QUIBBPLAY_XIINSTRUMENT_H
 #define QUIBBPLAY_XIINSTRUMENT_H
 
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 class XMFile;
@@ -18,10 +19,10 @@ class XIInstrument
 {
 public:
 	static constexpr qb_uint32 MAX_SAMPLES = 16;
-	static constexpr qb_uint32 NOTES = 96;
+	static constexpr qb_uint32 NOTES = XMLayout::NOTE_TABLE_SIZE;
 	static constexpr qb_uint32 SIGNATURE_SIZE = 21;
-	static constexpr qb_uint32 NAME_SIZE = 22;
-	static constexpr qb_uint32 TRACKER_NAME_SIZE = 20;
+	static constexpr qb_uint32 NAME_SIZE = XMLayout::NAME_SIZE;
+	static constexpr qb_uint32 TRACKER_NAME_SIZE = XMLayout::TRACKER_SIZE;
 	static constexpr qb_uint32 RESERVED_SIZE = 20;
 
 	bool ownsData;

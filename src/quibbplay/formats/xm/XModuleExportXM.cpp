@@ -7,6 +7,7 @@
 #include "quibbplay/model/XModule.h"
 
 #include "quibbplay/formats/PatternConversion.h"
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 
@@ -18,21 +19,12 @@ namespace
 {
 	const char XM_SIGNATURE[] = "Extended Module: ";
 	const char XM_TRACKER[] = "QuibbTracker        ";
-	const qb_uword XM_VERSION = 0x104;
-	const qb_uint32 XM_HEADER_SIZE = 276;
-	const qb_uint32 XM_TITLE_LENGTH = 20;
+	const qb_uword XM_VERSION = XMLayout::VERSION_104;
 	const qb_ubyte XM_TITLE_TERMINATOR = 0x1A;
-	const qb_uint32 XM_PATTERN_HEADER_SIZE = 9;
-	const qb_uint32 XM_MAX_PACKED_SIZE = 0xFFFF;
-	const qb_uint32 XM_EMPTY_INSTRUMENT_HEADER_SIZE = 29;
-	const qb_uint32 XM_INSTRUMENT_HEADER_SIZE = 263;
-	const qb_uint32 XM_SAMPLE_HEADER_SIZE = 40;
-	const qb_uint32 XM_NAME_LENGTH = 22;
-	const qb_uint32 XM_RESERVED_LENGTH = 22;
-	const qb_uint32 XM_NOTES = 96;
-	const qb_uint32 XM_ENVELOPE_POINTS = 12;
-	const qb_uint32 XM_MAX_INSTRUMENT_SAMPLES = XModule::MAX_XM_INSTRUMENT_SAMPLES;
-	const qb_uint32 PACKED_EVENT_MAX = 5;
+	// A packed event never takes more bytes than an unpacked one.
+	const qb_uint32 PACKED_EVENT_MAX = XMLayout::EVENT_SIZE;
+	// The sample type bits an XM file keeps.
+	const qb_ubyte XM_TYPE_BITS = TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_MASK;
 	const qb_ubyte CENTRE_PANNING = 0x80;
 	const qb_sint32 MIN_RELATIVE_NOTE = -96;
 	const qb_sint32 MAX_RELATIVE_NOTE = 95;
@@ -83,7 +75,7 @@ namespace
 		// At most the 12 points of an absent envelope.
 		void writeZeros(qb_uint32 size)
 		{
-			static const qb_ubyte zeros[XM_ENVELOPE_POINTS * 4] = {0};
+			static const qb_ubyte zeros[XMLayout::ENVELOPE_POINTS * XMLayout::ENVELOPE_POINT_SIZE] = {0};
 			QB_ASSERT(size <= sizeof(zeros));
 			writeBytes(zeros, size);
 		}
@@ -92,17 +84,17 @@ namespace
 		{
 			char converted[sizeof(header.title) + 1];
 			XModule::convertStr(converted, header.title, sizeof(header.title), true);
-			char title[XM_TITLE_LENGTH] = {0};
-			if (std::strlen(converted) <= XM_TITLE_LENGTH)
-				std::memcpy(title, header.title, XM_TITLE_LENGTH);
+			char title[XMLayout::TITLE_SIZE] = {0};
+			if (std::strlen(converted) <= XMLayout::TITLE_SIZE)
+				std::memcpy(title, header.title, XMLayout::TITLE_SIZE);
 			else
 			{
 				const char* start = converted;
 				while (*start && (qb_ubyte)*start <= 0x20)
 					start++;
-				std::memcpy(title, start, std::min<size_t>(std::strlen(start), XM_TITLE_LENGTH));
+				std::memcpy(title, start, std::min<size_t>(std::strlen(start), XMLayout::TITLE_SIZE));
 			}
-			writeBytes(title, XM_TITLE_LENGTH);
+			writeBytes(title, XMLayout::TITLE_SIZE);
 		}
 
 		void writeHeader()
@@ -112,7 +104,7 @@ namespace
 			file.writeByte(XM_TITLE_TERMINATOR);
 			writeBytes(XM_TRACKER, sizeof(XM_TRACKER) - 1);
 			file.writeWord(XM_VERSION);
-			file.writeDword(XM_HEADER_SIZE);
+			file.writeDword(XMLayout::HEADER_SIZE);
 			file.writeWord(header.orderCount);
 			file.writeWord(header.restartPosition);
 			file.writeWord((qb_uword)channelCount);
@@ -144,11 +136,11 @@ namespace
 				{
 					for (qb_uint32 channel = 0; channel < channels; channel++)
 					{
-						const qb_ubyte* cell = pattern.cell(row, channel);
-						if (cell[1])
-							lastInstrument[channel] = cell[1];
+						const TXMConstCell cell = pattern.cellAt(row, channel);
+						if (cell.instrument())
+							lastInstrument[channel] = cell.instrument();
 						const qb_ubyte instrument = lastInstrument[channel];
-						const qb_ubyte note = cell[0];
+						const qb_ubyte note = cell.note();
 						if (!instrument || note == 0 || note > XModule::NOTE_LAST)
 							continue;
 						highest[instrument - 1] = std::max<qb_sint32>(highest[instrument - 1], note);
@@ -159,7 +151,7 @@ namespace
 
 			for (qb_uint32 i = 0; i < instrumentCount; i++)
 			{
-				const qb_sint32 excess = highest[i] > (qb_sint32)XM_NOTES ? highest[i] - (qb_sint32)XM_NOTES : 0;
+				const qb_sint32 excess = highest[i] > (qb_sint32)XMLayout::NOTE_TABLE_SIZE ? highest[i] - (qb_sint32)XMLayout::NOTE_TABLE_SIZE : 0;
 				if (excess < lowest[i])
 					workBuffers.noteShift[i] = -excess;
 			}
@@ -180,9 +172,9 @@ namespace
 				const qb_uint32 size = packPattern(grid.data(), packed.data(), rows, channelCount);
 				// The packed length has 16 bits in the file; a pattern that
 				// needs more cannot be stored.
-				if (size > XM_MAX_PACKED_SIZE)
+				if (size > XMLayout::MAX_PACKED_SIZE)
 					return false;
-				file.writeDword(XM_PATTERN_HEADER_SIZE);
+				file.writeDword(XMLayout::PATTERN_HEADER_SIZE);
 				file.writeByte(0);
 				file.writeWord((qb_uword)rows);
 				file.writeWord((qb_uword)size);
@@ -207,9 +199,9 @@ namespace
 
 		std::vector<qb_sint32> nativeSamples(qb_uint32 instrument) const
 		{
-			const qb_sint32 first = (qb_sint32)(instrument * XM_MAX_INSTRUMENT_SAMPLES);
+			const qb_sint32 first = (qb_sint32)(instrument * XModule::MAX_XM_INSTRUMENT_SAMPLES);
 			qb_sint32 count = 0;
-			for (qb_sint32 k = 0; k < (qb_sint32)XM_MAX_INSTRUMENT_SAMPLES; k++)
+			for (qb_sint32 k = 0; k < (qb_sint32)XModule::MAX_XM_INSTRUMENT_SAMPLES; k++)
 			{
 				const TXMSample& sample = module.samples[first + k];
 				if (XModule::hasName(sample.name, sizeof(sample.name), true) || sample.length)
@@ -227,7 +219,7 @@ namespace
 		{
 			std::vector<qb_sint32> list;
 			std::vector<qb_uint32> notes;
-			for (qb_uint32 note = 0; note < XM_NOTES; note++)
+			for (qb_uint32 note = 0; note < XMLayout::NOTE_TABLE_SIZE; note++)
 			{
 				const qb_sint32 sample = mappedSample(instrument, note);
 				if (sample < 0 || sample >= (qb_sint32)XModule::MAX_SAMPLES)
@@ -243,14 +235,14 @@ namespace
 				}
 				notes[at]++;
 			}
-			if (list.size() > XM_MAX_INSTRUMENT_SAMPLES)
+			if (list.size() > XModule::MAX_XM_INSTRUMENT_SAMPLES)
 			{
 				std::vector<size_t> order(list.size());
 				for (size_t k = 0; k < order.size(); k++)
 					order[k] = k;
 				std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return notes[a] > notes[b]; });
 				std::vector<qb_sint32> kept;
-				for (size_t k = 0; k < XM_MAX_INSTRUMENT_SAMPLES; k++)
+				for (size_t k = 0; k < XModule::MAX_XM_INSTRUMENT_SAMPLES; k++)
 					kept.push_back(list[order[k]]);
 				list.swap(kept);
 			}
@@ -263,9 +255,9 @@ namespace
 		// sample of the nearest note that did.
 		void buildNoteMap(qb_uint32 instrument, const std::vector<qb_sint32>& list, qb_ubyte* noteMap) const
 		{
-			qb_sint32 position[XM_NOTES];
-			bool dropped[XM_NOTES];
-			for (qb_uint32 note = 0; note < XM_NOTES; note++)
+			qb_sint32 position[XMLayout::NOTE_TABLE_SIZE];
+			bool dropped[XMLayout::NOTE_TABLE_SIZE];
+			for (qb_uint32 note = 0; note < XMLayout::NOTE_TABLE_SIZE; note++)
 			{
 				const qb_sint32 sample = mappedSample(instrument, note);
 				const auto at = std::find(list.begin(), list.end(), sample);
@@ -273,17 +265,17 @@ namespace
 				dropped[note] = at == list.end() && !isNativeLayout() && sample >= 0 &&
 					sample < (qb_sint32)XModule::MAX_SAMPLES && module.samples[sample].data && module.samples[sample].length;
 			}
-			for (qb_sint32 note = 0; note < (qb_sint32)XM_NOTES; note++)
+			for (qb_sint32 note = 0; note < (qb_sint32)XMLayout::NOTE_TABLE_SIZE; note++)
 			{
 				noteMap[note] = position[note] < 0 ? 0 : (qb_ubyte)position[note];
 				if (!dropped[note])
 					continue;
-				for (qb_sint32 distance = 1; distance < (qb_sint32)XM_NOTES; distance++)
+				for (qb_sint32 distance = 1; distance < (qb_sint32)XMLayout::NOTE_TABLE_SIZE; distance++)
 				{
 					const qb_sint32 below = note - distance;
 					const qb_sint32 above = note + distance;
 					const qb_sint32 nearest = below >= 0 && position[below] >= 0 ? below :
-						(above < (qb_sint32)XM_NOTES && position[above] >= 0 ? above : -1);
+						(above < (qb_sint32)XMLayout::NOTE_TABLE_SIZE && position[above] >= 0 ? above : -1);
 					if (nearest >= 0)
 					{
 						noteMap[note] = (qb_ubyte)position[nearest];
@@ -313,20 +305,20 @@ namespace
 		// stepped in 8.8 fixed point.
 		static qb_uint32 envelopeStep(const TEnvelope* envelope)
 		{
-			if (!envelope || envelope->pointCount <= XM_ENVELOPE_POINTS)
+			if (!envelope || envelope->pointCount <= XMLayout::ENVELOPE_POINTS)
 				return 256;
-			return (qb_uint32)envelope->pointCount * 256 / XM_ENVELOPE_POINTS;
+			return (qb_uint32)envelope->pointCount * 256 / XMLayout::ENVELOPE_POINTS;
 		}
 
 		void writeEnvelopePoints(const TEnvelope* envelope)
 		{
 			if (!envelope)
 			{
-				writeZeros(XM_ENVELOPE_POINTS * 4);
+				writeZeros(XMLayout::ENVELOPE_POINTS * XMLayout::ENVELOPE_POINT_SIZE);
 				return;
 			}
 			const qb_uint32 step = envelopeStep(envelope);
-			for (qb_uint32 k = 0, position = 0; k < XM_ENVELOPE_POINTS; k++, position += step)
+			for (qb_uint32 k = 0, position = 0; k < XMLayout::ENVELOPE_POINTS; k++, position += step)
 			{
 				const TEnvelopePoint& point = envelope->points[position >> 8];
 				file.writeWord(point.x);
@@ -341,12 +333,12 @@ namespace
 			const qb_uint32 step = envelopeStep(envelope);
 			if (step == 256)
 				return point;
-			return (qb_ubyte)std::min<qb_uint32>(((qb_uint32)point * 256 + step / 2) / step, XM_ENVELOPE_POINTS - 1);
+			return (qb_ubyte)std::min<qb_uint32>(((qb_uint32)point * 256 + step / 2) / step, XMLayout::ENVELOPE_POINTS - 1);
 		}
 
 		void writeEnvelopeSettings(const TEnvelope* volume, const TEnvelope* panning)
 		{
-			const auto pointCount = [](const TEnvelope* e) { return e ? std::min<qb_uint32>(e->pointCount, XM_ENVELOPE_POINTS) : 0; };
+			const auto pointCount = [](const TEnvelope* e) { return e ? std::min<qb_uint32>(e->pointCount, XMLayout::ENVELOPE_POINTS) : 0; };
 			file.writeByte((qb_ubyte)pointCount(volume));
 			file.writeByte((qb_ubyte)pointCount(panning));
 			for (const TEnvelope* envelope : {volume, panning})
@@ -361,8 +353,8 @@ namespace
 
 		void writeEmptyInstrument(const TModuleInstrument& instrument)
 		{
-			file.writeDword(XM_EMPTY_INSTRUMENT_HEADER_SIZE);
-			writeBytes(instrument.name, XM_NAME_LENGTH);
+			file.writeDword(XMLayout::INSTRUMENT_SHORT_HEADER_SIZE);
+			writeBytes(instrument.name, XMLayout::NAME_SIZE);
 			file.writeByte(0);
 			file.writeWord(0);
 		}
@@ -377,15 +369,15 @@ namespace
 				return;
 			}
 
-			file.writeDword(XM_INSTRUMENT_HEADER_SIZE);
-			writeBytes(instrument.name, XM_NAME_LENGTH);
+			file.writeDword(XMLayout::INSTRUMENT_FULL_SIZE);
+			writeBytes(instrument.name, XMLayout::NAME_SIZE);
 			file.writeByte(0);
 			file.writeWord((qb_uword)list.size());
-			file.writeDword(XM_SAMPLE_HEADER_SIZE);
+			file.writeDword(XMLayout::SAMPLE_HEADER_SIZE);
 
-			qb_ubyte noteMap[XM_NOTES];
+			qb_ubyte noteMap[XMLayout::NOTE_TABLE_SIZE];
 			buildNoteMap(index, list, noteMap);
-			writeBytes(noteMap, XM_NOTES);
+			writeBytes(noteMap, XMLayout::NOTE_TABLE_SIZE);
 
 			const TEnvelope* volume = instrumentEnvelope(XModule::EnvelopeVolume, list);
 			const TEnvelope* panning = instrumentEnvelope(XModule::EnvelopePanning, list);
@@ -400,7 +392,7 @@ namespace
 			file.writeByte(first.vibratoRate);
 			const bool ownFadeout = (instrument.flags & TModuleInstrument::FLAG_OWN_FADEOUT) != 0;
 			file.writeWord((qb_uword)((ownFadeout ? instrument.fadeout : first.fadeout) / 2));
-			writeZeros(XM_RESERVED_LENGTH);
+			writeZeros(XMLayout::INSTRUMENT_RESERVED_SIZE);
 
 			for (qb_sint32 sample : list)
 				writeSampleHeader(index, module.samples[sample]);
@@ -433,11 +425,12 @@ namespace
 			const bool ownPanning = (sample.flags & TXMSample::FLAG_SET_PANNING) != 0;
 			file.writeByte(toXMVolume(sample.volume));
 			file.writeByte((qb_ubyte)finetune);
-			file.writeByte(sample.type & (bothLoopBits ? 0x12 : 0x13));
+			// Both loop bits (a file's loop kind 3) are written as ping-pong.
+			file.writeByte(sample.type & (bothLoopBits ? XM_TYPE_BITS & ~TXMSample::TYPE_LOOP_FORWARD : XM_TYPE_BITS));
 			file.writeByte(ownPanning ? sample.panning : CENTRE_PANNING);
 			file.writeByte((qb_ubyte)writtenNote);
 			file.writeByte(0);
-			writeBytes(sample.name, XM_NAME_LENGTH);
+			writeBytes(sample.name, XMLayout::NAME_SIZE);
 		}
 
 		// The song message as a "text" chunk after the last instrument, so
@@ -498,7 +491,7 @@ qb_sint32 XModule::saveExtendedModule(const SYSCHAR* fileName)
 
 	header.titleTerminator = XM_TITLE_TERMINATOR;
 	header.version = XM_VERSION;
-	header.headerSize = XM_HEADER_SIZE;
+	header.headerSize = XMLayout::HEADER_SIZE;
 
 	XMExport writer(*this, file);
 	if (!writer.write())

@@ -62,7 +62,8 @@ TEST(LoaderIT, HeaderFields)
 	EXPECT_EQ(module.header.speed, 4);
 	EXPECT_EQ(module.header.tempo, 140);
 	EXPECT_EQ(module.header.relativeNoteOffset, -12);
-	EXPECT_EQ(module.header.flags, 0x11484u | 0x2000 | 0x4000);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_IMPULSE_TRACKER | TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SHARE_COLUMN_1 | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY |
+		TModuleHeader::FLAG_IT_NEW_EFFECTS | TModuleHeader::FLAG_IT_SEPARATE_GXX_MEMORY);
 	EXPECT_EQ(module.header.orderCount, 3) << "up to the first 255";
 	EXPECT_EQ(module.header.orders[1], 254) << "skip markers stay until validation";
 	EXPECT_EQ(module.header.channelCount, 4);
@@ -72,7 +73,7 @@ TEST(LoaderIT, HeaderFields)
 	it.flags = 0x10 | 0x20;
 	it.globalVolume = 200;
 	ASSERT_EQ(readBytes<LoaderIT>(module, it.build()), 0);
-	EXPECT_EQ(module.header.flags, 0x11484u | 0x8000);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_IMPULSE_TRACKER | TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SHARE_COLUMN_1 | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_IT_COMPATIBLE_GXX);
 	EXPECT_EQ(module.header.frequencyTable, 0);
 	EXPECT_EQ(module.header.mainVolume, 255);
 }
@@ -144,7 +145,7 @@ TEST(LoaderIT, NewLayoutInstruments)
 	const TModuleInstrument& piano = module.instruments[0];
 	EXPECT_EQ(std::string(piano.name, 5), "piano");
 	EXPECT_EQ(piano.name[5], ' ');
-	EXPECT_EQ(piano.flags, 0x0F | (2 << 4) | (1 << 6)) << "a duplicate check action above 3 counts as 0";
+	EXPECT_EQ(piano.flags, TModuleInstrument::FLAGS_IT | (2 << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) | (1 << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT)) << "a duplicate check action above 3 counts as 0";
 	EXPECT_EQ(piano.fadeout, 6400);
 	EXPECT_EQ(module.instruments[1].fadeout, 0xFFFF) << "fadeout × 64 is capped";
 	EXPECT_EQ(piano.globalVolume, 128);
@@ -169,13 +170,13 @@ TEST(LoaderIT, NewLayoutInstruments)
 	const TEnvelope* volume = module.getEnvelope(XModule::EnvelopeVolume, piano.volumeEnvelope);
 	ASSERT_NE(volume, nullptr);
 	EXPECT_EQ(volume->pointCount, 3);
-	EXPECT_EQ(volume->type, 0x01 | 0x02) << "sustain on one point";
+	EXPECT_EQ(volume->type, TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN) << "sustain on one point";
 	EXPECT_EQ(volume->points[1].x, 10);
 	EXPECT_EQ(volume->points[1].y, 256);
 	EXPECT_EQ(volume->points[2].y, 128);
 	const TEnvelope* panning = module.getEnvelope(XModule::EnvelopePanning, piano.panningEnvelope);
 	ASSERT_NE(panning, nullptr);
-	EXPECT_EQ(panning->type, 0x01 | 0x04 | 0x10) << "loop and a sustain loop over two points";
+	EXPECT_EQ(panning->type, TEnvelope::TYPE_ON | TEnvelope::TYPE_LOOP | TEnvelope::TYPE_SUSTAIN_LOOP) << "loop and a sustain loop over two points";
 	EXPECT_EQ(panning->points[0].y, 0);
 	EXPECT_EQ(panning->points[1].y, 256);
 	EXPECT_EQ(panning->points[2].y, 128);
@@ -183,10 +184,23 @@ TEST(LoaderIT, NewLayoutInstruments)
 	EXPECT_EQ(panning->sustainEnd, 4);
 	const TEnvelope* pitch = module.getEnvelope(XModule::EnvelopePitch, piano.pitchEnvelope);
 	ASSERT_NE(pitch, nullptr);
-	EXPECT_EQ(pitch->type, 0x81) << "the filter envelope keeps its bit";
+	EXPECT_EQ(pitch->type, TEnvelope::TYPE_FILTER | TEnvelope::TYPE_ON) << "the filter envelope keeps its bit";
 	const TEnvelope* hostile = module.getEnvelope(XModule::EnvelopeVolume, 2);
 	EXPECT_EQ(hostile->points[0].y, 256) << "values beyond the range stay within 0..256";
 	EXPECT_EQ(hostile->points[1].y, 0);
+
+	// The samples the note maps name play with their instrument's
+	// envelopes and fade-out; sample 1, named by both, keeps the first's.
+	for (int index : {0, 2})
+	{
+		const TXMSample& sample = module.samples[index];
+		EXPECT_EQ(sample.volumeEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.panningEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.pitchEnvelope, 1) << "sample " << index + 1;
+		EXPECT_EQ(sample.fadeout, 6400) << "sample " << index + 1;
+	}
+	EXPECT_EQ(module.samples[1].volumeEnvelope, 0) << "named by no note map";
+	EXPECT_EQ(module.samples[1].fadeout, 0) << "named by no note map";
 	EXPECT_TRUE(songKeepsInvariants(module));
 }
 
@@ -208,7 +222,7 @@ TEST(LoaderIT, OldLayoutInstruments)
 	XModule module;
 	ASSERT_EQ(loadBytes(module, it.build()), 0);
 	const TModuleInstrument& old = module.instruments[0];
-	EXPECT_EQ(old.flags, 0x0F | (3 << 4) | (1 << 6));
+	EXPECT_EQ(old.flags, TModuleInstrument::FLAGS_IT | (3 << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) | (1 << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT));
 	EXPECT_EQ(old.fadeout, 12800);
 	EXPECT_EQ(old.globalVolume, 255);
 	EXPECT_EQ(old.filterCutoff, 0);
@@ -217,7 +231,7 @@ TEST(LoaderIT, OldLayoutInstruments)
 	const TEnvelope* volume = module.getEnvelope(XModule::EnvelopeVolume, old.volumeEnvelope);
 	ASSERT_NE(volume, nullptr);
 	EXPECT_EQ(volume->pointCount, 3) << "nodes end at tick 255";
-	EXPECT_EQ(volume->type, 0x01 | 0x04);
+	EXPECT_EQ(volume->type, TEnvelope::TYPE_ON | TEnvelope::TYPE_LOOP);
 	EXPECT_EQ(volume->points[2].x, 30);
 	EXPECT_EQ(volume->points[1].y, 128);
 	EXPECT_EQ(module.envelopeCount[XModule::EnvelopePanning], 0u);
@@ -255,10 +269,10 @@ TEST(LoaderIT, SampleFields)
 	ASSERT_EQ(loadBytes(module, it.build()), 0);
 	const TXMSample& s0 = module.samples[0];
 	EXPECT_EQ(s0.volume, 128);
-	EXPECT_EQ(s0.reserved, 64) << "global volume";
+	EXPECT_EQ(s0.globalVolume(), 64) << "global volume";
 	EXPECT_EQ(s0.panning, 255) << "bit 7 set: the sample's own panning";
-	EXPECT_EQ(s0.flags, 27);
-	EXPECT_EQ(s0.type, 1);
+	EXPECT_EQ(s0.flags, TXMSample::FLAGS_DEFAULT | TXMSample::FLAG_IT_MARKS);
+	EXPECT_EQ(s0.type, TXMSample::TYPE_LOOP_FORWARD);
 	EXPECT_EQ(s0.loopStart, 1u);
 	EXPECT_EQ(s0.loopLength, 2u);
 	EXPECT_EQ(s0.relativeNote, 12);
@@ -269,7 +283,7 @@ TEST(LoaderIT, SampleFields)
 	EXPECT_EQ(s0.vibratoType, 2);
 	const TXMSample& s1 = module.samples[1];
 	EXPECT_EQ(s1.panning, 128) << "bit 7 clear: no panning of its own";
-	EXPECT_EQ(s1.flags, 25);
+	EXPECT_EQ(s1.flags, TXMSample::FLAG_SET_VOLUME | TXMSample::FLAG_IT_MARKS);
 	EXPECT_EQ(s1.loopLength, 0u);
 	EXPECT_EQ(s1.type, 0) << "a loop that ends before it starts is none";
 	EXPECT_EQ(s1.vibratoType, 1);
@@ -543,10 +557,10 @@ TEST(LoaderIT, LimitsOfTheSong)
 
 	it = sampleModeIT();
 	it.samples[0].tag = "IMPX";
-	EXPECT_EQ(loadBytes(module, it.build()), -8);
+	EXPECT_EQ(loadBytes(module, it.build()), MODULE_LOAD_MALFORMED);
 	it = sampleModeIT();
 	it.flags = 0x0D;
 	it.instruments.push_back(ITInstrumentSpec());
 	it.instruments[0].tag = "IMPX";
-	EXPECT_EQ(loadBytes(module, it.build()), -8);
+	EXPECT_EQ(loadBytes(module, it.build()), MODULE_LOAD_MALFORMED);
 }

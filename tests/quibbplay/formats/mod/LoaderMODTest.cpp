@@ -1,10 +1,13 @@
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "support/ModBuilder.h"
+#include "support/ReaderFixtures.h"
 #include "support/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -53,8 +56,10 @@ TEST(LoaderMOD, ChannelIdsGiveChannelsAndReplayFlags)
 		int channels;
 		qb_uint32 flags;
 	};
-	const Case cases[] = {{"M.K.", 4, 0x200}, {"M!K!", 4, 0x200}, {"FLT4", 4, 0x200}, {"FLT8", 8, 0x200},
-		{"OKTA", 8, 0x200}, {"CD81", 8, 0x200}, {"1CHN", 1, 0}, {"8CHN", 8, 0}, {"9CHN", 9, 0},
+	const qb_uint32 PT = TModuleHeader::FLAG_PROTRACKER_RULES;
+	const qb_uint32 rules = PT | TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_PROTRACKER2_SWAP;
+	const Case cases[] = {{"M.K.", 4, PT}, {"M!K!", 4, PT}, {"FLT4", 4, PT}, {"FLT8", 8, PT},
+		{"OKTA", 8, PT}, {"CD81", 8, PT}, {"1CHN", 1, 0}, {"8CHN", 8, 0}, {"9CHN", 9, 0},
 		{"10CH", 10, 0}, {"32CH", 32, 0}};
 	for (const Case& c : cases)
 	{
@@ -63,7 +68,7 @@ TEST(LoaderMOD, ChannelIdsGiveChannelsAndReplayFlags)
 		XModule module;
 		ASSERT_EQ(loadBytes(module, mod.build()), 0) << c.id;
 		EXPECT_EQ(module.header.channelCount, c.channels) << c.id;
-		EXPECT_EQ(module.header.flags & 0xE00, c.flags) << c.id;
+		EXPECT_EQ(module.header.flags & rules, c.flags) << c.id;
 		EXPECT_EQ(module.patterns[0].channels, c.channels) << c.id;
 		EXPECT_EQ(cellOf(module, 0, 63, c.channels - 1)[0], 37) << c.id << ": the last cell of a plain pattern";
 	}
@@ -138,7 +143,7 @@ TEST(LoaderMOD, SampleFieldsAndLoopRules)
 	EXPECT_EQ(module.samples[1].finetune, -16);
 	EXPECT_EQ(module.samples[1].volume, 255) << "volumes above 64 are clamped";
 	EXPECT_EQ(module.samples[2].finetune, 112) << "only the low nibble counts";
-	EXPECT_EQ(module.samples[0].flags, 1);
+	EXPECT_EQ(module.samples[0].flags, TXMSample::FLAG_SET_VOLUME);
 	EXPECT_EQ(module.samples[0].panning, 128);
 	EXPECT_EQ(module.samples[0].relativeNote, 0);
 }
@@ -191,6 +196,13 @@ TEST(LoaderMOD, PatternCountComesFromAll128Orders)
 	EXPECT_EQ(module.header.patternCount, 3);
 	EXPECT_EQ(module.header.orderCount, 1);
 	EXPECT_EQ(cellOf(module, 2, 5, 0)[0], 37);
+
+	for (uint8_t length : {128, 129, 255})
+	{
+		mod.songLength = length;
+		ASSERT_EQ(readBytes<LoaderMOD>(module, mod.build()), 0);
+		EXPECT_EQ(module.header.orderCount, 128) << "a song length of " << (int)length << " ends at the order table's end";
+	}
 }
 
 TEST(LoaderMOD, AdpcmSamplesAndTheFiveByteProbe)
@@ -227,7 +239,7 @@ TEST(LoaderMOD, FifteenInstrumentFiles)
 	EXPECT_STREQ(module.header.tracker, "Soundtracker");
 	EXPECT_EQ(module.header.instrumentCount, 15);
 	EXPECT_EQ(module.header.channelCount, 4);
-	EXPECT_EQ(module.header.flags & 0x200, 0x200u);
+	EXPECT_EQ(module.header.flags & TModuleHeader::FLAG_PROTRACKER_RULES, TModuleHeader::FLAG_PROTRACKER_RULES);
 	EXPECT_EQ(module.header.patternCount, 2);
 	EXPECT_EQ(cellOf(module, 1, 0, 3), (std::vector<int>{49, 1, 0x0C, 128}));
 	EXPECT_EQ(valuesOf(module.samples[0]).size(), 8u);
@@ -240,7 +252,7 @@ TEST(LoaderMOD, AnalyserRunsOverTheConvertedCells)
 	mod.cell(1, 0, 428, 2, 0x3, 0x10);
 	XModule module;
 	ASSERT_EQ(loadBytes(module, mod.build()), 0);
-	EXPECT_EQ(module.header.flags & 0x800, 0x800u) << "an instrument change under tone portamento";
+	EXPECT_EQ(module.header.flags & TModuleHeader::FLAG_PROTRACKER2_SWAP, TModuleHeader::FLAG_PROTRACKER2_SWAP) << "an instrument change under tone portamento";
 }
 
 TEST(LoaderMOD, CutFiles)
@@ -271,7 +283,100 @@ TEST(LoaderMOD, CutFiles)
 	ModBuilder old("", 4);
 	old.addPattern();
 	cut = old.build();
-	cut.resize(590);
+	cut.resize(1623);
 	EXPECT_STREQ(identifyBytes(cut), "M15") << "recognised on the zero-filled header";
-	EXPECT_EQ(loadBytes(module, cut), -8) << "but too short to hold its own header";
+	EXPECT_EQ(loadBytes(module, cut), MODULE_LOAD_UNKNOWN_FORMAT) << "but too short to hold its pattern: no 15-instrument file";
+}
+
+// Recognised by structure: junk in the texts loads as it stands; what the
+// identification header cannot show (the file's size, cells past it)
+// refuses the file as unknown.
+TEST(LoaderMOD, FifteenInstrumentFilesByStructure)
+{
+	const std::vector<uint8_t> odd = readerFixtureBytes("MOD M15 odd texts");
+	XModule module;
+	ASSERT_EQ(loadBytes(module, odd), 0);
+	EXPECT_EQ(std::string(module.header.title), "odd\x01texts\x1F");
+	EXPECT_EQ(std::string(module.instruments[0].name), "\xFFloop");
+	EXPECT_EQ(std::string(module.instruments[1].name), "\x05plain");
+	EXPECT_EQ(std::string(module.instruments[3].name), "whole");
+	EXPECT_EQ(module.header.patternCount, 2);
+	EXPECT_EQ(module.header.sampleCount, 3);
+
+	ModBuilder mod("", 4);
+	mod.samples[0] = modSample("sample", 4);
+	mod.orders[0] = 1;
+	mod.addPattern().addPattern();
+	for (int row = 30; row < 47; row++)
+		mod.cell(row, 1, 0x123, 1, 0, 0);
+	const std::vector<uint8_t> foreign = mod.build();
+	EXPECT_STREQ(identifyBytes(foreign), "M15") << "pattern 1 lies past the identification header";
+	EXPECT_EQ(loadBytes(module, foreign), MODULE_LOAD_UNKNOWN_FORMAT) << "17 cells of no note's period";
+}
+
+// FLT8 stores each 8-channel pattern as two 4-channel patterns (channels
+// 0-3, then 4-7) and names them by even order entries.
+TEST(LoaderMOD, FLT8PatternPairs)
+{
+	ModBuilder mod("FLT8", 8);
+	mod.songLength = 3;
+	mod.orders[1] = 1;
+	mod.samples[0] = modSample("after the patterns", 2, 0, 64, 0, 0, {1, 2, 3, 4});
+	mod.addPattern().cell(0, 0, 856, 1, 0, 0).cell(63, 7, 428, 1, 0xC, 0x20);
+	mod.addPattern().cell(10, 3, 214, 1, 0, 0).cell(10, 4, 453, 1, 0, 0);
+	const std::vector<uint8_t> bytes = mod.build();
+	EXPECT_EQ(bytes[952 + 1], 2) << "the file names the second pair 2";
+	XModule module;
+	ASSERT_EQ(loadBytes(module, bytes), 0);
+	EXPECT_EQ(module.header.channelCount, 8);
+	EXPECT_EQ(module.header.patternCount, 2);
+	EXPECT_EQ(module.header.orders[1], 1);
+	EXPECT_EQ(module.header.flags & 0x200, 0x200u);
+	EXPECT_EQ(cellOf(module, 0, 0, 0), (std::vector<int>{37, 1, 0, 0}));
+	EXPECT_EQ(cellOf(module, 0, 63, 7), (std::vector<int>{49, 1, 0x0C, 128}));
+	EXPECT_EQ(cellOf(module, 1, 10, 3)[0], 61);
+	EXPECT_EQ(cellOf(module, 1, 10, 4)[0], 48);
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// "M.K." files with 8 channels: the size must be that of 8-channel
+// patterns, the restart byte 0 and every sample at finetune 0 and volume 64.
+TEST(LoaderMOD, MKFilesWithEightChannels)
+{
+	XModule module;
+	ASSERT_EQ(loadBytes(module, readerFixtureBytes("MOD M.K. 8 channels")), 0);
+	EXPECT_EQ(module.header.channelCount, 8);
+	EXPECT_EQ(module.header.patternCount, 2);
+	EXPECT_EQ(cellOf(module, 1, 63, 7), (std::vector<int>{37, 2, 0x0D, 0}));
+	EXPECT_EQ(valuesOf(module.samples[2]).size(), 32u) << "the samples follow the 8-channel patterns";
+
+	struct Case
+	{
+		std::string what;
+		std::function<void(ModBuilder&)> change;
+		size_t extraBytes;
+		int channels;
+	};
+	const Case cases[] = {
+		{"all guards pass", [](ModBuilder&) {}, 0, 8},
+		{"an odd byte after the samples", [](ModBuilder&) {}, 1, 8},
+		{"two bytes more", [](ModBuilder&) {}, 2, 4},
+		{"restart byte 127", [](ModBuilder& m) { m.restart = 127; }, 0, 4},
+		{"a sample at volume 63", [](ModBuilder& m) { m.samples[1].volume = 63; }, 0, 4},
+		{"a sample at finetune 1", [](ModBuilder& m) { m.samples[1].finetune = 1; }, 0, 4},
+		{"an empty sample at volume 0", [](ModBuilder& m) { m.samples[5].volume = 0; }, 0, 8},
+	};
+	for (const Case& c : cases)
+	{
+		ModBuilder mod("M.K.", 8);
+		mod.addPattern().cell(0, 7, 856, 1, 0, 0);
+		mod.samples[0] = modSample("a", 512);
+		mod.samples[1] = modSample("b", 512);
+		c.change(mod);
+		std::vector<uint8_t> bytes = mod.build();
+		bytes.resize(bytes.size() + c.extraBytes, 0);
+		ASSERT_EQ(loadBytes(module, bytes), 0) << c.what;
+		EXPECT_EQ(module.header.channelCount, c.channels) << c.what;
+		EXPECT_EQ(cellOf(module, 0, 0, c.channels - 1)[0], c.channels == 8 ? 37 : 0) << c.what;
+	}
 }

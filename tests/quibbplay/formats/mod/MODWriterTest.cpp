@@ -2,6 +2,7 @@
 #include "support/SampleTesting.h"
 #include "support/SongBuilder.h"
 #include "support/TempDirectory.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
@@ -131,10 +132,10 @@ TEST_F(MODWriter, TooManyChannelsLeaveAnExistingFileAlone)
 {
 	SongUnderTest s(34);
 	const std::string path = writeFileIn(dir, "song.mod", {'o', 'l', 'd'});
-	EXPECT_EQ(s.song.saveProtrackerModule(path.c_str()), -8);
+	EXPECT_EQ(s.song.saveProtrackerModule(path.c_str()), MODULE_LOAD_MALFORMED);
 	EXPECT_EQ(readFileBytes(path), Bytes({'o', 'l', 'd'}));
 	s.song.header.channelCount = 0;
-	EXPECT_EQ(s.song.saveProtrackerModule(dir.file("none.mod").c_str()), -8);
+	EXPECT_EQ(s.song.saveProtrackerModule(dir.file("none.mod").c_str()), MODULE_LOAD_MALFORMED);
 	EXPECT_FALSE(fileExists(dir.file("none.mod")));
 
 	SongUnderTest fits(4);
@@ -178,7 +179,7 @@ TEST_F(MODWriter, FinetuneVolumeAndLoops)
 	qb_sint32 nearest = 0;
 	for (int i = 1; i < 16; i++)
 	{
-		if (std::abs(XModule::sfinetunes[i] - XModule::getc4spd(0, 5)) < std::abs(XModule::sfinetunes[nearest] - XModule::getc4spd(0, 5)))
+		if (std::abs(LoaderToolkit::sfinetunes[i] - XModule::getc4spd(0, 5)) < std::abs(LoaderToolkit::sfinetunes[nearest] - XModule::getc4spd(0, 5)))
 			nearest = i;
 	}
 	const Case cases[] = {

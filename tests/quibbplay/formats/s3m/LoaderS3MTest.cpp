@@ -52,7 +52,7 @@ TEST(LoaderS3M, HeaderFields)
 	EXPECT_EQ(module.header.mainVolume, 128);
 	EXPECT_EQ(module.header.speed, 3);
 	EXPECT_EQ(module.header.tempo, 150);
-	EXPECT_EQ(module.header.flags, 0x406u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK);
 	EXPECT_EQ(module.header.frequencyTable, 0);
 	EXPECT_EQ(module.header.channelCount, 4);
 	const qb_ubyte panning[] = {64, 192, 64, 192};
@@ -62,11 +62,11 @@ TEST(LoaderS3M, HeaderFields)
 	// Scream Tracker 3.00 volume slides: by version or by the flag.
 	s3m.version = 0x1300;
 	ASSERT_EQ(loadBytes(module, s3m.build()), 0);
-	EXPECT_EQ(module.header.flags, 0x407u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 	s3m.version = 0x1320;
 	s3m.flags = 0x40;
 	ASSERT_EQ(loadBytes(module, s3m.build()), 0);
-	EXPECT_EQ(module.header.flags, 0x407u);
+	EXPECT_EQ(module.header.flags, TModuleHeader::FLAG_SCREAM_TRACKER3_RULES | TModuleHeader::FLAG_SCREAM_TRACKER_FAMILY | TModuleHeader::FLAG_NO_CUT_AT_FIRST_TICK | TModuleHeader::FLAG_SLIDES_ON_FIRST_TICK);
 }
 
 TEST(LoaderS3M, OrdersEndAtTheFirst255AndKeepSkipMarkers)
@@ -321,15 +321,15 @@ TEST(LoaderS3M, MalformedHeaders)
 	std::vector<uint8_t> bytes = s3m.build();
 	bytes[29] = 17;
 	XModule module;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "file type other than 16";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "file type other than 16";
 
 	bytes = s3m.build();
 	bytes[36] = 0x01;
 	bytes[37] = 0x01;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "257 patterns";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "257 patterns";
 
 	bytes = s3m.build();
 	bytes[32] = 0xFF;
 	bytes[33] = 0x7F;
-	EXPECT_EQ(loadBytes(module, bytes), -8) << "tables longer than the file";
+	EXPECT_EQ(loadBytes(module, bytes), MODULE_LOAD_MALFORMED) << "tables longer than the file";
 }

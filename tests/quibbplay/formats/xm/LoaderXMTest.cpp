@@ -110,7 +110,7 @@ TEST(LoaderXM, ReadsTheSongHeader)
 	EXPECT_EQ(header.frequencyTable, 1);
 	EXPECT_EQ(header.speed, 5);
 	EXPECT_EQ(header.tempo, 130);
-	EXPECT_EQ(header.flags, 0xF0u);
+	EXPECT_EQ(header.flags, TModuleHeader::FLAGS_FASTTRACKER2);
 	EXPECT_EQ(header.reserved, 119);
 	EXPECT_EQ(header.mainVolume, 255);
 	for (int channel = 0; channel < 32; channel++)
@@ -185,7 +185,7 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(lead.finetune, -16);
 	EXPECT_EQ(lead.panning, 100);
 	EXPECT_EQ(lead.relativeNote, 12);
-	EXPECT_EQ(lead.flags, 3);
+	EXPECT_EQ(lead.flags, TXMSample::FLAGS_DEFAULT);
 	EXPECT_EQ(lead.volumeEnvelope, 1);
 	EXPECT_EQ(lead.panningEnvelope, 1);
 	EXPECT_EQ(lead.vibratoType, 1);
@@ -200,7 +200,7 @@ TEST(LoaderXM, ReadsSampleSettingsAndData)
 	EXPECT_EQ(wide.length, 40u);
 	EXPECT_EQ(wide.loopStart, 4u);
 	EXPECT_EQ(wide.loopLength, 20u);
-	EXPECT_EQ(wide.type, 0x12);
+	EXPECT_EQ(wide.type, TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_PINGPONG);
 	EXPECT_EQ(wide.volume, 255);
 	EXPECT_EQ(wide.relativeNote, -12);
 	EXPECT_EQ(wide.volumeEnvelope, 2);
@@ -233,7 +233,7 @@ TEST(LoaderXM, BuildsEnvelopesWithFourfoldValues)
 	EXPECT_EQ(volume->sustainEnd, 0);
 	EXPECT_EQ(volume->loopStart, 1);
 	EXPECT_EQ(volume->loopEnd, 2);
-	EXPECT_EQ(volume->type, 7);
+	EXPECT_EQ(volume->type, TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN | TEnvelope::TYPE_LOOP);
 	EXPECT_EQ(volume->speed, 0);
 	const TEnvelope* panning = module->getEnvelope(XModule::EnvelopePanning, 1);
 	EXPECT_EQ(panning->pointCount, 2);
@@ -454,11 +454,15 @@ TEST(LoaderXM, HostileFieldsGiveAnErrorOrAConsistentSong)
 			MODULE_LOAD_OK, [](const XModule& m) { EXPECT_EQ(m.samples[0].loopLength, 24u); }},
 		{"sample header size 60 is read as 40", [](XMBuilder::Song& s) { s.instruments[1].sampleHeaderSizeField = 60; }, MODULE_LOAD_OK,
 			[](const XModule& m) { EXPECT_EQ(m.instruments[1].sampleHeaderSize, 60u); EXPECT_EQ(m.samples[17].length, 10u); }},
-		{"20 samples in an instrument", [](XMBuilder::Song& s) { s.instruments[1].samples.resize(20); }, MODULE_LOAD_MALFORMED, nullptr},
-		{"20 samples claimed without headers", [](XMBuilder::Song& s) {
+		{"33 samples in an instrument", [](XMBuilder::Song& s) { s.instruments[1].samples.resize(33); }, MODULE_LOAD_MALFORMED, nullptr},
+		{"33 samples claimed without headers", [](XMBuilder::Song& s) {
 				s.instruments[1].headerSizeField = 29;
-				s.instruments[1].sampleCountField = 20;
+				s.instruments[1].sampleCountField = 33;
 			}, MODULE_LOAD_MALFORMED, nullptr},
+		{"32 samples claimed without headers", [](XMBuilder::Song& s) {
+				s.instruments[1].headerSizeField = 29;
+				s.instruments[1].sampleCountField = 32;
+			}, MODULE_LOAD_OK, [](const XModule& m) { EXPECT_LE(m.instruments[1].sampleCount, 16); }},
 		{"1000 rows", [](XMBuilder::Song& s) { s.patterns[1].rows = 1000; }, MODULE_LOAD_MALFORMED, nullptr},
 		{"257 rows", [](XMBuilder::Song& s) { s.patterns[1].rows = 257; }, MODULE_LOAD_MALFORMED, nullptr},
 		{"256 rows", [](XMBuilder::Song& s) { s.patterns[1].rows = 256; }, MODULE_LOAD_OK,
@@ -514,4 +518,55 @@ TEST(LoaderXM, TruncatedFilesFailOrLoadConsistently)
 				ASSERT_TRUE(result == MODULE_LOAD_MALFORMED || result == MODULE_LOAD_UNKNOWN_FORMAT) << size << " bytes: " << result;
 		}
 	}
+}
+
+// Other trackers write up to 32 sample headers to an instrument: the song
+// keeps the first 16 that have data in its 16 slots, every data block is
+// passed (the next instrument reads its own), and the note map follows the
+// samples to their slots or to no sample.
+TEST(LoaderXM, InstrumentsWithMoreThan16SampleHeaders)
+{
+	for (qb_uword version : {0x104, 0x102})
+	{
+		SCOPED_TRACE(version);
+		XMBuilder::Song song = XMFixtures::manySampleHeaders();
+		song.version = version;
+		std::unique_ptr<XModule> module = loaded(song);
+		EXPECT_TRUE(songKeepsInvariants(*module));
+		const TModuleInstrument& many = module->instruments[0];
+		EXPECT_EQ(many.sampleCount, 5);
+		for (size_t slot = 0; slot < 5; slot++)
+		{
+			const XMBuilder::Sample& written = song.instruments[0].samples[XMFixtures::MANY_HEADERS_WITH_DATA[slot]];
+			EXPECT_EQ(valuesOf(module->samples[slot]), written.values) << "slot " << slot;
+			EXPECT_EQ(text(module->samples[slot].name, 22), written.name) << "slot " << slot;
+		}
+		EXPECT_EQ(module->samples[5].length, 0u);
+		EXPECT_EQ(many.sampleMap[0], 3) << "header 18";
+		EXPECT_EQ(many.sampleMap[24], 1) << "header 4";
+		EXPECT_EQ(many.sampleMap[48], -1) << "the empty header 3";
+		EXPECT_EQ(many.sampleMap[95], 4) << "header 22";
+		EXPECT_EQ(valuesOf(module->samples[16]), song.instruments[1].samples[0].values) << "the next instrument's data";
+		EXPECT_NE(std::string(module->message).find("header 3\r"), std::string::npos) << "every header's name joins the message";
+	}
+
+	// More than 16 with data: the first 16 are kept, the rest dropped.
+	XMBuilder::Song song = XMFixtures::manySampleHeaders();
+	std::vector<XMBuilder::Sample>& samples = song.instruments[0].samples;
+	samples.resize(20);
+	for (size_t k = 0; k < samples.size(); k++)
+		samples[k].values = std::vector<qb_sint32>(4 + k, (qb_sint32)k);
+	samples[17].reserved = 0xAD;
+	samples[17].lengthField = 10;
+	samples[17].rawData = std::vector<qb_ubyte>(16 + 5, 1);
+	// An empty header with the ADPCM mark holds no bytes, not even a table.
+	samples.resize(21);
+	samples[20].reserved = 0xAD;
+	std::unique_ptr<XModule> module = loaded(song);
+	EXPECT_TRUE(songKeepsInvariants(*module));
+	EXPECT_EQ(module->instruments[0].sampleCount, 16);
+	EXPECT_EQ(valuesOf(module->samples[15]), samples[15].values);
+	EXPECT_EQ(module->instruments[0].sampleMap[0], -1) << "header 18 was dropped";
+	EXPECT_EQ(module->instruments[0].sampleMap[24], 4);
+	EXPECT_EQ(valuesOf(module->samples[16]), song.instruments[1].samples[0].values) << "dropped data, ADPCM too, is passed";
 }

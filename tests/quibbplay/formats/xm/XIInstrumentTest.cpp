@@ -128,7 +128,7 @@ TEST_F(XIFiles, AFileWithTwoSamplesLoadsAndSavesUnchanged)
 	EXPECT_EQ(instrument.noteMap[48], 1);
 	EXPECT_EQ(instrument.volumeEnvelope.points[1].y, 63 * 4) << "envelope values on the 0..256 scale";
 	EXPECT_EQ(instrument.volumeEnvelope.pointCount, 6);
-	EXPECT_EQ(instrument.volumeEnvelope.type, 7);
+	EXPECT_EQ(instrument.volumeEnvelope.type, TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN | TEnvelope::TYPE_LOOP);
 	EXPECT_EQ(instrument.panningEnvelope.loopEnd, 1);
 	EXPECT_EQ(instrument.vibratoDepth, 10) << "stored doubled";
 	EXPECT_EQ(instrument.fadeout, 0x800) << "stored doubled";
@@ -216,10 +216,10 @@ TEST_F(XIFiles, WrongHeadersAreRefused)
 	for (const XIFile* file : {&wrongSignature, &noTerminator, &oldVersion})
 	{
 		XIInstrument instrument;
-		EXPECT_EQ(load(instrument, file->build()), -8);
+		EXPECT_EQ(load(instrument, file->build()), MODULE_LOAD_MALFORMED);
 	}
 	XIInstrument instrument;
-	EXPECT_EQ(instrument.load(dir.file("missing.xi").c_str()), -8);
+	EXPECT_EQ(instrument.load(dir.file("missing.xi").c_str()), MODULE_LOAD_MALFORMED);
 }
 
 TEST_F(XIFiles, CopiesOwnTheirBlocks)

@@ -138,7 +138,7 @@ TEST(XMWriterRoundTrip, WriterEdgeCasesAsTheReaderSeesThem)
 	EXPECT_EQ(reloaded.patterns[0].cell(1, 4)[0], 16);
 	EXPECT_EQ(reloaded.patterns[0].cell(0, 5)[0], 0);
 	const TXMSample& back = reloaded.samples[0];
-	EXPECT_EQ(back.type, 0x12);
+	EXPECT_EQ(back.type, TXMSample::TYPE_16BIT | TXMSample::TYPE_LOOP_PINGPONG);
 	EXPECT_EQ(back.relativeNote, 2 + 4);
 	EXPECT_EQ(valuesOf(back), valuesOf(sample));
 	const TEnvelope* written = reloaded.getEnvelope(XModule::EnvelopeVolume, back.volumeEnvelope);

@@ -1,0 +1,34 @@
+// A view of one pattern cell's bytes: the note, the instrument (1-based, 0
+// none) and, per effect column, an effect (ModuleEffectCodes) and its
+// operand. `Byte` is qb_ubyte for a cell that is changed, const qb_ubyte for
+// one that is only read.
+#ifndef QUIBBPLAY_TXMCELL_H
+#define QUIBBPLAY_TXMCELL_H
+
+#include "quibbplay/core/BasicTypes.h"
+
+template <typename Byte>
+class TXMCellView
+{
+public:
+	// Bytes before the first effect column, and bytes of one column.
+	static constexpr qb_uint32 HEAD_SIZE = 2;
+	static constexpr qb_uint32 COLUMN_SIZE = 2;
+
+	explicit TXMCellView(Byte* bytes) : bytes(bytes) {}
+
+	Byte& note() const { return bytes[0]; }
+	Byte& instrument() const { return bytes[1]; }
+	Byte& effect(qb_uint32 column) const { return bytes[HEAD_SIZE + column * COLUMN_SIZE]; }
+	Byte& operand(qb_uint32 column) const { return bytes[HEAD_SIZE + column * COLUMN_SIZE + 1]; }
+
+	static constexpr qb_uint32 size(qb_uint32 effectColumns) { return HEAD_SIZE + COLUMN_SIZE * effectColumns; }
+
+private:
+	Byte* bytes;
+};
+
+typedef TXMCellView<qb_ubyte> TXMCell;
+typedef TXMCellView<const qb_ubyte> TXMConstCell;
+
+#endif

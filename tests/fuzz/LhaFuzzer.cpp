@@ -1,0 +1,48 @@
+// libFuzzer target: any bytes read as an LHA archive, and as the packed
+// data of one of the nine methods (chosen by the first byte) behind a
+// built header, must end with an output within the limits. With
+// QB_FUZZ_SEEDS set to a directory, the LHA fixtures are written there as a
+// starting corpus first.
+#include "support/LhaFixtures.h"
+#include "support/LhaHeaderBuilder.h"
+#include "support/LhaTesting.h"
+#include "support/TempDirectory.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+	const char* const METHODS[] = {"-lh0-", "-lh1-", "-lh2-", "-lh3-", "-lh4-", "-lh5-", "-lzs-", "-lz5-", "-lz4-"};
+
+	void expectBounded(const std::vector<uint8_t>& archive)
+	{
+		const LhaExtraction result = extractLha(archive, nullptr, LHA_TEST_MEMBER_LIMIT, LHA_TEST_TOTAL_LIMIT);
+		if (result.output.size() > LHA_TEST_MEMBER_LIMIT)
+			std::abort();
+	}
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+	const char* directory = std::getenv("QB_FUZZ_SEEDS");
+	if (!directory)
+		return 0;
+	for (const LhaFixture& fixture : lhaFixtures())
+		TempDirectory::writeFile(std::string(directory) + "/" + fixture.name, fixture.bytes);
+	return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	const std::vector<uint8_t> bytes(data, data + size);
+	expectBounded(bytes);
+	if (size == 0)
+		return 0;
+	LhaMemberSpec member;
+	member.method = METHODS[data[0] % 9];
+	member.packed.assign(data + 1, data + size);
+	member.originalSize = (uint32_t)(8 * size + 256);
+	expectBounded(LhaHeaderBuilder::archive({member}));
+	return 0;
+}

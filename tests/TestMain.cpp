@@ -1,6 +1,6 @@
 // The main of the test programs: GoogleTest's own, plus skips turned into
 // failures when QB_FAIL_ON_SKIP asks for it.
-#include "support/SkipIsFailure.h"
+#include "SkipIsFailure.h"
 
 #include <gtest/gtest.h>
 

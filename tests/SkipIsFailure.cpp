@@ -1,4 +1,4 @@
-#include "support/SkipIsFailure.h"
+#include "SkipIsFailure.h"
 
 #include <cstdlib>
 #include <cstring>

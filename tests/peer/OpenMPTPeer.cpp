@@ -22,7 +22,8 @@ namespace
 		openmpt_free_string(type);
 		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
 			{"it", PeerFormat::IT}, {"mtm", PeerFormat::MTM}, {"ptm", PeerFormat::PTM}, {"stm", PeerFormat::STM}, {"ult", PeerFormat::ULT},
-			{"far", PeerFormat::FAR}, {"669", PeerFormat::F669}}, format);
+			{"far", PeerFormat::FAR}, {"669", PeerFormat::F669}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX},
+			{"mdl", PeerFormat::MDL}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)
@@ -102,9 +103,9 @@ namespace
 		PeerView::Cell cell;
 		cell.note = peerNote(format, openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_NOTE),
 			OPENMPT_NOTE_OFF, OPENMPT_NOTE_CUT, OPENMPT_NOTE_FADE);
-		// libopenmpt reads FAR and PTM notes an octave below its other
+		// libopenmpt reads FAR, PTM and MDL notes an octave below its other
 		// formats; we and libxmp read them an octave higher.
-		if (format == PeerFormat::FAR || format == PeerFormat::PTM)
+		if (format == PeerFormat::FAR || format == PeerFormat::PTM || format == PeerFormat::MDL)
 			cell.note = shiftPeerNote(cell.note, 12);
 		cell.instrument = openmpt_module_get_pattern_row_channel_command(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_INSTRUMENT);
 		std::string volumeLetter = formatted(module, pattern, row, channel, OPENMPT_MODULE_COMMAND_VOLUMEEFFECT);

@@ -24,7 +24,12 @@ enum class PeerFormat
 	STM,
 	ULT,
 	FAR,
-	F669
+	F669,
+	OKT,
+	DIGI,
+	SFX,
+	GMC,
+	MDL
 };
 
 struct PeerView

@@ -42,6 +42,21 @@ namespace
 		case XModule::ModuleType_669:
 			format = PeerFormat::F669;
 			return true;
+		case XModule::ModuleType_OKT:
+			format = PeerFormat::OKT;
+			return true;
+		case XModule::ModuleType_DIGI:
+			format = PeerFormat::DIGI;
+			return true;
+		case XModule::ModuleType_SFX:
+			format = PeerFormat::SFX;
+			return true;
+		case XModule::ModuleType_GMC:
+			format = PeerFormat::GMC;
+			return true;
+		case XModule::ModuleType_MDL:
+			format = PeerFormat::MDL;
+			return true;
 		default:
 			return false;
 		}

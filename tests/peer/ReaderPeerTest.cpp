@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -185,6 +186,153 @@ namespace
 		}
 	}
 
+	// OKT keeps set-volume in the effect column; libopenmpt shows it in the
+	// volume column, where the comparison looks for it.
+	void moveSetVolumes(PeerView& song)
+	{
+		for (PeerView::Pattern& pattern : song.patterns)
+		{
+			for (PeerView::Cell& cell : pattern.cells)
+			{
+				if (cell.effect == SET_VOLUME)
+				{
+					cell.volumeEffect = SET_VOLUME;
+					cell.volumeOperand = cell.operand;
+				}
+			}
+		}
+	}
+
+	// The ways of the peers with Oktalyzer files that we keep apart from.
+	void alignOKT(bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		const int PLAY_DIRECTION = 0x4F;
+		const int DOUBLED_SAMPLES = 100;
+		if (libxmp)
+		{
+			// libxmp cuts a sample to the bytes of its body; we keep the
+			// listed length and a zero rest.
+			for (size_t i = 0; i < ours.instruments.size() && i < theirs.instruments.size(); i++)
+			{
+				for (size_t k = 0; k < ours.instruments[i].samples.size() && k < theirs.instruments[i].samples.size(); k++)
+					theirs.instruments[i].samples[k].length = std::max(theirs.instruments[i].samples[k].length, ours.instruments[i].samples[k].length);
+			}
+			return;
+		}
+		moveSetVolumes(ours);
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				// libopenmpt plays 7-bit samples on unsplit channels from
+				// doubled copies numbered 100 above the sample; we play the
+				// sample itself.
+				if (cell.instrument > DOUBLED_SAMPLES)
+					cell.instrument -= DOUBLED_SAMPLES;
+				// It turns effect 27 into a key off; we keep the note and
+				// store the effect.
+				if (mine.effect == PLAY_DIRECTION && cell.note == 121)
+				{
+					cell.note = mine.note;
+					cell.instrument = mine.instrument;
+				}
+				// It gives every note on a split channel full volume.
+				if (mine.note && mine.volumeEffect != SET_VOLUME && cell.volumeEffect == SET_VOLUME && cell.volumeOperand == 255)
+					cell.volumeEffect = cell.volumeOperand = 0;
+			}
+		}
+	}
+
+	// libxmp makes a sample of the tiny samples of SoundFX and Game Music
+	// Creator files that we make none of, and gives GMC files 31
+	// instruments.
+	void alignTinySamples(PeerView& ours, PeerView& theirs)
+	{
+		const unsigned TINY = 4;
+		for (size_t i = 0; i < ours.instruments.size() && i < theirs.instruments.size(); i++)
+		{
+			const std::vector<PeerView::Sample>& samples = theirs.instruments[i].samples;
+			const bool tiny = std::all_of(samples.begin(), samples.end(), [&](const PeerView::Sample& s) { return s.length <= TINY; });
+			if (ours.instruments[i].samples.empty() && tiny)
+				theirs.instruments[i] = ours.instruments[i];
+		}
+		if (theirs.instruments.size() > ours.instruments.size())
+			theirs.instruments.resize(ours.instruments.size());
+	}
+
+	// Kept on purpose: SoundFX's special cells 0xFFFE (silence) and 0xFFFD
+	// (a note without instrument); libopenmpt leaves out the note of the
+	// latter, libxmp reads both as plain periods.
+	void alignSFXSpecialCells(const PeerView& ours, PeerView& theirs)
+	{
+		const int SPECIAL_NOTE = 10;
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				const bool silence = mine.note == 0 && mine.instrument == 0 && mine.effect == SET_VOLUME && mine.operand == 0;
+				if (mine.instrument == 0 && (mine.note == SPECIAL_NOTE || silence))
+				{
+					cell.note = mine.note;
+					cell.instrument = mine.instrument;
+				}
+			}
+		}
+	}
+
+	// MDL volumes are 1..255; both peers show them on scales of their own,
+	// so only where a set-volume stands is compared. Notes 121..255 are key
+	// offs, which take no volume; libxmp keeps them as notes, libopenmpt
+	// keeps their volume.
+	void alignMDL(const PeerView& ours, PeerView& theirs)
+	{
+		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
+		{
+			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
+			{
+				const PeerView::Cell& mine = ours.patterns[p].cells[c];
+				PeerView::Cell& cell = theirs.patterns[p].cells[c];
+				if (mine.note == 121 && cell.note > 120)
+					cell.note = 121;
+				if (mine.note == 121 || (mine.volumeEffect != 0 && cell.volumeEffect != 0))
+				{
+					cell.volumeEffect = mine.volumeEffect;
+					cell.volumeOperand = mine.volumeOperand;
+				}
+			}
+		}
+	}
+
+	void dropPatterns(PeerView& song)
+	{
+		song.orders.clear();
+		song.patterns.clear();
+	}
+
+	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		if (std::strcmp(fixture.format, "OKT") == 0)
+			alignOKT(libxmp, ours, theirs);
+		if (std::strcmp(fixture.format, "MDL") == 0)
+			alignMDL(ours, theirs);
+		if (std::strcmp(fixture.format, "SFX") == 0)
+			alignSFXSpecialCells(ours, theirs);
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+			alignTinySamples(ours, theirs);
+		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
+		// them channel by channel, as we and libopenmpt read them.
+		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
+		if (libxmp && plainDIGI)
+		{
+			dropPatterns(ours);
+			dropPatterns(theirs);
+		}
+	}
+
 	// Instruments a format's reader leaves out on purpose, with the reason.
 	std::vector<size_t> instrumentsKeptOurWay(const ReaderFixture& fixture)
 	{
@@ -229,7 +377,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)));
+			// libopenmpt reads no Game Music Creator files.
+			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (manyHeaders)
@@ -263,7 +413,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
-			const PeerIgnore compared = notesAndVolumes(ours, theirs);
+			PeerView mine = ours;
+			alignFormatWays(fixture, peer.isLibxmp, mine, theirs);
+			const PeerIgnore compared = notesAndVolumes(mine, theirs);
 			// Kept on purpose: 669 volumes v become (v + 1) × 16 (255 for 15)
 			// and FAR volumes min(4v, 64) on the 0..255 scale; both peers
 			// scale them otherwise. ULT cells hold two effect columns and no
@@ -272,7 +424,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};
-			EXPECT_EQ(peerDifferences(ours, theirs, ignore), "");
+			EXPECT_EQ(peerDifferences(mine, theirs, ignore), "");
 		}
 	}
 }

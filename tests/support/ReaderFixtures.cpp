@@ -1,13 +1,18 @@
 #include "support/ReaderFixtures.h"
 
 #include "support/Composer669Builder.h"
+#include "support/DIGIBuilder.h"
 #include "support/FARBuilder.h"
+#include "support/GMCBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
-#include "support/ModBuilder.h"
+#include "support/MDLBuilder.h"
 #include "support/MTMBuilder.h"
+#include "support/ModBuilder.h"
+#include "support/OKTBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
+#include "support/SFXBuilder.h"
 #include "support/STMBuilder.h"
 #include "support/ULTBuilder.h"
 #include "support/XMBuilder.h"
@@ -282,6 +287,172 @@ namespace
 
 namespace
 {
+	ReaderFixture oktFixture()
+	{
+		OKTBuilder okt;
+		okt.channelFlags[1] = 1;
+		okt.orders = {0, 1, 0};
+		okt.samples.push_back({"looped", 64, 8, 16, 48, {}, true});
+		for (int i = 0; i < 64; i++)
+			okt.samples.back().body.push_back((uint8_t)(i * 4));
+		okt.samples.push_back({"empty", 0, 0, 0, 64, {}, false});
+		okt.samples.push_back({"short body", 40, 0, 0, 32, {1, 2, 3, 4, 5, 6, 7, 8}, true});
+		// Oktalyzer always lists 36 samples; libxmp insists on it.
+		okt.samples.resize(36);
+		for (OKTSampleSpec& spare : okt.samples)
+			spare.hasBody = spare.hasBody && spare.length > 0;
+		for (int p = 0; p < 2; p++)
+		{
+			okt.addPattern((uint16_t)(p ? 32 : 64));
+			for (int row = 0; row < (p ? 32 : 64); row += 3)
+			{
+				const uint8_t effects[] = {1, 2, 10, 13, 17, 25, 27, 28, 31, 31, 31, 0};
+				const uint8_t effect = effects[(row / 3) % 12];
+				okt.cell(row, (row / 3) % 5, (uint8_t)(1 + (row + p) % 36), (uint8_t)((row / 3) % 2 * 2), effect,
+					(uint8_t)(effect == 31 ? row * 2 : row % 16));
+			}
+		}
+		return {"OKT", "OKT", okt.build(), okt.sizeFields()};
+	}
+
+	ReaderFixture digiFixture(bool packed)
+	{
+		DIGIBuilder digi;
+		digi.title = packed ? "fixture digi packed" : "fixture digi";
+		digi.packed = packed;
+		digi.channels = packed ? 8 : 6;
+		digi.orders = {0, 1, 0};
+		digi.samples = {{"looped", 64, 16, 32, 48, 3, {}}, {"empty", 0, 0, 0, 64, 0, {}}, {"plain", 40, 0, 0, 64, 0x0C, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			digi.addPattern();
+			for (int row = 0; row < 64; row += 3)
+			{
+				const uint8_t effect = (uint8_t)((row / 3) % 16);
+				digi.event(row, (row / 3 + p) % digi.channels, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4),
+					effect, (uint8_t)(effect == 0xE ? 0x10 * ((row / 3) % 16) + 1 : row));
+			}
+			digi.event(4, 1, 0, 0, 0xE, 0x60).event(20, 2, 0, 0, 0xE, 0x62);
+		}
+		return {digi.title, "DIGI", digi.build(), digi.sizeFields()};
+	}
+
+	ReaderFixture sfxFixture()
+	{
+		SFXBuilder sfx;
+		sfx.songLength = 3;
+		sfx.orders[1] = 1;
+		sfx.samples = {{"looped", 64, 2, 63, 8, 16, {}}, {"tiny", 2, 0, 63, 0, 0, {}}, {"plain", 40, 0, 40, 0, 0, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			sfx.patterns.add();
+			for (int row = 0; row < 64; row += 3)
+			{
+				// libopenmpt writes the steps 7 and 8 out as notes in the next
+				// rows; the unit tests cover them.
+				const uint8_t effect = (uint8_t)((row / 3) % 7);
+				sfx.patterns.cell(row, (row / 3 + p) % 4, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4), effect,
+					(uint8_t)(row * 3));
+			}
+			sfx.patterns.raw(1, 0, {0xFF, 0xFE, 0, 0}).raw(2, 1, {0xFF, 0xFD, 0, 0});
+		}
+		return {"SFX", "SFX", sfx.build(), sfx.sizeFields()};
+	}
+
+	ReaderFixture gmcFixture()
+	{
+		GMCBuilder gmc;
+		gmc.orders = {0, 1, 0};
+		gmc.samples = {{32, 3, 48, 16, 0, {}}, {2, 0, 64, 0, 0, {}}, {20, 0, 40, 0, 0, {}}};
+		for (int p = 0; p < 2; p++)
+		{
+			gmc.patterns.add();
+			for (int row = 0; row < 64; row += 3)
+			{
+				// Game Music Creator knows no effects 6 and 7; libxmp rejects
+				// a file that uses them.
+				const uint8_t effects[] = {0, 1, 2, 3, 4, 5, 8};
+				const uint8_t effect = effects[(row / 3) % 7];
+				gmc.patterns.cell(row, (row / 3 + p) % 4, notePeriod(25 + (row + p) % 36), (uint8_t)(1 + (row / 3) % 3 * 2 % 4), effect,
+					(uint8_t)(effect == 8 ? 6 : effect == 5 || effect == 4 ? 0 : row));
+			}
+		}
+		return {"GMC", "GMC", gmc.build(), gmc.sizeFields()};
+	}
+
+	std::vector<uint8_t> mdlTrack(int seed)
+	{
+		std::vector<MDLCell> rows(64);
+		for (int row = 0; row < 64; row += 2)
+		{
+			MDLCell& cell = rows[(size_t)row];
+			const int k = row + seed;
+			cell.note = (uint8_t)(k % 7 == 6 ? 200 : 13 + k % 80);
+			cell.instrument = (uint8_t)(1 + k % 2);
+			cell.volume = (uint8_t)(k % 3 ? k * 5 % 256 : 0);
+			cell.effects = (uint8_t)(k * 0x13 % 256);
+			cell.operand1 = (uint8_t)(k * 7 % 256);
+			cell.operand2 = (uint8_t)(k * 11 % 256);
+			// Pattern breaks name their row in decimal digits, as the
+			// peers read them back from XM.
+			if ((cell.effects & 0x0F) == 0xD)
+				cell.operand1 = 0x16;
+			if ((cell.effects >> 4) == 0xD)
+				cell.operand2 = 0x16;
+		}
+		return MDLBuilder::packTrack(rows);
+	}
+
+	ReaderFixture mdlFixture(bool version0)
+	{
+		MDLBuilder mdl;
+		mdl.version = version0 ? 0x05 : 0x11;
+		mdl.title = version0 ? "fixture mdl 0" : "fixture mdl";
+		mdl.orders = {0, 1, 0};
+		mdl.channelSettings[1] = 127;
+		mdl.tracks = {mdlTrack(0), mdlTrack(5), mdlTrack(9)};
+		mdl.patterns = {{63, {1, 2, 0, 3}}, {31, {3, 1}}};
+		std::vector<int> values;
+		for (int i = 0; i < 48; i++)
+			values.push_back((i * 37) % 200 - 100);
+		MDLSampleSpec packed;
+		packed.number = 1;
+		packed.name = "packed";
+		packed.fileName = "pack.smp";
+		packed.length = 48;
+		packed.loopStart = 8;
+		packed.loopLength = 32;
+		packed.flags = version0 ? 0 : 0x04;
+		packed.data = version0 ? std::vector<uint8_t>(48, 3) : MDLBuilder::packSample(values, false);
+		MDLSampleSpec plain;
+		plain.number = 2;
+		plain.name = "plain16";
+		plain.fileName = "plain.smp";
+		plain.rate = 22050;
+		plain.length = 40;
+		plain.flags = 0x03;
+		plain.loopLength = 20;
+		for (int i = 0; i < 40; i++)
+			plain.data.push_back((uint8_t)(i * 13));
+		mdl.samples = {packed, plain};
+		if (!version0)
+		{
+			MDLInstrumentSpec first;
+			first.number = 1;
+			first.name = "ranges";
+			first.ranges = {mdlRange(1, 47, 200, 0x80 | 0x40 | 0, 100, 0x80), mdlRange(2, 119, 128, 0x40)};
+			MDLInstrumentSpec second;
+			second.number = 2;
+			second.name = "shared";
+			second.ranges = {mdlRange(1, 119)};
+			mdl.instruments = {first, second};
+			mdl.envelopes[0] = {MDLBuilder::envelope(0, {{1, 63}, {8, 40}, {8, 10}}, 0x31, 0x20)};
+			mdl.envelopes[1] = {MDLBuilder::envelope(0, {{1, 32}, {16, 0}})};
+			mdl.message = "made by the tests";
+		}
+		return {mdl.title, "MDL", mdl.build(), mdl.sizeFields()};
+	}
+
 	ReaderFixture mtmFixture()
 	{
 		MTMBuilder mtm;
@@ -560,6 +731,13 @@ std::vector<ReaderFixture> readerFixtures()
 		mkSizedFor8Channels(true),
 		mkSizedFor8Channels(false),
 		s3mFixture(),
+		oktFixture(),
+		digiFixture(false),
+		digiFixture(true),
+		sfxFixture(),
+		gmcFixture(),
+		mdlFixture(false),
+		mdlFixture(true),
 		itFixture(false, false),
 		itFixture(true, false),
 		itFixture(true, true),

@@ -1,12 +1,17 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
+#include "quibbplay/formats/gmc/LoaderGMC.h"
 #include "quibbplay/formats/it/LoaderIT.h"
+#include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
+#include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
+#include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/ult/LoaderULT.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
@@ -22,14 +27,19 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderIT(), ModuleType_IT);
+	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
+	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
+	registerLoader(new LoaderSFX(), ModuleType_SFX);
 	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
+	registerLoader(new LoaderGMC(), ModuleType_GMC);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);
 }
 

@@ -5,12 +5,14 @@
 
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 const qb_sint32 LoaderToolkit::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960, 907};
 
@@ -374,4 +376,26 @@ qb_uint32 LoaderToolkit::unpackPattern(ByteCursor& cursor, const PackedLayout& l
 			highest = std::max(highest, channel);
 	}
 	return highest;
+}
+
+qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert)
+{
+	const qb_uint32 AMIGA_ROWS = 64;
+	const qb_uint32 AMIGA_CELL_SIZE = 4;
+	std::vector<qb_ubyte> bytes((size_t)channels * AMIGA_ROWS * AMIGA_CELL_SIZE);
+	for (qb_uint32 p = 0; p < count && p < XModule::MAX_PATTERNS; p++)
+	{
+		TXMPattern& pattern = module.patterns[p];
+		if (!pattern.allocate(AMIGA_ROWS, channels, 1))
+			return MODULE_LOAD_OUT_OF_MEMORY;
+		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
+		for (qb_uint32 i = 0; i < (qb_uint32)channels * AMIGA_ROWS; i++)
+			convert(&bytes[i * AMIGA_CELL_SIZE], pattern.data + i * pattern.cellSize());
+	}
+	return MODULE_LOAD_OK;
+}
+
+void LoaderToolkit::skipFileBytes(XMFileBase& file, qb_uint64 count)
+{
+	file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
 }

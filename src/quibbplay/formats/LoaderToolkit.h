@@ -10,6 +10,8 @@
 #include <vector>
 
 class ByteCursor;
+class XMFileBase;
+class XModule;
 struct TEnvelope;
 struct TXMSample;
 
@@ -103,6 +105,16 @@ namespace LoaderToolkit
 	// starts inside the sample and ends above its start, cut at the sample's
 	// end, with the loop kind `loopType`; otherwise no loop.
 	void fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType);
+
+	// A reader's conversion of one 4-byte pattern cell of its file into a
+	// one-column cell.
+	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, qb_ubyte* cell);
+	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells, stored
+	// row by row, each cell through `convert`; cells past the file's end are
+	// converted from zeros. 0, or -7 when a pattern cannot be allocated.
+	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
+	// Moves `count` bytes on, at most to the end of the file.
+	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 }
 
 #endif

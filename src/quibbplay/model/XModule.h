@@ -85,6 +85,14 @@ struct TModuleInstrument
 	// Flag bits.
 	static constexpr qb_uword FLAG_NOTE_MAP = 0x01;
 	static constexpr qb_uword FLAG_OWN_FADEOUT = 0x02;
+	// Set by the IT reader with the two above; nothing reads them.
+	static constexpr qb_uword FLAG_IT_MARKS = 0x0C;
+	static constexpr qb_uword FLAGS_IT = FLAG_NOTE_MAP | FLAG_OWN_FADEOUT | FLAG_IT_MARKS;
+	// Where the IT reader keeps the new-note action and the duplicate check
+	// type and action (2 bits each).
+	static constexpr qb_uint32 NEW_NOTE_ACTION_SHIFT = 4;
+	static constexpr qb_uint32 DUPLICATE_CHECK_TYPE_SHIFT = 6;
+	static constexpr qb_uint32 DUPLICATE_CHECK_ACTION_SHIFT = 8;
 
 	qb_uint32 headerSize;
 	char name[32];

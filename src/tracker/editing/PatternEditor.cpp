@@ -311,24 +311,23 @@ bool PatternEditor::revoke(const PatternUndoStackEntry& entry)
 
 bool PatternEditor::undo()
 {
-	if (!hasUndoStep())
-		return false;
-	CriticalSection section(*this);
-	if (!revoke(*undoStack->peekBack()))
-		return false;
-	undoStack->stepBack();
-	lastChange = LastChangeNone;
-	return true;
+	return hasUndoStep() && restoreStep(true);
 }
 
 bool PatternEditor::redo()
 {
-	if (!hasRedoStep())
-		return false;
+	return hasRedoStep() && restoreStep(false);
+}
+
+bool PatternEditor::restoreStep(bool back)
+{
 	CriticalSection section(*this);
-	if (!revoke(*undoStack->peekForward()))
+	if (!revoke(back ? *undoStack->peekBack() : *undoStack->peekForward()))
 		return false;
-	undoStack->stepForward();
+	if (back)
+		undoStack->stepBack();
+	else
+		undoStack->stepForward();
 	lastChange = LastChangeNone;
 	return true;
 }
@@ -456,8 +455,7 @@ bool PatternEditor::writeInstrument(NibbleTypes nibbleType, qb_sint32 value, boo
 {
 	return runStep(LastChangeSlotChange, withUndo, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		qb_sint32 instrument = tools.getInstrument();
 		if (nibbleType == NibbleTypeBoth && isByte(value))
 			instrument = value;
@@ -475,8 +473,7 @@ bool PatternEditor::writeFT2Volume(NibbleTypes nibbleType, qb_sint32 value, bool
 {
 	return runStep(LastChangeSlotChange, withUndo, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		if (!tools.isValid())
 			return false;
 		if (value == CLEAR_VALUE)
@@ -505,8 +502,7 @@ bool PatternEditor::writeEffectNumber(qb_sint32 value, bool withUndo, PatternAdv
 {
 	return runStep(LastChangeSlotChange, withUndo, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		if (!tools.isValid())
 			return false;
 		qb_sint32 effect = 0, operand = 0;
@@ -528,8 +524,7 @@ bool PatternEditor::writeEffectOperand(NibbleTypes nibbleType, qb_sint32 value, 
 {
 	return runStep(LastChangeSlotChange, withUndo, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		if (!tools.isValid())
 			return false;
 		qb_sint32 effect = 0, operand = 0;
@@ -552,8 +547,7 @@ bool PatternEditor::writeEffect(qb_sint32 pairIndex, qb_sint32 effect, qb_sint32
 {
 	return runStep(LastChangeSlotChange, withUndo, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		const bool valid = tools.isValid() && (pairIndex == VOLUME_PAIR || pairIndex == EFFECT_PAIR) &&
 			effect != 0 && isByte(effect) && isByte(operand);
 		if (valid)
@@ -564,23 +558,33 @@ bool PatternEditor::writeEffect(qb_sint32 pairIndex, qb_sint32 effect, qb_sint32
 
 // ---- Macros ----
 
+PatternTools PatternEditor::cursorTools() const
+{
+	PatternTools tools;
+	tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+	return tools;
+}
+
+qb_sint32 PatternEditor::cursorPair() const
+{
+	if (cursor.inner == PatternEditorTools::INNER_VOLUME_HIGH || cursor.inner == PatternEditorTools::INNER_VOLUME_LOW)
+		return VOLUME_PAIR;
+	if (cursor.inner >= PatternEditorTools::INNER_EFFECT && cursor.inner <= PatternEditorTools::INNER_LAST)
+		return EFFECT_PAIR;
+	return -1;
+}
+
 void PatternEditor::storeMacroFromCursor(qb_sint32 index)
 {
 	if (index < 0 || index >= VOLUME_MACRO_COUNT || !hasCells())
 		return;
-	PatternTools tools;
-	tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+	PatternTools tools = cursorTools();
+	const qb_sint32 pair = cursorPair();
+	if (pair < 0)
+		return;
 	qb_sint32 effect, operand;
-	if (cursor.inner == PatternEditorTools::INNER_VOLUME_HIGH || cursor.inner == PatternEditorTools::INNER_VOLUME_LOW)
-	{
-		tools.getEffect(VOLUME_PAIR, effect, operand);
-		setMacroOperands(index, effect, operand);
-	}
-	else if (cursor.inner >= PatternEditorTools::INNER_EFFECT && cursor.inner <= PatternEditorTools::INNER_LAST)
-	{
-		tools.getEffect(EFFECT_PAIR, effect, operand);
-		setMacroOperands(VOLUME_MACRO_COUNT + index, effect, operand);
-	}
+	tools.getEffect(pair, effect, operand);
+	setMacroOperands(pair * VOLUME_MACRO_COUNT + index, effect, operand);
 }
 
 bool PatternEditor::writeMacroToCursor(qb_sint32 index, PatternAdvanceInterface* advance)
@@ -589,12 +593,10 @@ bool PatternEditor::writeMacroToCursor(qb_sint32 index, PatternAdvanceInterface*
 		return false;
 	return runStep(LastChangeWriteMacro, true, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
-		if (cursor.inner == PatternEditorTools::INNER_VOLUME_HIGH || cursor.inner == PatternEditorTools::INNER_VOLUME_LOW)
-			tools.setEffect(VOLUME_PAIR, macros[index][0], macros[index][1]);
-		else if (cursor.inner >= PatternEditorTools::INNER_EFFECT && cursor.inner <= PatternEditorTools::INNER_LAST)
-			tools.setEffect(EFFECT_PAIR, macros[VOLUME_MACRO_COUNT + index][0], macros[VOLUME_MACRO_COUNT + index][1]);
+		PatternTools tools = cursorTools();
+		const qb_sint32 pair = cursorPair();
+		if (pair >= 0)
+			tools.setEffect(pair, macros[pair * VOLUME_MACRO_COUNT + index][0], macros[pair * VOLUME_MACRO_COUNT + index][1]);
 		return true;
 	});
 }
@@ -605,8 +607,7 @@ bool PatternEditor::deleteCursorParts(LastChanges kind, qb_sint32 from, qb_sint3
 {
 	return runStep(kind, true, advance, [&]
 	{
-		PatternTools tools;
-		tools.setPosition(pattern, (unsigned)cursor.channel, (unsigned)cursor.row);
+		PatternTools tools = cursorTools();
 		if (!tools.isValid())
 			return false;
 		PatternEditorTools::slotClear(pattern->cell((qb_uint32)cursor.row, (qb_uint32)cursor.channel), from, to);

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class PatternTools;
+
 class PatternEditor : public EditorBase
 {
 public:
@@ -262,6 +264,9 @@ private:
 	std::unique_ptr<PatternUndoStackEntry> takeSnapshot();
 	void rollBack();
 	bool revoke(const PatternUndoStackEntry& entry);
+	// Restores the snapshot undo (back) or redo reaches and moves there;
+	// false, nothing moved, when memory runs out.
+	bool restoreStep(bool back);
 
 	// Runs change as one step of the given kind (or unrecorded without
 	// undo): prepare, change, advance, finish. False when change refuses,
@@ -279,6 +284,10 @@ private:
 	void adoptCells(TXMPattern& cells);
 	void releaseRetired();
 
+	// The accessor on the cursor's cell (invalid when the cursor is outside).
+	PatternTools cursorTools() const;
+	// The effect pair under the cursor's inner column; -1 on note or instrument.
+	qb_sint32 cursorPair() const;
 	bool writeNoteAt(TXMPattern* target, qb_sint32 channel, qb_sint32 row, qb_sint32 note);
 	bool deleteCursorParts(LastChanges kind, qb_sint32 from, qb_sint32 to, PatternAdvanceInterface* advance);
 	bool moveCells(LastChanges kind, qb_sint32 firstChannel, qb_sint32 lastChannel, qb_sint32 row, bool insert);

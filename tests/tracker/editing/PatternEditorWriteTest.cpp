@@ -9,6 +9,18 @@ namespace
 	const Nibble LOW = PatternEditor::NibbleTypeLow;
 	const Nibble BOTH = PatternEditor::NibbleTypeBoth;
 	const std::string REFUSED = "refused";
+	// In place of a nibble: the effect digit itself.
+	const int NUMBER = -1;
+
+	// One typed digit: the cell (or column) before, the nibble (or NUMBER),
+	// the value typed, the cell (or column) after or REFUSED.
+	struct DigitCase
+	{
+		std::string before;
+		int nibble;
+		int value;
+		std::string after;
+	};
 
 	class CountingAdvance : public PatternEditor::PatternAdvanceInterface
 	{
@@ -74,14 +86,7 @@ TEST_F(PatternEditorWrite, Notes)
 
 TEST_F(PatternEditorWrite, Instruments)
 {
-	struct Case
-	{
-		std::string before;
-		Nibble nibble;
-		int value;
-		std::string after;
-	};
-	const Case cases[] = {
+	const DigitCase cases[] = {
 		{"... 12 .. ...", HIGH, 3, "... 32 .. ..."},
 		{"... 12 .. ...", LOW, 0xF, "... 1F .. ..."},
 		{"... 12 .. ...", BOTH, 0x80, "... 80 .. ..."},
@@ -90,21 +95,14 @@ TEST_F(PatternEditorWrite, Instruments)
 		{"... 12 .. ...", BOTH, 256, REFUSED},
 		{"... 12 .. ...", (Nibble)3, 1, REFUSED},
 	};
-	for (const Case& c : cases)
-		EXPECT_EQ(writeOver(c.before, [&] { return editor.writeInstrument(c.nibble, c.value); }), c.after)
+	for (const DigitCase& c : cases)
+		EXPECT_EQ(writeOver(c.before, [&] { return editor.writeInstrument((Nibble)c.nibble, c.value); }), c.after)
 			<< c.before << " " << c.nibble << " " << c.value;
 }
 
 TEST_F(PatternEditorWrite, VolumeColumnDigits)
 {
-	struct Case
-	{
-		std::string volume;
-		Nibble nibble;
-		int value;
-		std::string after;
-	};
-	const Case cases[] = {
+	const DigitCase cases[] = {
 		{"..", HIGH, 0, "00"},
 		{"..", HIGH, 5, "-1"},
 		{"..", HIGH, 6, "+1"},
@@ -124,27 +122,19 @@ TEST_F(PatternEditorWrite, VolumeColumnDigits)
 		{"-3", LOW, 16, REFUSED},
 		{"-3", BOTH, 1, REFUSED},
 	};
-	for (const Case& c : cases)
+	for (const DigitCase& c : cases)
 	{
-		const std::string before = "C-4 01 " + c.volume + " A0F";
+		const std::string before = "C-4 01 " + c.before + " A0F";
 		const std::string after = c.after == REFUSED ? REFUSED : "C-4 01 " + c.after + " A0F";
-		EXPECT_EQ(writeOver(before, [&] { return editor.writeFT2Volume(c.nibble, c.value); }), after)
-			<< c.volume << " " << c.nibble << " " << c.value;
+		EXPECT_EQ(writeOver(before, [&] { return editor.writeFT2Volume((Nibble)c.nibble, c.value); }), after)
+			<< c.before << " " << c.nibble << " " << c.value;
 	}
 }
 
 TEST_F(PatternEditorWrite, EffectDigits)
 {
-	const int NUMBER = -1;
-	struct Case
-	{
-		std::string effect;
-		int nibble;
-		int value;
-		std::string after;
-	};
 	const int X = 33;
-	const Case cases[] = {
+	const DigitCase cases[] = {
 		{"C10", HIGH, 5, "C40"},
 		{"G10", HIGH, 7, "G40"},
 		{"C40", NUMBER, 10, "A40"},
@@ -162,7 +152,7 @@ TEST_F(PatternEditorWrite, EffectDigits)
 		{"A0F", LOW, 16, REFUSED},
 		{"A0F", BOTH, 1, REFUSED},
 	};
-	for (const Case& c : cases)
+	for (const DigitCase& c : cases)
 	{
 		const auto write = [&]
 		{
@@ -170,7 +160,7 @@ TEST_F(PatternEditorWrite, EffectDigits)
 				: editor.writeEffectOperand((Nibble)c.nibble, c.value);
 		};
 		const std::string after = c.after == REFUSED ? REFUSED : "C-4 01 20 " + c.after;
-		EXPECT_EQ(writeOver("C-4 01 20 " + c.effect, write), after) << c.effect << " " << c.nibble << " " << c.value;
+		EXPECT_EQ(writeOver("C-4 01 20 " + c.before, write), after) << c.before << " " << c.nibble << " " << c.value;
 	}
 }
 

@@ -27,6 +27,18 @@ namespace
 
 	const int X = 33;
 	const int E = 14;
+
+	template<size_t count>
+	void expectConversions(const Conversion (&table)[count], void (*convert)(int&, int&))
+	{
+		for (const Conversion& row : table)
+		{
+			int effect = row.effect, operand = row.operand;
+			convert(effect, operand);
+			EXPECT_EQ(effect, row.expectedEffect) << row.effect << " " << row.operand;
+			EXPECT_EQ(operand, row.expectedOperand) << row.effect << " " << row.operand;
+		}
+	}
 }
 
 TEST(PatternTools, AccessorReadsZeroAndWritesNothingOutsideThePattern)
@@ -85,13 +97,7 @@ TEST(PatternTools, StoredEffectsToFT2AtEveryBandEdge)
 		{77, 0x10, 1, 4}, {78, 0xFF, 2, 0x3F}, {81, 6, 20, 6},
 		{18, 1, 0, 0}, {64, 1, 0, 0}, {74, 1, 0, 0}, {79, 1, 0, 0}, {255, 1, 0, 0}, {-1, 1, 0, 0},
 	};
-	for (const Conversion& row : table)
-	{
-		int effect = row.effect, operand = row.operand;
-		PatternTools::convertEffectsToFT2(effect, operand);
-		EXPECT_EQ(effect, row.expectedEffect) << "stored " << row.effect << " " << row.operand;
-		EXPECT_EQ(operand, row.expectedOperand) << "stored " << row.effect << " " << row.operand;
-	}
+	expectConversions(table, PatternTools::convertEffectsToFT2);
 }
 
 TEST(PatternTools, FT2EffectsToStored)
@@ -101,13 +107,7 @@ TEST(PatternTools, FT2EffectsToStored)
 		{0, 0, 0, 0}, {0, 0x37, 32, 0x37}, {E, 0xA5, 58, 5}, {X, 0x13, 65, 3}, {X, 0x03, 64, 3},
 		{X, 0xF3, 79, 3}, {0x13, 0x10, 0, 0}, {36, 1, 0, 0}, {-1, 1, 0, 0}, {15, 0x80, 15, 0x80},
 	};
-	for (const Conversion& row : table)
-	{
-		int effect = row.effect, operand = row.operand;
-		PatternTools::convertEffectsFromFT2(effect, operand);
-		EXPECT_EQ(effect, row.expectedEffect) << "FT2 " << row.effect << " " << row.operand;
-		EXPECT_EQ(operand, row.expectedOperand) << "FT2 " << row.effect << " " << row.operand;
-	}
+	expectConversions(table, PatternTools::convertEffectsFromFT2);
 }
 
 TEST(PatternTools, EveryXMDigitRoundTripsThroughTheStoredForm)

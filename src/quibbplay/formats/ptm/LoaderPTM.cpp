@@ -115,16 +115,16 @@ namespace
 		}
 	}
 
-	void convertCell(const LoaderToolkit::PackedEvent& in, qb_ubyte* cell)
+	void convertCell(const LoaderToolkit::PackedEvent& in, TXMCell cell)
 	{
-		cell[0] = LoaderToolkit::sanitizeNote(in.note, 0, NOTE_CUT);
-		cell[1] = in.instrument;
+		cell.note() = LoaderToolkit::sanitizeNote(in.note, 0, NOTE_CUT);
+		cell.instrument() = in.instrument;
 		if (in.volume != VOLUME_NONE)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		convertEffect(in.effect, in.operand, cell[4], cell[5]);
+		convertEffect(in.effect, in.operand, cell.effect(1), cell.operand(1));
 	}
 
 	class PTMReader
@@ -232,7 +232,7 @@ namespace
 			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)
-					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cell(row, channel));
+					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cellAt(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;

@@ -69,18 +69,18 @@ namespace
 			value = operand >> 4;
 	}
 
-	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+	void convertCell(const qb_ubyte* bytes, TXMCell cell)
 	{
 		if (bytes[0] != NOTE_NONE)
-			cell[0] = LoaderToolkit::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
-		cell[1] = bytes[1] >> 3;
+			cell.note() = LoaderToolkit::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
+		cell.instrument() = bytes[1] >> 3;
 		const qb_uint32 volume = (bytes[2] >> 4) * 8u + (bytes[1] & 7);
 		if (volume <= VOLUME_MAX)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(volume);
 		}
-		convertEffect(bytes[2] & 15, bytes[3], cell[4], cell[5]);
+		convertEffect(bytes[2] & 15, bytes[3], cell.effect(1), cell.operand(1));
 	}
 
 	class STMReader
@@ -146,7 +146,7 @@ namespace
 			const qb_uint32 held = std::min(PATTERN_SIZE, file.bytesLeft());
 			file.readRecord(bytes.data(), held);
 			for (qb_uint32 i = 0; i < held / CELL_SIZE; i++)
-				convertCell(&bytes[i * CELL_SIZE], pattern.data + i * pattern.cellSize());
+				convertCell(&bytes[i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
 		}
 		return MODULE_LOAD_OK;
 	}

@@ -218,8 +218,8 @@ void TXMSample::setSampleValue(qb_ubyte* buffer, qb_uint32 index, qb_sint32 valu
 
 void TXMSample::smoothLooping()
 {
-	// A reader may have cut the length to what the file held: the loop
-	// is smoothed within it.
+	// A reader may have cut the length to the data the file held; the loop
+	// is smoothed where it will play, inside the sample.
 	clampLoop();
 	if ((type & TYPE_PREPARED_MASK) != TYPE_LOOP_FORWARD || !data || length < 1024 || loopLength <= 32)
 		return;

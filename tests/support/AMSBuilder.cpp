@@ -16,8 +16,10 @@ namespace
 		out.text(text, text.size());
 	}
 
-	// The run-length stage's inverse: the marker escaped, runs of 4 or more.
-	std::vector<uint8_t> encodeRuns(const std::vector<uint8_t>& bytes, uint8_t marker)
+	// Runs of 4 or more as the marker with count and value (the sample
+	// packing) or value and count (the message packing); a lone marker as
+	// the marker and 0, or as a run of one.
+	std::vector<uint8_t> encodeRuns(const std::vector<uint8_t>& bytes, uint8_t marker, bool valueFirst)
 	{
 		std::vector<uint8_t> out;
 		for (size_t i = 0; i < bytes.size();)
@@ -25,17 +27,15 @@ namespace
 			size_t run = 1;
 			while (i + run < bytes.size() && bytes[i + run] == bytes[i] && run < 255)
 				run++;
-			if (run >= 4)
-			{
-				out.insert(out.end(), {marker, (uint8_t)run, bytes[i]});
-				i += run;
-				continue;
-			}
-			if (bytes[i] == marker)
+			if (run < 4)
+				run = 1;
+			if (run >= 4 || (bytes[i] == marker && valueFirst))
+				out.insert(out.end(), {marker, valueFirst ? bytes[i] : (uint8_t)run, valueFirst ? (uint8_t)run : bytes[i]});
+			else if (bytes[i] == marker)
 				out.insert(out.end(), {marker, 0});
 			else
 				out.push_back(bytes[i]);
-			i++;
+			i += run;
 		}
 		return out;
 	}
@@ -97,7 +97,7 @@ std::vector<uint8_t> AMSBuilder::pack(const std::vector<uint8_t>& values, uint8_
 	}
 	for (size_t j = 0; j < d; j++)
 		stream[j] = rotateRight(stream[j], (unsigned)(8 * j / d));
-	const std::vector<uint8_t> packed = encodeRuns(stream, marker);
+	const std::vector<uint8_t> packed = encodeRuns(stream, marker, false);
 	ByteWriter out;
 	out.le32((uint32_t)d);
 	out.le32((uint32_t)packed.size());
@@ -239,19 +239,7 @@ std::vector<uint8_t> AMSBuilder::build(std::vector<FieldLocation>* fields) const
 		}
 		for (int i = 0; i < 33; i++)
 			counted(out, "");
-		// The message packed: runs of blanks.
-		std::vector<uint8_t> packed;
-		for (size_t i = 0; i < message.size();)
-		{
-			size_t run = 1;
-			while (i + run < message.size() && message[i + run] == message[i] && run < 255)
-				run++;
-			if (run >= 4)
-				packed.insert(packed.end(), {0xFF, (uint8_t)message[i], (uint8_t)run});
-			else
-				packed.insert(packed.end(), message.begin() + (long)i, message.begin() + (long)(i + run));
-			i += run;
-		}
+		const std::vector<uint8_t> packed = encodeRuns(std::vector<uint8_t>(message.begin(), message.end()), 0xFF, true);
 		mark(fields, "message size", out.size(), 4);
 		out.le32((uint32_t)(packed.size() + 11));
 		mark(fields, "message length", out.size(), 4);

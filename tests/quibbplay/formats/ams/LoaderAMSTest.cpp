@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -297,4 +298,24 @@ TEST(LoaderAMSv2, ExtendedFFIsNoSubsongMark)
 	ASSERT_EQ(loadBytes(module, ams.build()), 0);
 	EXPECT_EQ(cellOf(module, 0, 0, 0), (std::vector<int>{29, 0, 0x1E, 0xFF}));
 	EXPECT_EQ(module.getNumSubSongs(), 0);
+}
+
+// The longest message a file can hold: 65535 bytes, runs of 127 blanks
+// each followed by a letter, 55000 lines of 76 characters (this once took
+// hours, the whole message copied again for every line).
+TEST(LoaderAMSv1, LongestMessage)
+{
+	AMSBuilder ams;
+	for (int i = 0; i < 32767; i++)
+		ams.message += "\xFFx";
+	ams.message += "x";
+	ams.patterns = {{63, 0, "", {}, -1}};
+	XModule module;
+	ASSERT_EQ(loadBytes(module, ams.build()), 0);
+	ASSERT_NE(module.message, nullptr);
+	const std::string text(module.message);
+	const size_t characters = 32767u * 128 + 1;
+	// The first line is blank and starts no message.
+	EXPECT_EQ((size_t)std::count(text.begin(), text.end(), '\r') + 1, (characters + 75) / 76 - 1);
+	EXPECT_EQ(text.back(), 'x');
 }

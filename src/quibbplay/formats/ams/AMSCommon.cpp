@@ -155,37 +155,31 @@ namespace
 		}
 	}
 
-	// The bit-plane stage: the bytes of `in` as one bit stream (byte j
-	// rotated left by 8j / d first) spread over bit 7, then bit 6, ... of
-	// the d bytes of `planes`.
-	void spreadBitPlanes(const qb_ubyte* in, qb_ubyte* planes, qb_uint32 size)
+	// The bit-plane stage for byte k of d: the d stream bytes form one bit
+	// stream (byte j rotated left by 8j / d first, read from bit 7) whose
+	// bits n fill bit 7 − n / d of byte n % d; byte k gathers stream bits
+	// k, d + k, 2d + k, ... Only the bytes a sample keeps are gathered.
+	qb_ubyte gatherBitPlanes(const qb_ubyte* stream, qb_uint64 size, qb_uint64 k)
 	{
-		std::memset(planes, 0, size);
-		for (qb_uint64 j = 0; j < size; j++)
+		qb_ubyte byte = 0;
+		for (qb_uint32 plane = 0; plane < 8; plane++)
 		{
+			const qb_uint64 n = plane * size + k;
+			const qb_uint64 j = n / 8;
 			const qb_uint32 rotation = (qb_uint32)((8 * j / size) % 8);
-			const qb_ubyte byte = (qb_ubyte)((in[j] << rotation) | (in[j] >> ((8 - rotation) % 8)));
-			for (qb_uint32 bit = 0; bit < 8; bit++)
-			{
-				const qb_uint64 n = 8 * j + bit;
-				if (byte & (0x80 >> bit))
-					planes[n % size] = (qb_ubyte)(planes[n % size] | (0x80 >> (n / size)));
-			}
+			const qb_ubyte rotated = (qb_ubyte)((stream[j] << rotation) | (stream[j] >> ((8 - rotation) % 8)));
+			if (rotated & (0x80 >> (n % 8)))
+				byte = (qb_ubyte)(byte | (0x80 >> plane));
 		}
+		return byte;
 	}
 
 	// The delta stage: sign-and-magnitude differences (0x80 stays 0x80)
 	// subtracted from a running byte.
-	void subtractDeltas(const qb_ubyte* deltas, qb_ubyte* out, qb_uint32 size)
+	qb_ubyte subtractDelta(qb_ubyte sum, qb_ubyte delta)
 	{
-		qb_ubyte sum = 0;
-		for (qb_uint32 k = 0; k < size; k++)
-		{
-			const qb_ubyte byte = deltas[k];
-			const qb_sint32 value = (byte & 0x80) && byte != 0x80 ? -(byte & 0x7F) : byte;
-			sum = (qb_ubyte)(sum - value);
-			out[k] = sum;
-		}
+		const qb_sint32 value = (delta & 0x80) && delta != 0x80 ? -(delta & 0x7F) : delta;
+		return (qb_ubyte)(sum - value);
 	}
 
 	qb_sint32 loadPackedSample(XModule& module, XMFileBase& file, TXMSample& sample)
@@ -202,23 +196,19 @@ namespace
 			LoaderToolkit::skipFileBytes(file, packed);
 			return MODULE_LOAD_OK;
 		}
-		std::vector<qb_ubyte> block;
-		try
-		{
-			block.assign(std::max<qb_uint64>(unpacked, (qb_uint64)packed + PACKED_HEADER_SIZE), 0);
-		}
-		catch (const std::bad_alloc&)
-		{
-			return MODULE_LOAD_OUT_OF_MEMORY;
-		}
+		std::vector<qb_ubyte> block((size_t)packed + PACKED_HEADER_SIZE);
 		std::memcpy(block.data(), head, PACKED_HEADER_SIZE);
-		// The packed bytes end with what the file holds.
+		// The unpacked size as far as a sample may reach, the packed bytes
+		// as far as the file holds them.
+		storeDword(block.data(), unpacked);
 		storeDword(block.data() + 4, packed);
 		file.readRecord(block.data() + PACKED_HEADER_SIZE, packed);
-		sample.data = module.allocSampleMem(unpacked);
+		const qb_uint32 bytes = sample.length * width;
+		sample.data = module.allocSampleMem(bytes);
 		if (!sample.data)
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), sample.data, unpacked);
+		if (AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), sample.data, bytes) != unpacked)
+			return MODULE_LOAD_OUT_OF_MEMORY;
 		if (sample.is16Bit())
 		{
 			for (qb_uint32 i = 0; i < sample.length; i++)
@@ -318,16 +308,28 @@ void AMSCommon::decodePattern(ByteCursor& events, TXMPattern& pattern, qb_uint32
 	}
 }
 
-qb_uint32 AMSCommon::UnpackMethod1(qb_ubyte* block, qb_uint32 blockSize, qb_ubyte* out, qb_uint32 outSize)
+qb_uint32 AMSCommon::UnpackMethod1(const qb_ubyte* block, qb_uint32 blockSize, qb_ubyte* out, qb_uint32 outSize)
 {
 	if (blockSize < PACKED_HEADER_SIZE)
 		return 0;
-	const qb_uint32 size = std::min({LittleEndian::GET_DWORD(block), outSize, blockSize});
+	const qb_uint32 size = std::min(LittleEndian::GET_DWORD(block), XModule::MAX_SAMPLE_LENGTH);
 	const qb_uint32 packed = std::min(LittleEndian::GET_DWORD(block + 4), blockSize - PACKED_HEADER_SIZE);
-	std::memset(out, 0, size);
-	expandRuns(block + PACKED_HEADER_SIZE, packed, block[8], out, size);
-	spreadBitPlanes(out, block, size);
-	subtractDeltas(block, out, size);
+	std::vector<qb_ubyte> stream;
+	try
+	{
+		stream.assign(size, 0);
+	}
+	catch (const std::bad_alloc&)
+	{
+		return 0;
+	}
+	expandRuns(block + PACKED_HEADER_SIZE, packed, block[8], stream.data(), size);
+	qb_ubyte sum = 0;
+	for (qb_uint32 k = 0; k < size && k < outSize; k++)
+	{
+		sum = subtractDelta(sum, gatherBitPlanes(stream.data(), size, k));
+		out[k] = sum;
+	}
 	return size;
 }
 

@@ -38,12 +38,11 @@ namespace AMSCommon
 	// and dropped, as is a last row that no row end closes.
 	void decodePattern(ByteCursor& events, TXMPattern& pattern, qb_uint32 columns, NoteConverter convertNote);
 
-	// Decodes one packed block: its unpacked size d, its packed size p, a
-	// marker byte and p packed bytes, in `block` of `blockSize` bytes (used
-	// as work space: max(d, p + 9) bytes take all of it) into the d bytes of
-	// `out`. d is held to `outSize` and to the block, p to the block.
-	// Returns d.
-	qb_uint32 UnpackMethod1(qb_ubyte* block, qb_uint32 blockSize, qb_ubyte* out, qb_uint32 outSize);
+	// Decodes one packed block of `blockSize` bytes: its unpacked size d,
+	// its packed size p, a marker byte and p packed bytes (p held to the
+	// block, d to the longest sample). The first min(d, outSize) of the d
+	// values go to `out`. Returns d, 0 when memory runs out.
+	qb_uint32 UnpackMethod1(const qb_ubyte* block, qb_uint32 blockSize, qb_ubyte* out, qb_uint32 outSize);
 
 	// The data of samples 0 .. count − 1 in order, plain or packed; samples
 	// marked as shadows read nothing. 0 or -7.

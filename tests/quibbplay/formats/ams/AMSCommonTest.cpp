@@ -7,12 +7,17 @@
 
 namespace
 {
-	std::vector<uint8_t> unpacked(std::vector<uint8_t> block, uint32_t size)
+	// The first `wanted` values of a block that holds `size`.
+	std::vector<uint8_t> unpacked(const std::vector<uint8_t>& block, uint32_t size, uint32_t wanted)
 	{
-		std::vector<uint8_t> out(size, 0xAA);
-		block.resize(std::max<size_t>(block.size(), size), 0);
-		EXPECT_EQ(AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), out.data(), size), size);
+		std::vector<uint8_t> out(wanted, 0xAA);
+		EXPECT_EQ(AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), out.data(), wanted), size);
 		return out;
+	}
+
+	std::vector<uint8_t> unpacked(const std::vector<uint8_t>& block, uint32_t size)
+	{
+		return unpacked(block, size, size);
 	}
 }
 
@@ -65,6 +70,8 @@ TEST(AMSCommon, UnpackMethod1RoundTrips)
 		for (uint8_t marker : {0xE5, 0x00, 0x07})
 			EXPECT_EQ(unpacked(AMSBuilder::pack(values, marker), (uint32_t)values.size()), values) << values.size() << " " << (int)marker;
 	}
+	// A sample that keeps fewer values than the block holds gets the first ones.
+	EXPECT_EQ(unpacked(AMSBuilder::pack(noise), 1000, 100), std::vector<uint8_t>(noise.begin(), noise.begin() + 100));
 }
 
 // The three stages by hand: d = 1 takes its byte unrotated, bit 7 first,

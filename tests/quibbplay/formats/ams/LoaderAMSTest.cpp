@@ -319,3 +319,22 @@ TEST(LoaderAMSv1, LongestMessage)
 	EXPECT_EQ((size_t)std::count(text.begin(), text.end(), '\r') + 1, (characters + 75) / 76 - 1);
 	EXPECT_EQ(text.back(), 'x');
 }
+
+// A packed block may claim the longest sample (64M values) for a sample of
+// 64: only the values the sample keeps are decoded, into a block of its size.
+TEST(LoaderAMSv1, PackedBlockLongerThanItsSample)
+{
+	std::vector<uint8_t> values(64);
+	for (size_t i = 0; i < values.size(); i++)
+		values[i] = (uint8_t)(i * 3);
+	AMSSampleSpec sample = amsSample("claims much", 64, 0x01);
+	sample.data = AMSBuilder::pack(values);
+	sample.data[3] = 0x04; // d = 0x04000040
+	AMSBuilder ams;
+	ams.instruments = {amsInstrument("i", {sample})};
+	ams.patterns = {{63, 0, "", {}, -1}};
+	XModule module;
+	ASSERT_EQ(loadBytes(module, ams.build()), 0);
+	EXPECT_EQ(module.samples[0].length, 64u);
+	EXPECT_TRUE(songKeepsInvariants(module));
+}

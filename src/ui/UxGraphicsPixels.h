@@ -8,8 +8,8 @@
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsFrameBuffer.h"
 
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 template<class Format>
 class UxGraphicsPixels : public UxGraphicsFrameBuffer
@@ -38,15 +38,12 @@ public:
 
 	void fill(UxRect rect) override
 	{
-		ux_int32 x1 = rect.x1 > clip.x1 ? rect.x1 : clip.x1;
-		ux_int32 x2 = rect.x2 < clip.x2 ? rect.x2 : clip.x2;
-		ux_int32 y1 = rect.y1 > clip.y1 ? rect.y1 : clip.y1;
-		ux_int32 y2 = rect.y2 < clip.y2 ? rect.y2 : clip.y2;
-		if (x1 >= x2)
+		if (!clampSpan(rect.x1, rect.x2, clip.x1, clip.x2))
 			return;
+		clampSpan(rect.y1, rect.y2, clip.y1, clip.y2);
 		const Value value = currentValue();
-		for (ux_int32 y = y1; y < y2; y++)
-			Format::fillRow(address(x1, y), x2 - x1, value);
+		for (ux_int32 y = rect.y1; y < rect.y2; y++)
+			Format::fillRow(address(rect.x1, y), rect.x2 - rect.x1, value);
 	}
 
 	void fill() override
@@ -56,13 +53,7 @@ public:
 
 	void drawHLine(ux_int32 x1, ux_int32 x2, ux_int32 y) override
 	{
-		if (y < clip.y1 || y >= clip.y2)
-			return;
-		if (x1 < clip.x1)
-			x1 = clip.x1;
-		if (x2 > clip.x2)
-			x2 = clip.x2;
-		if (x1 < x2)
+		if (y >= clip.y1 && y < clip.y2 && clampSpan(x1, x2, clip.x1, clip.x2))
 			Format::fillRow(address(x1, y), x2 - x1, currentValue());
 	}
 
@@ -70,10 +61,7 @@ public:
 	{
 		if (x < clip.x1 || x >= clip.x2)
 			return;
-		if (y1 < clip.y1)
-			y1 = clip.y1;
-		if (y2 > clip.y2)
-			y2 = clip.y2;
+		clampSpan(y1, y2, clip.y1, clip.y2);
 		const Value value = currentValue();
 		for (ux_int32 y = y1; y < y2; y++)
 			Format::store(address(x, y), value);
@@ -127,11 +115,12 @@ public:
 		ux_int32 dy = y2 - y1;
 		if ((dy < 0 ? -dy : dy) < dx)
 		{
-			// 16.16 positions by multiplication: y may be negative.
-			ux_int32 gradient = dy * 65536 / dx;
-			ux_int32 y = y1 * 65536;
+			// 16.16 positions by multiplication (y may be negative), wide
+			// enough for any line.
+			int64_t gradient = (int64_t)dy * 65536 / dx;
+			int64_t y = (int64_t)y1 * 65536;
 			for (ux_int32 x = x1; x < x2; x++, y += gradient)
-				setWeightedPair(x, y >> 16, x, (y >> 16) + 1, (y >> 8) & 255);
+				setWeightedPair(x, (ux_int32)(y >> 16), x, (ux_int32)(y >> 16) + 1, (ux_int32)(y >> 8) & 255);
 			return;
 		}
 		if (dy == 0)
@@ -148,10 +137,10 @@ public:
 			dx = -dx;
 			dy = -dy;
 		}
-		ux_int32 gradient = dx * 65536 / dy;
-		ux_int32 x = x1 * 65536;
+		int64_t gradient = (int64_t)dx * 65536 / dy;
+		int64_t x = (int64_t)x1 * 65536;
 		for (ux_int32 y = y1; y < y2; y++, x += gradient)
-			setWeightedPair(x >> 16, y, (x >> 16) + 1, y, (x >> 8) & 255);
+			setWeightedPair((ux_int32)(x >> 16), y, (ux_int32)(x >> 16) + 1, y, (ux_int32)(x >> 8) & 255);
 	}
 
 	void blit(const unsigned char* rgb, const UxPoint& position, const UxSize& size, unsigned sourcePitch,
@@ -246,6 +235,16 @@ protected:
 	ux_uint8* address(ux_int32 x, ux_int32 y) const
 	{
 		return buffer + (ptrdiff_t)pitch * y + (ptrdiff_t)Format::BYTES * x;
+	}
+
+	// Narrows [from, to) to [low, high); false when nothing is left.
+	static bool clampSpan(ux_int32& from, ux_int32& to, ux_int32 low, ux_int32 high)
+	{
+		if (from < low)
+			from = low;
+		if (to > high)
+			to = high;
+		return from < to;
 	}
 
 	bool insideClip(ux_int32 x, ux_int32 y) const

@@ -4,13 +4,6 @@
 
 #include "ui/UxGraphicsShiftedRGB.h"
 
-class UxGraphics_24bpp_generic : public UxGraphicsShiftedRGB<3>
-{
-public:
-	UxGraphics_24bpp_generic(ux_int32 width, ux_int32 height, ux_int32 pitch, void* buffer) :
-		UxGraphicsShiftedRGB<3>(width, height, pitch, buffer)
-	{
-	}
-};
+using UxGraphics_24bpp_generic = UxGraphicsShiftedRGB<3>;
 
 #endif

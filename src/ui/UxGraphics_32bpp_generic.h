@@ -4,13 +4,6 @@
 
 #include "ui/UxGraphicsShiftedRGB.h"
 
-class UxGraphics_32bpp_generic : public UxGraphicsShiftedRGB<4>
-{
-public:
-	UxGraphics_32bpp_generic(ux_int32 width, ux_int32 height, ux_int32 pitch, void* buffer) :
-		UxGraphicsShiftedRGB<4>(width, height, pitch, buffer)
-	{
-	}
-};
+using UxGraphics_32bpp_generic = UxGraphicsShiftedRGB<4>;
 
 #endif

@@ -62,6 +62,20 @@ namespace
 		return readFileBytes(directory.file(member));
 	}
 
+	// The text member of every fixture the tool reads, as the tool's
+	// extract command writes it, equals ours.
+	void expectSameAsTool(bool FixtureArchive::*toolExtracts, const std::string& command)
+	{
+		for (const FixtureArchive& fixture : FIXTURE_ARCHIVES)
+		{
+			if (!(fixture.*toolExtracts))
+				continue;
+			SCOPED_TRACE(fixture.file);
+			const std::string path = FIXTURES + "/" + fixture.file;
+			EXPECT_TRUE(extractedBy(command, path, "notes.txt") == extractLhaFile(path, nullptr).output);
+		}
+	}
+
 	void expectMember(const LhaExtraction& result, const LhaMemberInfo& member, const std::vector<uint8_t>& input)
 	{
 		EXPECT_TRUE(result.extracted);
@@ -109,28 +123,14 @@ TEST(LhaFixtureTest, AgreesWithLhasa)
 {
 	if (!toolInstalled("lha"))
 		GTEST_SKIP() << "lhasa is not installed";
-	for (const FixtureArchive& fixture : FIXTURE_ARCHIVES)
-	{
-		if (!fixture.lhasaExtracts)
-			continue;
-		SCOPED_TRACE(fixture.file);
-		const std::string path = FIXTURES + "/" + fixture.file;
-		EXPECT_TRUE(extractedBy("lha -xq", path, "notes.txt") == extractLhaFile(path, nullptr).output);
-	}
+	expectSameAsTool(&FixtureArchive::lhasaExtracts, "lha -xq");
 }
 
 TEST(LhaFixtureTest, AgreesWithSevenZip)
 {
 	if (!toolInstalled("7zz"))
 		GTEST_SKIP() << "7-Zip is not installed";
-	for (const FixtureArchive& fixture : FIXTURE_ARCHIVES)
-	{
-		if (!fixture.sevenZipExtracts)
-			continue;
-		SCOPED_TRACE(fixture.file);
-		const std::string path = FIXTURES + "/" + fixture.file;
-		EXPECT_TRUE(extractedBy("7zz x -y", path, "notes.txt") == extractLhaFile(path, nullptr).output);
-	}
+	expectSameAsTool(&FixtureArchive::sevenZipExtracts, "7zz x -y");
 }
 
 // Archives made now from a built module, read from disk as the LHA front
@@ -152,5 +152,22 @@ TEST(LhaFixtureTest, FreshJlhaArchivesYieldTheirModule)
 		const LhaExtraction result = extractLhaFile(archive, &notifier);
 		EXPECT_TRUE(result.isArchive);
 		EXPECT_TRUE(result.output == module);
+	}
+}
+
+// A file that ends inside packed data reads like the same bytes in memory:
+// what lies past its end is zeros, for the bit input and for -lz5-.
+TEST(LhaFixtureTest, CutArchiveFilesReadLikeMemory)
+{
+	TempDirectory directory;
+	for (const char* file : {"lh5-level1.lzh", "lz5.lzh", "lh0-level2.lzh"})
+	{
+		SCOPED_TRACE(file);
+		std::vector<uint8_t> bytes = readFileBytes(FIXTURES + "/" + file);
+		bytes.resize(bytes.size() - 700);
+		const std::string path = writeFileIn(directory, file, bytes);
+		const LhaExtraction fromFile = extractLhaFile(path, nullptr);
+		EXPECT_TRUE(fromFile.extracted);
+		EXPECT_TRUE(fromFile.output == extractLha(bytes).output);
 	}
 }

@@ -1,6 +1,7 @@
 #include "EffectPeer.h"
 
 #include "SignalAnalysis.h"
+#include "support/PeerSongs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,7 +218,7 @@ EffectPeer::Renders EffectPeer::renderAll(const std::vector<qb_ubyte>& bytes, Pl
 		for (const Track& t : r.theirs)
 		{
 			ratios.push_back(fit(r.ours.pitch, t.pitch, true));
-			if (std::fabs(ratios.back() - 1) > CLOCK_TOLERANCE)
+			if (!(measures & AnyClock) && std::fabs(ratios.back() - 1) > CLOCK_TOLERANCE)
 				return ::testing::AssertionFailure() << "pitch off by a factor of " << ratios.back();
 		}
 		const double peerRatio = r.theirs.size() > 1 ? fit(r.theirs[1].pitch, r.theirs[0].pitch, true) : 1;
@@ -260,6 +261,14 @@ EffectPeer::Renders EffectPeer::renderAll(const std::vector<qb_ubyte>& bytes, Pl
 	if (judge.failed)
 		return ::testing::AssertionFailure() << judge.failed << " differences:" << judge.failures.str();
 	return ::testing::AssertionSuccess();
+}
+
+void EffectPeer::expectAgreement(const std::string& name, const std::vector<Peer>& peers, int measures)
+{
+	const PeerSongs::Song song = PeerSongs::effect(name);
+	ASSERT_FALSE(song.bytes.empty()) << "no effect song " << name;
+	for (PeerRender::Interpolation interpolation : PeerRender::INTERPOLATIONS)
+		EXPECT_TRUE(agree(renderAll(song.bytes, song.mode, interpolation, peers), measures)) << name << ", " << PeerRender::name(interpolation);
 }
 
 const char* EffectPeer::name(Peer peer)

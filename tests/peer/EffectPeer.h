@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 class EffectPeer
@@ -43,7 +44,10 @@ public:
 		Loudness = 1,
 		Pitch = 2,
 		Panning = 4,
-		Onsets = 8
+		Onsets = 8,
+		// Pitch after a fitted factor of any size, for songs whose pitch is
+		// known to be off by a constant factor.
+		AnyClock = 16
 	};
 
 	struct Renders
@@ -68,6 +72,9 @@ public:
 	// Tick by tick: where the peers agree with each other ours must agree
 	// with both, where they disagree with at least one of them.
 	static ::testing::AssertionResult agree(const Renders& renders, int measures);
+	// The effect song of that name (PeerSongs) in its play mode, with each
+	// interpolation: a test failure for each that does not agree.
+	static void expectAgreement(const std::string& name, const std::vector<Peer>& peers, int measures = Loudness | Pitch | Onsets);
 	static const char* name(Peer peer);
 };
 

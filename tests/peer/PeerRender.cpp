@@ -57,6 +57,8 @@ namespace
 			return XMP_MODE_PROTRACKER;
 		case PlayModeSettings::PlayModeScreamTracker3:
 			return XMP_MODE_ST3;
+		case PlayModeSettings::PlayModeAuto:
+			return XMP_MODE_AUTO;
 		default:
 			return XMP_MODE_FT2;
 		}

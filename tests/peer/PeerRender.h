@@ -28,8 +28,9 @@ public:
 	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames = 192,
 		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeAuto);
 	static Audio openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
-	// In libxmp's mode that matches ours (ProTracker, ScreamTracker 3, else
-	// FastTracker 2); the song ends where it first loops.
+	// In libxmp's mode that matches ours (ProTracker, ScreamTracker 3, its
+	// own choice by format for the automatic mode, else FastTracker 2); the
+	// song ends where it first loops.
 	static Audio xmp(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation,
 		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeFastTracker2);
 };

@@ -1,5 +1,6 @@
 #include "support/PeerSongs.h"
 
+#include "support/ITBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/XMFixtures.h"
@@ -183,17 +184,20 @@ namespace
 	const int C4 = 0x40;
 	const int NONE = -1;
 
-	std::vector<qb_ubyte> s3m(const std::vector<S3MRow>& rows)
+	// One channel; a note plays instrument 1, a looped square or, with fade,
+	// a long square fading out.
+	std::vector<qb_ubyte> s3m(const std::vector<S3MRow>& rows, bool fade = false)
 	{
 		S3MBuilder song;
 		S3MInstrumentSpec instrument;
 		instrument.dosName = "square";
 		instrument.name = "square";
-		for (int i = 0; i < 64; i++)
-			instrument.data.push_back((uint8_t)(((i % 32) < 16 ? 100 : -100) ^ 0x80));
-		instrument.length = 64;
-		instrument.flags = 1;
-		instrument.loopEnd = 64;
+		const int length = fade ? 40000 : 64;
+		for (int i = 0; i < length; i++)
+			instrument.data.push_back((uint8_t)(((i % 32) < 16 ? 1 : -1) * (fade ? 120 - i * 110 / length : 100) ^ 0x80));
+		instrument.length = (uint32_t)length;
+		instrument.flags = fade ? 0 : 1;
+		instrument.loopEnd = fade ? 0 : (uint32_t)length;
 		instrument.volume = 40;
 		song.instruments.push_back(instrument);
 		std::vector<S3MEvent> events;
@@ -227,12 +231,118 @@ namespace
 					{C5, NONE, 'R', 0x48}, {NONE, NONE, 'R', 0}, {NONE, 40, 0, 0}, {NONE, NONE, 'V', 0x20}, {NONE, NONE, 'A', 0x03},
 					{NONE, NONE, 'J', 0x47}, {NONE, NONE, 'A', 0x07}, {NONE, NONE, 'J', 0x47}, {NONE, NONE, 0, 0}}),
 				ST3},
+			// On a long fading sample, so that each offset shows in the loudness.
+			{"S3M sample offset",
+				s3m({{C5, NONE, 'O', 0x40}, {NONE, NONE, 0, 0}, {C5, NONE, 'O', 0x80}, {C5, NONE, 'O', 0}, {C5, NONE, 'O', 0x20}, {NONE, NONE, 0, 0}},
+					true),
+				ST3},
+			{"S3M panning",
+				s3m({{C5, NONE, 'S', 0x80}, {NONE, NONE, 'S', 0x8C}, {NONE, NONE, 'S', 0x8F}, {NONE, NONE, 'S', 0x84}, {NONE, NONE, 0, 0}}), ST3},
+			// A pattern loop.
+			{"S3M pattern loop",
+				s3m({{C5, NONE, 'S', 0xB0}, {C5, NONE, 0, 0}, {NONE, NONE, 'S', 0xB2}, {C5, NONE, 0, 0}, {C5, NONE, 0, 0}}), ST3},
 			// Note cut and delay, pattern delay and tempo.
 			{"S3M note timing",
 				s3m({{C5, NONE, 'S', 0xC2}, {C5, NONE, 'S', 0xD3}, {C5, NONE, 'S', 0xE1}, {C5, NONE, 0, 0}, {C5, NONE, 'T', 0x60},
 					{C5, NONE, 0, 0}, {C5, NONE, 'A', 0x03}, {C5, NONE, 0, 0}}),
 				ST3},
 		};
+	}
+
+	// IT --------------------------------------------------------------------------
+
+	struct ITRow
+	{
+		int note;
+		int volume;
+		char command;
+		int operand;
+	};
+
+	// IT numbers notes from C-0 = 0.
+	const int IT_C5 = 60;
+	const int IT_C4 = 48;
+	const int IT_CUT = 254;
+
+	// A looped square of period 32.
+	ITSampleSpec itSquare()
+	{
+		ITSampleSpec sample;
+		sample.name = "square";
+		sample.length = 64;
+		sample.volume = 48;
+		sample.flags |= 0x10;
+		sample.loopEnd = sample.length;
+		for (int i = 0; i < 64; i++)
+			sample.data.push_back((uint8_t)((i % 32) < 16 ? 100 : -100));
+		return sample;
+	}
+
+	// One channel of a song in sample mode (no instruments, so that no
+	// instrument envelope or new-note action takes part); a note plays
+	// sample 1.
+	std::vector<qb_ubyte> it(int speed, const std::vector<ITRow>& rows)
+	{
+		ITBuilder song;
+		song.title = "peer song";
+		song.flags = 0x09;
+		song.speed = (uint8_t)speed;
+		song.orders = {0, 255};
+		song.samples.push_back(itSquare());
+		std::vector<ITEventSpec> events;
+		for (size_t r = 0; r < rows.size(); r++)
+		{
+			const ITRow& row = rows[r];
+			events.push_back(itEvent((int)r, 0, row.note, row.note >= 0 && row.note < 120 ? 1 : -1, row.volume,
+				row.command ? row.command - 'A' + 1 : -1, row.operand));
+		}
+		// A pattern break ends the song.
+		events.push_back(itEvent((int)rows.size(), 0, NONE, -1, NONE, 'C' - 'A' + 1));
+		song.patterns.push_back({true, (uint16_t)(rows.size() + 1), ITBuilder::pack(events, (int)rows.size() + 1)});
+		return song.build();
+	}
+
+	// Volume column values.
+	int fineVolumeUp(int x) { return 65 + x; }
+	int fineVolumeDown(int x) { return 75 + x; }
+	int volumeUp(int x) { return 85 + x; }
+	int volumeDown(int x) { return 95 + x; }
+	int pitchDown(int x) { return 105 + x; }
+	int pitchUp(int x) { return 115 + x; }
+	int panning(int x) { return 128 + x; }
+	int tonePortamento(int x) { return 193 + x; }
+
+	std::vector<PeerSongs::Song> itSongs()
+	{
+		const Mode AUTO = PlayModeSettings::PlayModeAuto;
+		std::vector<PeerSongs::Song> songs = {
+			{"IT volume slides",
+				it(6, {{IT_C5, NONE, 'D', 0x04}, {NONE, NONE, 'D', 0}, {NONE, NONE, 'D', 0x20}, {NONE, NONE, 'D', 0xF2}, {NONE, NONE, 'D', 0x3F},
+						  {NONE, 20, 0, 0}, {NONE, volumeUp(3), 0, 0}, {NONE, volumeDown(2), 0, 0}, {NONE, fineVolumeUp(5), 0, 0},
+						  {NONE, fineVolumeDown(4), 0, 0}, {NONE, NONE, 'V', 0x40}, {NONE, NONE, 0, 0}, {NONE, NONE, 'V', 0x80}, {NONE, NONE, 0, 0}}),
+				AUTO},
+			{"IT portamentos",
+				it(6, {{IT_C5, NONE, 'E', 0x08}, {NONE, NONE, 'E', 0}, {NONE, NONE, 'F', 0x10}, {NONE, NONE, 'E', 0xF3}, {NONE, NONE, 'F', 0xE8},
+						  {NONE, pitchDown(2), 0, 0}, {NONE, pitchUp(3), 0, 0}, {IT_C4, NONE, 'G', 0x08}, {NONE, NONE, 'G', 0},
+						  {IT_C5, tonePortamento(4), 0, 0}, {NONE, NONE, 'L', 0x02}, {NONE, NONE, 0, 0}}),
+				AUTO},
+			{"IT panning",
+				it(6, {{IT_C5, NONE, 'X', 0x40}, {NONE, NONE, 0, 0}, {NONE, panning(10), 0, 0}, {NONE, NONE, 'S', 0x8C}, {NONE, NONE, 'X', 0xE0},
+						  {NONE, NONE, 0, 0}}),
+				AUTO},
+			// Note cut, delay and pattern delay, speed and tempo (set only:
+			// tempo slides are left out), a pattern loop.
+			{"IT note timing",
+				it(6, {{IT_C5, NONE, 'S', 0xC2}, {IT_C5, NONE, 'S', 0xD3}, {IT_C5, NONE, 'S', 0xE1}, {IT_CUT, NONE, 0, 0}, {IT_C5, NONE, 'A', 0x03},
+						  {IT_C5, NONE, 'T', 0x60}, {IT_C5, NONE, 'S', 0xB0}, {IT_C5, NONE, 'S', 0xB1}, {IT_C5, NONE, 'T', 0x7D}, {IT_C5, NONE, 0, 0}}),
+				AUTO},
+		};
+		for (int speed : {3, 6, 7})
+		{
+			songs.push_back({"IT arpeggio at speed " + std::to_string(speed),
+				it(speed, {{IT_C5, NONE, 'J', 0x47}, {NONE, NONE, 'J', 0x37}, {NONE, NONE, 'J', 0}, {NONE, NONE, 0, 0}}), AUTO});
+		}
+		return songs;
 	}
 
 	// Playback ----------------------------------------------------------------
@@ -267,7 +377,7 @@ namespace
 std::vector<PeerSongs::Song> PeerSongs::effectSongs()
 {
 	std::vector<Song> songs = xmSongs();
-	for (std::vector<Song> more : {modSongs(), s3mSongs()})
+	for (std::vector<Song> more : {modSongs(), s3mSongs(), itSongs()})
 		songs.insert(songs.end(), more.begin(), more.end());
 	return songs;
 }

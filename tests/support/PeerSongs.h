@@ -22,7 +22,8 @@ public:
 	};
 
 	// One song per effect family: XM in FastTracker 2 mode, 4-channel MOD in
-	// ProTracker 2 mode, S3M in ScreamTracker 3 mode.
+	// ProTracker 2 mode, S3M in ScreamTracker 3 mode, IT (in sample mode)
+	// in the automatic mode.
 	static std::vector<Song> effectSongs();
 	// The effect song of that name; an empty one when there is none.
 	static Song effect(const std::string& name);

@@ -15,6 +15,7 @@
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
 #include "support/STMBuilder.h"
+#include "support/ULTBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -27,6 +28,28 @@ namespace
 		std::vector<uint8_t> data = {0, 1, 2, 3, 4, 5, 6, 7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF};
 		for (int i = 0; i < (values + 1) / 2; i++)
 			data.push_back((uint8_t)(i * 37));
+		return data;
+	}
+
+	// 96 values of a sawtooth with a 24-value period, signed 8-bit; with
+	// `offset` 128 the unsigned form.
+	std::vector<uint8_t> sawtooth8(int offset = 0, int step = 8)
+	{
+		std::vector<uint8_t> data;
+		for (int i = 0; i < 96; i++)
+			data.push_back((uint8_t)(offset + (i % 24) * step - (offset ? 0 : 96)));
+		return data;
+	}
+
+	// 64 rising 16-bit values, little-endian.
+	std::vector<uint8_t> ramp16()
+	{
+		std::vector<uint8_t> data;
+		for (int i = 0; i < 64; i++)
+		{
+			data.push_back((uint8_t)(i * 8));
+			data.push_back((uint8_t)(0x80 + i));
+		}
 		return data;
 	}
 
@@ -528,8 +551,7 @@ namespace
 		mtm.comment = std::string("a comment of more than forty characters, cut into lines") + '\0' + "after a NUL";
 		MTMSampleSpec looped;
 		looped.name = "looped";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.data = sawtooth8(128, 4);
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.finetune = 3;
@@ -562,8 +584,7 @@ namespace
 		stm.orders = {0, 1, 0, 2};
 		STMSampleSpec looped;
 		looped.fileName = "LOOPED.SMP";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.data = sawtooth8();
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.c3Rate = 16000;
@@ -599,8 +620,7 @@ namespace
 		song.restart = 1;
 		Composer669SampleSpec looped;
 		looped.name = "looped.sam";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)(128 + (i % 24) * 4));
+		looped.data = sawtooth8(128, 4);
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		song.samples.push_back(looped);
@@ -648,8 +668,7 @@ namespace
 		FARSampleSpec looped;
 		looped.slot = 0;
 		looped.name = "looped";
-		for (int i = 0; i < 96; i++)
-			looped.data.push_back((uint8_t)((i % 24) * 8 - 96));
+		looped.data = sawtooth8();
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
 		looped.loopMode = 8;
@@ -690,9 +709,7 @@ namespace
 		ptm.title = "fixture ptm";
 		ptm.channels = 6;
 		ptm.orders = {0, 1, 0, 2};
-		std::vector<uint8_t> values;
-		for (int i = 0; i < 96; i++)
-			values.push_back((uint8_t)((i % 24) * 8 - 96));
+		const std::vector<uint8_t> values = sawtooth8();
 		PTMSampleSpec looped;
 		looped.kind = 0x05;
 		looped.fileName = "LOOPED.SMP";
@@ -710,13 +727,7 @@ namespace
 		wide.fileName = "WIDE.SMP";
 		wide.name = "sixteen bit";
 		wide.c4Rate = 22050;
-		std::vector<uint8_t> wideBytes;
-		for (int i = 0; i < 64; i++)
-		{
-			wideBytes.push_back((uint8_t)(i * 8));
-			wideBytes.push_back((uint8_t)(0x80 + i));
-		}
-		wide.data = byteDeltas(wideBytes);
+		wide.data = byteDeltas(ramp16());
 		wide.loopStart = 16;
 		wide.loopEnd = 98;
 		ptm.samples.push_back(wide);
@@ -737,6 +748,57 @@ namespace
 			ptm.patterns.push_back(pattern);
 		}
 		return {"PTM", "PTM", ptm.build(), ptm.sizeFields()};
+	}
+
+	ReaderFixture ultFixture(char version)
+	{
+		ULTBuilder ult;
+		ult.version = version;
+		ult.title = std::string("fixture ult ") + version;
+		// Both peers read song text in version 1 files too, which we do not.
+		if (version >= '2')
+			ult.text = {"a line of song text", "", "another line"};
+		ult.orders = {0, 1, 0, 2};
+		ult.channels = 5;
+		ult.patterns = 3;
+		ult.pannings = {0, 15, 7, 14, 3};
+		ULTSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "loop.wav";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.flags = 0x08;
+		looped.volume = 180;
+		ult.samples.push_back(looped);
+		ULTSampleSpec none;
+		none.name = "no sample";
+		ult.samples.push_back(none);
+		ULTSampleSpec wide;
+		wide.name = "sixteen bit";
+		wide.fileName = "wide.wav";
+		wide.data = ramp16();
+		wide.flags = 0x04 | 0x08 | 0x10;
+		wide.loopStart = 32;
+		wide.loopEnd = 96;
+		wide.c4Rate = 22050;
+		ult.samples.push_back(wide);
+		for (int p = 0; p < 3; p++)
+		{
+			for (int c = 0; c < 5; c++)
+			{
+				for (int row = (p + c) % 3; row < 64; row += 3)
+				{
+					const int effects = ((row / 3) % 16) << 4 | ((row + c) % 5 == 0 ? 0x0C : 0);
+					// libopenmpt takes notes up to 60.
+					ult.event(c, p, row) = ultEvent(row % 4 == 1 ? 0 : 1 + (row * 5 + p + c) % 60, 1 + (row / 3) % 3, effects, 0x20, row % 48);
+				}
+				// A run of equal events that packs as a repeat.
+				for (int row = 60; row < 64; row++)
+					ult.event(c, p, row) = ultEvent(13, 1, 0, 0, 0);
+			}
+		}
+		return {std::string("ULT version ") + version, "ULT", ult.build(), ult.sizeFields()};
 	}
 
 	ReaderFixture xmFixture(const std::string& name, const XMBuilder::Song& song)
@@ -774,6 +836,8 @@ std::vector<ReaderFixture> readerFixtures()
 		composer669Fixture(),
 		farFixture(),
 		ptmFixture(),
+		ultFixture('1'),
+		ultFixture('4'),
 		stmFixture(),
 		xmFixture("XM 0x104", XMFixtures::twoInstruments(0x104)),
 		xmFixture("XM 0x103", XMFixtures::twoInstruments(0x103)),

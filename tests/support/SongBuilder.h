@@ -1,5 +1,5 @@
 // Builds songs in code through the song model, for replayer tests: an XM
-// style song (linear frequencies, header flags 0xF0) with patterns, orders,
+// style song (linear frequencies, header flags TModuleHeader::FLAGS_FASTTRACKER2) with patterns, orders,
 // samples prepared for the mixer, one instrument per sample and envelopes.
 #ifndef QUIBBPLAY_TESTS_SONGBUILDER_H
 #define QUIBBPLAY_TESTS_SONGBUILDER_H

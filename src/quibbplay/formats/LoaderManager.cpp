@@ -15,6 +15,7 @@
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
+#include "quibbplay/formats/ult/LoaderULT.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -40,6 +41,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderSFX(), ModuleType_SFX);
+	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderGMC(), ModuleType_GMC);
 	registerLoader(new LoaderMOD(), ModuleType_MOD);

@@ -19,11 +19,12 @@ const qb_sint32 LoaderToolkit::periods[12] = {1712, 1616, 1524, 1440, 1356, 1280
 const qb_sint32 LoaderToolkit::sfinetunes[16] = {8363, 8413, 8463, 8529, 8581, 8651, 8723, 8757,
 	7895, 7941, 7985, 8046, 8107, 8169, 8232, 8280};
 
-namespace
+const qb_ubyte LoaderToolkit::validXMEffects[LoaderToolkit::numValidXMEffects] = {0x00, 0x01, 0x02, 0x03, 0x04,
+	0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21};
+
+bool LoaderToolkit::isValidXMEffect(qb_sint32 effect)
 {
-	// The XM effect numbers a file may use; others are dropped on reading.
-	const qb_ubyte validXMEffects[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B,
-		0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x14, 0x15, 0x19, 0x1B, 0x1D, 0x21};
+	return std::find(std::begin(validXMEffects), std::end(validXMEffects), effect) != std::end(validXMEffects);
 }
 
 qb_ubyte LoaderToolkit::scaleVolume64(qb_uint32 value)
@@ -96,16 +97,11 @@ namespace
 	const qb_ubyte XM_EFFECT_EXTENDED = 0x0E;
 	const qb_ubyte XM_EFFECT_EXTRA_FINE_PORTAMENTO = 0x21;
 
-	bool isValidXMEffect(qb_ubyte effect)
-	{
-		return std::find(std::begin(validXMEffects), std::end(validXMEffects), effect) != std::end(validXMEffects);
-	}
-
 	// XM effects into the internal numbering: E-commands become 0x30 + x,
 	// the two extra fine portamentos 0x41 and 0x42, volumes 0..255.
 	void translateXMEffect(qb_ubyte& effect, qb_ubyte& operand)
 	{
-		if (!isValidXMEffect(effect))
+		if (!LoaderToolkit::isValidXMEffect(effect))
 		{
 			effect = EffectNone;
 			operand = 0;

@@ -21,6 +21,11 @@ namespace LoaderToolkit
 	extern const qb_sint32 periods[12];
 	// C-4 rates of the 16 ProTracker finetunes 0..7, -8..-1.
 	extern const qb_sint32 sfinetunes[16];
+	// The effect digits an XM file may use (0..0x11, K, L, P, R, T, X);
+	// readers drop others, the pattern editor refuses them.
+	constexpr qb_uint32 numValidXMEffects = 24;
+	extern const qb_ubyte validXMEffects[numValidXMEffects];
+	bool isValidXMEffect(qb_sint32 effect);
 
 	// A volume or panning of 0..64 (clamped) as 0..255: 64 gives 255, 32 gives 128.
 	qb_ubyte scaleVolume64(qb_uint32 value);

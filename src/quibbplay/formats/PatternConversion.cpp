@@ -1,5 +1,6 @@
 #include "quibbplay/formats/PatternConversion.h"
 
+#include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -21,8 +22,11 @@ namespace
 	const qb_ubyte MAX_SPEED = 31;
 	// Operands of the slides above this are their fine and extra fine forms.
 	const qb_ubyte LAST_COARSE_SLIDE = 0xDF;
-	const qb_ubyte NOTE_XM_LAST = 96;
-	const qb_ubyte NOTE_XM_KEY_OFF = 97;
+	const qb_ubyte NOTE_XM_LAST = XMLayout::NOTE_LAST;
+	const qb_ubyte NOTE_XM_KEY_OFF = XMLayout::NOTE_KEY_OFF;
+	// A packed event's mask when every field is present: the event is then
+	// stored unpacked.
+	const qb_ubyte ALL_FIELDS = (1 << XMLayout::EVENT_SIZE) - 1;
 
 	qb_ubyte high(qb_ubyte value) { return value >> 4; }
 	qb_ubyte low(qb_ubyte value) { return value & 15; }
@@ -656,16 +660,16 @@ qb_uint32 packPattern(const TXMEvent* events, qb_ubyte* out, qb_uint32 rows, qb_
 	for (qb_uint32 i = 0; i < count; i++)
 	{
 		const TXMEvent& event = events[i];
-		const qb_ubyte fields[5] = {event.note, event.instrument, event.volume, event.effect, event.operand};
+		const qb_ubyte fields[XMLayout::EVENT_SIZE] = {event.note, event.instrument, event.volume, event.effect, event.operand};
 		qb_ubyte present = 0;
-		for (qb_uint32 f = 0; f < 5; f++)
+		for (qb_uint32 f = 0; f < XMLayout::EVENT_SIZE; f++)
 		{
 			if (fields[f])
 				present |= (qb_ubyte)(1 << f);
 		}
-		if (present != 0x1F)
-			out[size++] = 0x80 | present;
-		for (qb_uint32 f = 0; f < 5; f++)
+		if (present != ALL_FIELDS)
+			out[size++] = XMLayout::PACKED_EVENT | present;
+		for (qb_uint32 f = 0; f < XMLayout::EVENT_SIZE; f++)
 		{
 			if (fields[f])
 				out[size++] = fields[f];

@@ -379,3 +379,26 @@ void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32
 	file.readRecord(text.data(), (qb_uint32)text.size());
 	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
 }
+
+void XModule::readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker)
+{
+	std::vector<qb_ubyte> orders(count);
+	file.readRecord(orders.data(), count);
+	setOrderList(orders.data(), count, endMarker);
+}
+
+qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16)
+{
+	for (qb_uint32 k = 0; k < header.sampleCount && k < offsets.size(); k++)
+	{
+		if (offsets[k] == 0)
+		{
+			samples[k].length = 0;
+			continue;
+		}
+		file.seekWithBaseOffset(offsets[k]);
+		if (loadModuleSample(file, (qb_sint32)k, flags8, flags16) != MODULE_LOAD_OK)
+			return MODULE_LOAD_OUT_OF_MEMORY;
+	}
+	return MODULE_LOAD_OK;
+}

@@ -1,12 +1,13 @@
 #include "quibbplay/model/SampleBlock.h"
 
+#include "quibbplay/core/AllocationFaults.h"
+
 #include <cstdlib>
-#include <new>
 
 qb_ubyte* SampleBlock::allocate(qb_uint32 length)
 {
 	size_t total = (size_t)length + OVERHEAD;
-	qb_ubyte* block = new (std::nothrow) qb_ubyte[total];
+	qb_ubyte* block = AllocationFaults::allocateBytes(total);
 	if (!block)
 		return nullptr;
 	std::memset(block, 0, HEADER_SIZE);

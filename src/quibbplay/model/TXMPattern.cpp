@@ -1,7 +1,8 @@
 #include "quibbplay/model/TXMPattern.h"
 
+#include "quibbplay/core/AllocationFaults.h"
+
 #include <cstring>
-#include <new>
 
 bool TXMPattern::allocate(qb_uword newRows, qb_ubyte newChannels, qb_ubyte newEffectColumns)
 {
@@ -10,7 +11,7 @@ bool TXMPattern::allocate(qb_uword newRows, qb_ubyte newChannels, qb_ubyte newEf
 	channels = newChannels;
 	effectColumns = newEffectColumns;
 	qb_uint32 bytes = dataSize();
-	data = new (std::nothrow) qb_ubyte[bytes ? bytes : 1];
+	data = AllocationFaults::allocateBytes(bytes);
 	if (!data)
 		return false;
 	std::memset(data, 0, bytes);
@@ -37,7 +38,7 @@ TXMPattern& TXMPattern::operator=(const TXMPattern& other)
 	if (other.data)
 	{
 		qb_uint32 bytes = dataSize();
-		data = new (std::nothrow) qb_ubyte[bytes ? bytes : 1];
+		data = AllocationFaults::allocateBytes(bytes);
 		if (data)
 			std::memcpy(data, other.data, bytes);
 	}

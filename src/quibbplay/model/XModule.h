@@ -9,6 +9,8 @@
 #include "quibbplay/model/TXMPattern.h"
 #include "quibbplay/model/TXMSample.h"
 
+#include <vector>
+
 class XMFileBase;
 
 struct TModuleHeader
@@ -83,6 +85,14 @@ struct TModuleInstrument
 	// Flag bits.
 	static constexpr qb_uword FLAG_NOTE_MAP = 0x01;
 	static constexpr qb_uword FLAG_OWN_FADEOUT = 0x02;
+	// Set by the IT reader with the two above; nothing reads them.
+	static constexpr qb_uword FLAG_IT_MARKS = 0x0C;
+	static constexpr qb_uword FLAGS_IT = FLAG_NOTE_MAP | FLAG_OWN_FADEOUT | FLAG_IT_MARKS;
+	// Where the IT reader keeps the new-note action and the duplicate check
+	// type and action (2 bits each).
+	static constexpr qb_uint32 NEW_NOTE_ACTION_SHIFT = 4;
+	static constexpr qb_uint32 DUPLICATE_CHECK_TYPE_SHIFT = 6;
+	static constexpr qb_uint32 DUPLICATE_CHECK_ACTION_SHIFT = 8;
 
 	qb_uint32 headerSize;
 	char name[32];
@@ -326,6 +336,12 @@ public:
 	// The same for `length` bytes from the current file position, as many
 	// as the file still holds.
 	void readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options);
+	// An order table of `count` bytes read from the file (zeros where the
+	// file ends), used up to its first `endMarker`.
+	void readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker);
+	// The data of each sample k below the sample count at file offset
+	// offsets[k]; a sample without an offset (0) has no data and becomes empty.
+	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);

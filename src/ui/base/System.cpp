@@ -14,10 +14,14 @@ namespace
 	const char* const LOCAL_CONFIG_NAME = "quibbtracker_config";
 
 	std::string privateTempDirectory;
+	// The process that made it: a forked child makes and removes its own.
+	pid_t directoryOwner = 0;
 	unsigned long tempNameCounter = 0;
 
 	void removePrivateTempDirectory()
 	{
+		if (directoryOwner != getpid())
+			return;
 		DIR* directory = opendir(privateTempDirectory.c_str());
 		if (directory)
 		{
@@ -44,7 +48,9 @@ namespace
 		if (!mkdtemp(name.data()))
 			return false;
 		privateTempDirectory = name.data();
-		atexit(removePrivateTempDirectory);
+		if (!directoryOwner)
+			atexit(removePrivateTempDirectory);
+		directoryOwner = getpid();
 		return true;
 	}
 
@@ -87,7 +93,7 @@ const char* System::getConfigFileName()
 
 const char* System::getTempFileName()
 {
-	if (privateTempDirectory.empty() && !makePrivateTempDirectory())
+	if (directoryOwner != getpid() && !makePrivateTempDirectory())
 		return setBuffer("", "");
 	char number[32];
 	snprintf(number, sizeof(number), "/temp%lu", ++tempNameCounter);

@@ -43,6 +43,12 @@ UxEvent UxEvent::character(ux_uint16 character)
 	return UxEvent(EventCharacter, &character, sizeof(character));
 }
 
+UxEvent UxEvent::character(ux_uint16 character, ux_uint16 scanCode)
+{
+	const ux_uint16 words[2] = { character, scanCode };
+	return UxEvent(EventCharacter, words, sizeof(words));
+}
+
 UxEvent UxEvent::menuDismissed(EEventDescriptor clickID, const UxPoint& point)
 {
 	const ux_int32 words[3] = { clickID, point.x, point.y };

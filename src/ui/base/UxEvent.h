@@ -68,8 +68,10 @@ public:
 	static UxEvent wheel(const UxPoint& point, ux_int32 direction);
 	// Key press and release: virtual key, PC scan code, character (6 bytes).
 	static UxEvent key(EEventDescriptor id, ux_uint16 virtualKey, ux_uint16 scanCode, ux_uint16 character);
-	// The character event of a key (2 bytes).
+	// The character event of a key (2 bytes); from the dialog keypad also
+	// its scan code (4 bytes).
 	static UxEvent character(ux_uint16 character);
+	static UxEvent character(ux_uint16 character, ux_uint16 scanCode);
 	// A menu dismissed by a click: the click's id and point (12 bytes).
 	static UxEvent menuDismissed(EEventDescriptor clickID, const UxPoint& point);
 	// One int32 (4 bytes): list indices, menu entry ids, view notices.

@@ -73,6 +73,11 @@ int UxString::compareTo(const UxString& other) const
 	return strcmp(text, other.text);
 }
 
+bool UxString::operator==(const char* other) const
+{
+	return strcmp(text, other) == 0;
+}
+
 int UxString::compareToNoCase(const UxString& other) const
 {
 	return strcasecmp(text, other.text);

@@ -32,6 +32,8 @@ public:
 	int compareToNoCase(const UxString& other) const;
 	bool operator==(const UxString& other) const { return compareTo(other) == 0; }
 	bool operator!=(const UxString& other) const { return compareTo(other) != 0; }
+	bool operator==(const char* other) const;
+	bool operator!=(const char* other) const { return !(*this == other); }
 
 	void append(const UxString& other);
 	void append(const char* other);

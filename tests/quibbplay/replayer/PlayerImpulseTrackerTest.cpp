@@ -35,7 +35,7 @@ namespace
 				out.push_back(h.player.getTempo(0));
 		};
 		h.start(song, true);
-		while (out.size() < ticks)
+		for (size_t t = 0; t <= ticks && out.size() < ticks; t++)
 			h.tick();
 		return out;
 	}

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -92,6 +94,40 @@ TEST(System, TempNamesAreFreshAndPrivate)
 	EXPECT_EQ(0700u, info.st_mode & 0777);
 	EXPECT_EQ(geteuid(), info.st_uid);
 	EXPECT_NE(0, stat(first.c_str(), &info)) << "only a name, no file";
+}
+
+TEST(System, PrivateTempDirectoryGoesAtNormalExit)
+{
+	const std::string parentName = System::getTempFileName();
+	int pipeEnds[2];
+	ASSERT_EQ(0, pipe(pipeEnds));
+	pid_t child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+	{
+		// The child makes a directory of its own (also when the parent has
+		// one); a caller creates a file under the name and leaves it behind.
+		const std::string name = System::getTempFileName();
+		FILE* file = fopen(name.c_str(), "w");
+		if (file)
+			fclose(file);
+		const std::string directory = parentOf(name) + "\n";
+		ssize_t written = write(pipeEnds[1], directory.c_str(), directory.size());
+		exit(written > 0 && file ? 0 : 1);
+	}
+	close(pipeEnds[1]);
+	char buffer[4096] = {};
+	ssize_t length = read(pipeEnds[0], buffer, sizeof(buffer) - 1);
+	close(pipeEnds[0]);
+	int status = 0;
+	ASSERT_EQ(child, waitpid(child, &status, 0));
+	ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	ASSERT_GT(length, 1);
+	const std::string directory(buffer, length - 1);
+	struct stat info;
+	EXPECT_NE(0, stat(directory.c_str(), &info)) << directory << " is still there";
+	EXPECT_NE(parentOf(parentName), directory);
+	EXPECT_EQ(0, stat(parentOf(parentName).c_str(), &info)) << "the parent's directory stays";
 }
 
 TEST(System, NegativeSleepReturnsAtOnce)

@@ -30,6 +30,10 @@ TEST(UxEvent, PayloadsHaveTheirSizesAndTypedReads)
 
 	EXPECT_EQ(2u, UxEvent::character('z').getDataSize());
 	EXPECT_EQ('z', UxEvent::character('z').getWord(0));
+	UxEvent keypad = UxEvent::character('7', 0x08);
+	EXPECT_EQ(4u, keypad.getDataSize());
+	EXPECT_EQ('7', keypad.getWord(0));
+	EXPECT_EQ(0x08, keypad.getWord(1));
 
 	UxEvent dismissed = UxEvent::menuDismissed(EventRightButtonDown, UxPoint(7, 8));
 	EXPECT_EQ(12u, dismissed.getDataSize());

@@ -58,6 +58,8 @@ TEST(UxString, ComparesAsTheCLibraryDoes)
 	EXPECT_EQ(0, UxString("Ab").compareToNoCase(UxString("aB")));
 	EXPECT_TRUE(UxString("x") == UxString("x"));
 	EXPECT_TRUE(UxString("x") != UxString("y"));
+	EXPECT_TRUE(UxString("x") == "x");
+	EXPECT_TRUE(UxString("x") != "xy");
 }
 
 TEST(UxString, EditsClampToTheText)

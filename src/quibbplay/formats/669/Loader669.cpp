@@ -79,24 +79,24 @@ namespace
 			LoaderToolkit::fitSampleLoop(sample, LittleEndian::GET_DWORD(bytes + 17), loopEnd, TXMSample::TYPE_LOOP_FORWARD);
 	}
 
-	void convertEvent(const qb_ubyte* bytes, qb_ubyte* cell)
+	void convertEvent(const qb_ubyte* bytes, TXMCell cell)
 	{
 		const qb_ubyte volume = bytes[1] & 15;
 		if (bytes[0] != EVENT_EMPTY)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = volume == VOLUME_LOUDEST ? 255 : (qb_ubyte)((volume + 1) * 16);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = volume == VOLUME_LOUDEST ? 255 : (qb_ubyte)((volume + 1) * 16);
 		}
 		if (bytes[0] < EVENT_VOLUME_ONLY)
 		{
-			cell[0] = LoaderToolkit::sanitizeNote((bytes[0] >> 2) + 25);
-			cell[1] = (qb_ubyte)((((bytes[0] & 3) << 4) | (bytes[1] >> 4)) + 1);
+			cell.note() = LoaderToolkit::sanitizeNote((bytes[0] >> 2) + 25);
+			cell.instrument() = (qb_ubyte)((((bytes[0] & 3) << 4) | (bytes[1] >> 4)) + 1);
 		}
 		const qb_ubyte command = bytes[2] >> 4;
 		if (bytes[2] != COMMAND_NONE && command < sizeof(COMMAND_CODES) && COMMAND_CODES[command])
 		{
-			cell[4] = EffectFormatCommand;
-			cell[5] = (qb_ubyte)(COMMAND_CODES[command] | (bytes[2] & 15));
+			cell.effect(1) = EffectFormatCommand;
+			cell.operand(1) = (qb_ubyte)(COMMAND_CODES[command] | (bytes[2] & 15));
 		}
 	}
 
@@ -166,15 +166,15 @@ namespace
 			const qb_ubyte tempo = header[TEMPOS_OFFSET + p];
 			if (tempo != 0)
 			{
-				qb_ubyte* cell = pattern.cell(0, 0);
-				cell[4] = EffectFormatCommand;
-				cell[5] = (qb_ubyte)(SET_TEMPO | (tempo & 15));
+				const TXMCell cell = pattern.cellAt(0, 0);
+				cell.effect(1) = EffectFormatCommand;
+				cell.operand(1) = (qb_ubyte)(SET_TEMPO | (tempo & 15));
 			}
 			const qb_uint32 held = std::min(PATTERN_SIZE, file.bytesLeft());
 			file.readRecord(bytes.data(), held);
 			const qb_uint32 events = std::min<qb_uint32>(pattern.rows * TRACKS, held / EVENT_SIZE);
 			for (qb_uint32 e = 0; e < events; e++)
-				convertEvent(&bytes[e * EVENT_SIZE], pattern.cell(e / TRACKS, e % TRACKS + 1));
+				convertEvent(&bytes[e * EVENT_SIZE], pattern.cellAt(e / TRACKS, e % TRACKS + 1));
 		}
 		return MODULE_LOAD_OK;
 	}

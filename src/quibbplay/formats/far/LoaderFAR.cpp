@@ -49,18 +49,18 @@ namespace
 		return (qb_uint32)std::max<qb_sint64>(1, std::min<qb_sint64>(rows, XModule::MAX_ROWS));
 	}
 
-	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+	void convertCell(const qb_ubyte* bytes, TXMCell cell)
 	{
 		if (bytes[0])
-			cell[0] = LoaderToolkit::sanitizeNote(bytes[0] + 36);
-		cell[1] = bytes[0] ? (qb_ubyte)(bytes[1] + 1) : bytes[1];
+			cell.note() = LoaderToolkit::sanitizeNote(bytes[0] + 36);
+		cell.instrument() = bytes[0] ? (qb_ubyte)(bytes[1] + 1) : bytes[1];
 		if (bytes[2])
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(bytes[2] * 4u);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(bytes[2] * 4u);
 		}
-		cell[4] = EffectFormatCommand;
-		cell[5] = bytes[3];
+		cell.effect(1) = EffectFormatCommand;
+		cell.operand(1) = bytes[3];
 	}
 
 	// Lengths and loop points in bytes, halved for 16-bit samples.
@@ -165,7 +165,7 @@ namespace
 		const qb_uint32 held = bytes.size() > PATTERN_PREFIX ? (qb_uint32)(bytes.size() - PATTERN_PREFIX) / CELL_SIZE : 0;
 		const qb_uint32 cells = std::min(rows * CHANNELS, held);
 		for (qb_uint32 i = 0; i < cells; i++)
-			convertCell(&bytes[PATTERN_PREFIX + i * CELL_SIZE], pattern.data + i * pattern.cellSize());
+			convertCell(&bytes[PATTERN_PREFIX + i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
 		return MODULE_LOAD_OK;
 	}
 

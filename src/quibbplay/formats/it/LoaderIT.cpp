@@ -113,7 +113,8 @@ namespace
 	ITInstrument decodeNewInstrument(const qb_ubyte* bytes)
 	{
 		ITInstrument instrument;
-		instrument.flags = (qb_uword)(0x0F | (action(bytes[17]) << 4) | (action(bytes[18]) << 6) | (action(bytes[19]) << 8));
+		instrument.flags = (qb_uword)(TModuleInstrument::FLAGS_IT | (action(bytes[17]) << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) |
+			(action(bytes[18]) << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT) | (action(bytes[19]) << TModuleInstrument::DUPLICATE_CHECK_ACTION_SHIFT));
 		instrument.fadeout = LittleEndian::GET_WORD(bytes + 20) * 64u;
 		instrument.globalVolume = LoaderToolkit::scaleVolume128(bytes[24]);
 		std::memcpy(instrument.name, bytes + 32, NAME_SIZE);
@@ -131,7 +132,9 @@ namespace
 	ITInstrument decodeOldInstrument(const qb_ubyte* bytes)
 	{
 		ITInstrument instrument;
-		instrument.flags = (qb_uword)(0x0F | (action(bytes[26]) << 4) | (action(bytes[27]) << 6));
+		// The old layout has only a duplicate note check, kept where the check type goes.
+		instrument.flags = (qb_uword)(TModuleInstrument::FLAGS_IT | (action(bytes[26]) << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) |
+			(action(bytes[27]) << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT));
 		instrument.fadeout = LittleEndian::GET_WORD(bytes + 24) * 128u;
 		instrument.globalVolume = 255;
 		std::memcpy(instrument.name, bytes + 32, NAME_SIZE);

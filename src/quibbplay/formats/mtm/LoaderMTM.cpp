@@ -68,15 +68,15 @@ namespace
 		}
 	}
 
-	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+	void convertCell(const qb_ubyte* bytes, TXMCell cell)
 	{
 		const qb_ubyte note = bytes[0] >> 2;
-		cell[0] = note ? LoaderToolkit::sanitizeNote(note + 25) : 0;
-		cell[1] = (qb_ubyte)(((bytes[0] & 3) << 4) | (bytes[1] >> 4));
-		cell[2] = bytes[1] & 0x0F;
-		cell[3] = bytes[2];
-		LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
-		LoaderToolkit::convertExtendedPanning(cell[2], cell[3]);
+		cell.note() = note ? LoaderToolkit::sanitizeNote(note + 25) : 0;
+		cell.instrument() = (qb_ubyte)(((bytes[0] & 3) << 4) | (bytes[1] >> 4));
+		cell.effect(0) = bytes[1] & 0x0F;
+		cell.operand(0) = bytes[2];
+		LoaderToolkit::convertProtrackerEffect(cell.effect(0), cell.operand(0));
+		LoaderToolkit::convertExtendedPanning(cell.effect(0), cell.operand(0));
 	}
 
 	class MTMReader
@@ -174,7 +174,7 @@ namespace
 					continue;
 				const qb_ubyte* cells = &tracks[(size_t)(track - 1) * trackSize];
 				for (qb_uint32 row = 0; row < header.rows; row++)
-					convertCell(cells + row * CELL_SIZE, pattern.cell(row, c));
+					convertCell(cells + row * CELL_SIZE, pattern.cellAt(row, c));
 			}
 		}
 		return MODULE_LOAD_OK;

@@ -115,16 +115,16 @@ namespace
 		}
 	}
 
-	void convertCell(const LoaderToolkit::PackedEvent& in, qb_ubyte* cell)
+	void convertCell(const LoaderToolkit::PackedEvent& in, TXMCell cell)
 	{
-		cell[0] = LoaderToolkit::sanitizeNote(in.note, 0, NOTE_CUT);
-		cell[1] = in.instrument;
+		cell.note() = LoaderToolkit::sanitizeNote(in.note, 0, NOTE_CUT);
+		cell.instrument() = in.instrument;
 		if (in.volume != VOLUME_NONE)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(in.volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(in.volume);
 		}
-		convertEffect(in.effect, in.operand, cell[4], cell[5]);
+		convertEffect(in.effect, in.operand, cell.effect(1), cell.operand(1));
 	}
 
 	class PTMReader
@@ -147,7 +147,6 @@ namespace
 		qb_sint32 readSamples();
 		qb_uint32 packedLength(qb_uint32 pattern);
 		qb_sint32 readPatterns();
-		qb_sint32 loadSampleData();
 	};
 
 	qb_sint32 PTMReader::readHeader()
@@ -233,26 +232,8 @@ namespace
 			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)
-					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cell(row, channel));
+					convertCell(grid[row * LoaderToolkit::PACKED_CHANNELS + channel], pattern.cellAt(row, channel));
 			}
-		}
-		return MODULE_LOAD_OK;
-	}
-
-	// A sample without data offset has no data and becomes empty.
-	qb_sint32 PTMReader::loadSampleData()
-	{
-		for (qb_uint32 k = 0; k < song.sampleCount; k++)
-		{
-			if (dataOffsets[k] == 0)
-			{
-				module.samples[k].length = 0;
-				continue;
-			}
-			file.seekWithBaseOffset(dataOffsets[k]);
-			if (module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA,
-				XModule::DECODE_16BIT | XModule::DECODE_BYTE_DELTA) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
 		}
 		return MODULE_LOAD_OK;
 	}
@@ -265,7 +246,8 @@ namespace
 		if (result == MODULE_LOAD_OK)
 			result = readPatterns();
 		if (result == MODULE_LOAD_OK)
-			result = loadSampleData();
+			result = module.loadModuleSamplesAt(file, dataOffsets, XModule::DECODE_DELTA,
+				XModule::DECODE_16BIT | XModule::DECODE_BYTE_DELTA);
 		if (result != MODULE_LOAD_OK)
 			return result;
 

@@ -69,18 +69,18 @@ namespace
 			value = operand >> 4;
 	}
 
-	void convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+	void convertCell(const qb_ubyte* bytes, TXMCell cell)
 	{
 		if (bytes[0] != NOTE_NONE)
-			cell[0] = LoaderToolkit::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
-		cell[1] = bytes[1] >> 3;
+			cell.note() = LoaderToolkit::sanitizeNote((bytes[0] >> 4) * 12 + (bytes[0] & 15) + 25);
+		cell.instrument() = bytes[1] >> 3;
 		const qb_uint32 volume = (bytes[2] >> 4) * 8u + (bytes[1] & 7);
 		if (volume <= VOLUME_MAX)
 		{
-			cell[2] = EffectSetVolume;
-			cell[3] = LoaderToolkit::scaleVolume64(volume);
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = LoaderToolkit::scaleVolume64(volume);
 		}
-		convertEffect(bytes[2] & 15, bytes[3], cell[4], cell[5]);
+		convertEffect(bytes[2] & 15, bytes[3], cell.effect(1), cell.operand(1));
 	}
 
 	class STMReader
@@ -98,9 +98,7 @@ namespace
 
 		void readHeader();
 		void readSamples();
-		void readOrders();
 		qb_sint32 readPatterns();
-		qb_sint32 loadSampleData();
 	};
 
 	void STMReader::readHeader()
@@ -136,13 +134,6 @@ namespace
 		song.sampleCount = (qb_uword)made;
 	}
 
-	void STMReader::readOrders()
-	{
-		qb_ubyte orders[ORDER_TABLE_SIZE];
-		file.readRecord(orders, ORDER_TABLE_SIZE);
-		module.setOrderList(orders, ORDER_TABLE_SIZE, ORDER_END);
-	}
-
 	// Cells the file does not hold stay empty.
 	qb_sint32 STMReader::readPatterns()
 	{
@@ -155,24 +146,7 @@ namespace
 			const qb_uint32 held = std::min(PATTERN_SIZE, file.bytesLeft());
 			file.readRecord(bytes.data(), held);
 			for (qb_uint32 i = 0; i < held / CELL_SIZE; i++)
-				convertCell(&bytes[i * CELL_SIZE], pattern.data + i * pattern.cellSize());
-		}
-		return MODULE_LOAD_OK;
-	}
-
-	// A sample without data offset has no data and becomes empty.
-	qb_sint32 STMReader::loadSampleData()
-	{
-		for (qb_uint32 k = 0; k < song.sampleCount; k++)
-		{
-			if (dataOffsets[k] == 0)
-			{
-				module.samples[k].length = 0;
-				continue;
-			}
-			file.seekWithBaseOffset(dataOffsets[k]);
-			if (module.loadModuleSample(file, (qb_sint32)k, 0) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+				convertCell(&bytes[i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
 		}
 		return MODULE_LOAD_OK;
 	}
@@ -181,10 +155,10 @@ namespace
 	{
 		readHeader();
 		readSamples();
-		readOrders();
+		module.readOrderList(file, ORDER_TABLE_SIZE, ORDER_END);
 		qb_sint32 result = readPatterns();
 		if (result == MODULE_LOAD_OK)
-			result = loadSampleData();
+			result = module.loadModuleSamplesAt(file, dataOffsets, 0, XModule::DECODE_16BIT);
 		if (result != MODULE_LOAD_OK)
 			return result;
 

@@ -8,6 +8,7 @@
 
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/formats/xm/XMLayout.h"
+#include "quibbplay/core/AllocationFaults.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
@@ -112,7 +113,7 @@ bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)
 		return false;
 	const qb_uint32 events = fileRows * FILE_CHANNELS;
 	qb_ubyte* bytes = new (std::nothrow) qb_ubyte[events * EVENT_SIZE];
-	qb_ubyte* cells = new (std::nothrow) qb_ubyte[events * CELL_SIZE];
+	qb_ubyte* cells = AllocationFaults::allocateBytes(events * CELL_SIZE);
 	if (!bytes || !cells)
 	{
 		delete[] bytes;

@@ -145,7 +145,7 @@ TEST(LoaderIT, NewLayoutInstruments)
 	const TModuleInstrument& piano = module.instruments[0];
 	EXPECT_EQ(std::string(piano.name, 5), "piano");
 	EXPECT_EQ(piano.name[5], ' ');
-	EXPECT_EQ(piano.flags, 0x0F | (2 << 4) | (1 << 6)) << "a duplicate check action above 3 counts as 0";
+	EXPECT_EQ(piano.flags, TModuleInstrument::FLAGS_IT | (2 << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) | (1 << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT)) << "a duplicate check action above 3 counts as 0";
 	EXPECT_EQ(piano.fadeout, 6400);
 	EXPECT_EQ(module.instruments[1].fadeout, 0xFFFF) << "fadeout × 64 is capped";
 	EXPECT_EQ(piano.globalVolume, 128);
@@ -222,7 +222,7 @@ TEST(LoaderIT, OldLayoutInstruments)
 	XModule module;
 	ASSERT_EQ(loadBytes(module, it.build()), 0);
 	const TModuleInstrument& old = module.instruments[0];
-	EXPECT_EQ(old.flags, 0x0F | (3 << 4) | (1 << 6));
+	EXPECT_EQ(old.flags, TModuleInstrument::FLAGS_IT | (3 << TModuleInstrument::NEW_NOTE_ACTION_SHIFT) | (1 << TModuleInstrument::DUPLICATE_CHECK_TYPE_SHIFT));
 	EXPECT_EQ(old.fadeout, 12800);
 	EXPECT_EQ(old.globalVolume, 255);
 	EXPECT_EQ(old.filterCutoff, 0);

@@ -12,7 +12,6 @@ namespace
 {
 	const char* const FORMAT_NAME = "DIGI";
 	const char SIGNATURE[] = "DIGI Booster module";
-	const qb_uint32 SIGNATURE_FIELD_SIZE = 20;
 	const qb_uint32 HEADER_SIZE = 1572;
 	const qb_uint32 VERSION_OFFSET = 24;
 	const qb_ubyte VERSION_FIRST = 0x10;

@@ -23,11 +23,8 @@
 //   the row's first tick as well;
 // - the global volume slide (W) moves in 128ths of the global volume, ours
 //   in 64ths, twice as fast.
-// Known faults, mended on their own and left out until then: tempo slides
-// (T0x/T1x), IT instrument envelopes, and IT songs played directly
-// sounding an octave high: the pitch is compared after a fitted factor of
-// any size (AnyClock), so that only the octave is left unchecked, and the
-// sample offset (O), which needs a sample that ends, waits for the octave.
+// IT instrument envelopes and fade-out are compared in
+// ImpulseTrackerPeerTest (the songs here are in sample mode).
 #include "EffectPeer.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +35,7 @@
 namespace
 {
 	const std::vector<EffectPeer::Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
-	const int ALL = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets | EffectPeer::AnyClock;
+	const int ALL = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets;
 
 	void expectAgreement(const std::string& name, int measures = ALL)
 	{
@@ -69,11 +66,24 @@ TEST(ITPlaybackPeer, Arpeggio)
 // X, the volume column's panning, S8x.
 TEST(ITPlaybackPeer, Panning)
 {
-	expectAgreement("IT panning", EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets | EffectPeer::AnyClock);
+	expectAgreement("IT panning", EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets);
 }
 
 // ^^^, SCx, SDx, SEx, A, T (set), SBx.
 TEST(ITPlaybackPeer, NoteTiming)
 {
 	expectAgreement("IT note timing", EffectPeer::Loudness | EffectPeer::Onsets);
+}
+
+// T0x, T1x and T00, by where each row's note begins (the loudness on the
+// fixed tick grid of 125 BPM cuts the bursts at other places).
+TEST(ITPlaybackPeer, TempoSlides)
+{
+	expectAgreement("IT tempo slides", EffectPeer::Onsets);
+}
+
+// O with its memory, on a long fading sample.
+TEST(ITPlaybackPeer, SampleOffset)
+{
+	expectAgreement("IT sample offset");
 }

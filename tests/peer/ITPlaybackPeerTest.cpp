@@ -23,8 +23,7 @@
 //   the row's first tick as well;
 // - the global volume slide (W) moves in 128ths of the global volume, ours
 //   in 64ths, twice as fast.
-// IT instrument envelopes and fade-out are compared in
-// ImpulseTrackerPeerTest (the songs here are in sample mode).
+// IT instrument envelopes are compared on their own (ImpulseTrackerPeer).
 #include "EffectPeer.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +34,7 @@
 namespace
 {
 	const std::vector<EffectPeer::Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
-	const int ALL = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets;
-
-	void expectAgreement(const std::string& name, int measures = ALL)
+	void expectAgreement(const std::string& name, int measures = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets)
 	{
 		EffectPeer::expectAgreement(name, BOTH, measures);
 	}
@@ -69,20 +66,12 @@ TEST(ITPlaybackPeer, Panning)
 	expectAgreement("IT panning", EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets);
 }
 
-// ^^^, SCx, SDx, SEx, A, T (set), SBx.
+// ^^^, SCx, SDx, SEx, A, T (set and slides), SBx.
 TEST(ITPlaybackPeer, NoteTiming)
 {
 	expectAgreement("IT note timing", EffectPeer::Loudness | EffectPeer::Onsets);
 }
 
-// T0x, T1x and T00, by where each row's note begins (the loudness on the
-// fixed tick grid of 125 BPM cuts the bursts at other places).
-TEST(ITPlaybackPeer, TempoSlides)
-{
-	expectAgreement("IT tempo slides", EffectPeer::Onsets);
-}
-
-// O with its memory, on a long fading sample.
 TEST(ITPlaybackPeer, SampleOffset)
 {
 	expectAgreement("IT sample offset");

@@ -220,6 +220,10 @@ void TXMSample::smoothLooping()
 {
 	if ((type & TYPE_PREPARED_MASK) != TYPE_LOOP_FORWARD || !data || length < 1024 || loopLength <= 32)
 		return;
+	// Smoothing comes before the loop is fitted into the sample: a loop a
+	// file lets reach past the end would blend values outside the block.
+	if (loopStart > length || loopLength > length - loopStart)
+		return;
 	qb_sint32 s = (qb_sint32)loopStart;
 	qb_sint32 e = (qb_sint32)loopEnd();
 	float x = (float)(dataValue(s) + dataValue(e)) * 0.5f;

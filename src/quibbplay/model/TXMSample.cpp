@@ -218,9 +218,6 @@ void TXMSample::setSampleValue(qb_ubyte* buffer, qb_uint32 index, qb_sint32 valu
 
 void TXMSample::smoothLooping()
 {
-	// A reader may have cut the length to the data the file held; the loop
-	// is smoothed where it will play, inside the sample.
-	clampLoop();
 	if ((type & TYPE_PREPARED_MASK) != TYPE_LOOP_FORWARD || !data || length < 1024 || loopLength <= 32)
 		return;
 	// Smoothing comes before the loop is fitted into the sample: a loop a

@@ -218,7 +218,7 @@ EffectPeer::Renders EffectPeer::renderAll(const std::vector<qb_ubyte>& bytes, Pl
 		for (const Track& t : r.theirs)
 		{
 			ratios.push_back(fit(r.ours.pitch, t.pitch, true));
-			if (!(measures & AnyClock) && std::fabs(ratios.back() - 1) > CLOCK_TOLERANCE)
+			if (std::fabs(ratios.back() - 1) > CLOCK_TOLERANCE)
 				return ::testing::AssertionFailure() << "pitch off by a factor of " << ratios.back();
 		}
 		const double peerRatio = r.theirs.size() > 1 ? fit(r.theirs[1].pitch, r.theirs[0].pitch, true) : 1;

@@ -44,10 +44,7 @@ public:
 		Loudness = 1,
 		Pitch = 2,
 		Panning = 4,
-		Onsets = 8,
-		// Pitch after a fitted factor of any size, for songs whose pitch is
-		// known to be off by a constant factor.
-		AnyClock = 16
+		Onsets = 8
 	};
 
 	struct Renders

@@ -23,11 +23,7 @@
 //   the row's first tick as well;
 // - the global volume slide (W) moves in 128ths of the global volume, ours
 //   in 64ths, twice as fast.
-// Known faults, mended on their own and left out until then: tempo slides
-// (T0x/T1x), IT instrument envelopes, and IT songs played directly
-// sounding an octave high: the pitch is compared after a fitted factor of
-// any size (AnyClock), so that only the octave is left unchecked, and the
-// sample offset (O), which needs a sample that ends, waits for the octave.
+// IT instrument envelopes are compared on their own (ImpulseTrackerPeer).
 #include "EffectPeer.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +34,7 @@
 namespace
 {
 	const std::vector<EffectPeer::Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
-	const int ALL = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets | EffectPeer::AnyClock;
-
-	void expectAgreement(const std::string& name, int measures = ALL)
+	void expectAgreement(const std::string& name, int measures = EffectPeer::Loudness | EffectPeer::Pitch | EffectPeer::Onsets)
 	{
 		EffectPeer::expectAgreement(name, BOTH, measures);
 	}
@@ -69,11 +63,16 @@ TEST(ITPlaybackPeer, Arpeggio)
 // X, the volume column's panning, S8x.
 TEST(ITPlaybackPeer, Panning)
 {
-	expectAgreement("IT panning", EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets | EffectPeer::AnyClock);
+	expectAgreement("IT panning", EffectPeer::Panning | EffectPeer::Pitch | EffectPeer::Onsets);
 }
 
-// ^^^, SCx, SDx, SEx, A, T (set), SBx.
+// ^^^, SCx, SDx, SEx, A, T (set and slides), SBx.
 TEST(ITPlaybackPeer, NoteTiming)
 {
 	expectAgreement("IT note timing", EffectPeer::Loudness | EffectPeer::Onsets);
+}
+
+TEST(ITPlaybackPeer, SampleOffset)
+{
+	expectAgreement("IT sample offset");
 }

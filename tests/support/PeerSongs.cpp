@@ -264,31 +264,34 @@ namespace
 	const int IT_C4 = 48;
 	const int IT_CUT = 254;
 
-	// A looped square of period 32.
-	ITSampleSpec itSquare()
+	// A looped square of period 32 or, with fade, a long square fading out.
+	ITSampleSpec itSquare(bool fade)
 	{
 		ITSampleSpec sample;
 		sample.name = "square";
-		sample.length = 64;
+		sample.length = fade ? 40000 : 64;
 		sample.volume = 48;
-		sample.flags |= 0x10;
-		sample.loopEnd = sample.length;
-		for (int i = 0; i < 64; i++)
-			sample.data.push_back((uint8_t)((i % 32) < 16 ? 100 : -100));
+		if (!fade)
+		{
+			sample.flags |= 0x10;
+			sample.loopEnd = sample.length;
+		}
+		for (int i = 0; i < (int)sample.length; i++)
+			sample.data.push_back((uint8_t)(((i % 32) < 16 ? 1 : -1) * (fade ? 120 - i * 110 / 40000 : 100)));
 		return sample;
 	}
 
 	// One channel of a song in sample mode (no instruments, so that no
 	// instrument envelope or new-note action takes part); a note plays
 	// sample 1.
-	std::vector<qb_ubyte> it(int speed, const std::vector<ITRow>& rows)
+	std::vector<qb_ubyte> it(int speed, const std::vector<ITRow>& rows, bool fade = false)
 	{
 		ITBuilder song;
 		song.title = "peer song";
 		song.flags = 0x09;
 		song.speed = (uint8_t)speed;
 		song.orders = {0, 255};
-		song.samples.push_back(itSquare());
+		song.samples.push_back(itSquare(fade));
 		std::vector<ITEventSpec> events;
 		for (size_t r = 0; r < rows.size(); r++)
 		{
@@ -330,11 +333,18 @@ namespace
 				it(6, {{IT_C5, NONE, 'X', 0x40}, {NONE, NONE, 0, 0}, {NONE, panning(10), 0, 0}, {NONE, NONE, 'S', 0x8C}, {NONE, NONE, 'X', 0xE0},
 						  {NONE, NONE, 0, 0}}),
 				AUTO},
-			// Note cut, delay and pattern delay, speed and tempo (set only:
-			// tempo slides are left out), a pattern loop.
+			// Note cut, delay and pattern delay, speed, tempo set and slid, a
+			// pattern loop.
 			{"IT note timing",
 				it(6, {{IT_C5, NONE, 'S', 0xC2}, {IT_C5, NONE, 'S', 0xD3}, {IT_C5, NONE, 'S', 0xE1}, {IT_CUT, NONE, 0, 0}, {IT_C5, NONE, 'A', 0x03},
-						  {IT_C5, NONE, 'T', 0x60}, {IT_C5, NONE, 'S', 0xB0}, {IT_C5, NONE, 'S', 0xB1}, {IT_C5, NONE, 'T', 0x7D}, {IT_C5, NONE, 0, 0}}),
+						  {IT_C5, NONE, 'T', 0x60}, {IT_C5, NONE, 'S', 0xB0}, {IT_C5, NONE, 'S', 0xB1}, {IT_C5, NONE, 'T', 0x7D}, {IT_C5, NONE, 'T', 0x1F},
+						  {IT_C5, NONE, 'T', 0x0A}, {IT_C5, NONE, 'T', 0}, {IT_C5, NONE, 0, 0}}),
+				AUTO},
+			// On a long fading sample, so that each offset shows in the loudness.
+			{"IT sample offset",
+				it(6, {{IT_C5, NONE, 'O', 0x40}, {NONE, NONE, 0, 0}, {IT_C5, NONE, 'O', 0x80}, {IT_C5, NONE, 'O', 0}, {IT_C5, NONE, 'O', 0x20},
+						  {NONE, NONE, 0, 0}},
+					true),
 				AUTO},
 		};
 		for (int speed : {3, 6, 7})

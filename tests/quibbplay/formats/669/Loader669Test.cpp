@@ -154,6 +154,24 @@ TEST(Loader669, SamplesAndTheirLoops)
 	}
 }
 
+// A file that ends inside a looped sample's data: the loop the reader
+// smooths is the one within what the file held (it read past the sample's
+// memory before).
+TEST(Loader669, LoopSmoothedWithinACutSample)
+{
+	Composer669Builder song = simple669();
+	song.samples = {sample669("cut", 4000, 100, 3900)};
+	std::vector<uint8_t> bytes = song.build();
+	bytes.resize(bytes.size() - 1500);
+	XModule module;
+	ASSERT_EQ(loadBytes(module, bytes), MODULE_LOAD_OK);
+	const TXMSample& sample = module.samples[0];
+	EXPECT_EQ(sample.length, 2500u);
+	EXPECT_EQ(sample.loopStart, 100u);
+	EXPECT_EQ(sample.loopLength, 2400u);
+	EXPECT_TRUE(songKeepsInvariants(module));
+}
+
 // The identification, strict as the reader is tried first; the reader
 // checks it again.
 TEST(Loader669, Identification)

@@ -13,18 +13,22 @@ class Resampler : public ChannelMixer::ResamplerBase
 public:
 	bool isRamping() override { return Ramping; }
 	bool supportsNoChecking() override { return true; }
-	bool supportsFullChecking() override { return true; }
+	bool supportsFullChecking() override { return Interpolation::FULL_BLOCKS; }
 	void addBlockNoCheck(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count) override
 	{
 		addBlock<false>(buffer, channel, count);
 	}
 	void addBlockFull(qb_sint32* buffer, ChannelMixer::TMixerChannel* channel, qb_uint32 count) override
 	{
-		addBlock<true>(buffer, channel, count);
+		if constexpr (Interpolation::FULL_BLOCKS)
+			addBlock<true>(buffer, channel, count);
+		else
+			ChannelMixer::ResamplerBase::addBlockFull(buffer, channel, count);
 	}
 
 private:
 	typedef ChannelMixer::TMixerChannel Voice;
+	typedef ResamplerBlock::PlainGains<Interpolation::WIDE_PRODUCTS> Plain;
 
 	static bool isFiltered(const Voice& voice)
 	{
@@ -46,9 +50,9 @@ private:
 		// Without ramping the gains hold for the packet, whatever steps a
 		// fade at a sample's end leaves.
 		if constexpr (Ramping)
-			withGains<Full, Interpolation, NoFilter>(buffer, voice, count);
+			withGains<Full, Interpolation, Plain>(buffer, voice, count);
 		else
-			anyWidth<Full, Interpolation, Output<NoFilter, false>>(buffer, voice, count);
+			anyWidth<Full, Interpolation, Output<Plain, false>>(buffer, voice, count);
 	}
 };
 

@@ -14,6 +14,8 @@
 #include "quibbplay/mixer/ChannelMixer.h"
 #include "quibbplay/mixer/LoopBoundary.h"
 
+#include <type_traits>
+
 namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
@@ -21,9 +23,18 @@ namespace ResamplerBlock
 	// Interpolations: the value of a frame at p with a 16-bit fraction, on
 	// the 16-bit scale (8-bit values count 256 times). A new kind adds a
 	// struct like these and a row in the factory's table.
+	//
+	// FULL_BLOCKS: the kind handles loop and sample ends inside a block
+	// itself. WIDE_PRODUCTS: its values may pass the 16-bit range, so the
+	// gains multiply at 64 bits.
+	struct TwoPointKind
+	{
+		static constexpr bool FULL_BLOCKS = true;
+		static constexpr bool WIDE_PRODUCTS = false;
+	};
 
 	// The sample itself.
-	struct NearestInterpolation
+	struct NearestInterpolation : TwoPointKind
 	{
 		static qb_sint32 value(const qb_sword* p, qb_sint32) { return p[0]; }
 		static qb_sint32 value(const qb_sbyte* p, qb_sint32) { return p[0] * 256; }
@@ -32,7 +43,7 @@ namespace ResamplerBlock
 	// The line towards the next sample with a 12-bit weight,
 	// s0 + ((f >> 4) * (s1 - s0) >> 12); for 8-bit values the factor 256 is
 	// taken out of the shift.
-	struct LinearInterpolation
+	struct LinearInterpolation : TwoPointKind
 	{
 		static qb_sint32 value(const qb_sword* p, qb_sint32 fraction)
 		{
@@ -45,6 +56,83 @@ namespace ResamplerBlock
 			return s0 * 256 + (((fraction >> 4) * (p[1] - s0)) >> 4);
 		}
 	};
+
+	// The four points around a frame, p[-1] .. p[2], for the cubic kinds,
+	// which run only in no-check blocks: the channel loop wraps the voice.
+	// 8-bit values are multiplied into the 16-bit scale first, so both
+	// widths share one formula.
+	struct FourPointKind
+	{
+		static constexpr bool FULL_BLOCKS = false;
+		static constexpr bool WIDE_PRODUCTS = true;
+	};
+
+	template <class Cubic>
+	struct FourPointInterpolation : FourPointKind
+	{
+		static qb_sint32 value(const qb_sword* p, qb_sint32 t) { return Cubic::value(p[-1], p[0], p[1], p[2], t); }
+		static qb_sint32 value(const qb_sbyte* p, qb_sint32 t)
+		{
+			return Cubic::value(p[-1] * 256, p[0] * 256, p[1] * 256, p[2] * 256, t);
+		}
+	};
+
+	// X * t >> 16 with the unsigned 16-bit fraction t, at 64 bits.
+	inline qb_sint32 scaled(qb_sint32 x, qb_sint32 t) { return (qb_sint32)(((qb_sint64)x * t) >> 16); }
+
+	// Sixths and thirds of 65536, truncated.
+	constexpr qb_sint32 ONE_SIXTH = 10922;
+	constexpr qb_sint32 ONE_THIRD = 21845;
+	constexpr qb_sint32 TWO_THIRDS = 43690;
+
+	// The cubic term both polynomials share, and the next Horner step.
+	inline qb_sint32 cubicTerm(qb_sint32 p, qb_sint32 a, qb_sint32 b, qb_sint32 c)
+	{
+		return ((a - b) >> 1) + (((c - p) * ONE_SIXTH) >> 16);
+	}
+	inline qb_sint32 squareStep(qb_sint32 p, qb_sint32 a, qb_sint32 b, qb_sint32 c, qb_sint32 t)
+	{
+		return ((p + b) >> 1) + scaled(cubicTerm(p, a, b, c), t) - a;
+	}
+
+	// The Lagrange polynomial through the four points, in Horner form.
+	struct Lagrange
+	{
+		static qb_sint32 value(qb_sint32 p, qb_sint32 a, qb_sint32 b, qb_sint32 c, qb_sint32 t)
+		{
+			const qb_sint32 v = squareStep(p, a, b, c, t);
+			const qb_sint32 w = b + scaled(v, t) - ((p * ONE_THIRD) >> 16) - ((c * ONE_SIXTH) >> 16) - (a >> 1);
+			return a + scaled(w, t);
+		}
+	};
+
+	// The uniform cubic B-spline of the four points; it does not pass
+	// through them, and its truncated sixths lose a little level.
+	struct BSpline
+	{
+		static qb_sint32 value(qb_sint32 p, qb_sint32 a, qb_sint32 b, qb_sint32 c, qb_sint32 t)
+		{
+			const qb_sint32 w = scaled(squareStep(p, a, b, c, t), t) + ((b - p) >> 1);
+			return scaled(w, t) + (((p + b) * ONE_SIXTH + a * TWO_THIRDS) >> 16);
+		}
+	};
+
+	// The spare kind: the cubic in Newton form, with its own cubic term of
+	// (t - 65536) / 6, truncating.
+	struct Newton
+	{
+		static qb_sint32 value(qb_sint32 p, qb_sint32 x0, qb_sint32 x1, qb_sint32 x2, qb_sint32 t)
+		{
+			const qb_sint32 l = (qb_sint32)(((qb_sint64)(3 * x0 - 3 * x1 + x2 - p) * ((t - 65536) / 6)) >> 16);
+			const qb_sint32 m = x1 + p - 2 * x0 + l;
+			const qb_sint32 a = scaled(m, t >> 1) + x0 - p;
+			return p + (qb_sint32)(((qb_sint64)a * (t + 65536)) >> 16);
+		}
+	};
+
+	typedef FourPointInterpolation<Lagrange> LagrangeInterpolation;
+	typedef FourPointInterpolation<BSpline> BSplineInterpolation;
+	typedef FourPointInterpolation<Newton> NewtonInterpolation;
 
 	// Gains: held for the block, or moved by their steps after every frame.
 	template <bool Ramped>
@@ -88,19 +176,23 @@ namespace ResamplerBlock
 	// Filter stages: they take a frame value and add it to the buffer at
 	// the gains, which they take shifted right by their GAIN_SHIFT.
 
-	// No filter: the gains on their 15-bit scale.
-	struct NoFilter
+	// No filter: the gains on their 15-bit scale; Wide multiplies at 64
+	// bits for values beyond the 16-bit range.
+	template <bool Wide>
+	struct PlainGains
 	{
-		explicit NoFilter(const Voice&) {}
+		explicit PlainGains(const Voice&) {}
 		static constexpr bool RUNS_IN_SILENCE = false;
 		static constexpr int GAIN_SHIFT = 15;
+		typedef typename std::conditional<Wide, qb_sint64, qb_sint32>::type Product;
 		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
 		{
-			out[0] += (x * left) >> 15;
-			out[1] += (x * right) >> 15;
+			out[0] += (qb_sint32)(((Product)x * left) >> 15);
+			out[1] += (qb_sint32)(((Product)x * right) >> 15);
 		}
 		void store(Voice&) const {}
 	};
+	typedef PlainGains<false> NoFilter;
 
 	// The two-pole resonant low-pass of a voice, coefficients scaled by
 	// 2^24. Its output is mixed with one more bit of gain precision.

@@ -1,13 +1,17 @@
 #include "quibbplay/mixer/ResamplerFactory.h"
 
 #include "quibbplay/mixer/Resampler.h"
-#include "quibbplay/mixer/ResamplerSincTableBase.h"
+#include "quibbplay/mixer/ResamplerSinc.h"
+#include "quibbplay/mixer/ResamplerSincTable.h"
 
 #include <new>
 
 namespace
 {
+	using ResamplerBlock::BSplineInterpolation;
+	using ResamplerBlock::LagrangeInterpolation;
 	using ResamplerBlock::LinearInterpolation;
+	using ResamplerBlock::NewtonInterpolation;
 	using ResamplerBlock::NearestInterpolation;
 
 	typedef ChannelMixer::ResamplerBase* (*Create)();
@@ -18,12 +22,12 @@ namespace
 		return new (std::nothrow) Kind();
 	}
 
-	// The table is ready before any sinc resampler exists; the sinc
-	// resamplers themselves are not built yet.
-	ChannelMixer::ResamplerBase* prepareSincTable()
+	// The fast sinc kinds find their shared table built.
+	template <class Kind>
+	ChannelMixer::ResamplerBase* createWithTable()
 	{
 		ResamplerSincTableBase<16>::table();
-		return nullptr;
+		return create<Kind>();
 	}
 
 	struct Entry
@@ -32,14 +36,21 @@ namespace
 		Create create;
 	};
 
-	// One row a kind; the cubic, sinc, Amiga and spare kinds are not built yet.
+	// One row a kind; the Amiga kinds are not built yet.
 	const Entry KINDS[] = {
 		{MixerSettings::ResamplerNearest, create<Resampler<NearestInterpolation, false, false>>},
 		{MixerSettings::ResamplerNearestRamping, create<Resampler<NearestInterpolation, true, false>>},
 		{MixerSettings::ResamplerLinear, create<Resampler<LinearInterpolation, false, false>>},
 		{MixerSettings::ResamplerLinearRamping, create<Resampler<LinearInterpolation, true, true>>},
-		{MixerSettings::ResamplerFastSinc, prepareSincTable},
-		{MixerSettings::ResamplerFastSincRamping, prepareSincTable},
+		{MixerSettings::ResamplerLagrange, create<Resampler<LagrangeInterpolation, false, false>>},
+		{MixerSettings::ResamplerLagrangeRamping, create<Resampler<LagrangeInterpolation, true, false>>},
+		{MixerSettings::ResamplerSpline, create<Resampler<BSplineInterpolation, false, false>>},
+		{MixerSettings::ResamplerSplineRamping, create<Resampler<BSplineInterpolation, true, false>>},
+		{MixerSettings::ResamplerFastSinc, createWithTable<ResamplerSincTable<false, 16>>},
+		{MixerSettings::ResamplerFastSincRamping, createWithTable<ResamplerSincTable<true, 16>>},
+		{MixerSettings::ResamplerPreciseSinc, create<ResamplerSinc<false, 128>>},
+		{MixerSettings::ResamplerPreciseSincRamping, create<ResamplerSinc<true, 128>>},
+		{MixerSettings::ResamplerSpare, create<Resampler<NewtonInterpolation, false, false>>},
 	};
 }
 

@@ -4,6 +4,7 @@
 // model steps every frame and checks every boundary, so any fault in block
 // lengths, block advancing or boundary handling shows as a differing frame.
 #include "support/MixerTestSupport.h"
+#include "quibbplay/mixer/ResamplerBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,16 @@ namespace
 	const qb_uint32 RATE = 44100;
 	const qb_uint32 PACKET = RATE / 250;
 	const qb_uint32 PACKETS = 24;
+
+	enum Interpolation
+	{
+		NEAREST,
+		LINEAR,
+		// Four points: the resampler offers no full blocks, so the channel
+		// loop cuts even the shortest loops into pieces. The polynomial's
+		// exactness is tested on its own; here it only reads the points.
+		LAGRANGE
+	};
 
 	// The reference: one voice, frame by frame.
 	struct ModelVoice
@@ -35,11 +46,13 @@ namespace
 			return sixteenBit ? reinterpret_cast<const qb_sword*>(data)[i] : data[i] * 256;
 		}
 
-		qb_sint32 value(bool linear) const
+		qb_sint32 value(Interpolation interpolation) const
 		{
 			qb_sint32 s0 = sampleAt(position);
-			if (!linear)
+			if (interpolation == NEAREST)
 				return s0;
+			if (interpolation == LAGRANGE)
+				return ResamplerBlock::Lagrange::value(sampleAt(position - 1), s0, sampleAt(position + 1), sampleAt(position + 2), (qb_sint32)fraction);
 			return s0 + (((qb_sint32)(fraction >> 4) * (sampleAt(position + 1) - s0)) >> 12);
 		}
 
@@ -65,14 +78,14 @@ namespace
 		// Mixes one packet; a short loop is mixed frame by frame by the
 		// resampler itself, which leaves a backward voice's once-then-loop
 		// switch out and keeps mixing after a forward one.
-		void mixPacket(qb_sint32* out, qb_uint32 frames, bool linear, qb_sint32 gainLeft, qb_sint32 gainRight)
+		void mixPacket(qb_sint32* out, qb_uint32 frames, Interpolation interpolation, qb_sint32 gainLeft, qb_sint32 gainRight)
 		{
-			const bool full = ((((loopEnd - loopStart) * 16 * (qb_sint64)reciprocal) >> 16) < 128);
+			const bool full = interpolation != LAGRANGE && ((((loopEnd - loopStart) * 16 * (qb_sint64)reciprocal) >> 16) < 128);
 			for (qb_uint32 k = 0; k < frames && playing; k++, out += 2)
 			{
-				qb_sint32 v = value(linear);
-				out[0] += (v * (gainLeft >> 15)) >> 15;
-				out[1] += (v * (gainRight >> 15)) >> 15;
+				qb_sint64 v = value(interpolation);
+				out[0] += (qb_sint32)((v * (gainLeft >> 15)) >> 15);
+				out[1] += (qb_sint32)((v * (gainRight >> 15)) >> 15);
 				qb_sint64 travel = position * 65536 + fraction + (backward ? -step : step);
 				position = travel >> 16;
 				fraction = travel & 0xFFFF;
@@ -148,13 +161,25 @@ namespace
 		return r;
 	}
 
-	void runWalker(MixerSettings::ResamplerTypes kind, bool linear, qb_uint32 seed)
+	// A ramp, but the value before a loop's start repeats the loop's last
+	// one: a backward voice on the loop start reads the frame with the
+	// value before it from there, or, where the channel loop cut a block
+	// and wrapped the voice onto the loop end, from the loop's end.
+	std::vector<qb_sint32> valuesOf(const RandomVoice& r)
+	{
+		std::vector<qb_sint32> values = rampValues(r.length, r.sixteenBit, r.sixteenBit ? 37 : 3);
+		if (r.loopKind == 1 && r.loopStart > 0)
+			values[r.loopStart - 1] = values[r.loopStart + r.loopLength - 1];
+		return values;
+	}
+
+	void runWalker(MixerSettings::ResamplerTypes kind, Interpolation interpolation, qb_uint32 seed)
 	{
 		std::mt19937 random(seed);
 		for (int n = 0; n < 300; n++)
 		{
 			const RandomVoice r = randomVoice(random);
-			PreparedSample sample(rampValues(r.length, r.sixteenBit, r.sixteenBit ? 37 : 3), r.sixteenBit, r.loopStart, r.loopLength, r.loopKind);
+			PreparedSample sample(valuesOf(r), r.sixteenBit, r.loopStart, r.loopLength, r.loopKind);
 			ScriptedMixer mixer(1, RATE);
 			mixer.setResamplerType(kind);
 			mixer.setBufferSize(PACKET * 4);
@@ -175,7 +200,7 @@ namespace
 			for (qb_uint32 b = 0; b < PACKETS / 4; b++)
 				mixer.mix(actual.data() + b * PACKET * 4 * 2, PACKET * 4);
 			for (qb_uint32 p = 0; p < PACKETS; p++)
-				model.mixPacket(expected.data() + p * PACKET * 2, PACKET, linear, gainLeft, gainRight);
+				model.mixPacket(expected.data() + p * PACKET * 2, PACKET, interpolation, gainLeft, gainRight);
 
 			for (size_t i = 0; i < actual.size(); i++)
 			{
@@ -194,10 +219,15 @@ namespace
 
 TEST(ChannelLoopDifferential, NearestMatchesFrameModel)
 {
-	runWalker(MixerSettings::ResamplerNearest, false, 1234);
+	runWalker(MixerSettings::ResamplerNearest, NEAREST, 1234);
 }
 
 TEST(ChannelLoopDifferential, LinearMatchesFrameModel)
 {
-	runWalker(MixerSettings::ResamplerLinear, true, 5678);
+	runWalker(MixerSettings::ResamplerLinear, LINEAR, 5678);
+}
+
+TEST(ChannelLoopDifferential, LagrangeMatchesFrameModel)
+{
+	runWalker(MixerSettings::ResamplerLagrange, LAGRANGE, 9012);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <typeinfo>
@@ -49,23 +50,29 @@ TEST(ResamplerFactory, KindsAndTheirClasses)
 	struct Kind
 	{
 		int kind;
+		// built: the kind handles loop ends in full blocks.
 		bool built, ramping;
 	};
-	const Kind kinds[] = {{0, true, false}, {1, true, true}, {2, true, false}, {3, true, true}};
+	const Kind kinds[] = {{0, true, false}, {1, true, true}, {2, true, false}, {3, true, true}, {4, false, false}, {5, false, true},
+		{6, false, false}, {7, false, true}, {8, false, false}, {9, false, true}, {10, false, false}, {11, false, true}, {20, false, false}};
 	for (const Kind& k : kinds)
 	{
 		Resampler r = create(k.kind);
 		ASSERT_TRUE(r) << k.kind;
 		EXPECT_EQ(r->isRamping(), k.ramping) << k.kind;
 		EXPECT_TRUE(r->supportsNoChecking());
-		EXPECT_TRUE(r->supportsFullChecking());
+		EXPECT_EQ(r->supportsFullChecking(), k.built) << k.kind;
 	}
-	EXPECT_NE(typeid(*create(0)), typeid(*create(1)));
-	EXPECT_NE(typeid(*create(2)), typeid(*create(3)));
-	// The cubic, sinc, Amiga and spare kinds come later; until then the
-	// factory builds nothing for them, and nothing for values outside 0..20.
-	for (int kind = 4; kind <= 21; kind++)
+	for (int kind : {0, 2, 4, 6, 8, 10})
+		EXPECT_NE(typeid(*create(kind)), typeid(*create(kind + 1))) << kind;
+	EXPECT_NE(typeid(*create(4)), typeid(*create(6)));
+	EXPECT_NE(typeid(*create(8)), typeid(*create(10)));
+	EXPECT_NE(typeid(*create(20)), typeid(*create(4)));
+	// The Amiga kinds come later; until then the factory builds nothing
+	// for them, and nothing for values outside 0..20.
+	for (int kind = 12; kind <= 19; kind++)
 		EXPECT_FALSE(create(kind)) << kind;
+	EXPECT_FALSE(create(21));
 	EXPECT_FALSE(create(-1));
 	EXPECT_FALSE(create(1000));
 }
@@ -311,4 +318,105 @@ TEST(ChannelLoop, ShortLoopsGoToTheFullBlock)
 	for (int k = 0; k < 30; k++)
 		EXPECT_EQ(buffer[k * 2], 20 + k % 6) << k;
 	EXPECT_EQ(v.position, 20);
+}
+
+namespace
+{
+	// The first frame's value of a cubic kind on the points p, a, b, c at
+	// fraction t, 16-bit or 8-bit data (8-bit points are given divided by
+	// 256), mixed at unity gain.
+	qb_sint32 cubicValue(int kind, const std::vector<qb_sint32>& points, qb_sint32 t, bool sixteenBit)
+	{
+		PreparedSample sample(points, sixteenBit);
+		Voice v = voiceOn(sample, 65536);
+		v.position = 1;
+		v.positionFraction = t;
+		std::vector<qb_sint32> buffer(2, 0);
+		create(kind)->addBlockNoCheck(buffer.data(), &v, 1);
+		EXPECT_EQ(buffer[0], buffer[1]);
+		return buffer[0];
+	}
+}
+
+TEST(Resampler, CubicPins)
+{
+	struct Case
+	{
+		int kind;
+		qb_sint32 t;
+		qb_sint32 value;
+	};
+	// (p, a, b, c) = (-100, 200, 1000, -3000); Lagrange passes through a,
+	// the B-spline gives (p + 4a + b) / 6 in truncated sixths at t = 0.
+	const Case cases[] = {{4, 32768, 869}, {6, 32768, 510}, {20, 32768, 702}, {4, 0, 200}, {6, 0, (900 * 10922 + 200 * 43690) >> 16}, {20, 0, 200}};
+	for (const Case& c : cases)
+		EXPECT_EQ(cubicValue(c.kind, {-100, 200, 1000, -3000, 0}, c.t, true), c.value) << c.kind << " " << c.t;
+	// A constant 1000 everywhere: the B-spline's truncated constants lose one.
+	for (qb_sint32 t : {0, 1, 20000, 32768, 65535})
+	{
+		EXPECT_EQ(cubicValue(4, std::vector<qb_sint32>(5, 1000), t, true), 1000) << t;
+		EXPECT_EQ(cubicValue(6, std::vector<qb_sint32>(5, 1000), t, true), 999) << t;
+		EXPECT_EQ(cubicValue(20, std::vector<qb_sint32>(5, 1000), t, true), 1000) << t;
+	}
+}
+
+TEST(Resampler, CubicEightBitIsSixteenBitTimes256)
+{
+	const std::vector<qb_sint32> points[] = {{-100, 120, 127, -128, 5}, {1, -1, 1, -1, 1}, {-128, -128, 127, 127, 0}};
+	for (int kind : {4, 6, 20})
+		for (const std::vector<qb_sint32>& bytes : points)
+			for (qb_sint32 t : {0, 1, 12345, 32768, 65535})
+			{
+				std::vector<qb_sint32> words;
+				for (qb_sint32 b : bytes)
+					words.push_back(b * 256);
+				EXPECT_EQ(cubicValue(kind, bytes, t, false), cubicValue(kind, words, t, true)) << kind << " " << t;
+			}
+}
+
+TEST(Resampler, CubicRampsAndWideValues)
+{
+	// Full-scale pairs of opposite sign overshoot the 16-bit range; at a
+	// gain near twice unity the products need 64 bits.
+	std::vector<qb_sint32> values;
+	for (int i = 0; i < 64; i++)
+		values.push_back((i + 1) % 4 < 2 ? -32768 : 32767);
+	PreparedSample sample(values, true);
+	for (int kind : {4, 6})
+	{
+		Voice held = voiceOn(sample, 0x5A5A);
+		held.position = 10;
+		held.gainLeft = held.gainRight = 65535 << 15;
+		Voice ramped = held;
+		std::vector<qb_sint32> plain(2 * 16, 0), steps0(2 * 16, 0);
+		create(kind)->addBlockNoCheck(plain.data(), &held, 16);
+		create(kind + 1)->addBlockNoCheck(steps0.data(), &ramped, 16);
+		EXPECT_EQ(plain, steps0) << kind;
+		EXPECT_EQ(ramped.gainLeft, held.gainLeft);
+
+		// The ramped frame k uses gain + k * step; the record keeps
+		// gain + count * step.
+		Voice v = voiceOn(sample, 0x5A5A);
+		v.position = 10;
+		v.gainLeft = 0;
+		v.gainLeftStep = 2048 << 15;
+		Voice unity = voiceOn(sample, 0x5A5A);
+		unity.position = 10;
+		std::vector<qb_sint32> ramp(2 * 16, 0), reference(2 * 16, 0);
+		create(kind + 1)->addBlockNoCheck(ramp.data(), &v, 16);
+		create(kind)->addBlockNoCheck(reference.data(), &unity, 16);
+		for (int k = 0; k < 16; k++)
+			EXPECT_EQ(ramp[2 * k], (qb_sint32)(((qb_sint64)reference[2 * k] * (k * 2048)) >> 15)) << kind << " " << k;
+		EXPECT_EQ(v.gainLeft, 16 * (2048 << 15));
+		EXPECT_EQ(v.position, held.position);
+		EXPECT_EQ(v.positionFraction, held.positionFraction);
+		bool overshoots = false;
+		for (size_t i = 0; i < plain.size(); i += 2)
+		{
+			EXPECT_EQ(plain[i], (qb_sint32)(((qb_sint64)reference[i] * 65535) >> 15)) << kind << " " << i;
+			overshoots = overshoots || std::abs(reference[i]) > 32768;
+		}
+		// Only Lagrange overshoots; the B-spline averages.
+		EXPECT_EQ(overshoots, kind == 4);
+	}
 }

@@ -1,0 +1,79 @@
+// The frame loop shared by the sinc resamplers. Each frame sums taps found
+// by two walks from the voice's position: the first against the play
+// direction, the second with it. The tap phase is the voice's
+// timeCounterFraction, which only these resamplers advance, so it keeps its
+// offset from positionFraction after a reflection or a change of kind.
+//
+// A Kernel supplies the tap counts, the phase and spacing of the distances
+// (Distance), and the weighted sum (Sum) of the taps.
+#ifndef QUIBBPLAY_SINCBLOCK_H
+#define QUIBBPLAY_SINCBLOCK_H
+
+#include "quibbplay/mixer/ResamplerBlock.h"
+#include "quibbplay/mixer/SincTapWalker.h"
+
+namespace SincBlock
+{
+	typedef ChannelMixer::TMixerChannel Voice;
+
+	// The value of one frame at position with phase u. A backward voice's
+	// taps are mirrored (the phase negated), so they centre on where the
+	// voice is and backward play equals forward play of reversed data.
+	template <class Kernel, typename SampleT>
+	qb_sint32 frameValue(const Kernel& kernel, const SampleT* data, const SincTapWalker::Bounds& bounds, qb_sint32 position, qb_sint32 u, qb_sint32 s)
+	{
+		const typename Kernel::Distance d0 = s < 0 ? -kernel.phase(u) : kernel.phase(u);
+		const typename Kernel::Distance spacing = kernel.spacing();
+		typename Kernel::Sum sum = 0;
+		SincTapWalker first(bounds, position, s >= 0);
+		typename Kernel::Distance d = d0;
+		for (int tap = 1;; tap++)
+		{
+			kernel.add(sum, data[first.index()], d);
+			if (tap == Kernel::FIRST_TAPS || !first.move())
+				break;
+			d += spacing;
+		}
+		SincTapWalker second(bounds, position, s <= 0);
+		d = d0;
+		for (int tap = 1; tap <= Kernel::SECOND_TAPS && second.move(); tap++)
+		{
+			d -= spacing;
+			kernel.add(sum, data[second.index()], d);
+		}
+		return kernel.value(sum);
+	}
+
+	// Mixes count frames of a voice inside one no-check piece, advancing
+	// position, fraction and phase frame by frame. The values may pass the
+	// 16-bit range, so the gains multiply at 64 bits.
+	template <class Kernel, bool Ramped, typename SampleT>
+	void mix(qb_sint32* buffer, Voice* voice, qb_uint32 count, const Kernel& kernel)
+	{
+		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
+		const qb_uint32 flags = voice->loadFlags();
+		const qb_sint32 s = (flags & Voice::FLAG_BACKWARD) ? -voice->step : voice->step;
+		ResamplerBlock::Output<ResamplerBlock::PlainGains<true>, Ramped> output(*voice);
+		qb_sint32 position = voice->position;
+		qb_sint32 fraction = voice->positionFraction;
+		qb_uint32 phase = (qb_uint32)voice->timeCounterFraction;
+		for (qb_uint32 k = 0; k < count; k++, buffer += 2)
+		{
+			const SincTapWalker::Bounds bounds = SincTapWalker::boundsAt(*voice, flags, position);
+			output.frame(buffer, frameValue(kernel, data, bounds, position, (qb_sint32)phase, s));
+			fraction += s & 0xFFFF;
+			position += (s >> 16) + (fraction >> 16);
+			fraction &= 0xFFFF;
+			phase = (phase + (qb_uint32)s) & 0xFFFF;
+		}
+		voice->position = position;
+		voice->positionFraction = fraction;
+		voice->timeCounterFraction = (qb_sint32)phase;
+		output.store(*voice);
+	}
+
+	// Stretched when the voice advances a whole sample or more per frame.
+	inline bool isStretched(const Voice& voice) { return voice.step >= 65536 || voice.step <= -65536; }
+}
+
+#endif

@@ -89,7 +89,7 @@ namespace
 	}
 }
 
-BENCHMARK(resamplerFrames)->ArgNames({"kind", "bits", "step10"})->ArgsProduct({{0, 1, 2, 3}, {8, 16}, {10, 27}});
-BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 2, 3}});
+BENCHMARK(resamplerFrames)->ArgNames({"kind", "bits", "step10"})->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20}, {8, 16}, {7, 10, 27}});
+BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 2, 3, 4, 8, 10}});
 
 BENCHMARK_MAIN();

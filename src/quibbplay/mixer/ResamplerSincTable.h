@@ -46,8 +46,27 @@ private:
 			table(Base::table()), stretched(SincBlock::isStretched(voice)), reciprocalStep(voice.reciprocalStep)
 		{
 		}
-		Distance phase(qb_sint32 u) const { return stretched ? ((qb_sint64)reciprocalStep * u) >> 16 : u; }
-		Distance spacing() const { return stretched ? reciprocalStep : 65536; }
+		// The distances of one frame's taps.
+		struct Phase
+		{
+			const Kernel& kernel;
+			Distance d0;
+			Distance spacing;
+
+			Phase(const Kernel& kernel, qb_sint32 u, bool mirrored) :
+				kernel(kernel), d0(kernel.firstDistance(u)), spacing(kernel.stretched ? kernel.reciprocalStep : 65536)
+			{
+				if (mirrored)
+					d0 = -d0;
+			}
+			template <typename SampleT>
+			void add(Sum& sum, SampleT v, int tap) const
+			{
+				kernel.add(sum, v, d0 + tap * spacing);
+			}
+		};
+
+		Distance firstDistance(qb_sint32 u) const { return stretched ? ((qb_sint64)reciprocalStep * u) >> 16 : u; }
 		qb_sint32 weight(Distance d) const
 		{
 			const qb_sint64 a = d < 0 ? -d : d;

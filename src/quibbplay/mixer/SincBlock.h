@@ -4,8 +4,9 @@
 // timeCounterFraction, which only these resamplers advance, so it keeps its
 // offset from positionFraction after a reflection or a change of kind.
 //
-// A Kernel supplies the tap counts, the phase and spacing of the distances
-// (Distance), and the weighted sum (Sum) of the taps.
+// A Kernel supplies the tap counts, the sum type (Sum) and, per frame, a
+// Phase that adds a sample at tap n: n = 0, 1, ... for the first walk,
+// -1, -2, ... for the second, at distances d0 + n * spacing.
 #ifndef QUIBBPLAY_SINCBLOCK_H
 #define QUIBBPLAY_SINCBLOCK_H
 
@@ -22,25 +23,18 @@ namespace SincBlock
 	template <class Kernel, typename SampleT>
 	qb_sint32 frameValue(const Kernel& kernel, const SampleT* data, const SincTapWalker::Bounds& bounds, qb_sint32 position, qb_sint32 u, qb_sint32 s)
 	{
-		const typename Kernel::Distance d0 = s < 0 ? -kernel.phase(u) : kernel.phase(u);
-		const typename Kernel::Distance spacing = kernel.spacing();
+		const typename Kernel::Phase phase(kernel, u, s < 0);
 		typename Kernel::Sum sum = 0;
 		SincTapWalker first(bounds, position, s >= 0);
-		typename Kernel::Distance d = d0;
-		for (int tap = 1;; tap++)
+		for (int tap = 0;; tap++)
 		{
-			kernel.add(sum, data[first.index()], d);
-			if (tap == Kernel::FIRST_TAPS || !first.move())
+			phase.add(sum, data[first.index()], tap);
+			if (tap + 1 == Kernel::FIRST_TAPS || !first.move())
 				break;
-			d += spacing;
 		}
 		SincTapWalker second(bounds, position, s <= 0);
-		d = d0;
 		for (int tap = 1; tap <= Kernel::SECOND_TAPS && second.move(); tap++)
-		{
-			d -= spacing;
-			kernel.add(sum, data[second.index()], d);
-		}
+			phase.add(sum, data[second.index()], -tap);
 		return kernel.value(sum);
 	}
 

@@ -19,30 +19,55 @@ public:
 	}
 
 private:
-	// Distances in samples.
+	// Distances in samples. The sines of a frame's taps follow from one
+	// sine and cosine of the phase by angle addition with the tap spacing
+	// (pi q, or pi unstretched), whose sines and cosines a block takes once.
 	struct Kernel
 	{
-		typedef double Distance;
 		typedef double Sum;
 		static constexpr int FIRST_TAPS = Taps / 2;
 		static constexpr int SECOND_TAPS = Taps / 2 - 1;
+		static constexpr double PI = 3.14159265358979323846;
 
-		bool stretched;
 		double q;
+		double cosines[FIRST_TAPS];
+		double sines[FIRST_TAPS];
 
 		explicit Kernel(const ChannelMixer::TMixerChannel& voice) :
-			stretched(SincBlock::isStretched(voice)), q(stretched ? 65536.0 / std::fabs((double)voice.step) : 1.0)
+			q(SincBlock::isStretched(voice) ? 65536.0 / std::fabs((double)voice.step) : 1.0)
 		{
+			for (int n = 0; n < FIRST_TAPS; n++)
+			{
+				cosines[n] = std::cos(PI * q * n);
+				sines[n] = std::sin(PI * q * n);
+			}
 		}
-		static Distance phase(qb_sint32 u) { return u / 65536.0; }
-		static Distance spacing() { return 1.0; }
-		void add(Sum& sum, SampleT v, Distance d) const
+
+		struct Phase
 		{
-			const double pi = 3.14159265358979323846;
-			const double x = stretched ? q * d : d;
-			const double w = x == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
-			sum += v * (stretched ? w * q : w);
-		}
+			const Kernel& kernel;
+			double x0;
+			double sine, cosine;
+
+			Phase(const Kernel& kernel, qb_sint32 u, bool mirrored) :
+				kernel(kernel), x0(kernel.q * (mirrored ? -u : u) / 65536.0), sine(std::sin(PI * x0)), cosine(std::cos(PI * x0))
+			{
+			}
+			// sin(pi x) / (pi x) at x = q (d0 + tap), times q.
+			void add(Sum& sum, SampleT v, int tap) const
+			{
+				const double x = x0 + kernel.q * tap;
+				if (x == 0)
+				{
+					sum += v * kernel.q;
+					return;
+				}
+				const int n = tap < 0 ? -tap : tap;
+				const double s = tap < 0 ? -kernel.sines[n] : kernel.sines[n];
+				sum += v * ((sine * kernel.cosines[n] + cosine * s) / (PI * x) * kernel.q);
+			}
+		};
+
 		// 8-bit sums are brought to the 16-bit scale before truncating.
 		static qb_sint32 value(Sum sum) { return (qb_sint32)(sum * (1 << (16 - Bits))); }
 	};

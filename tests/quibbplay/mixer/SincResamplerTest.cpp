@@ -227,3 +227,28 @@ TEST(SincResampler, OvershootMixesAtUnityGainWithoutOverflow)
 		EXPECT_GT(peak, 65535) << kind;
 	}
 }
+
+TEST(SincResampler, PreciseMatchesTheDirectSumWithinOne)
+{
+	// The sines of a frame come by angle addition from one sine of the
+	// phase; against sin(pi x) / (pi x) taken tap by tap they may differ
+	// by one in the truncated value, no more.
+	const double pi = 3.14159265358979323846;
+	std::mt19937 random(5);
+	std::vector<qb_sint32> values(400);
+	for (qb_sint32& value : values)
+		value = std::uniform_int_distribution<qb_sint32>(-32768, 32767)(random);
+	PreparedSample sample(values, true);
+	for (qb_sint32 step : {24183, 65536, 172425})
+		for (qb_sint32 u : {0, 777, 32768, 65535})
+		{
+			const double q = step >= 65536 ? 65536.0 / step : 1.0;
+			double sum = 0;
+			for (int n = -63; n <= 63; n++)
+			{
+				const double x = q * (u / 65536.0 + n);
+				sum += values[200 - n] * (x == 0 ? 1.0 : std::sin(pi * x) / (pi * x)) * q;
+			}
+			EXPECT_NEAR(firstFrame(PRECISE, voiceAt(sample, step, 200, u)), (qb_sint32)sum, 1) << step << " " << u;
+		}
+}

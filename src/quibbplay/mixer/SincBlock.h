@@ -25,6 +25,19 @@ namespace SincBlock
 	{
 		const typename Kernel::Phase phase(kernel, u, s < 0);
 		typename Kernel::Sum sum = 0;
+		// Away from the bounds no walk turns or stops: the taps are read
+		// straight.
+		constexpr int REACH = Kernel::FIRST_TAPS - 1 > Kernel::SECOND_TAPS ? Kernel::FIRST_TAPS - 1 : Kernel::SECOND_TAPS;
+		if (position - REACH >= bounds.lower && position + REACH < bounds.upper)
+		{
+			const int firstStep = s >= 0 ? -1 : 1;
+			const int secondStep = s <= 0 ? -1 : 1;
+			for (int tap = 0; tap < Kernel::FIRST_TAPS; tap++)
+				phase.add(sum, data[position + tap * firstStep], tap);
+			for (int tap = 1; tap <= Kernel::SECOND_TAPS; tap++)
+				phase.add(sum, data[position + tap * secondStep], -tap);
+			return kernel.value(sum);
+		}
 		SincTapWalker first(bounds, position, s >= 0);
 		for (int tap = 0;; tap++)
 		{

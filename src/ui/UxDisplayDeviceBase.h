@@ -11,7 +11,8 @@
 #include "ui/base/UxSize.h"
 #include "ui/base/UxString.h"
 
-enum MouseCursorTypes
+// A fixed underlying type: types outside 0 to 4 are stored as they come.
+enum MouseCursorTypes : ux_int32
 {
 	MouseCursorTypeStandard = 0,
 	MouseCursorTypeResizeLeft = 1,

@@ -8,17 +8,21 @@
 #include "support/LhaTesting.h"
 #include "support/TempDirectory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 namespace
 {
+	// Small limits keep every run short.
+	constexpr uint32_t MEMBER_LIMIT = 1 << 16;
+	constexpr uint64_t TOTAL_LIMIT = 1 << 18;
 	const char* const METHODS[] = {"-lh0-", "-lh1-", "-lh2-", "-lh3-", "-lh4-", "-lh5-", "-lzs-", "-lz5-", "-lz4-"};
 
 	void expectBounded(const std::vector<uint8_t>& archive)
 	{
-		const LhaExtraction result = extractLha(archive, nullptr, LHA_TEST_MEMBER_LIMIT, LHA_TEST_TOTAL_LIMIT);
-		if (result.output.size() > LHA_TEST_MEMBER_LIMIT)
+		const LhaExtraction result = extractLha(archive, nullptr, MEMBER_LIMIT, TOTAL_LIMIT);
+		if (result.output.size() > MEMBER_LIMIT)
 			std::abort();
 	}
 }
@@ -42,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	LhaMemberSpec member;
 	member.method = METHODS[data[0] % 9];
 	member.packed.assign(data + 1, data + size);
-	member.originalSize = (uint32_t)(8 * size + 256);
+	member.originalSize = (uint32_t)std::min<size_t>(8 * size + 256, MEMBER_LIMIT);
 	expectBounded(LhaHeaderBuilder::archive({member}));
 	return 0;
 }

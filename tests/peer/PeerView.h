@@ -29,7 +29,8 @@ enum class PeerFormat
 	DIGI,
 	SFX,
 	GMC,
-	MDL
+	MDL,
+	AMS
 };
 
 struct PeerView

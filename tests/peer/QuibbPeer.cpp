@@ -57,6 +57,9 @@ namespace
 		case XModule::ModuleType_MDL:
 			format = PeerFormat::MDL;
 			return true;
+		case XModule::ModuleType_AMS:
+			format = PeerFormat::AMS;
+			return true;
 		default:
 			return false;
 		}

@@ -284,27 +284,67 @@ namespace
 		}
 	}
 
-	// MDL volumes are 1..255; both peers show them on scales of their own,
-	// so only where a set-volume stands is compared. Notes 121..255 are key
-	// offs, which take no volume; libxmp keeps them as notes, libopenmpt
-	// keeps their volume.
-	void alignMDL(const PeerView& ours, PeerView& theirs)
+	// Calls `align(mine, theirs)` for the cells both songs have.
+	template <class Align>
+	void forCellPairs(const PeerView& ours, PeerView& theirs, Align align)
 	{
 		for (size_t p = 0; p < ours.patterns.size() && p < theirs.patterns.size(); p++)
 		{
 			for (size_t c = 0; c < ours.patterns[p].cells.size() && c < theirs.patterns[p].cells.size(); c++)
-			{
-				const PeerView::Cell& mine = ours.patterns[p].cells[c];
-				PeerView::Cell& cell = theirs.patterns[p].cells[c];
-				if (mine.note == 121 && cell.note > 120)
-					cell.note = 121;
-				if (mine.note == 121 || (mine.volumeEffect != 0 && cell.volumeEffect != 0))
-				{
-					cell.volumeEffect = mine.volumeEffect;
-					cell.volumeOperand = mine.volumeOperand;
-				}
-			}
+				align(ours.patterns[p].cells[c], theirs.patterns[p].cells[c]);
 		}
+	}
+
+	// Volumes on scales other than 0..64 (MDL 1..255, AMS 0..127): the
+	// peers show them on scales of their own, so only where a set-volume
+	// stands is compared.
+	void compareVolumesWhereTheyStand(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.volumeEffect != 0 && cell.volumeEffect != 0)
+			{
+				cell.volumeEffect = mine.volumeEffect;
+				cell.volumeOperand = mine.volumeOperand;
+			}
+		});
+	}
+
+	// MDL notes 121..255 are key offs, which take no volume; libxmp keeps
+	// them as notes, libopenmpt keeps their volume.
+	void alignMDLKeyOffs(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.note != 121)
+				return;
+			if (cell.note > 120)
+				cell.note = 121;
+			cell.volumeEffect = mine.volumeEffect;
+			cell.volumeOperand = mine.volumeOperand;
+		});
+	}
+
+	// libopenmpt shows Extreme Tracker notes 11 semitones and Velvet Studio
+	// notes an octave below ours, and gives Velvet Studio songs 32 channels
+	// whatever their patterns use.
+	void alignAMS(bool velvet, const PeerView& ours, PeerView& theirs)
+	{
+		const int noteShift = velvet ? 12 : 11;
+		if (theirs.channels > ours.channels)
+		{
+			for (PeerView::Pattern& pattern : theirs.patterns)
+			{
+				std::vector<PeerView::Cell> kept;
+				for (size_t i = 0; i < pattern.cells.size(); i++)
+				{
+					if ((int)(i % theirs.channels) < ours.channels)
+						kept.push_back(pattern.cells[i]);
+				}
+				pattern.cells = kept;
+			}
+			theirs.channels = ours.channels;
+		}
+		forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, noteShift); });
+		compareVolumesWhereTheyStand(ours, theirs);
 	}
 
 	void dropPatterns(PeerView& song)
@@ -318,7 +358,12 @@ namespace
 		if (std::strcmp(fixture.format, "OKT") == 0)
 			alignOKT(libxmp, ours, theirs);
 		if (std::strcmp(fixture.format, "MDL") == 0)
-			alignMDL(ours, theirs);
+		{
+			alignMDLKeyOffs(ours, theirs);
+			compareVolumesWhereTheyStand(ours, theirs);
+		}
+		if (std::strncmp(fixture.format, "AMS", 3) == 0)
+			alignAMS(std::strcmp(fixture.format, "AMSv2") == 0, ours, theirs);
 		if (std::strcmp(fixture.format, "SFX") == 0)
 			alignSFXSpecialCells(ours, theirs);
 		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
@@ -377,9 +422,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide)) || (!peer.isLibxmp && gmc));
+			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (manyHeaders)

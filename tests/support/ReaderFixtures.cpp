@@ -1,5 +1,6 @@
 #include "support/ReaderFixtures.h"
 
+#include "support/AMSBuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
 #include "support/FARBuilder.h"
@@ -453,6 +454,94 @@ namespace
 		return {mdl.title, "MDL", mdl.build(), mdl.sizeFields()};
 	}
 
+	std::vector<AMSEvent> amsEvents(int rows, int channels, bool velvet, int seed)
+	{
+		std::vector<AMSEvent> events;
+		for (int row = 0; row < rows; row += 2)
+		{
+			const int k = row + seed;
+			AMSEvent event;
+			event.row = row;
+			event.channel = k % channels;
+			// Notes inside XM's range, so that XM files of the song keep them.
+			event.note = k % 5 == 4 ? -1 : (velvet && k % 9 == 8 ? 1 : 25 + k % 60);
+			event.instrument = 1 + k % 2;
+			if (k % 3)
+				event.effects.push_back({k % 4 ? 0x40 | (k * 3 % 64) : 0x0C, k % 4 ? -1 : k});
+			if (k % 4 != 1)
+			{
+				const int effects[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x0A, 0x0C, 0x0E, 0x10, 0x11, 0x13, 0x18, 0x1A, 0x1C, 0x1E, 0x20,
+					0x21, 0x2A, 0x2C, 0x15};
+				// E5x (finetune) is read differently by libxmp from XM files.
+				const int effect = effects[k % 21];
+				event.effects.push_back({effect, effect == 0x0E ? 0xC0 | (k & 0x0F) : k * 7 % 256});
+			}
+			if (event.note < 0 && event.effects.empty())
+				event.effects.push_back({0x40 | 20, -1});
+			events.push_back(event);
+		}
+		return events;
+	}
+
+	ReaderFixture amsFixture(bool velvet)
+	{
+		AMSBuilder ams;
+		ams.velvet = velvet;
+		ams.title = velvet ? "fixture ams velvet" : "fixture ams extreme";
+		ams.shape = 0x40 | 4;
+		ams.orders = {0, 1, 0};
+		ams.message = velvet ? "made by the tests,          with a run of blanks" : std::string("made by the tests,") + (char)0x8A + "blanks";
+		std::vector<uint8_t> values;
+		for (int i = 0; i < 64; i++)
+			values.push_back((uint8_t)(i * 29 % 200));
+		AMSSampleSpec packed;
+		packed.name = "packed";
+		packed.length = 64;
+		packed.loopStart = 8;
+		packed.loopEnd = 56;
+		packed.flags = velvet ? 0x09 : 0x01;
+		packed.finetuneAndPanning = 0x53;
+		packed.data = AMSBuilder::pack(values);
+		AMSSampleSpec wide;
+		wide.name = "wide";
+		wide.length = 20;
+		wide.flags = velvet ? 0x04 : 0x80;
+		wide.rate = 16000;
+		AMSInstrumentSpec first;
+		first.name = "first";
+		first.samples = {packed};
+		AMSInstrumentSpec second;
+		second.name = "second";
+		second.samples = {wide};
+		if (velvet)
+		{
+			first.samples.push_back(wide);
+			for (int n = 60; n < 120; n++)
+				first.noteMap[(size_t)n] = 1;
+			first.envelopes[0].points = {{0, 127}, {16, 80}, {32, 0}};
+			first.envelopes[1].points = {{0, 0}, {20, 127}};
+			first.flags = (1 << 2) | (1 << 5) | (1 << 0);
+			first.fadeout = 100;
+			AMSInstrumentSpec shadow;
+			shadow.name = "shadow";
+			shadow.samples = {packed};
+			shadow.shadow = 1;
+			ams.instruments = {first, second, shadow};
+		}
+		else
+			ams.instruments = {first, {"empty", {}, std::vector<uint8_t>(120, 0), {}, 0, 0, 0}, second};
+		for (int p = 0; p < 2; p++)
+		{
+			AMSPatternSpec pattern;
+			pattern.lastRow = (uint8_t)(p ? 31 : 63);
+			pattern.shape = ams.shape;
+			pattern.name = "pattern";
+			pattern.events = amsEvents(velvet ? pattern.lastRow + 1 : 64, 5, velvet, p * 3);
+			ams.patterns.push_back(pattern);
+		}
+		return {ams.title, velvet ? "AMSv2" : "AMSv1", ams.build(), ams.sizeFields()};
+	}
+
 	ReaderFixture mtmFixture()
 	{
 		MTMBuilder mtm;
@@ -732,6 +821,8 @@ std::vector<ReaderFixture> readerFixtures()
 		mkSizedFor8Channels(false),
 		s3mFixture(),
 		oktFixture(),
+		amsFixture(false),
+		amsFixture(true),
 		digiFixture(false),
 		digiFixture(true),
 		sfxFixture(),

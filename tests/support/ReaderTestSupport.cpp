@@ -64,11 +64,15 @@
 		if (sample.data && sample.length == 0)
 			problems << "sample " << s << " keeps a block without values; ";
 		if (sample.volumeEnvelope > module.envelopeCount[XModule::EnvelopeVolume]
-			|| sample.panningEnvelope > module.envelopeCount[XModule::EnvelopePanning])
+			|| sample.panningEnvelope > module.envelopeCount[XModule::EnvelopePanning]
+			|| sample.frequencyEnvelope > module.envelopeCount[XModule::EnvelopeFrequency]
+			|| sample.vibratoEnvelope > module.envelopeCount[XModule::EnvelopeVibrato])
 			problems << "sample " << s << " envelope number; ";
 	}
 	if (header.volumeEnvelopeCount != module.envelopeCount[XModule::EnvelopeVolume]
-		|| header.panningEnvelopeCount != module.envelopeCount[XModule::EnvelopePanning])
+		|| header.panningEnvelopeCount != module.envelopeCount[XModule::EnvelopePanning]
+		|| header.frequencyEnvelopeCount != module.envelopeCount[XModule::EnvelopeFrequency]
+		|| header.vibratoEnvelopeCount != module.envelopeCount[XModule::EnvelopeVibrato])
 		problems << "envelope counts differ from the lists; ";
 	if (module.message && !std::memchr(module.message, 0, module.messageSize))
 		problems << "message without its terminating NUL; ";

@@ -6,7 +6,7 @@ void ByteCursor::read(qb_ubyte* destination, size_t count)
 {
 	size_t available = remaining();
 	size_t copied = count < available ? count : available;
-	// An empty cursor may have no data at all.
+	// A cursor over no bytes may have no buffer at all.
 	if (copied > 0)
 		std::memcpy(destination, data + position, copied);
 	std::memset(destination + copied, 0, count - copied);

@@ -1,6 +1,8 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/ams/LoaderAMSv1.h"
+#include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
@@ -27,6 +29,8 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
+	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderIT(), ModuleType_IT);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 const qb_sbyte XModule::modfinetunes[16] = {0, 16, 32, 48, 64, 80, 96, 112,
@@ -344,6 +345,11 @@ void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uin
 {
 	if (width == 0)
 		return;
+	// The lines are joined as addSongMessageLine joins them and stored once:
+	// adding them one by one would copy the message again for every line,
+	// and a long text (AMS blank runs expand a hundredfold) would take hours.
+	std::string joined(message ? message : "");
+	bool added = false;
 	std::vector<char> source(width);
 	std::vector<char> line(width + 1);
 	for (qb_uint32 at = 0; at < length; at += width)
@@ -353,9 +359,18 @@ void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uin
 		for (qb_uint32 i = 0; i < size; i++)
 			source[i] = (text[at + i] == 0 && (options & MESSAGE_NUL_AS_BLANK)) ? ' ' : (char)text[at + i];
 		convertStr(line.data(), source.data(), (qb_sint32)width, false);
-		if (line[0] != 0 || !(options & MESSAGE_SKIP_EMPTY))
-			addSongMessageLine(line.data());
+		if (line[0] == 0 && (options & MESSAGE_SKIP_EMPTY))
+			continue;
+		if (!joined.empty())
+			joined += (char)0x0D;
+		joined += line.data();
+		added = true;
 	}
+	if (!added)
+		return;
+	allocateSongMessage((qb_uint32)joined.size() + 1);
+	if (message)
+		std::memcpy(message, joined.c_str(), joined.size() + 1);
 }
 
 void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)

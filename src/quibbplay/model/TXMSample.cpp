@@ -218,10 +218,11 @@ void TXMSample::setSampleValue(qb_ubyte* buffer, qb_uint32 index, qb_sint32 valu
 
 void TXMSample::smoothLooping()
 {
-	// A reader may have cut the length to what the file held: the loop
-	// is smoothed within it.
-	clampLoop();
 	if ((type & TYPE_PREPARED_MASK) != TYPE_LOOP_FORWARD || !data || length < 1024 || loopLength <= 32)
+		return;
+	// Smoothing comes before the loop is fitted into the sample: a loop a
+	// file lets reach past the end would blend values outside the block.
+	if (loopStart > length || loopLength > length - loopStart)
 		return;
 	qb_sint32 s = (qb_sint32)loopStart;
 	qb_sint32 e = (qb_sint32)loopEnd();

@@ -303,7 +303,8 @@ public:
 	// (an existing file is then left as it was).
 	qb_sint32 saveProtrackerModule(const SYSCHAR* fileName);
 
-	// Loader toolkit.
+	// Steps readers take on the song: sample data, rates and names,
+	// envelope lists, order lists and the analysis after a load.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);

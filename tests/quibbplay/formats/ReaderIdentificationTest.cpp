@@ -148,3 +148,35 @@ TEST(ReaderIdentification, FifteenInstrumentStructure)
 		EXPECT_EQ(identifyBytes(bytes) != nullptr, c.recognised) << c.what;
 	}
 }
+
+// The signatures of the OKT, DIGI, MDL and AMS readers and the SoundFX
+// length rule, each alone in a header.
+TEST(ReaderIdentification, SignaturesOfOktDigiMdlAndAms)
+{
+	std::vector<uint8_t> soundFX(64, 0);
+	std::memcpy(soundFX.data() + 60, "SONG", 4);
+	std::vector<uint8_t> longSoundFX = soundFX;
+	longSoundFX[1] = 0x02;
+	longSoundFX[3] = 0x01; // 0x00020001 bytes
+	struct Case
+	{
+		const char* what;
+		std::vector<uint8_t> bytes;
+		const char* format;
+	};
+	const Case cases[] = {
+		{"OKTASONG", withBytes({}, 0, "OKTASONG"), "OKT"},
+		{"OKTASON", withBytes({}, 0, "OKTASON"), nullptr},
+		{"DIGI with its NUL", withBytes(std::vector<uint8_t>(20, 0), 0, "DIGI Booster module"), "DIGI"},
+		{"DIGI without its NUL", withBytes(std::vector<uint8_t>(20, 0), 0, "DIGI Booster modulex"), nullptr},
+		{"DMDL of any version", withBytes({}, 0, "DMDL\x7F"), "MDL"},
+		{"Extreme 1.30", withBytes({}, 0, "Extreme\x30\x01"), "AMSv1"},
+		{"Extreme 1.31", withBytes({}, 0, "Extreme\x31\x01"), nullptr},
+		{"AMShdr", withBytes({}, 0, "AMShdr\x1A"), "AMSv2"},
+		{"AMShdr without 0x1A", withBytes({}, 0, "AMShdr\x1B"), nullptr},
+		{"SONG with lengths up to 0x20000", soundFX, "SFX"},
+		{"SONG with a longer sample", longSoundFX, nullptr},
+	};
+	for (const Case& c : cases)
+		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;
+}

@@ -1,3 +1,4 @@
+#include "support/Composer669Builder.h"
 #include "support/ReaderFixtures.h"
 #include "support/ReaderTestSupport.h"
 
@@ -70,4 +71,26 @@ TEST(ReaderRobustness, DeterministicMutations)
 			expectCleanResult(bytes, fixture.name + " mutation round " + std::to_string(round));
 		}
 	}
+}
+
+// Found by fuzzing: a 669 file that ends inside a long looped sample. The
+// sample is cut to the data the file holds, and its loop must be fitted to
+// that before the loop is smoothed.
+TEST(ReaderRobustness, LoopSmoothedAfterTheSampleWasCut)
+{
+	Composer669Builder song;
+	song.orders = {0};
+	song.patterns.resize(1);
+	Composer669SampleSpec sample;
+	sample.data.assign(4000, 0x90);
+	sample.loopStart = 100;
+	sample.loopEnd = 4000;
+	song.samples.push_back(sample);
+	std::vector<uint8_t> bytes = song.build();
+	bytes.resize(bytes.size() - 1500);
+	EXPECT_TRUE(loadsCleanly(bytes));
+	XModule module;
+	ASSERT_EQ(loadBytes(module, bytes), MODULE_LOAD_OK);
+	EXPECT_EQ(module.samples[0].length, 2500u);
+	EXPECT_EQ(module.samples[0].loopLength, 2400u);
 }

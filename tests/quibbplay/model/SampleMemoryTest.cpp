@@ -200,6 +200,11 @@ TEST(SampleMemory, SmoothLoopingBlendsTheSeam)
 	OneSample shortLoop(values, false, 1, 1000, 32);
 	shortLoop.sample.smoothLooping();
 	EXPECT_EQ(shortLoop.sample.getSampleValue(1000), -100) << "loops of 32 values or less are left alone";
+
+	// A 669 file made the reader smooth a loop reaching past the sample.
+	OneSample beyond(values, false, 1, 1500, 1000);
+	beyond.sample.smoothLooping();
+	EXPECT_EQ(beyond.sample.getSampleValue(1500), -100) << "a loop past the end is left alone";
 }
 
 TEST(SampleMemory, PoolReusesFreedSlotsAndShrinksFromTheTop)

@@ -33,9 +33,10 @@ namespace
 
 TEST(EditorBase, AddingAListedListenerMovesItToTheEnd)
 {
-	EditorBase editor;
 	std::vector<char> log;
 	LoggingListener a('a', log), b('b', log);
+	// Declared after its listeners, so that its last notification finds them.
+	EditorBase editor;
 	editor.addNotificationListener(&a);
 	editor.addNotificationListener(&b);
 	editor.addNotificationListener(&a);
@@ -51,9 +52,9 @@ TEST(EditorBase, AddingAListedListenerMovesItToTheEnd)
 
 TEST(EditorBase, ListenerRemovedInsideItsCallIsNotCalledAgain)
 {
-	EditorBase editor;
 	std::vector<char> log;
 	LoggingListener a('a', log), b('b', log), c('c', log);
+	EditorBase editor;
 	a.removeOnCall = &a;
 	c.removeOnCall = &b;
 	editor.addNotificationListener(&a);
@@ -70,9 +71,9 @@ TEST(EditorBase, ListenerRemovedInsideItsCallIsNotCalledAgain)
 
 TEST(EditorBase, CriticalSectionSendsTenAndElevenWithoutCounting)
 {
-	EditorBase editor;
 	std::vector<char> log;
 	LoggingListener a('a', log);
+	EditorBase editor;
 	editor.addNotificationListener(&a);
 	editor.enterCriticalSection();
 	EXPECT_EQ(a.lastNotification, EditorBase::NotificationPrepareCritical);

@@ -12,8 +12,11 @@ namespace
 {
 	const char* const FORMAT_NAME = "DIGI";
 	const char SIGNATURE[] = "DIGI Booster module";
+	// Of the 20-byte signature field the song keeps 16 bytes.
+	const qb_uint32 SIGNATURE_KEPT = 16;
 	const qb_uint32 HEADER_SIZE = 1572;
 	const qb_uint32 VERSION_OFFSET = 24;
+	const qb_uint32 RESERVED_SIZE = 19;
 	const qb_ubyte VERSION_FIRST = 0x10;
 	const qb_ubyte VERSION_LAST = 0x17;
 	const qb_uint32 ORDER_TABLE_SIZE = 128;
@@ -260,14 +263,14 @@ qb_sint32 LoaderDIGI::load(XMFileBase& file, XModule* module)
 	file.readRecord(bytes, HEADER_SIZE);
 	ByteCursor cursor(bytes, HEADER_SIZE);
 	TModuleHeader& header = module->header;
-	cursor.read(reinterpret_cast<qb_ubyte*>(header.signature), 16);
+	cursor.read(reinterpret_cast<qb_ubyte*>(header.signature), SIGNATURE_KEPT);
 	cursor.seek(VERSION_OFFSET);
 	const qb_ubyte version = cursor.u8();
 	const qb_ubyte channels = cursor.u8();
 	const bool packed = cursor.u8() != 0;
 	if (version < VERSION_FIRST || version > VERSION_LAST || channels == 0 || channels > XModule::MAX_CHANNELS)
 		return MODULE_LOAD_MALFORMED;
-	cursor.skip(19);
+	cursor.skip(RESERVED_SIZE);
 	header.channelCount = channels;
 	header.patternCount = (qb_uword)(cursor.u8() + 1);
 	header.orderCount = (qb_uword)std::min<qb_uint32>(cursor.u8() + 1u, ORDER_TABLE_SIZE);

@@ -17,6 +17,7 @@ namespace
 	const qb_uint32 SIGNATURE_SIZE = 4;
 	const qb_uint32 MAX_LENGTH = 0x20000;
 	const qb_uint32 HEADER_SIZE = 660;
+	const qb_uint32 UNUSED_SIZE = 14;
 	const qb_uint32 INSTRUMENT_HEADER_SIZE = 30;
 	const qb_uint32 SAMPLE_NAME_SIZE = 22;
 	const qb_uint32 ORDER_TABLE_SIZE = 128;
@@ -158,7 +159,7 @@ qb_sint32 LoaderSFX::load(XMFileBase& file, XModule* module)
 	header.tempo = bpmOfDelay(cursor.be16());
 	header.speed = 6;
 	header.mainVolume = 255;
-	cursor.skip(14);
+	cursor.skip(UNUSED_SIZE);
 
 	qb_sint32 slots[INSTRUMENTS];
 	qb_uint32 made = 0;

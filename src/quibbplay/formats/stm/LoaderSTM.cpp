@@ -1,8 +1,8 @@
 #include "quibbplay/formats/stm/LoaderSTM.h"
 
 #include "quibbplay/core/LittleEndian.h"
-#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -390,7 +390,7 @@ qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 		for (qb_uint32 i = 0; i < (qb_uint32)channels * AMIGA_ROWS; i++)
-			convert(&bytes[i * AMIGA_CELL_SIZE], pattern.data + i * pattern.cellSize());
+			convert(&bytes[i * AMIGA_CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
 	}
 	return MODULE_LOAD_OK;
 }

@@ -108,7 +108,7 @@ namespace LoaderToolkit
 
 	// A reader's conversion of one 4-byte pattern cell of its file into a
 	// one-column cell.
-	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, qb_ubyte* cell);
+	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, TXMCell cell);
 	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells, stored
 	// row by row, each cell through `convert`; cells past the file's end are
 	// converted from zeros. 0, or -7 when a pattern cannot be allocated.

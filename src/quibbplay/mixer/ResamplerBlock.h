@@ -86,18 +86,18 @@ namespace ResamplerBlock
 	};
 
 	// Filter stages: they take a frame value and add it to the buffer at
-	// the gains.
+	// the gains, which they take shifted right by their GAIN_SHIFT.
 
 	// No filter: the gains on their 15-bit scale.
 	struct NoFilter
 	{
 		explicit NoFilter(const Voice&) {}
 		static constexpr bool RUNS_IN_SILENCE = false;
-		template <class G>
-		void frame(qb_sint32* out, qb_sint32 x, const G& gains)
+		static constexpr int GAIN_SHIFT = 15;
+		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
 		{
-			out[0] += (x * (gains.left >> 15)) >> 15;
-			out[1] += (x * (gains.right >> 15)) >> 15;
+			out[0] += (x * left) >> 15;
+			out[1] += (x * right) >> 15;
 		}
 		void store(Voice&) const {}
 	};
@@ -115,15 +115,15 @@ namespace ResamplerBlock
 		}
 		// The filter state must run on through silence.
 		static constexpr bool RUNS_IN_SILENCE = true;
+		static constexpr int GAIN_SHIFT = 14;
 		static qb_sint64 product(qb_sint32 value, qb_sint32 coefficient) { return (qb_sint32)(((qb_sint64)value * coefficient) >> 16); }
-		template <class G>
-		void frame(qb_sint32* out, qb_sint32 x, const G& gains)
+		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
 		{
 			const qb_sint32 y = (qb_sint32)((product(x, a) + product(history1, b) + product(history2, c)) >> 8);
 			history2 = history1;
 			history1 = y;
-			out[0] += (qb_sint32)(((qb_sint64)y * (gains.left >> 14)) >> 16);
-			out[1] += (qb_sint32)(((qb_sint64)y * (gains.right >> 14)) >> 16);
+			out[0] += (qb_sint32)(((qb_sint64)y * left) >> 16);
+			out[1] += (qb_sint32)(((qb_sint64)y * right) >> 16);
 		}
 		void store(Voice& v) const
 		{
@@ -132,19 +132,30 @@ namespace ResamplerBlock
 		}
 	};
 
-	// The output stage of a block: the filter stage at the gains.
+	// The output stage of a block: the filter stage at the gains. Held
+	// gains are scaled for the filter stage once per block.
 	template <class Filter, bool Ramped>
 	struct Output
 	{
 		Gains<Ramped> gains;
 		Filter filter;
+		qb_sint32 heldLeft;
+		qb_sint32 heldRight;
 
-		explicit Output(const Voice& v) : gains(v), filter(v) {}
+		explicit Output(const Voice& v) :
+			gains(v), filter(v), heldLeft(gains.left >> Filter::GAIN_SHIFT), heldRight(gains.right >> Filter::GAIN_SHIFT)
+		{
+		}
 		bool silent() const { return !Filter::RUNS_IN_SILENCE && gains.silent(); }
 		void frame(qb_sint32* out, qb_sint32 x)
 		{
-			filter.frame(out, x, gains);
-			gains.step();
+			if (Ramped)
+			{
+				filter.frame(out, x, gains.left >> Filter::GAIN_SHIFT, gains.right >> Filter::GAIN_SHIFT);
+				gains.step();
+			}
+			else
+				filter.frame(out, x, heldLeft, heldRight);
 		}
 		void store(Voice& v) const
 		{

@@ -7,6 +7,8 @@
 
 #include "quibbplay/core/BasicTypes.h"
 
+#include <algorithm>
+
 template <typename Byte>
 class TXMCellView
 {
@@ -21,6 +23,9 @@ public:
 	Byte& instrument() const { return bytes[1]; }
 	Byte& effect(qb_uint32 column) const { return bytes[HEAD_SIZE + column * COLUMN_SIZE]; }
 	Byte& operand(qb_uint32 column) const { return bytes[HEAD_SIZE + column * COLUMN_SIZE + 1]; }
+
+	// Zeroes the cell of a pattern with that many effect columns.
+	void clear(qb_uint32 effectColumns) const { std::fill(bytes, bytes + size(effectColumns), 0); }
 
 	static constexpr qb_uint32 size(qb_uint32 effectColumns) { return HEAD_SIZE + COLUMN_SIZE * effectColumns; }
 

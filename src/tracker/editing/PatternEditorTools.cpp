@@ -7,13 +7,14 @@
 
 namespace
 {
-	// Byte offsets inside a 6-byte cell.
+	// Byte offsets inside a cell of two effect columns: the volume column
+	// is column 0, the effect column column 1.
 	const qb_sint32 NOTE_BYTE = 0;
 	const qb_sint32 INSTRUMENT_BYTE = 1;
-	const qb_sint32 VOLUME_EFFECT_BYTE = 2;
-	const qb_sint32 VOLUME_OPERAND_BYTE = 3;
-	const qb_sint32 EFFECT_BYTE = 4;
-	const qb_sint32 OPERAND_BYTE = 5;
+	const qb_sint32 VOLUME_EFFECT_BYTE = TXMCell::HEAD_SIZE;
+	const qb_sint32 VOLUME_OPERAND_BYTE = VOLUME_EFFECT_BYTE + 1;
+	const qb_sint32 EFFECT_BYTE = TXMCell::HEAD_SIZE + TXMCell::COLUMN_SIZE;
+	const qb_sint32 OPERAND_BYTE = EFFECT_BYTE + 1;
 
 	// One part of a cell: a byte under a mask, or for the volume column
 	// both bytes of pair 0.
@@ -135,11 +136,11 @@ void PatternEditorTools::normalize()
 	const qb_uint32 cells = pattern->rows * pattern->channels;
 	for (qb_uint32 i = 0; i < cells; i++)
 	{
-		qb_ubyte* cell = pattern->data + i * SLOT_SIZE;
-		for (qb_sint32 pair : {VOLUME_EFFECT_BYTE, EFFECT_BYTE})
+		const TXMCell cell(pattern->data + i * SLOT_SIZE);
+		for (qb_uint32 column = 0; column < pattern->effectColumns; column++)
 		{
-			if (cell[pair] == EffectArpeggio && cell[pair + 1] == 0)
-				cell[pair] = EffectNone;
+			if (cell.effect(column) == EffectArpeggio && cell.operand(column) == 0)
+				cell.effect(column) = EffectNone;
 		}
 	}
 }

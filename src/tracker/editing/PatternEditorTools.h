@@ -37,7 +37,7 @@ public:
 	static constexpr qb_sint32 INNER_LAST = 7;
 
 	// The editor works on cells of two effect columns only.
-	static constexpr qb_uint32 SLOT_SIZE = 6;
+	static constexpr qb_uint32 SLOT_SIZE = TXMCell::size(2);
 
 	explicit PatternEditorTools(TXMPattern* pattern) : pattern(pattern) {}
 

@@ -114,15 +114,26 @@ void PatternTools::setPosition(TXMPattern* newPattern, unsigned channel, unsigne
 	offset = (int)(row * newPattern->rowSize() + channel * newPattern->cellSize());
 }
 
-int PatternTools::getByte(int index) const
+int PatternTools::getNote() const
 {
-	return offset < 0 ? 0 : pattern->data[offset + index];
+	return offset < 0 ? 0 : cell().note();
 }
 
-void PatternTools::setByte(int index, int value)
+void PatternTools::setNote(int note)
 {
 	if (offset >= 0)
-		pattern->data[offset + index] = (qb_ubyte)value;
+		cell().note() = (qb_ubyte)note;
+}
+
+int PatternTools::getInstrument() const
+{
+	return offset < 0 ? 0 : cell().instrument();
+}
+
+void PatternTools::setInstrument(int instrument)
+{
+	if (offset >= 0)
+		cell().instrument() = (qb_ubyte)instrument;
 }
 
 bool PatternTools::hasPair(int index) const
@@ -133,16 +144,16 @@ bool PatternTools::hasPair(int index) const
 void PatternTools::getEffect(int index, int& effect, int& operand) const
 {
 	const bool valid = hasPair(index);
-	effect = valid ? getByte(2 + index * 2) : 0;
-	operand = valid ? getByte(3 + index * 2) : 0;
+	effect = valid ? cell().effect((qb_uint32)index) : 0;
+	operand = valid ? cell().operand((qb_uint32)index) : 0;
 }
 
 void PatternTools::setEffect(int index, int effect, int operand)
 {
 	if (!hasPair(index))
 		return;
-	setByte(2 + index * 2, effect);
-	setByte(3 + index * 2, operand);
+	cell().effect((qb_uint32)index) = (qb_ubyte)effect;
+	cell().operand((qb_uint32)index) = (qb_ubyte)operand;
 }
 
 void PatternTools::getFirstEffect(int& effect, int& operand)

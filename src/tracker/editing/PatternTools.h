@@ -18,10 +18,10 @@ public:
 	void setPosition(TXMPattern* pattern, unsigned channel, unsigned row);
 	bool isValid() const { return offset >= 0; }
 
-	int getNote() const { return getByte(0); }
-	void setNote(int note) { setByte(0, note); }
-	int getInstrument() const { return getByte(1); }
-	void setInstrument(int instrument) { setByte(1, instrument); }
+	int getNote() const;
+	void setNote(int note);
+	int getInstrument() const;
+	void setInstrument(int instrument);
 
 	// Pair 0 (the volume column); the pair counter goes back to 0.
 	void getFirstEffect(int& effect, int& operand);
@@ -75,8 +75,8 @@ private:
 	int pairCounter;
 	TXMPattern* pattern;
 
-	int getByte(int index) const;
-	void setByte(int index, int value);
+	// The current cell; only while the offset is valid.
+	TXMCell cell() const { return TXMCell(pattern->data + offset); }
 	bool hasPair(int index) const;
 };
 

@@ -74,8 +74,8 @@ TEST(ReaderRobustness, DeterministicMutations)
 }
 
 // Found by fuzzing: a 669 file that ends inside a long looped sample. The
-// sample is cut to the data the file holds, and its loop must be fitted to
-// that before the loop is smoothed.
+// sample is cut to the data the file holds; its loop, smoothed before it is
+// fitted to that, must not reach outside the block.
 TEST(ReaderRobustness, LoopSmoothedAfterTheSampleWasCut)
 {
 	Composer669Builder song;

@@ -139,6 +139,14 @@ TEST_P(XvfbSmokeTest, PaintsClicksAndTypesInARealWindow)
 	expectGlyph(screen, window, 'Q', 20, 20, UxColor(255, 255, 255));
 	expectGlyph(screen, window, 'B', 28, 20, UxColor(255, 255, 255));
 	expectGlyph(screen, window, TYPED, 80, 60, UxColor(255, 255, 0));
+	if (HasFailure())
+	{
+		const std::string picture = "xvfb-smoke-" + std::to_string(setup.depth) + "-" + std::to_string(setup.scale) +
+		                            "-" + std::to_string(setup.orientation) + "-actual.png";
+		writePNG(picture, screen);
+		ADD_FAILURE() << "the screen is in " << picture << "; the window: " << windowGeometry << "; the program said: "
+		              << log;
+	}
 	remove(screenshot.c_str());
 	remove(geometry.c_str());
 	remove(output.c_str());

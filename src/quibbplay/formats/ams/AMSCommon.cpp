@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace
@@ -121,18 +120,19 @@ namespace
 	// The run-length stage: bytes other than the marker are themselves, the
 	// marker and 0 one marker, the marker, c and v c copies of v. Stops at
 	// `size` output bytes, at the input's end, or where the counter would
-	// pass 0.
-	void expandRuns(const qb_ubyte* input, qb_uint32 packedSize, qb_ubyte marker, qb_ubyte* out, qb_uint32 size)
+	// pass 0; the d bytes of the stream are zero from there on, which the
+	// stream leaves out.
+	std::vector<qb_ubyte> expandRuns(const qb_ubyte* input, qb_uint32 packedSize, qb_ubyte marker, qb_uint32 size)
 	{
+		std::vector<qb_ubyte> out;
 		ByteCursor cursor(input, packedSize);
 		qb_uint32 counter = packedSize;
-		qb_uint32 written = 0;
-		while (counter > 0 && written < size)
+		while (counter > 0 && out.size() < size)
 		{
 			const qb_ubyte byte = cursor.u8();
 			if (byte != marker)
 			{
-				out[written++] = byte;
+				out.push_back(byte);
 				counter--;
 				continue;
 			}
@@ -141,31 +141,32 @@ namespace
 			{
 				if (counter < 2)
 					break;
-				out[written++] = marker;
+				out.push_back(marker);
 				counter -= 2;
 				continue;
 			}
 			if (counter < 3)
 				break;
 			const qb_ubyte value = cursor.u8();
-			const qb_uint32 copies = std::min<qb_uint32>(count, size - written);
-			std::fill_n(out + written, copies, value);
-			written += copies;
+			out.insert(out.end(), std::min<size_t>(count, size - out.size()), value);
 			counter -= 3;
 		}
+		return out;
 	}
 
 	// The bit-plane stage for byte k of d: the d stream bytes form one bit
 	// stream (byte j rotated left by 8j / d first, read from bit 7) whose
 	// bits n fill bit 7 − n / d of byte n % d; byte k gathers stream bits
 	// k, d + k, 2d + k, ... Only the bytes a sample keeps are gathered.
-	qb_ubyte gatherBitPlanes(const qb_ubyte* stream, qb_uint64 size, qb_uint64 k)
+	qb_ubyte gatherBitPlanes(const std::vector<qb_ubyte>& stream, qb_uint64 size, qb_uint64 k)
 	{
 		qb_ubyte byte = 0;
 		for (qb_uint32 plane = 0; plane < 8; plane++)
 		{
 			const qb_uint64 n = plane * size + k;
 			const qb_uint64 j = n / 8;
+			if (j >= stream.size())
+				break;
 			const qb_uint32 rotation = (qb_uint32)((8 * j / size) % 8);
 			const qb_ubyte rotated = (qb_ubyte)((stream[j] << rotation) | (stream[j] >> ((8 - rotation) % 8)));
 			if (rotated & (0x80 >> (n % 8)))
@@ -207,8 +208,7 @@ namespace
 		sample.data = module.allocSampleMem(bytes);
 		if (!sample.data)
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		if (AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), sample.data, bytes) != unpacked)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		AMSCommon::UnpackMethod1(block.data(), (qb_uint32)block.size(), sample.data, bytes);
 		if (sample.is16Bit())
 		{
 			for (qb_uint32 i = 0; i < sample.length; i++)
@@ -314,22 +314,18 @@ qb_uint32 AMSCommon::UnpackMethod1(const qb_ubyte* block, qb_uint32 blockSize, q
 		return 0;
 	const qb_uint32 size = std::min(LittleEndian::GET_DWORD(block), XModule::MAX_SAMPLE_LENGTH);
 	const qb_uint32 packed = std::min(LittleEndian::GET_DWORD(block + 4), blockSize - PACKED_HEADER_SIZE);
-	std::vector<qb_ubyte> stream;
-	try
-	{
-		stream.assign(size, 0);
-	}
-	catch (const std::bad_alloc&)
-	{
-		return 0;
-	}
-	expandRuns(block + PACKED_HEADER_SIZE, packed, block[8], stream.data(), size);
+	const std::vector<qb_ubyte> stream = expandRuns(block + PACKED_HEADER_SIZE, packed, block[8], size);
+	// From byte 8 × (stream length) on every delta is gathered from the
+	// zeros past the stream: the values stay where they are.
+	const qb_uint32 wanted = std::min(size, outSize);
+	const qb_uint32 computed = (qb_uint32)std::min<qb_uint64>(wanted, 8 * (qb_uint64)stream.size());
 	qb_ubyte sum = 0;
-	for (qb_uint32 k = 0; k < size && k < outSize; k++)
+	for (qb_uint32 k = 0; k < computed; k++)
 	{
-		sum = subtractDelta(sum, gatherBitPlanes(stream.data(), size, k));
+		sum = subtractDelta(sum, gatherBitPlanes(stream, size, k));
 		out[k] = sum;
 	}
+	std::fill(out + computed, out + wanted, sum);
 	return size;
 }
 

@@ -41,7 +41,7 @@ namespace AMSCommon
 	// Decodes one packed block of `blockSize` bytes: its unpacked size d,
 	// its packed size p, a marker byte and p packed bytes (p held to the
 	// block, d to the longest sample). The first min(d, outSize) of the d
-	// values go to `out`. Returns d, 0 when memory runs out.
+	// values go to `out`. Returns d.
 	qb_uint32 UnpackMethod1(const qb_ubyte* block, qb_uint32 blockSize, qb_ubyte* out, qb_uint32 outSize);
 
 	// The data of samples 0 .. count − 1 in order, plain or packed; samples

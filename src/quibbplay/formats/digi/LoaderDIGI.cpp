@@ -104,7 +104,7 @@ namespace
 			{
 				qb_ubyte event[EVENT_SIZE];
 				cursor.read(event, EVENT_SIZE);
-				LoaderDIGI::convertEvent(event, pattern.cell(row, channel));
+				LoaderDIGI::convertEvent(event, pattern.cellAt(row, channel));
 			}
 		}
 	}
@@ -133,7 +133,7 @@ namespace
 				qb_ubyte event[EVENT_SIZE];
 				cursor.read(event, EVENT_SIZE);
 				if (channel < pattern.channels)
-					LoaderDIGI::convertEvent(event, pattern.cell(row, channel));
+					LoaderDIGI::convertEvent(event, pattern.cellAt(row, channel));
 			}
 		}
 		return MODULE_LOAD_OK;
@@ -147,9 +147,9 @@ namespace
 		bool known() const { return row >= 0; }
 	};
 
-	bool isEmptyEffect(const qb_ubyte* cell)
+	bool isEmptyEffect(TXMConstCell cell)
 	{
-		return cell[2] == EffectNone && cell[3] == 0;
+		return cell.effect(0) == EffectNone && cell.operand(0) == 0;
 	}
 
 	// The first channel free of effects in both rows; -1 when none is.
@@ -157,20 +157,25 @@ namespace
 	{
 		for (qb_uint32 channel = 0; channel < pattern.channels; channel++)
 		{
-			if (isEmptyEffect(pattern.cell(firstRow, channel)) && isEmptyEffect(pattern.cell(secondRow, channel)))
+			if (isEmptyEffect(pattern.cellAt(firstRow, channel)) && isEmptyEffect(pattern.cellAt(secondRow, channel)))
 				return (qb_sint32)channel;
 		}
 		return -1;
 	}
 
+	void clearEffect(TXMCell cell)
+	{
+		cell.effect(0) = EffectNone;
+		cell.operand(0) = 0;
+	}
+
 	void moveEffect(TXMPattern& pattern, qb_uint32 row, qb_uint32 from, qb_uint32 to)
 	{
-		qb_ubyte* source = pattern.cell(row, from);
-		qb_ubyte* target = pattern.cell(row, to);
-		target[2] = source[2];
-		target[3] = source[3];
-		source[2] = EffectNone;
-		source[3] = 0;
+		const TXMCell source = pattern.cellAt(row, from);
+		const TXMCell target = pattern.cellAt(row, to);
+		target.effect(0) = source.effect(0);
+		target.operand(0) = source.operand(0);
+		clearEffect(source);
 	}
 
 	void joinLoop(TXMPattern& pattern, const LoopMark& start, const LoopMark& end)
@@ -179,8 +184,8 @@ namespace
 		const qb_uint32 endRow = (qb_uint32)end.row;
 		if (startRow == endRow)
 		{
-			std::fill_n(pattern.cell(startRow, start.channel) + 2, 2, 0);
-			std::fill_n(pattern.cell(endRow, end.channel) + 2, 2, 0);
+			clearEffect(pattern.cellAt(startRow, start.channel));
+			clearEffect(pattern.cellAt(endRow, end.channel));
 			return;
 		}
 		const qb_sint32 target = freeChannel(pattern, startRow, endRow);
@@ -196,32 +201,32 @@ const char* LoaderDIGI::identifyModule(const qb_ubyte* header)
 	return std::memcmp(header, SIGNATURE, sizeof(SIGNATURE)) == 0 ? FORMAT_NAME : nullptr;
 }
 
-void LoaderDIGI::convertEvent(const qb_ubyte* event, qb_ubyte* cell)
+void LoaderDIGI::convertEvent(const qb_ubyte* event, TXMCell cell)
 {
-	LoaderToolkit::decodeAmigaCell(event, cell[0], cell[1], cell[2], cell[3]);
-	LoaderToolkit::convertProtrackerEffect(cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(event, cell.note(), cell.instrument(), cell.effect(0), cell.operand(0));
+	LoaderToolkit::convertProtrackerEffect(cell.effect(0), cell.operand(0));
 	// DIGI Booster's own meanings of 8xx and a few E-commands.
-	switch (cell[2])
+	switch (cell.effect(0))
 	{
 		case EffectSetPanning:
 		case EffectSetCoarsePanning:
 		case EffectRetrigger:
-			cell[2] = EffectNone;
-			cell[3] = 0;
+			cell.effect(0) = EffectNone;
+			cell.operand(0) = 0;
 			break;
 		case EffectGlissando:
-			cell[2] = EffectPlayDirection;
-			cell[3] = 1;
+			cell.effect(0) = EffectPlayDirection;
+			cell.operand(0) = 1;
 			break;
 		case EffectVibratoWaveform:
-			cell[2] = EffectKeyOffAtTick;
-			cell[3] = 0;
+			cell.effect(0) = EffectKeyOffAtTick;
+			cell.operand(0) = 0;
 			break;
 		case EffectSetFinetune:
-			if (cell[3] < 2)
+			if (cell.operand(0) < 2)
 			{
-				cell[2] = EffectSetInstrumentVolume;
-				cell[3] = cell[3] ? 255 : 0;
+				cell.effect(0) = EffectSetInstrumentVolume;
+				cell.operand(0) = cell.operand(0) ? 255 : 0;
 			}
 			break;
 		default:
@@ -237,10 +242,10 @@ void LoaderDIGI::joinPatternLoops(TXMPattern& pattern)
 	{
 		for (qb_uint32 channel = 0; channel < pattern.channels; channel++)
 		{
-			const qb_ubyte* cell = pattern.cell(row, channel);
-			if (cell[2] != EffectPatternLoop)
+			const TXMCell cell = pattern.cellAt(row, channel);
+			if (cell.effect(0) != EffectPatternLoop)
 				continue;
-			LoopMark& mark = cell[3] == LOOP_START ? start : end;
+			LoopMark& mark = cell.operand(0) == LOOP_START ? start : end;
 			mark.row = (qb_sint32)row;
 			mark.channel = channel;
 		}

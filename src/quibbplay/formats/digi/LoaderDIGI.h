@@ -3,6 +3,7 @@
 #ifndef QUIBBPLAY_LOADERDIGI_H
 #define QUIBBPLAY_LOADERDIGI_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/model/XModule.h"
 
 class LoaderDIGI : public XModule::LoaderInterface
@@ -12,7 +13,7 @@ public:
 	qb_sint32 load(XMFileBase& file, XModule* module) override;
 
 	// One 4-byte event as a one-column cell (note, instrument, effect, operand).
-	static void convertEvent(const qb_ubyte* event, qb_ubyte* cell);
+	static void convertEvent(const qb_ubyte* event, TXMCell cell);
 
 	// The replayer keeps pattern loops per channel: a loop whose start and
 	// end lie on different channels moves onto one free channel (or, within

@@ -97,10 +97,10 @@ const char* LoaderGMC::identifyModule(const qb_ubyte* header)
 	return FORMAT_NAME;
 }
 
-void LoaderGMC::convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+void LoaderGMC::convertCell(const qb_ubyte* bytes, TXMCell cell)
 {
-	LoaderToolkit::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
-	convertEffect(cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(bytes, cell.note(), cell.instrument(), cell.effect(0), cell.operand(0));
+	convertEffect(cell.effect(0), cell.operand(0));
 }
 
 qb_sint32 LoaderGMC::load(XMFileBase& file, XModule* module)

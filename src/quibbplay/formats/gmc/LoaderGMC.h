@@ -4,6 +4,7 @@
 #ifndef QUIBBPLAY_LOADERGMC_H
 #define QUIBBPLAY_LOADERGMC_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/model/XModule.h"
 
 class LoaderGMC : public XModule::LoaderInterface
@@ -13,7 +14,7 @@ public:
 	qb_sint32 load(XMFileBase& file, XModule* module) override;
 
 	// One 4-byte cell as a one-column cell.
-	static void convertCell(const qb_ubyte* bytes, qb_ubyte* cell);
+	static void convertCell(const qb_ubyte* bytes, TXMCell cell);
 };
 
 #endif

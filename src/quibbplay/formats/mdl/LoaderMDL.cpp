@@ -36,10 +36,10 @@ namespace
 	const qb_ubyte ENVELOPE_Y_MAX = 63;
 
 	const qb_ubyte KEY_OFF_FIRST = 121;
-	const qb_uint32 CELL_SIZE = 8;
-	const qb_uint32 VOLUME_COLUMN = 2;
-	const qb_uint32 FIRST_EFFECT_COLUMN = 4;
-	const qb_uint32 SECOND_EFFECT_COLUMN = 6;
+	const qb_uint32 VOLUME_COLUMN = 0;
+	const qb_uint32 FIRST_EFFECT_COLUMN = 1;
+	const qb_uint32 SECOND_EFFECT_COLUMN = 2;
+	const qb_uint32 EFFECT_COLUMNS = 3;
 
 	const qb_ubyte SAMPLE_16BIT = 0x01;
 	const qb_ubyte SAMPLE_PINGPONG = 0x02;
@@ -531,7 +531,7 @@ namespace
 		{
 			const Pattern& source = song.patterns[p];
 			TXMPattern& pattern = module.patterns[p];
-			if (!pattern.allocate(source.rows, channels, 3))
+			if (!pattern.allocate(source.rows, channels, (qb_ubyte)EFFECT_COLUMNS))
 				return MODULE_LOAD_OUT_OF_MEMORY;
 			for (qb_uint32 c = 0; c < channels && c < source.tracks.size(); c++)
 			{
@@ -541,7 +541,7 @@ namespace
 				const std::vector<qb_ubyte>& packed = song.tracks[track - 1];
 				LoaderMDL::unpackTrack(packed.data(), (qb_uint32)packed.size(), rows.data());
 				for (qb_uint32 row = 0; row < source.rows; row++)
-					LoaderMDL::convertCell(&rows[row * LoaderMDL::TRACK_CELL_SIZE], pattern.cell(row, c));
+					LoaderMDL::convertCell(&rows[row * LoaderMDL::TRACK_CELL_SIZE], pattern.cellAt(row, c));
 			}
 		}
 		module.header.channelCount = channels;
@@ -572,14 +572,14 @@ namespace
 		SecondEffect
 	};
 
-	void put(qb_ubyte* cell, qb_uint32 column, qb_ubyte effect, qb_ubyte operand)
+	void put(TXMCell cell, qb_uint32 column, qb_ubyte effect, qb_ubyte operand)
 	{
-		cell[column] = effect;
-		cell[column + 1] = operand;
+		cell.effect(column) = effect;
+		cell.operand(column) = operand;
 	}
 
 	// Extended commands (xy) in the effect's own column; EFx spreads over both.
-	void convertExtended(qb_ubyte operand, qb_ubyte otherOperand, qb_uint32 column, qb_ubyte* cell)
+	void convertExtended(qb_ubyte operand, qb_ubyte otherOperand, qb_uint32 column, TXMCell cell)
 	{
 		const qb_ubyte x = operand >> 4;
 		const qb_ubyte y = operand & 0x0F;
@@ -608,7 +608,7 @@ namespace
 		}
 	}
 
-	void convertEffect(qb_ubyte command, qb_ubyte operand, qb_ubyte otherOperand, EffectSlot slot, qb_ubyte* cell)
+	void convertEffect(qb_ubyte command, qb_ubyte operand, qb_ubyte otherOperand, EffectSlot slot, TXMCell cell)
 	{
 		const bool first = slot == FirstEffect;
 		const qb_uint32 column = first ? FIRST_EFFECT_COLUMN : SECOND_EFFECT_COLUMN;
@@ -677,13 +677,13 @@ bool LoaderMDL::unpackTrack(const qb_ubyte* packed, qb_uint32 length, qb_ubyte* 
 	return !cursor.overrun();
 }
 
-void LoaderMDL::convertCell(const qb_ubyte* trackCell, qb_ubyte* cell)
+void LoaderMDL::convertCell(const qb_ubyte* trackCell, TXMCell cell)
 {
-	std::memset(cell, 0, CELL_SIZE);
+	cell.clear(EFFECT_COLUMNS);
 	const qb_ubyte note = trackCell[0];
-	cell[0] = note >= KEY_OFF_FIRST ? XModule::NOTE_OFF : note;
-	cell[1] = trackCell[1];
-	if (trackCell[2] && cell[0] != XModule::NOTE_OFF)
+	cell.note() = note >= KEY_OFF_FIRST ? XModule::NOTE_OFF : note;
+	cell.instrument() = trackCell[1];
+	if (trackCell[2] && cell.note() != XModule::NOTE_OFF)
 		put(cell, VOLUME_COLUMN, EffectSetVolume, scaleVolume255(trackCell[2]));
 	const qb_ubyte effects = trackCell[3];
 	convertEffect(effects & 0x0F, trackCell[4], trackCell[5], FirstEffect, cell);

@@ -5,6 +5,7 @@
 #ifndef QUIBBPLAY_LOADERMDL_H
 #define QUIBBPLAY_LOADERMDL_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/model/XModule.h"
 
 class LoaderMDL : public XModule::LoaderInterface
@@ -24,7 +25,7 @@ public:
 	// One 6-byte track cell (note, instrument, volume, effect nibbles, two
 	// operands) as an 8-byte cell with the volume column and two effect
 	// columns.
-	static void convertCell(const qb_ubyte* trackCell, qb_ubyte* cell);
+	static void convertCell(const qb_ubyte* trackCell, TXMCell cell);
 };
 
 #endif

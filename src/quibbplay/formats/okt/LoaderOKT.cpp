@@ -203,7 +203,7 @@ namespace
 		{
 			qb_ubyte raw[CELL_SIZE];
 			cursor.read(raw, CELL_SIZE);
-			LoaderOKT::convertCell(raw, pattern.data + c * CELL_SIZE);
+			LoaderOKT::convertCell(raw, TXMCell(pattern.data + c * CELL_SIZE));
 		}
 		return MODULE_LOAD_OK;
 	}
@@ -282,13 +282,13 @@ const char* LoaderOKT::identifyModule(const qb_ubyte* header)
 	return std::memcmp(header, SIGNATURE, SIGNATURE_SIZE) == 0 ? FORMAT_NAME : nullptr;
 }
 
-void LoaderOKT::convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+void LoaderOKT::convertCell(const qb_ubyte* bytes, TXMCell cell)
 {
 	// The note wraps within a byte; what lands outside the model is no note.
 	const qb_ubyte note = bytes[0] ? (qb_ubyte)(bytes[0] + NOTE_OFFSET) : 0;
-	cell[0] = note <= XModule::NOTE_LAST ? note : 0;
-	cell[1] = cell[0] ? (qb_ubyte)(bytes[1] + 1) : 0;
-	convertEffect(bytes[2], bytes[3], cell[2], cell[3]);
+	cell.note() = note <= XModule::NOTE_LAST ? note : 0;
+	cell.instrument() = cell.note() ? (qb_ubyte)(bytes[1] + 1) : 0;
+	convertEffect(bytes[2], bytes[3], cell.effect(0), cell.operand(0));
 }
 
 qb_sint32 LoaderOKT::load(XMFileBase& file, XModule* module)

@@ -3,6 +3,7 @@
 #ifndef QUIBBPLAY_LOADEROKT_H
 #define QUIBBPLAY_LOADEROKT_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/model/XModule.h"
 
 class LoaderOKT : public XModule::LoaderInterface
@@ -13,7 +14,7 @@ public:
 
 	// One 4-byte Oktalyzer cell (note, 0-based instrument, effect, operand)
 	// as a one-column cell.
-	static void convertCell(const qb_ubyte* bytes, qb_ubyte* cell);
+	static void convertCell(const qb_ubyte* bytes, TXMCell cell);
 };
 
 #endif

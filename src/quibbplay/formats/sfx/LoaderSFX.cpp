@@ -109,30 +109,30 @@ qb_uword LoaderSFX::bpmOfDelay(qb_uword delay)
 	return (qb_uword)std::clamp<qb_uint32>(DELAY_CLOCK / delay, MIN_BPM, MAX_BPM);
 }
 
-void LoaderSFX::convertCell(const qb_ubyte* bytes, qb_ubyte* cell)
+void LoaderSFX::convertCell(const qb_ubyte* bytes, TXMCell cell)
 {
-	LoaderToolkit::decodeAmigaCell(bytes, cell[0], cell[1], cell[2], cell[3]);
+	LoaderToolkit::decodeAmigaCell(bytes, cell.note(), cell.instrument(), cell.effect(0), cell.operand(0));
 	if (bytes[0] != SPECIAL_CODE || bytes[1] < SPECIAL_FIRST)
 	{
-		convertEffect(cell[2], cell[3]);
+		convertEffect(cell.effect(0), cell.operand(0));
 		return;
 	}
 	// The special codes keep their effect nibble and operand unconverted.
 	switch (bytes[1])
 	{
 		case SPECIAL_SILENCE:
-			cell[0] = 0;
-			cell[1] = 0;
-			cell[2] = EffectSetVolume;
-			cell[3] = 0;
+			cell.note() = 0;
+			cell.instrument() = 0;
+			cell.effect(0) = EffectSetVolume;
+			cell.operand(0) = 0;
 			break;
 		case SPECIAL_NOTE_ONLY:
-			cell[1] = 0;
-			cell[2] = EffectNone;
-			cell[3] = 0;
+			cell.instrument() = 0;
+			cell.effect(0) = EffectNone;
+			cell.operand(0) = 0;
 			break;
 		case SPECIAL_RAW_NO_NOTE:
-			cell[0] = 0;
+			cell.note() = 0;
 			break;
 		default:
 			break;

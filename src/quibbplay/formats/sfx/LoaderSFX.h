@@ -3,6 +3,7 @@
 #ifndef QUIBBPLAY_LOADERSFX_H
 #define QUIBBPLAY_LOADERSFX_H
 
+#include "quibbplay/model/TXMCell.h"
 #include "quibbplay/model/XModule.h"
 
 class LoaderSFX : public XModule::LoaderInterface
@@ -12,7 +13,7 @@ public:
 	qb_sint32 load(XMFileBase& file, XModule* module) override;
 
 	// One 4-byte SoundFX cell as a one-column cell.
-	static void convertCell(const qb_ubyte* bytes, qb_ubyte* cell);
+	static void convertCell(const qb_ubyte* bytes, TXMCell cell);
 	// The tempo of a timer delay: 125 for 0, else held to 32..255.
 	static qb_uword bpmOfDelay(qb_uword delay);
 };

@@ -123,51 +123,47 @@ namespace
 	class PortamentoCarry
 	{
 	public:
-		void apply(qb_ubyte* cell)
+		void apply(TXMCell cell)
 		{
-			const bool hasNote = cell[0] != 0;
+			const bool hasNote = cell.note() != 0;
 			for (qb_uint32 column = 0; column < COLUMNS; column++)
 			{
-				qb_ubyte* effect = cell + 2 + column * 2;
 				if (!hasNote && carrying[column])
 				{
-					effect[0] = EffectTonePortamento;
-					effect[1] = 0;
+					cell.effect(column) = EffectTonePortamento;
+					cell.operand(column) = 0;
 				}
 			}
 		}
 
-		void update(const qb_ubyte* cell)
+		void update(TXMCell cell)
 		{
-			if (cell[0] == 0)
+			if (cell.note() == 0)
 				return;
 			for (qb_uint32 column = 0; column < COLUMNS; column++)
-			{
-				const qb_ubyte* effect = cell + 2 + column * 2;
-				carrying[column] = effect[0] == EffectTonePortamento && effect[1] != 0;
-			}
+				carrying[column] = cell.effect(column) == EffectTonePortamento && cell.operand(column) != 0;
 		}
 
 	private:
 		bool carrying[COLUMNS] = {false, false};
 	};
 
-	void convertEvent(const Event& event, qb_ubyte* cell)
+	void convertEvent(const Event& event, TXMCell cell)
 	{
-		cell[0] = event[0] ? LoaderToolkit::sanitizeNote(event[0] + 24) : 0;
-		cell[1] = event[1];
-		cell[2] = event[2] >> 4;
-		cell[3] = event[4];
-		cell[4] = event[2] & 15;
-		cell[5] = event[3];
+		cell.note() = event[0] ? LoaderToolkit::sanitizeNote(event[0] + 24) : 0;
+		cell.instrument() = event[1];
+		cell.effect(0) = event[2] >> 4;
+		cell.operand(0) = event[4];
+		cell.effect(1) = event[2] & 15;
+		cell.operand(1) = event[3];
 		if (event[2] == FINE_SAMPLE_OFFSET)
 		{
-			cell[2] = EffectFineSampleOffset;
-			cell[4] = EffectNone;
+			cell.effect(0) = EffectFineSampleOffset;
+			cell.effect(1) = EffectNone;
 			return;
 		}
-		LoaderULT::convertULTEffects(cell[2], cell[3]);
-		LoaderULT::convertULTEffects(cell[4], cell[5]);
+		LoaderULT::convertULTEffects(cell.effect(0), cell.operand(0));
+		LoaderULT::convertULTEffects(cell.effect(1), cell.operand(1));
 	}
 
 	class ULTReader
@@ -261,7 +257,7 @@ namespace
 				PortamentoCarry carry;
 				for (qb_uint32 row = 0; row < ROWS; row++)
 				{
-					qb_ubyte* cell = pattern.cell(row, c);
+					const TXMCell cell = pattern.cellAt(row, c);
 					convertEvent(events[row], cell);
 					carry.apply(cell);
 					carry.update(cell);

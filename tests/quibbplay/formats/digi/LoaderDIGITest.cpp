@@ -27,7 +27,7 @@ namespace
 	{
 		const qb_ubyte event[4] = {0x10, 0, (qb_ubyte)(0x20 | effect), operand};
 		qb_ubyte cell[4];
-		LoaderDIGI::convertEvent(event, cell);
+		LoaderDIGI::convertEvent(event, TXMCell(cell));
 		EXPECT_EQ(cell[1], 0x12) << "instrument from both high nibbles";
 		return {cell[2], cell[3]};
 	}

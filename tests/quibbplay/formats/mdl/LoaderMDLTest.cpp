@@ -56,7 +56,7 @@ namespace
 	{
 		const qb_ubyte trackCell[6] = {in.note, in.instrument, in.volume, in.effects, in.operand1, in.operand2};
 		qb_ubyte cell[8];
-		LoaderMDL::convertCell(trackCell, cell);
+		LoaderMDL::convertCell(trackCell, TXMCell(cell));
 		return std::vector<int>(cell, cell + 8);
 	}
 }

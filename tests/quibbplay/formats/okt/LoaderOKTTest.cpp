@@ -28,7 +28,7 @@ namespace
 	{
 		const qb_ubyte bytes[4] = {note, instrument, effect, operand};
 		qb_ubyte cell[4];
-		LoaderOKT::convertCell(bytes, cell);
+		LoaderOKT::convertCell(bytes, TXMCell(cell));
 		return std::vector<int>(cell, cell + 4);
 	}
 

@@ -24,7 +24,7 @@ namespace
 	std::vector<int> converted(std::vector<uint8_t> bytes)
 	{
 		qb_ubyte cell[4];
-		LoaderSFX::convertCell(bytes.data(), cell);
+		LoaderSFX::convertCell(bytes.data(), TXMCell(cell));
 		return std::vector<int>(cell, cell + 4);
 	}
 }

@@ -270,18 +270,30 @@ namespace ResamplerBlock
 		}
 	}
 
+	// The voice's signed step: negated while it plays backwards.
+	inline qb_sint64 signedStep(const Voice& voice)
+	{
+		return (voice.loadFlags() & Voice::FLAG_BACKWARD) ? -(qb_sint64)voice.step : voice.step;
+	}
+
+	// Advances the voice over a whole block of count frames at step.
+	inline void advanceBlock(Voice* voice, qb_sint64 step, qb_uint32 count)
+	{
+		const qb_sint64 travel = step * count;
+		qb_sint64 newFraction = voice->positionFraction + (travel & 0xFFFF);
+		voice->position = (qb_sint32)(voice->position + (travel >> 16) + (newFraction >> 16));
+		voice->positionFraction = (qb_sint32)(newFraction & 0xFFFF);
+	}
+
 	// Mixes count frames that cross no boundary. The voice is advanced over
 	// the whole block first; the frames are read from where it was.
 	template <class Interpolation, typename SampleT, class Out>
 	void noCheck(qb_sint32* buffer, Voice* voice, qb_uint32 count)
 	{
-		const qb_sint64 step = (voice->loadFlags() & Voice::FLAG_BACKWARD) ? -(qb_sint64)voice->step : voice->step;
+		const qb_sint64 step = signedStep(*voice);
 		const qb_sint32 position = voice->position;
 		const qb_sint32 fraction = voice->positionFraction;
-		const qb_sint64 travel = step * count;
-		qb_sint64 newFraction = fraction + (travel & 0xFFFF);
-		voice->position = (qb_sint32)(position + (travel >> 16) + (newFraction >> 16));
-		voice->positionFraction = (qb_sint32)(newFraction & 0xFFFF);
+		advanceBlock(voice, step, count);
 
 		Out output(*voice);
 		if (output.silent())

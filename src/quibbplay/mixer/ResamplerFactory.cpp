@@ -1,6 +1,7 @@
 #include "quibbplay/mixer/ResamplerFactory.h"
 
 #include "quibbplay/mixer/Resampler.h"
+#include "quibbplay/mixer/ResamplerAmiga.h"
 #include "quibbplay/mixer/ResamplerSinc.h"
 #include "quibbplay/mixer/ResamplerSincTable.h"
 
@@ -36,7 +37,7 @@ namespace
 		Create create;
 	};
 
-	// One row a kind; the Amiga kinds are not built yet.
+	// One row a kind; the Amiga kinds ignore the ramping bit.
 	const Entry KINDS[] = {
 		{MixerSettings::ResamplerNearest, create<Resampler<NearestInterpolation, false, false>>},
 		{MixerSettings::ResamplerNearestRamping, create<Resampler<NearestInterpolation, true, false>>},
@@ -50,6 +51,14 @@ namespace
 		{MixerSettings::ResamplerFastSincRamping, createWithTable<ResamplerSincTable<true, 16>>},
 		{MixerSettings::ResamplerPreciseSinc, create<ResamplerSinc<false, 128>>},
 		{MixerSettings::ResamplerPreciseSincRamping, create<ResamplerSinc<true, 128>>},
+		{MixerSettings::ResamplerAmiga500, create<ResamplerAmiga<0>>},
+		{MixerSettings::ResamplerAmiga500Ramping, create<ResamplerAmiga<0>>},
+		{MixerSettings::ResamplerAmiga500Led, create<ResamplerAmiga<1>>},
+		{MixerSettings::ResamplerAmiga500LedRamping, create<ResamplerAmiga<1>>},
+		{MixerSettings::ResamplerAmiga1200, create<ResamplerAmiga<2>>},
+		{MixerSettings::ResamplerAmiga1200Ramping, create<ResamplerAmiga<2>>},
+		{MixerSettings::ResamplerAmiga1200Led, create<ResamplerAmiga<3>>},
+		{MixerSettings::ResamplerAmiga1200LedRamping, create<ResamplerAmiga<3>>},
 		{MixerSettings::ResamplerSpare, create<Resampler<NewtonInterpolation, false, false>>},
 	};
 }

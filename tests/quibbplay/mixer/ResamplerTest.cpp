@@ -54,7 +54,8 @@ TEST(ResamplerFactory, KindsAndTheirClasses)
 		bool built, ramping;
 	};
 	const Kind kinds[] = {{0, true, false}, {1, true, true}, {2, true, false}, {3, true, true}, {4, false, false}, {5, false, true},
-		{6, false, false}, {7, false, true}, {8, false, false}, {9, false, true}, {10, false, false}, {11, false, true}, {20, false, false}};
+		{6, false, false}, {7, false, true}, {8, false, false}, {9, false, true}, {10, false, false}, {11, false, true}, {12, false, false}, {13, false, false}, {14, false, false}, {15, false, false}, {16, false, false},
+		{17, false, false}, {18, false, false}, {19, false, false}, {20, false, false}};
 	for (const Kind& k : kinds)
 	{
 		Resampler r = create(k.kind);
@@ -68,10 +69,10 @@ TEST(ResamplerFactory, KindsAndTheirClasses)
 	EXPECT_NE(typeid(*create(4)), typeid(*create(6)));
 	EXPECT_NE(typeid(*create(8)), typeid(*create(10)));
 	EXPECT_NE(typeid(*create(20)), typeid(*create(4)));
-	// The Amiga kinds come later; until then the factory builds nothing
-	// for them, and nothing for values outside 0..20.
-	for (int kind = 12; kind <= 19; kind++)
-		EXPECT_FALSE(create(kind)) << kind;
+	// An Amiga kind never ramps: its ramping bit builds the same class.
+	for (int kind : {12, 14, 16, 18})
+		EXPECT_EQ(typeid(*create(kind)), typeid(*create(kind + 1))) << kind;
+	EXPECT_NE(typeid(*create(12)), typeid(*create(14)));
 	EXPECT_FALSE(create(21));
 	EXPECT_FALSE(create(-1));
 	EXPECT_FALSE(create(1000));
@@ -419,4 +420,37 @@ TEST(Resampler, CubicRampsAndWideValues)
 		// Only Lagrange overshoots; the B-spline averages.
 		EXPECT_EQ(overshoots, kind == 4);
 	}
+}
+
+TEST(ChannelLoop, EveryKindMixesEveryLoopKind)
+{
+	// Through the channel mixer: both widths, both directions, every loop
+	// kind including short loops cut into pieces, once-then-loop and
+	// one-shots that end. Under the sanitizers this shows any read outside
+	// the prepared data; here, that each kind is heard.
+	struct Loop
+	{
+		qb_ubyte kind;
+		qb_uint32 start, length;
+		qb_sint32 extraFlags;
+	};
+	const Loop loops[] = {{0, 0, 0, 0}, {1, 100, 3, 0}, {1, 50, 400, 0x80}, {2, 200, 5, 0}, {2, 10, 700, 0x80}, {1, 300, 200, 0x20}};
+	for (int kind = 0; kind < MixerSettings::ResamplerTypeCount; kind++)
+		for (bool sixteenBit : {false, true})
+			for (const Loop& loop : loops)
+			{
+				PreparedSample sample(rampValues(1000, sixteenBit, sixteenBit ? 4099 : 17), sixteenBit, loop.start, loop.length, loop.kind);
+				ScriptedMixer mixer(2, 44100);
+				mixer.setResamplerType((MixerSettings::ResamplerTypes)kind);
+				mixer.setBufferSize(176 * 4);
+				mixer.play();
+				const qb_sint32 start = !(loop.extraFlags & 0x80) ? 0 : (qb_sint32)(loop.start + loop.length - 1);
+				mixer.playSample(0, sample.data(), sample.length(), start, 0, true, sample.loopStart(), sample.loopEnd(), sample.mixerFlags() | loop.extraFlags, false);
+				mixer.setChannelFrequency(0, 150000);
+				mixer.getChannels()[0].volume = 255;
+				std::vector<qb_sint32> out(176 * 4 * 2 * 8, 0);
+				for (int b = 0; b < 8; b++)
+					mixer.mix(out.data() + b * 176 * 4 * 2, 176 * 4);
+				EXPECT_NE(out, std::vector<qb_sint32>(out.size(), 0)) << kind << " " << sixteenBit << " loop " << (int)loop.kind << " " << loop.extraFlags;
+			}
 }

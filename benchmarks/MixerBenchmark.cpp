@@ -20,13 +20,19 @@ namespace
 		return sixteenBit ? words : bytes;
 	}
 
-	// Arguments: kind, 8 or 16 bits, step in 1/10.
-	void resamplerFrames(benchmark::State& state)
+	const PreparedSample& noiseSample()
 	{
-		const int kind = (int)state.range(0);
-		const PreparedSample& sample = loopSample(state.range(1) == 16);
-		const qb_sint32 step = (qb_sint32)(state.range(2) * 65536 / 10);
+		static PreparedSample noise(rampValues(SAMPLE_LENGTH, true, 40503), true, 0, SAMPLE_LENGTH, 1);
+		return noise;
+	}
+
+	// Ns per voice-frame of kind at step (16.16) and rate; the resampler is
+	// configured as the mixer does.
+	void mixVoice(benchmark::State& state, int kind, const PreparedSample& sample, qb_sint32 step, qb_sint32 rate)
+	{
 		std::unique_ptr<ChannelMixer::ResamplerBase> resampler(ResamplerFactory::createResampler((MixerSettings::ResamplerTypes)kind));
+		resampler->setFrequency(rate);
+		resampler->setNumChannels(1);
 		Voice voice;
 		std::memset(&voice, 0, sizeof(voice));
 		voice.flags = Voice::FLAG_PLAYING | (qb_uint32)sample.mixerFlags();
@@ -46,6 +52,19 @@ namespace
 			benchmark::DoNotOptimize(buffer.data());
 		}
 		state.counters["per-voice-frame"] = benchmark::Counter((double)state.iterations() * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+	}
+
+	// Arguments: kind, 8 or 16 bits, step in 1/10.
+	void resamplerFrames(benchmark::State& state)
+	{
+		mixVoice(state, (int)state.range(0), loopSample(state.range(1) == 16), (qb_sint32)(state.range(2) * 65536 / 10), 48000);
+	}
+
+	// The Amiga kinds on noise, where every frame starts a step. Arguments:
+	// kind, rate.
+	void amigaNoise(benchmark::State& state)
+	{
+		mixVoice(state, (int)state.range(0), noiseSample(), 65536, (qb_sint32)state.range(1));
 	}
 
 	class SilentPlayer : public ChannelMixer
@@ -89,7 +108,8 @@ namespace
 	}
 }
 
-BENCHMARK(resamplerFrames)->ArgNames({"kind", "bits", "step10"})->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20}, {8, 16}, {7, 10, 27}});
-BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 2, 3, 4, 8, 10}});
+BENCHMARK(resamplerFrames)->ArgNames({"kind", "bits", "step10"})->ArgsProduct({benchmark::CreateDenseRange(0, 20, 1), {8, 16}, {7, 10, 27}});
+BENCHMARK(amigaNoise)->ArgNames({"kind", "rate"})->ArgsProduct({{2, 12, 18}, {48000, 96000}});
+BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 2, 3, 4, 8, 10, 12}});
 
 BENCHMARK_MAIN();

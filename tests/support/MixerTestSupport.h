@@ -124,4 +124,15 @@ public:
 	qb_uint32 calls;
 };
 
+// The left words of one no-check block of frames mixed from voice.
+inline std::vector<qb_sint32> mixBlockLeft(ChannelMixer::ResamplerBase& resampler, ChannelMixer::TMixerChannel& voice, qb_uint32 frames)
+{
+	std::vector<qb_sint32> buffer(2 * frames, 0);
+	resampler.addBlockNoCheck(buffer.data(), &voice, frames);
+	std::vector<qb_sint32> left;
+	for (qb_uint32 k = 0; k < frames; k++)
+		left.push_back(buffer[2 * k]);
+	return left;
+}
+
 #endif

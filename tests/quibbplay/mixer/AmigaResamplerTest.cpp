@@ -48,15 +48,7 @@ namespace
 		return v;
 	}
 
-	std::vector<qb_sint32> mixLeft(ResamplerAmiga<0>& r, Voice& v, qb_uint32 frames)
-	{
-		std::vector<qb_sint32> buffer(2 * frames, 0);
-		r.addBlockNoCheck(buffer.data(), &v, frames);
-		std::vector<qb_sint32> left;
-		for (qb_uint32 k = 0; k < frames; k++)
-			left.push_back(buffer[2 * k]);
-		return left;
-	}
+	std::vector<qb_sint32> mixLeft(ResamplerAmiga<0>& r, Voice& v, qb_uint32 frames) { return mixBlockLeft(r, v, frames); }
 
 	// Zeros, then level from index 3 on.
 	std::vector<qb_sint32> stepTo(qb_sint32 level)

@@ -76,12 +76,8 @@ namespace
 		v.position = backward ? (qb_sint32)length - 200 : 200;
 		v.gainLeft = v.gainRight = 32768 << 15;
 		std::unique_ptr<ChannelMixer::ResamplerBase> r(ResamplerFactory::createResampler((MixerSettings::ResamplerTypes)kind));
-		std::vector<qb_sint32> buffer(2 * FRAMES, 0);
-		r->addBlockNoCheck(buffer.data(), &v, FRAMES);
-		std::vector<double> left;
-		for (qb_uint32 k = 0; k < FRAMES; k++)
-			left.push_back(buffer[2 * k]);
-		return left;
+		const std::vector<qb_sint32> left = mixBlockLeft(*r, v, FRAMES);
+		return std::vector<double>(left.begin(), left.end());
 	}
 
 	// Radians per output frame of the tone at the step the voice takes.

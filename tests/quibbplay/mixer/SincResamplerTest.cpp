@@ -49,12 +49,7 @@ namespace
 	std::vector<qb_sint32> mixLeft(int kind, Voice& v, qb_uint32 frames)
 	{
 		std::unique_ptr<ChannelMixer::ResamplerBase> r(ResamplerFactory::createResampler((MixerSettings::ResamplerTypes)kind));
-		std::vector<qb_sint32> buffer(2 * frames, 0);
-		r->addBlockNoCheck(buffer.data(), &v, frames);
-		std::vector<qb_sint32> left;
-		for (qb_uint32 k = 0; k < frames; k++)
-			left.push_back(buffer[2 * k]);
-		return left;
+		return mixBlockLeft(*r, v, frames);
 	}
 
 	qb_sint32 firstFrame(int kind, Voice v) { return mixLeft(kind, v, 1)[0]; }

@@ -442,7 +442,7 @@ TEST(ChannelMixer, DisabledMixingStillTicks)
 TEST(ChannelMixer, WithoutResamplerOnlyTicks)
 {
 	PreparedSample sample(constantValues(5000, 100), true);
-	for (MixerSettings::ResamplerTypes kind : {MixerSettings::ResamplerNone, (MixerSettings::ResamplerTypes)-1})
+	for (MixerSettings::ResamplerTypes kind : {MixerSettings::ResamplerNone, (MixerSettings::ResamplerTypes)25})
 	{
 		ScriptedMixer mixer(1, 44100);
 		mixer.setResamplerType(kind);

@@ -54,6 +54,8 @@ public:
 	bool removeContextMenuControl(UxControl* control, bool repaint = true);
 	bool hasContextMenu(UxControl* control) const;
 	ux_int32 getNumContextMenus() const { return contextMenus->size(); }
+	// The menu opened last (the top one), or null.
+	UxControl* getTopContextMenu() const { return contextMenus->get(contextMenus->size() - 1); }
 
 	void addTimerEventControl(UxControl* control);
 	bool removeTimerEventControl(UxControl* control);

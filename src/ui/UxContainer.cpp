@@ -36,16 +36,6 @@ bool UxContainer::isPointerID(EEventDescriptor id)
 	return (id >= EventLeftButtonDown && id <= EventPointerMove) || id == EventWheel;
 }
 
-ux_int32 UxContainer::indexOf(const UxSimpleVector<UxControl>& list, const UxControl* control) const
-{
-	for (ux_int32 i = 0; i < list.size(); i++)
-	{
-		if (list.get(i) == control)
-			return i;
-	}
-	return -1;
-}
-
 void UxContainer::registerTimerControl(UxControl* control)
 {
 	if (screen)
@@ -235,7 +225,7 @@ void UxContainer::show(bool visible)
 		if (!child->receiveTimerEvent())
 			continue;
 		unregisterTimerControl(child);
-		if (indexOf(*pendingTimerControls, child) < 0)
+		if (pendingTimerControls->indexOf(child) < 0)
 			pendingTimerControls->add(child);
 	}
 }
@@ -267,7 +257,7 @@ void UxContainer::addControl(UxControl* control)
 bool UxContainer::removeControl(UxControl* control)
 {
 	unregisterTimerControl(control);
-	ux_int32 index = indexOf(children, control);
+	ux_int32 index = children.indexOf(control);
 	if (index < 0)
 		return false;
 	if (focusedControl == control)
@@ -279,7 +269,7 @@ bool UxContainer::removeControl(UxControl* control)
 		caughtControl = nullptr;
 		captureCount = 0;
 	}
-	pendingTimerControls->remove(indexOf(*pendingTimerControls, control));
+	pendingTimerControls->remove(pendingTimerControls->indexOf(control));
 	children.remove(index);
 	return true;
 }

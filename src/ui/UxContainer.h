@@ -63,7 +63,6 @@ private:
 	ux_int32 captureCount;
 
 	static bool isPointerID(EEventDescriptor id);
-	ux_int32 indexOf(const UxSimpleVector<UxControl>& list, const UxControl* control) const;
 	int routeCaptured(UxEvent* event);
 	int routeFocused(UxEvent* event);
 	int routeByPosition(UxEvent* event);

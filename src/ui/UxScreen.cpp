@@ -62,16 +62,6 @@ UxScreen::~UxScreen()
 	delete timerControls;
 }
 
-ux_int32 UxScreen::indexOf(const UxSimpleVector<UxControl>* list, const UxControl* control)
-{
-	for (ux_int32 i = 0; i < list->size(); i++)
-	{
-		if (list->get(i) == control)
-			return i;
-	}
-	return -1;
-}
-
 void UxScreen::addControl(UxControl* control)
 {
 	root->addControl(control);
@@ -140,7 +130,7 @@ void UxScreen::deliverTimerTick(UxEvent* event)
 	for (UxControl* control : snapshot(timerControls))
 	{
 		// A control may have gone during an earlier tick.
-		if (indexOf(timerControls, control) >= 0 && control->isVisible() && control->receiveTimerEvent())
+		if (timerControls->indexOf(control) >= 0 && control->isVisible() && control->receiveTimerEvent())
 			control->dispatchEvent(event);
 	}
 }
@@ -173,7 +163,7 @@ bool UxScreen::deliverMoveToMenus(UxEvent* event)
 	for (auto it = menus.rbegin(); it != menus.rend(); ++it)
 	{
 		UxControl* menu = *it;
-		if (indexOf(contextMenus, menu) >= 0 && menu->hit(point) && menu->isActive())
+		if (contextMenus->indexOf(menu) >= 0 && menu->hit(point) && menu->isActive())
 		{
 			menu->dispatchEvent(event);
 			delivered = true;
@@ -342,7 +332,7 @@ bool UxScreen::removeLastContextMenuControl(bool repaint)
 
 bool UxScreen::removeContextMenuControl(UxControl* control, bool repaint)
 {
-	ux_int32 index = indexOf(contextMenus, control);
+	ux_int32 index = contextMenus->indexOf(control);
 	if (index < 0)
 		return false;
 	contextMenus->remove(index);
@@ -353,7 +343,7 @@ bool UxScreen::removeContextMenuControl(UxControl* control, bool repaint)
 
 bool UxScreen::hasContextMenu(UxControl* control) const
 {
-	return indexOf(contextMenus, control) >= 0;
+	return contextMenus->indexOf(control) >= 0;
 }
 
 void UxScreen::addTimerEventControl(UxControl* control)
@@ -364,7 +354,7 @@ void UxScreen::addTimerEventControl(UxControl* control)
 
 bool UxScreen::removeTimerEventControl(UxControl* control)
 {
-	ux_int32 index = indexOf(timerControls, control);
+	ux_int32 index = timerControls->indexOf(control);
 	timerControls->remove(index);
 	return index >= 0;
 }
@@ -373,8 +363,8 @@ void UxScreen::forgetControl(UxControl* control)
 {
 	if (modalControl == control)
 		modalControl = nullptr;
-	contextMenus->remove(indexOf(contextMenus, control));
-	timerControls->remove(indexOf(timerControls, control));
+	contextMenus->remove(contextMenus->indexOf(control));
+	timerControls->remove(timerControls->indexOf(control));
 }
 
 void UxScreen::fillBlack(UxGraphicsAbstract* graphics) const

@@ -99,7 +99,6 @@ private:
 	bool dragHiliteShown;
 	UxTransparentContainer* root;
 
-	static ux_int32 indexOf(const UxSimpleVector<UxControl>* list, const UxControl* control);
 	bool isModalVisible() const;
 	bool isModalFullScreen() const;
 	void scalePoint(UxEvent* event) const;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -130,5 +131,33 @@ TEST_F(ContextMenuTest, BackgroundRowsBevelAndShadow)
 	EXPECT_EQ(UxColor(68, 68, 68), stage.device.pixel(x + 20, 50 + h - 1));
 	EXPECT_EQ(UxColor(0, 0, 0), stage.device.pixel(x + 20, 50 + h));
 	EXPECT_EQ(UxColor(0, 0, 0), stage.device.pixel(100 + w + 1, 60));
+}
+}
+
+namespace
+{
+TEST(ContextMenuColorTest, ShadeOfOwnerColoursNeverGoesBelowBlack)
+{
+	ScreenFixture stage;
+	UxContextMenu menu(1, &stage.screen, nullptr, UxPoint(10, 10), SELECTION, false);
+	menu.addEntry("Shade", 1);
+	// A selected text darker than the text: (selected - text) / 2 < 0.
+	const UxColor dark(0, 0, 0), bright(255, 255, 255);
+	menu.getMenu()->setTextColors(&dark, &bright);
+	stage.screen.setContextMenuControl(&menu);
+	const std::vector<UxColor> allowed = {UxColor(160, 160, 160), UxColor(146, 146, 146), UxColor(134, 134, 134),
+	                                      UxColor(255, 255, 255), UxColor(0, 0, 0), UxColor(68, 68, 68)};
+	for (ux_int32 y = 10; y < 10 + menu.getSize().height; y++)
+	{
+		for (ux_int32 x = 10; x < 10 + menu.getSize().width; x++)
+		{
+			UxColor seen = stage.device.pixel(x, y);
+			EXPECT_NE(allowed.end(), std::find(allowed.begin(), allowed.end(), seen)) << x << "," << y;
+		}
+	}
+	stage.device.clearPushed();
+	menu.setLocation(UxPoint(400, 400));
+	stage.screen.paintContextMenuControl(&menu, true);
+	EXPECT_EQ(1u, stage.device.pushed().size()) << "the menu is kept on screen";
 }
 }

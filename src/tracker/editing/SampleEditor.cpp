@@ -48,6 +48,8 @@ SampleEditor::SampleEditor() :
 	history(new UndoHistory<TXMSample, SampleUndoStackEntry>(UNDO_HISTORY_SIZE)),
 	lengthChanged(false),
 	lastOperation(LastOperationNone),
+	drawing(false),
+	lastDrawnPosition(-1),
 	lastTool(nullptr)
 {
 }
@@ -567,6 +569,55 @@ void SampleEditor::setFloatSampleInWaveform(qb_sint32 position, float value, voi
 	}
 	if ((qb_uint32)position < readableLength())
 		sample->setSampleValue((qb_uint32)position, stored);
+}
+
+// --- drawing ----------------------------------------------------------------
+
+void SampleEditor::startDrawing()
+{
+	// The stroke writes the values the user stored, and its snapshots hold
+	// them, not the mixer's unrolled copies.
+	if (sample)
+		sample->restoreOriginalState();
+	drawing = true;
+	lastDrawnPosition = -1;
+	prepareUndo();
+}
+
+void SampleEditor::drawSample(qb_sint32 position, float value)
+{
+	value *= 2.0f;
+	if (lastDrawnPosition < 0)
+		setFloatSampleInWaveform(position, value);
+	else if (position < lastDrawnPosition)
+		drawLine(position, value, lastDrawnPosition, getFloatSampleFromWaveform(lastDrawnPosition));
+	else
+		drawLine(lastDrawnPosition, getFloatSampleFromWaveform(lastDrawnPosition), position, value);
+	lastDrawnPosition = position;
+}
+
+// Both ends included; equal ends write the one value.
+void SampleEditor::drawLine(qb_sint32 from, float fromValue, qb_sint32 to, float toValue)
+{
+	const qb_sint64 span = (qb_sint64)to - from;
+	if (span == 0)
+	{
+		setFloatSampleInWaveform(from, toValue);
+		return;
+	}
+	for (qb_sint64 i = 0; i <= span; i++)
+		setFloatSampleInWaveform((qb_sint32)(from + i), fromValue + (toValue - fromValue) * (float)((double)i / span));
+}
+
+void SampleEditor::endDrawing()
+{
+	lastDrawnPosition = -1;
+	drawing = false;
+	if (isEditableSample())
+	{
+		lastOperation = LastOperationNone;
+		finishUndo();
+	}
 }
 
 // --- tool frame -------------------------------------------------------------

@@ -110,6 +110,13 @@ public:
 	float getFloatSampleFromWaveform(qb_sint32 position, const void* buffer = nullptr, qb_sint32 bufferLength = 0) const;
 	void setFloatSampleInWaveform(qb_sint32 position, float value, void* buffer = nullptr, qb_sint32 bufferLength = 0);
 
+	// Free-hand drawing: one undo step for the whole stroke. Values come
+	// in -0.5..0.5; each new position is joined to the last by a line.
+	void startDrawing();
+	void drawSample(qb_sint32 position, float value);
+	void endDrawing();
+	bool isDrawing() const { return drawing; }
+
 	static float valueToFloat(qb_sint32 value, bool wide);
 	static qb_sint32 floatToValue(float value, bool wide);
 
@@ -141,6 +148,8 @@ private:
 	std::unique_ptr<UndoHistory<TXMSample, SampleUndoStackEntry>> history;
 	bool lengthChanged;
 	qb_sint32 lastOperation;
+	bool drawing;
+	qb_sint32 lastDrawnPosition;
 	ToolHandler lastTool;
 	std::unique_ptr<FilterParameters> lastParameters;
 
@@ -156,6 +165,7 @@ private:
 	bool moveRepeatStart(qb_sint32 delta);
 	bool changeRepeatLength(qb_sint32 delta);
 	qb_uint32 readableLength() const;
+	void drawLine(qb_sint32 from, float fromValue, qb_sint32 to, float toValue);
 };
 
 #endif

@@ -370,3 +370,36 @@ TEST(SampleEditorShortSampleTest, EveryShortSampleStaysInsideItsBlock)
 					listener.checkClosed();
 				}
 }
+
+TEST_F(SampleEditorFixture, ARightToLeftStrokeIsOneStep)
+{
+	editor.startDrawing();
+	editor.drawSample(6, 0.25f);
+	editor.drawSample(2, -0.25f);
+	editor.drawSample(2, 0.0f);
+	editor.endDrawing();
+	// From -0.5 at 2 to 0.5 at 6, then 0 at 2.
+	EXPECT_EQ((std::vector<qb_sint32>{10, -20, 0, -32, 0, 32, 64, -80}), values(0));
+	EXPECT_TRUE(editor.undo());
+	EXPECT_EQ((std::vector<qb_sint32>{10, -20, 30, -40, 50, -60, 70, -80}), values(0));
+	EXPECT_FALSE(editor.undo());
+}
+
+TEST_F(SampleEditorFixture, ValuesDrawnBehindALoopSurviveItsPreparation)
+{
+	// The loop [2, 6) ends before the sample does; preparation puts copies
+	// of the loop's start at 6..9.
+	song.addInstrument(spec(std::vector<qb_sint32>(12, 3), false, 1, 2, 4));
+	attach(3);
+	ASSERT_EQ(SampleBlock::STATE_PREPARED, SampleBlock::state(sample(3).data));
+	editor.startDrawing();
+	editor.drawSample(6, 0.25f);
+	editor.drawSample(9, 0.25f);
+	editor.endDrawing();
+	song.module().postProcessSamples();
+	EXPECT_EQ((std::vector<qb_sint32>{3, 3, 3, 3, 3, 3, 64, 64, 64, 64, 3, 3}), values(3));
+	const std::vector<qb_ubyte> image = saveSong("drawn.xm");
+	EXPECT_TRUE(editor.undo());
+	EXPECT_TRUE(editor.redo());
+	EXPECT_EQ(image, saveSong("redrawn.xm"));
+}

@@ -66,6 +66,30 @@ public:
 		postFilter();
 	}
 
+	// Puts a block of `parameter 0` values of `parameter 1` bytes each in
+	// place of the sample's, as resampling and width conversion do.
+	void tool_replace(const FilterParameters* parameters)
+	{
+		preFilter(nullptr, parameters);
+		prepareUndo();
+		TXMSample* edited = getSample();
+		const qb_uint32 length = (qb_uint32)parameters->getParameterInt(0);
+		const bool wide = parameters->getParameterInt(1) == 2;
+		qb_ubyte* block = getModule()->allocSampleMem(length * (wide ? 2 : 1));
+		if (block)
+		{
+			getModule()->freeSampleMem(edited->data, false);
+			edited->data = block;
+			edited->length = length;
+			edited->type = (qb_ubyte)((edited->type & ~TXMSample::TYPE_16BIT) | (wide ? TXMSample::TYPE_16BIT : 0));
+			for (qb_uint32 i = 0; i < length; i++)
+				edited->setSampleValue(i, (qb_sint32)(i * 37 % 200) - 100);
+			validate();
+		}
+		finishUndo();
+		postFilter();
+	}
+
 	void range(qb_sint32& from, qb_sint32& to) const
 	{
 		if (selectionStart >= 0 && selectionEnd >= 0 && selectionStart != selectionEnd)

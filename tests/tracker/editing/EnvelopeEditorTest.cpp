@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -276,4 +277,70 @@ TEST(EnvelopeContainerTest, SlotsOutsideTheStoreAreIgnored)
 	EXPECT_EQ(0, container.restore(0)->pointCount);
 	container.store(9, envelope);
 	EXPECT_EQ(5, container.restore(9)->points[0].y);
+}
+
+// Seeded edits over two envelopes with detaches and a growing list in
+// between: undoing everything gives both records of the start, redoing
+// everything those of the end.
+TEST_F(EnvelopeEditorFixture, UndoingAndRedoingEverythingGivesTheSavedEnvelopes)
+{
+	song.addEnvelope(XModule::EnvelopePanning, {{0, 128}, {30, 20}}, TEnvelope::TYPE_ON);
+	const std::vector<std::pair<XModule::EnvelopeKinds, qb_uint32>> places = {
+		{XModule::EnvelopeVolume, 1}, {XModule::EnvelopePanning, 1}};
+	auto texts = [this, &places]() {
+		std::vector<std::string> result;
+		for (const auto& place : places)
+			result.push_back(std::string(EnvelopeContainer::encodeEnvelope(*song.module().getEnvelope(place.first, place.second))));
+		return result;
+	};
+	for (unsigned seed = 1; seed <= 20; seed++)
+	{
+		std::mt19937 random(seed);
+		auto pick = [&random](int count) { return (int)(random() % (unsigned)count); };
+		const std::vector<std::string> start = texts();
+		for (int operation = 0; operation < 20; operation++)
+		{
+			const int which = pick(2);
+			attach(places[(size_t)which].first, places[(size_t)which].second);
+			editor.setEnvelopeType(which);
+			editor.selectedPoint = pick(14) - 1;
+			const FilterParameters parameters = factor((float)pick(5) * 0.5f);
+			switch (pick(7))
+			{
+			case 0: editor.addPoint(); break;
+			case 1: editor.deletePoint(); break;
+			case 2:
+				editor.startSelectionDragging(editor.selectedPoint);
+				editor.setEnvelopePoint(editor.selectedPoint, pick(300), pick(300));
+				editor.endSelectionDragging();
+				break;
+			case 3: editor.tool_yScaleEnvelope(&parameters); break;
+			case 4: editor.tool_xScaleEnvelope(&parameters); break;
+			case 5: editor.selectNextLoopEndPoint(); break;
+			default: editor.enableLoop(pick(2) == 0); break;
+			}
+			if (pick(4) == 0)
+				editor.attachEnvelope(nullptr, &song.module());
+			if (pick(4) == 0)
+				song.addEnvelope(XModule::EnvelopeVolume, {{0, 1}}, 0);
+		}
+		const std::vector<std::string> end = texts();
+		for (const auto& place : places)
+		{
+			attach(place.first, place.second);
+			while (editor.undo())
+			{
+			}
+		}
+		ASSERT_EQ(start, texts()) << "seed " << seed;
+		for (const auto& place : places)
+		{
+			attach(place.first, place.second);
+			while (editor.redo())
+			{
+			}
+		}
+		ASSERT_EQ(end, texts()) << "seed " << seed;
+		editor.reset();
+	}
 }

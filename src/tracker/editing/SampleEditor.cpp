@@ -205,31 +205,21 @@ bool SampleEditor::finishStep()
 	return true;
 }
 
-// The new block is made before the old one goes, so a failure leaves the
-// sample as it was; freeing the old block frees its pool slot, and only a
-// sample without data needs a slot of its own.
+// The new block is made before the old one goes, so running out of memory
+// leaves the sample as it was. Freeing the old block frees its pool slot
+// for the new one; only when the old block holds no slot (a sample without
+// data) can placing the new one fail, and then nothing was freed.
 bool SampleEditor::replaceBlock(const SampleUndoStackEntry& entry)
 {
 	qb_ubyte* fresh = entry.copyBlock();
 	if (entry.hasData() && !fresh)
 		return false;
-	if (!sample->data)
-	{
-		if (fresh && !module->insertSamplePtr(fresh))
-		{
-			SampleBlock::release(fresh);
-			return false;
-		}
-	}
-	else
-	{
+	if (sample->data)
 		module->freeSampleMem(sample->data, false);
-		if (fresh)
-		{
-			const bool placed = module->insertSamplePtr(fresh);
-			QB_ASSERT(placed);
-			(void)placed;
-		}
+	if (fresh && !module->insertSamplePtr(fresh))
+	{
+		SampleBlock::release(fresh);
+		return false;
 	}
 	sample->data = fresh;
 	return true;

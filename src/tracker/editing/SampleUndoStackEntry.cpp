@@ -36,15 +36,36 @@ size_t SampleUndoStackEntry::blockSize() const
 	return (size_t)valueBytes + SampleBlock::OVERHEAD;
 }
 
+// Every edit sums two whole blocks, so the bytes are added eight at a
+// time: the even and odd bytes of each word go into four 16-bit lanes,
+// emptied before they can overflow. The result is the plain byte sum.
 qb_sint32 SampleUndoStackEntry::calcCheckSum() const
 {
 	if (!block || valueBytes == 0)
 		return 0;
-	qb_uint32 sum = 0;
+	const qb_uint64 EVERY_OTHER_BYTE = 0x00FF00FF00FF00FFull;
+	const qb_uint64 LANE_MASK = 0xFFFF;
+	// Each word adds at most 2 × 255 to a lane.
+	const size_t WORDS_PER_FLUSH = 128;
+	const qb_ubyte* bytes = block.get();
 	const size_t size = blockSize();
-	for (size_t i = 0; i < size; i++)
-		sum += block[i];
-	return (qb_sint32)sum;
+	qb_uint64 sum = 0;
+	size_t i = 0;
+	while (size - i >= sizeof(qb_uint64))
+	{
+		qb_uint64 lanes = 0;
+		for (size_t words = 0; words < WORDS_PER_FLUSH && size - i >= sizeof(qb_uint64); words++)
+		{
+			qb_uint64 word;
+			std::memcpy(&word, bytes + i, sizeof(word));
+			lanes += (word & EVERY_OTHER_BYTE) + ((word >> 8) & EVERY_OTHER_BYTE);
+			i += sizeof(word);
+		}
+		sum += (lanes & LANE_MASK) + ((lanes >> 16) & LANE_MASK) + ((lanes >> 32) & LANE_MASK) + (lanes >> 48);
+	}
+	for (; i < size; i++)
+		sum += bytes[i];
+	return (qb_sint32)(qb_uint32)sum;
 }
 
 bool SampleUndoStackEntry::operator==(const SampleUndoStackEntry& other) const

@@ -403,3 +403,19 @@ TEST_F(SampleEditorFixture, ValuesDrawnBehindALoopSurviveItsPreparation)
 	EXPECT_TRUE(editor.redo());
 	EXPECT_EQ(image, saveSong("redrawn.xm"));
 }
+
+TEST_F(SampleEditorFixture, TheChecksumIsTheSumOfTheBlocksBytes)
+{
+	song.addInstrument(spec(std::vector<qb_sint32>(1000, -1), true, 0, 0, 0));
+	for (int index : {0, 1, 3})
+	{
+		const TXMSample& snapshotted = sample(index);
+		const std::unique_ptr<SampleUndoStackEntry> entry = SampleUndoStackEntry::take(snapshotted, -1, -1, {});
+		const qb_ubyte* first = snapshotted.data - SampleBlock::HEADER_SIZE;
+		qb_uint32 sum = 0;
+		for (qb_uint32 i = 0; i < SampleBlock::length(snapshotted.data) + SampleBlock::OVERHEAD; i++)
+			sum += first[i];
+		EXPECT_EQ((qb_sint32)sum, entry->getCheckSum()) << index;
+	}
+	EXPECT_EQ(0, SampleUndoStackEntry::take(TXMSample(), -1, -1, {})->getCheckSum());
+}

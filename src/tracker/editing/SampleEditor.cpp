@@ -3,6 +3,7 @@
 #include "quibbplay/model/SampleBlock.h"
 #include "quibbplay/model/XModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -247,6 +248,18 @@ bool SampleEditor::revoke(const SampleUndoStackEntry* entry)
 }
 
 // --- queries ----------------------------------------------------------------
+
+void SampleEditor::getToolRange(qb_sint32& from, qb_sint32& to) const
+{
+	if (selectionStart >= 0 && selectionEnd >= 0 && selectionStart != selectionEnd)
+	{
+		from = std::min(selectionStart, selectionEnd);
+		to = std::max(selectionStart, selectionEnd);
+		return;
+	}
+	from = 0;
+	to = sample ? (qb_sint32)sample->length : 0;
+}
 
 bool SampleEditor::isEmptySample() const
 {

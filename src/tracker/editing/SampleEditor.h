@@ -130,6 +130,10 @@ public:
 	void setLastOperation(qb_sint32 operation) { lastOperation = operation; }
 	bool getLengthChanged() const { return lengthChanged; }
 
+	// The values a tool works on: the selection [min, max) when both ends
+	// are set and differ, else the whole sample (empty without a sample).
+	void getToolRange(qb_sint32& from, qb_sint32& to) const;
+
 	// The view reads and writes the selection directly.
 	qb_sint32 selectionStart;
 	qb_sint32 selectionEnd;

@@ -46,7 +46,7 @@ public:
 		prepareUndo();
 		qb_sint32 from = 0;
 		qb_sint32 to = 0;
-		range(from, to);
+		getToolRange(from, to);
 		const float factor = parameters ? parameters->getParameterFloat(0) : 0.0f;
 		for (qb_sint32 i = from; i < to; i++)
 			setFloatSampleInWaveform(i, getFloatSampleFromWaveform(i) * factor);
@@ -88,18 +88,6 @@ public:
 		}
 		finishUndo();
 		postFilter();
-	}
-
-	void range(qb_sint32& from, qb_sint32& to) const
-	{
-		if (selectionStart >= 0 && selectionEnd >= 0 && selectionStart != selectionEnd)
-		{
-			from = std::min(selectionStart, selectionEnd);
-			to = std::max(selectionStart, selectionEnd);
-			return;
-		}
-		from = 0;
-		to = (qb_sint32)getSample()->length;
 	}
 
 	std::vector<std::pair<qb_sint32, qb_sint32>> ranOver;

@@ -419,3 +419,21 @@ TEST_F(SampleEditorFixture, TheChecksumIsTheSumOfTheBlocksBytes)
 	}
 	EXPECT_EQ(0, SampleUndoStackEntry::take(TXMSample(), -1, -1, {})->getCheckSum());
 }
+
+TEST_F(SampleEditorFixture, ToolsWorkOnTheSelectionOrTheWholeSample)
+{
+	struct Case
+	{
+		qb_sint32 start, end, from, to;
+	};
+	const qb_sint32 length = (qb_sint32)editor.getSample()->length;
+	for (const Case& c : {Case{2, 5, 2, 5}, Case{5, 2, 2, 5}, Case{-1, 5, 0, length}, Case{3, -1, 0, length}, Case{4, 4, 0, length}})
+	{
+		editor.selectionStart = c.start;
+		editor.selectionEnd = c.end;
+		qb_sint32 from = -1, to = -1;
+		editor.getToolRange(from, to);
+		EXPECT_EQ(c.from, from) << c.start << ".." << c.end;
+		EXPECT_EQ(c.to, to) << c.start << ".." << c.end;
+	}
+}

@@ -1,5 +1,6 @@
 #include "compression/ZipExtractor.h"
 
+#include "compression/CappedOutput.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
 
@@ -127,27 +128,14 @@ namespace
 	}
 
 	// Writes the bytes already read, then the rest of the member in
-	// buffer-sized pieces; a read error, more than the cap, a short write or
-	// a failed close all fail.
+	// buffer-sized pieces; a read error fails the copy as a write error does.
 	bool copyMember(ZZIP_FILE* member, qb_ubyte* buffer, qb_uint32 firstCount, const SYSCHAR* outFilename)
 	{
-		XMFile out(outFilename, true);
-		if (!out.isOpen())
-			return false;
-		qb_uint64 total = 0;
+		CappedOutput out(outFilename);
 		zzip_ssize_t got = firstCount;
-		while (got > 0)
-		{
-			total += (qb_uint64)got;
-			if (total > ZipExtractor::MAX_OUTPUT_SIZE || out.write(buffer, 1, (qb_sint32)got) != (qb_sint32)got)
-			{
-				out.close();
-				return false;
-			}
+		while (got > 0 && out.write(buffer, (qb_uint32)got))
 			got = zzip_file_read(member, buffer, ZipExtractor::BUFFER_SIZE);
-		}
-		const bool closed = out.close();
-		return got == 0 && closed;
+		return out.close() && got == 0;
 	}
 }
 

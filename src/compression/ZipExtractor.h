@@ -26,9 +26,6 @@ public:
 	};
 
 	static constexpr qb_uint32 BUFFER_SIZE = 16384;
-	// Output beyond this (the LHA member limit) is taken as a decompression
-	// bomb and fails the copy.
-	static constexpr qb_uint64 MAX_OUTPUT_SIZE = 0x4000000;
 
 	explicit ZipExtractor(const SYSCHAR* path);
 

@@ -3,6 +3,8 @@
 // only, and every failure has its code.
 #include "compression/ZipExtractor.h"
 
+#include "compression/CappedOutput.h"
+
 #include "quibbplay/model/XModule.h"
 
 #include "support/ArchiveFixtures.h"
@@ -115,7 +117,7 @@ TEST_F(ZipExtractorTest, BombAndFullDiskFailTheCopy)
 	writeFileIn(work, "bomb.mod", bomb);
 	ASSERT_TRUE(runIn(work, "zip -q bomb.zip bomb.mod && rm bomb.mod && zip -q tune.zip tune.mod"));
 	EXPECT_EQ(parse(work.file("bomb.zip")), ZipExtractor::ResultWriteError);
-	EXPECT_LE(readFileBytes(out.file("tune.out")).size(), ZipExtractor::MAX_OUTPUT_SIZE);
+	EXPECT_LE(readFileBytes(out.file("tune.out")).size(), CappedOutput::MAX_OUTPUT_SIZE);
 	{
 		FileSizeLimit limit(1000);
 		EXPECT_EQ(parse(work.file("tune.zip")), ZipExtractor::ResultWriteError);

@@ -2,26 +2,14 @@
 
 #include "compression/ZipExtractor.h"
 #include "quibbplay/core/XMFile.h"
+#include "ui/base/UxTools.h"
 
-#include <cstring>
 #include <strings.h>
-
-namespace
-{
-	// The text from the last "." standing after the last "/" or "\", or "".
-	const char* extensionOf(const char* name)
-	{
-		const char* dot = strrchr(name, '.');
-		if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
-			return "";
-		return dot;
-	}
-}
 
 bool DecompressorZIP::identify(XMFile& file)
 {
 	const char* name = file.getFileName();
-	const char* extension = extensionOf(name);
+	const char* extension = UxTools::getFileExtension(name);
 	if (strcasecmp(extension, ".ZIP") != 0 && strcasecmp(extension, ".MDZ") != 0)
 		return false;
 	qb_sint32 result = -1;

@@ -9,6 +9,8 @@ packages=(
 	libopenmpt-dev openmpt123 libxmp-dev xmp sox
 	# Makers and readers of LHA archives for the extractor's tests.
 	lhasa 7zip jlha-utils libjlha-java default-jdk-headless
+	# Makers and readers of ZIP, gzip and PowerPacker files for the unpacking tests.
+	zip unzip gzip ancient
 	# The libFuzzer targets.
 	clang libclang-rt-dev
 	# Optional: one real GF1 patch for the instrument-file tests.

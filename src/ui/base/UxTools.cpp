@@ -116,3 +116,11 @@ UxSimpleVector<UxString>* UxTools::extractStringList(const char* text)
 		lines->add(new UxString(line));
 	return lines;
 }
+
+const char* UxTools::getFileExtension(const char* path)
+{
+	const char* dot = strrchr(path, '.');
+	if (dot == nullptr || strchr(dot, '/') != nullptr || strchr(dot, '\\') != nullptr)
+		return "";
+	return dot;
+}

@@ -1,5 +1,5 @@
 // Text services: fixed-width hex and decimal digits, hex parsing, byte
-// arrays as text and splitting text into lines.
+// arrays as text, splitting text into lines and file-name extensions.
 #ifndef UI_BASE_UXTOOLS_H
 #define UI_BASE_UXTOOLS_H
 
@@ -35,6 +35,10 @@ public:
 	// The lines of text (split at line feeds, carriage returns kept); an
 	// empty last line is dropped. The caller deletes the vector.
 	static UxSimpleVector<UxString>* extractStringList(const char* text);
+
+	// The extension of a path with its dot: the text from the last "." when
+	// no "/" or "\" follows it, else "".
+	static const char* getFileExtension(const char* path);
 };
 
 #endif

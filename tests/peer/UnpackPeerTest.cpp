@@ -1,0 +1,53 @@
+// PowerPacker files from our test cruncher, read by programs nobody here
+// wrote: ancient decrunches them to our bytes, openmpt123 and xmp load the
+// crunched module with its title.
+#include "compression/Decompressor.h"
+
+#include "support/ArchiveFixtures.h"
+#include "support/PP20Cruncher.h"
+#include "support/SampleTesting.h"
+#include "support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	std::vector<uint8_t> ourDecrunch(const TempDirectory& dir, const std::string& path)
+	{
+		const std::string output = dir.file("ours");
+		EXPECT_TRUE(Decompressor(path.c_str()).decompress(output.c_str(), DecompressorBase::HintModules));
+		return readFileBytes(output);
+	}
+}
+
+TEST(UnpackPeer, AncientDecrunchesToOurBytes)
+{
+	if (!toolAvailable("ancient"))
+		GTEST_SKIP() << "ancient is not installed";
+	TempDirectory dir;
+	// The module's matches all have offset 0 (runs); ancient refuses our
+	// cruncher's matches with other offsets, so only this path is compared.
+	int index = 0;
+	for (const PP20Efficiency& efficiency : PP20_PRESETS)
+	{
+		SCOPED_TRACE(index);
+		const std::string name = "file" + std::to_string(index++) + ".pp";
+		const std::string path = writeFileIn(dir, name, pp20Crunch(tuneModule(), efficiency));
+		ASSERT_TRUE(runIn(dir, "ancient decompress " + name + " peer.bin"));
+		EXPECT_EQ(readFileBytes(dir.file("peer.bin")), ourDecrunch(dir, path));
+		EXPECT_EQ(ourDecrunch(dir, path), tuneModule());
+	}
+}
+
+TEST(UnpackPeer, PlayersLoadTheCrunchedModule)
+{
+	if (!toolAvailable("openmpt123") || !toolAvailable("xmp"))
+		GTEST_SKIP() << "openmpt123 or xmp is not installed";
+	TempDirectory dir;
+	const std::string path = writeFileIn(dir, "tune.pp", pp20Crunch(tuneModule()));
+	const std::string info = commandOutput("openmpt123 --info '" + path + "'");
+	EXPECT_NE(info.find("PowerPack PP20"), std::string::npos) << info;
+	EXPECT_NE(info.find("Title......: tune"), std::string::npos) << info;
+	const std::string xmp = commandOutput("xmp --load-only '" + path + "' 2>&1 | cat");
+	EXPECT_NE(xmp.find("Module name  : tune"), std::string::npos) << xmp;
+}

@@ -30,7 +30,8 @@ enum class PeerFormat
 	SFX,
 	GMC,
 	MDL,
-	AMS
+	AMS,
+	GDM
 };
 
 struct PeerView

@@ -54,6 +54,9 @@ namespace
 		case XModule::ModuleType_GMC:
 			format = PeerFormat::GMC;
 			return true;
+		case XModule::ModuleType_GDM:
+			format = PeerFormat::GDM;
+			return true;
 		case XModule::ModuleType_MDL:
 			format = PeerFormat::MDL;
 			return true;

@@ -186,6 +186,20 @@ namespace
 		}
 	}
 
+	// General Digimusic loops end one byte before the stored end, as we and
+	// libopenmpt read them; libxmp loops up to the stored end.
+	void gdmLoopsAsWeReadThem(PeerView& peer)
+	{
+		for (PeerView::Instrument& instrument : peer.instruments)
+		{
+			for (PeerView::Sample& sample : instrument.samples)
+			{
+				if (sample.loopKind != 0)
+					sample.loopLength--;
+			}
+		}
+	}
+
 	// OKT keeps set-volume in the effect column; libopenmpt shows it in the
 	// volume column, where the comparison looks for it.
 	void moveSetVolumes(PeerView& song)
@@ -452,6 +466,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				ptmLoopsAsWeReadThem(theirs);
 			if (peer.isLibxmp && std::strcmp(fixture.format, "ULT") == 0)
 				ultLoopsAsWeReadThem(theirs, ours);
+			if (peer.isLibxmp && std::strcmp(fixture.format, "GDM") == 0)
+				gdmLoopsAsWeReadThem(theirs);
 			// Kept on purpose: instruments our readers leave out as the
 			// format's own tracker does.
 			for (size_t i : instrumentsKeptOurWay(fixture))

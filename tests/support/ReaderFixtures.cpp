@@ -4,6 +4,7 @@
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
 #include "support/FARBuilder.h"
+#include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
@@ -703,6 +704,49 @@ namespace
 		return deltas;
 	}
 
+	ReaderFixture gdmFixture()
+	{
+		GDMBuilder gdm;
+		gdm.title = "fixture gdm";
+		gdm.channels = 5;
+		gdm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0A, 0x0C, 0x0E, 0x0F, 0x12, 0x13};
+		for (int p = 0; p < 3; p++)
+		{
+			GDMPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				GDMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, 0, {}};
+				// Semitone 0 is left out: libopenmpt reads it apart from the others.
+				event.note = ((1 + (row + p) % 6) << 4) | (1 + (row * 5 + p) % 11);
+				event.instrument = (uint8_t)(1 + (row / 3) % 3);
+				if (row % 2)
+					event.effects.push_back({effects[(row / 2 + p) % 8], (uint8_t)(p % 2 ? 2 : 0), (uint8_t)(row % 48)});
+				pattern.events.push_back(event);
+			}
+			gdm.patterns.push_back(pattern);
+		}
+		GDMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		gdm.samples.push_back(looped);
+		GDMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.data.assign(40, 0xA0);
+		gdm.samples.push_back(plain);
+		GDMSampleSpec third;
+		third.name = "third";
+		third.data.assign(30, 0x60);
+		gdm.samples.push_back(third);
+		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -835,6 +879,7 @@ std::vector<ReaderFixture> readerFixtures()
 		mtmFixture(),
 		composer669Fixture(),
 		farFixture(),
+		gdmFixture(),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

@@ -5,6 +5,7 @@
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
+#include "quibbplay/formats/gdm/LoaderGDM.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mdl/LoaderMDL.h"
@@ -33,6 +34,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
+	registerLoader(new LoaderGDM(), ModuleType_GDM);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);

@@ -81,6 +81,9 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"ULT version 0", withBytes({}, 0, "MAS_UTrack_V000"), nullptr},
 		{"PTMF over a MOD", withBytes(mod, 44, "PTMF"), "PTM"},
 		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
+		{"GDM with its 0xFE", withBytes({}, 0, "GDM\xFE"), "GDM"},
+		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
+		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)

@@ -415,6 +415,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
+		// Neither peer reads CBA files; the XM export comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0)
+			continue;
 		SCOPED_TRACE(fixture.name);
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;

@@ -1,6 +1,7 @@
 #include "support/ReaderFixtures.h"
 
 #include "support/AMSBuilder.h"
+#include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
 #include "support/FARBuilder.h"
@@ -747,6 +748,44 @@ namespace
 		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
 	}
 
+	ReaderFixture cbaFixture()
+	{
+		CBABuilder cba;
+		cba.title = "fixture cba";
+		cba.channels = 5;
+		cba.pannings = {0, 255, 64, 192, 128};
+		cba.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0B, 0x0C, 0x10, 0x17, 0x1A, 0x1F};
+		for (int p = 0; p < 3; p++)
+		{
+			CBAPatternSpec pattern(cba.channels);
+			for (int row = p; row < 64; row += 3)
+				pattern.set(row, (row / 3 + p) % 5, cba.channels, {(uint8_t)(1 + (row / 3) % 3), (uint8_t)(row % 13 == 5 ? 255 : 13 + (row * 5 + p) % 80),
+					(uint8_t)(row % 4 ? 1 + row % 66 : 0), effects[(row / 2 + p) % 8], (uint8_t)(row % 16)});
+			cba.patterns.push_back(pattern);
+		}
+		CBAInstrumentSpec looped;
+		looped.name = "looped";
+		looped.flags = 0x0A;
+		looped.values = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		cba.instruments.push_back(looped);
+		CBAInstrumentSpec absent;
+		absent.name = "no sample";
+		absent.flags = 0x08;
+		absent.length = 1000;
+		cba.instruments.push_back(absent);
+		CBAInstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.values.assign(40, 0x30);
+		cba.instruments.push_back(plain);
+		cba.message = "a message at the end";
+		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -878,6 +917,7 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, true),
 		mtmFixture(),
 		composer669Fixture(),
+		cbaFixture(),
 		farFixture(),
 		gdmFixture(),
 		ptmFixture(),

@@ -3,6 +3,7 @@
 #include "quibbplay/formats/669/Loader669.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
+#include "quibbplay/formats/cba/LoaderCBA.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gdm/LoaderGDM.h"
@@ -32,6 +33,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new Loader669(), ModuleType_669);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
+	registerLoader(new LoaderCBA(), ModuleType_CBA);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderGDM(), ModuleType_GDM);

@@ -31,7 +31,8 @@ enum class PeerFormat
 	GMC,
 	MDL,
 	AMS,
-	GDM
+	GDM,
+	DTM2
 };
 
 struct PeerView

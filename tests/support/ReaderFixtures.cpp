@@ -1,9 +1,11 @@
 #include "support/ReaderFixtures.h"
 
 #include "support/AMSBuilder.h"
+#include "support/AmigaPatterns.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
@@ -786,6 +788,59 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	// "2.04" note cells, or period cells.
+	ReaderFixture dtm2Fixture(bool noteCells)
+	{
+		DTM2Builder dtm;
+		dtm.name = noteCells ? "  fixture dtm" : "fixture dtm periods";
+		dtm.channels = 5;
+		dtm.orders = {0, 1, 0, 2};
+		dtm.restart = 1;
+		dtm.cellFormat = noteCells ? "2.04" : "";
+		for (int p = 0; p < 3; p++)
+		{
+			DTM2PatternSpec pattern = dtm.pattern(p, p == 1 ? 32 : 64);
+			for (int row = p; row < pattern.rows; row += 3)
+			{
+				const uint8_t instrument = (uint8_t)(1 + (row / 3) % 3);
+				// Effects 0..0x0C: a pattern break would name rows past the end.
+				const uint8_t effect = (uint8_t)((row / 2 + p) % 13);
+				const uint8_t operand = (uint8_t)(row * 7);
+				std::array<uint8_t, 4> cell;
+				if (noteCells)
+					cell = {(uint8_t)(((2 + (row + p) % 5) << 4) | (1 + (row * 5 + p) % 12)), (uint8_t)(((row % 64) << 2) | (instrument >> 4)),
+						(uint8_t)((instrument << 4) | effect), operand};
+				else
+				{
+					const uint16_t periods[] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320};
+					putAmigaCell(cell.data(), periods[(row * 5 + p) % 18], instrument, effect, operand);
+				}
+				DTM2Builder::set(pattern, dtm.channels, row, (row / 3 + p) % 5, cell);
+			}
+			dtm.patterns.push_back(pattern);
+		}
+		DTM2InstrumentSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		dtm.instruments.push_back(looped);
+		DTM2InstrumentSpec wide;
+		wide.name = "sixteen bit";
+		wide.sixteenBit = true;
+		wide.finetune = 3;
+		for (int i = 0; i < 64; i++)
+			wide.data.push_back((uint8_t)(i * 9));
+		dtm.instruments.push_back(wide);
+		DTM2InstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dtm.instruments.push_back(plain);
+		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -918,6 +973,8 @@ std::vector<ReaderFixture> readerFixtures()
 		mtmFixture(),
 		composer669Fixture(),
 		cbaFixture(),
+		dtm2Fixture(true),
+		dtm2Fixture(false),
 		farFixture(),
 		gdmFixture(),
 		ptmFixture(),

@@ -83,6 +83,7 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
 		{"CBA with its 0xF9", withBytes({}, 0, "CBA\xF9"), "CBA"},
 		{"CBA without its 0xF9", withBytes({}, 0, "CBA\xFE"), nullptr},
+		{"D.T. without its chunks", withBytes({}, 0, "D.T."), nullptr},
 		{"GDM with its 0xFE", withBytes({}, 0, "GDM\xFE"), "GDM"},
 		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
 		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},

@@ -436,8 +436,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
-		// Neither peer reads CBA files; the XM export comparison covers them.
-		if (std::strcmp(fixture.format, "CBA") == 0)
+		// Neither peer reads CBA or Digitrekker files; the XM export
+		// comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;

@@ -9,6 +9,79 @@ namespace
 	const size_t SEQUENCE_FIELDS = 8;
 }
 
+namespace
+{
+	const size_t INFO_AT = 8;
+	const size_t INFO_FIELDS = 10;
+}
+
+std::vector<uint8_t> DTM1Builder::build() const
+{
+	ChunkFileBuilder song(false);
+	const uint16_t announced = (uint16_t)(trackCount >= 0 ? trackCount : (int)tracks.size());
+	song.chunk("INFO", song.values().u16(channels).u16((uint16_t)orders.size()).u16((uint16_t)patterns.size()).u16(announced)
+		.u16((uint16_t)instruments.size()).bytes(), false);
+	if (withInit)
+	{
+		ChunkFileBuilder init(false);
+		init.chunk("NAME", ChunkFileBuilder::Bytes(title.begin(), title.end()), false);
+		init.chunk("sped", init.values().u16(speed).u16(tempo).bytes(), false);
+		song.chunk("INIT", init.bytes(), false);
+	}
+	song.chunk("PSEQ", orders, false);
+	ChunkFileBuilder table(false);
+	for (const auto& pattern : patterns)
+	{
+		for (uint16_t number : pattern)
+			table.u16(number);
+	}
+	song.chunk("PATT", table.bytes(), false);
+	ChunkFileBuilder headers(false);
+	for (const DTM1InstrumentSpec& instrument : instruments)
+	{
+		ByteWriter name;
+		name.text(instrument.name, 32);
+		ByteWriter file;
+		file.text(instrument.fileName, 13);
+		headers.chunk("samp", headers.values().append(name.bytes).u32((uint32_t)instrument.data.size()).u32(instrument.loopStart)
+			.u32(instrument.loopEnd).u16(instrument.rate).u8(instrument.volume).u8(instrument.sixteenBit ? 16 : 8).append(file.bytes).bytes(), false);
+	}
+	song.chunk("INST", headers.bytes(), false);
+	ChunkFileBuilder trackChunks(false);
+	for (const DTM1TrackSpec& track : tracks)
+	{
+		ChunkFileBuilder body(false);
+		body.u16((uint16_t)track.rows.size());
+		for (size_t column = 0; column < 6; column++)
+		{
+			for (const auto& row : track.rows)
+				body.u8(row[column]);
+		}
+		trackChunks.chunk("trak", body.bytes(), false);
+	}
+	song.chunk("TRAK", trackChunks.bytes(), false);
+	ChunkFileBuilder data(false);
+	for (const DTM1InstrumentSpec& instrument : instruments)
+		data.chunk("samp", instrument.data, false);
+	song.chunk("SAMP", data.bytes(), false);
+	ChunkFileBuilder out(false);
+	out.chunk("SONG", song.bytes(), false);
+	return out.bytes();
+}
+
+std::vector<FieldLocation> DTM1Builder::sizeFields() const
+{
+	return {
+		{"song length", 4, 4, false},
+		{"info length", INFO_AT + 4, 4, false},
+		{"channels", INFO_AT + 8, 2, false},
+		{"pattern count", INFO_AT + 12, 2, false},
+		{"track count", INFO_AT + 14, 2, false},
+		{"instrument count", INFO_AT + 16, 2, false},
+		{"init length", INFO_AT + 8 + INFO_FIELDS + 4, 4, false},
+	};
+}
+
 DTM2PatternSpec DTM2Builder::pattern(int number, int rows) const
 {
 	DTM2PatternSpec spec;

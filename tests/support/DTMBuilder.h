@@ -1,6 +1,7 @@
-// Builds the bytes of Digital Tracker modules: unpadded big-endian chunks
-// for the header, orders, pattern layout, instruments, each pattern and
-// each sample's data.
+// Builds the bytes of the two DTM formats: Digitrekker songs (a tree of
+// unpadded little-endian chunks) and Digital Tracker modules (unpadded
+// big-endian chunks for the header, orders, pattern layout, instruments,
+// each pattern and each sample's data).
 #ifndef QUIBBTESTS_DTMBUILDER_H
 #define QUIBBTESTS_DTMBUILDER_H
 
@@ -9,6 +10,44 @@
 #include <array>
 #include <string>
 #include <vector>
+
+struct DTM1InstrumentSpec
+{
+	std::string name;
+	std::string fileName;
+	uint32_t loopStart = 0;
+	uint32_t loopEnd = 0;
+	uint16_t rate = 8363;
+	uint8_t volume = 64;
+	bool sixteenBit = false;
+	std::vector<uint8_t> data;    // its size is the length in bytes
+};
+
+// One track: six columns (note, instrument, volume, effect, two operands)
+// of its rows.
+struct DTM1TrackSpec
+{
+	std::vector<std::array<uint8_t, 6>> rows;
+};
+
+class DTM1Builder
+{
+public:
+	std::string title;
+	uint16_t channels = 4;
+	uint16_t speed = 6;
+	uint16_t tempo = 125;
+	std::vector<uint8_t> orders;
+	// Per pattern the track number of each channel.
+	std::vector<std::vector<uint16_t>> patterns;
+	std::vector<DTM1TrackSpec> tracks;
+	std::vector<DTM1InstrumentSpec> instruments;
+	int trackCount = -1;          // -1: the tracks' count
+	bool withInit = true;
+
+	std::vector<uint8_t> build() const;
+	std::vector<FieldLocation> sizeFields() const;
+};
 
 struct DTM2InstrumentSpec
 {

@@ -788,6 +788,39 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	ReaderFixture dtm1Fixture()
+	{
+		DTM1Builder dtm;
+		dtm.title = "fixture digitrekker";
+		dtm.channels = 4;
+		dtm.orders = {0, 1, 0, 2};
+		for (int t = 0; t < 6; t++)
+		{
+			DTM1TrackSpec track;
+			track.rows.assign(t == 2 ? 32 : 64, std::array<uint8_t, 6>{0, 0, 0, 0, 0, 0});
+			const uint8_t effects[] = {0, 8, 10, 11, 17, 18};
+			for (size_t row = t % 3; row < track.rows.size(); row += 3)
+				track.rows[row] = {(uint8_t)(row % 17 == 4 ? 128 : 13 + (row * 5 + t) % 70), (uint8_t)(1 + (row / 3) % 3), (uint8_t)(row % 66),
+					effects[(row + t) % 6], (uint8_t)(row % 70), (uint8_t)(row * 3 % 70)};
+			dtm.tracks.push_back(track);
+		}
+		dtm.patterns = {{0, 1, 2, 3}, {4, 5, 9, 0}, {2, 2, 1, 5}};
+		DTM1InstrumentSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		dtm.instruments.push_back(looped);
+		DTM1InstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dtm.instruments.push_back(plain);
+		return {"DTM_1", "DTM_1", dtm.build(), dtm.sizeFields()};
+	}
+
 	// "2.04" note cells, or period cells.
 	ReaderFixture dtm2Fixture(bool noteCells)
 	{
@@ -973,6 +1006,7 @@ std::vector<ReaderFixture> readerFixtures()
 		mtmFixture(),
 		composer669Fixture(),
 		cbaFixture(),
+		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),
 		farFixture(),

@@ -5,6 +5,7 @@
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
+#include "quibbplay/formats/dtm/LoaderDTM_1.h"
 #include "quibbplay/formats/dtm/LoaderDTM_2.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gdm/LoaderGDM.h"
@@ -36,6 +37,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
+	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderGDM(), ModuleType_GDM);

@@ -13,8 +13,6 @@
 
 namespace
 {
-	// Identification follows chunk heads that start below this offset.
-	const qb_uint64 IDENTIFY_WALK_END = 2040;
 	const qb_uint32 TITLE_SIZE = 32;
 	const qb_uint32 NAME_SIZE = 32;
 	const qb_uint32 FILE_NAME_SIZE = 13;
@@ -138,7 +136,6 @@ namespace
 		qb_uint32 tracksRead = 0;
 		std::vector<qb_ubyte> trackNumbers;
 
-		std::vector<qb_ubyte> readBody(const ChunkWalker& chunk);
 		qb_sint32 readChunk(ChunkWalker& chunk, bool& entered);
 		qb_sint32 readInfo(ByteCursor body);
 		void readSampleHeader(ByteCursor body);
@@ -146,13 +143,6 @@ namespace
 		qb_sint32 buildPatterns();
 		void fillChannel(TXMPattern& pattern, qb_uint32 channel, const Track& track);
 	};
-
-	std::vector<qb_ubyte> DTMReader::readBody(const ChunkWalker& chunk)
-	{
-		std::vector<qb_ubyte> body(std::min(chunk.size(), file.bytesLeft()));
-		file.readRecord(body.data(), (qb_uint32)body.size());
-		return body;
-	}
 
 	// The channel count shapes the pattern table: outside 1..32 the song
 	// cannot be read. Patterns and instruments past the song's limits are
@@ -235,7 +225,7 @@ namespace
 			entered = false;
 			if (chunk.is("samp") && sampleData)
 				return readSampleData(chunk);
-			const std::vector<qb_ubyte> body = readBody(chunk);
+			const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size());
 			const ByteCursor cursor(body.data(), body.size());
 			if (chunk.is("INFO"))
 			{
@@ -331,13 +321,8 @@ namespace
 		}
 		if (seen != SEEN_ALL)
 			return MODULE_LOAD_MALFORMED;
-		// Samples whose data never came are empty.
 		song.sampleCount = (qb_uword)samplesMade;
-		for (qb_uint32 k = 0; k < samplesMade; k++)
-		{
-			if (!module.samples[k].data)
-				module.samples[k].length = 0;
-		}
+		LoaderToolkit::emptySamplesWithoutData(module);
 		if (buildPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 
@@ -352,14 +337,8 @@ const char* LoaderDTM_1::identifyModule(const qb_ubyte* header)
 {
 	if (std::memcmp(header, "SONG", 4) != 0)
 		return nullptr;
-	bool info = false, init = false, sequence = false;
-	for (qb_uint64 at = 8; at < IDENTIFY_WALK_END; at += 8 + (qb_uint64)LittleEndian::GET_DWORD(header + at + 4))
-	{
-		info = info || std::memcmp(header + at, "INFO", 4) == 0;
-		init = init || std::memcmp(header + at, "INIT", 4) == 0;
-		sequence = sequence || std::memcmp(header + at, "PSEQ", 4) == 0;
-	}
-	return info && init && sequence ? "DTM_1" : nullptr;
+	const char* const required[] = {"INFO", "INIT", "PSEQ"};
+	return LoaderToolkit::chunksSeen(header, ChunkWalker::HEADER_SIZE, false, required, 3) ? "DTM_1" : nullptr;
 }
 
 qb_sint32 LoaderDTM_1::load(XMFileBase& file, XModule* module)

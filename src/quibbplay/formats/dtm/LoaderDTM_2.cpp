@@ -14,8 +14,6 @@
 namespace
 {
 	const char HEADER_TAG[] = "D.T.";
-	// Identification follows chunk heads that start below this offset.
-	const qb_uint64 IDENTIFY_WALK_END = 2040;
 
 	const qb_uint32 HEADER_FIELDS = 10;
 	const qb_uint32 TITLE_SIZE = 32;
@@ -87,7 +85,6 @@ namespace
 		TModuleHeader& song;
 		DTMLayout layout;
 
-		std::vector<qb_ubyte> readBody(const ChunkWalker& chunk);
 		qb_sint32 readChunk(ChunkWalker& chunk);
 		qb_sint32 readHeader(ByteCursor body, qb_uint32 size);
 		void readOrders(ByteCursor body);
@@ -98,14 +95,6 @@ namespace
 		qb_sint32 readSampleData(const ChunkWalker& chunk);
 		qb_sint32 fillUnreadParts();
 	};
-
-	// The chunk's data, as much of it as the file holds.
-	std::vector<qb_ubyte> DTMReader::readBody(const ChunkWalker& chunk)
-	{
-		std::vector<qb_ubyte> body(std::min(chunk.size(), file.bytesLeft()));
-		file.readRecord(body.data(), (qb_uint32)body.size());
-		return body;
-	}
 
 	// The title: leading blanks and NULs left out, NULs shown as blanks.
 	qb_sint32 DTMReader::readHeader(ByteCursor body, qb_uint32 size)
@@ -246,7 +235,7 @@ namespace
 	{
 		if (chunk.is("DAIT"))
 			return readSampleData(chunk);
-		const std::vector<qb_ubyte> body = readBody(chunk);
+		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size());
 		const ByteCursor cursor(body.data(), body.size());
 		if (chunk.is(HEADER_TAG))
 			return readHeader(cursor, (qb_uint32)body.size());
@@ -264,11 +253,7 @@ namespace
 	// Patterns no chunk filled are empty, samples no chunk filled too.
 	qb_sint32 DTMReader::fillUnreadParts()
 	{
-		for (qb_uint32 k = 0; k < song.sampleCount; k++)
-		{
-			if (!module.samples[k].data)
-				module.samples[k].length = 0;
-		}
+		LoaderToolkit::emptySamplesWithoutData(module);
 		for (qb_uint32 p = 0; p < layout.patternCount; p++)
 		{
 			if (!layout.patternRead[p] && !module.patterns[p].allocate(EMPTY_PATTERN_ROWS, (qb_ubyte)song.channelCount, EFFECT_COLUMNS))
@@ -310,14 +295,10 @@ const char* LoaderDTM_2::identifyModule(const qb_ubyte* header)
 {
 	if (std::memcmp(header, HEADER_TAG, 4) != 0)
 		return nullptr;
-	bool order = false, layout = false, instruments = false;
-	for (qb_uint64 at = 8 + (qb_uint64)BigEndian::GET_DWORD(header + 4); at < IDENTIFY_WALK_END; at += 8 + (qb_uint64)BigEndian::GET_DWORD(header + at + 4))
-	{
-		order = order || std::memcmp(header + at, "S.Q.", 4) == 0;
-		layout = layout || std::memcmp(header + at, "PATT", 4) == 0;
-		instruments = instruments || std::memcmp(header + at, "INST", 4) == 0;
-	}
-	return order && layout && instruments ? "DTM_2" : nullptr;
+	// The walk starts behind the header chunk.
+	const char* const required[] = {"S.Q.", "PATT", "INST"};
+	const qb_uint64 start = ChunkWalker::HEADER_SIZE + (qb_uint64)BigEndian::GET_DWORD(header + ChunkWalker::TAG_SIZE);
+	return LoaderToolkit::chunksSeen(header, start, true, required, 3) ? "DTM_2" : nullptr;
 }
 
 qb_sint32 LoaderDTM_2::load(XMFileBase& file, XModule* module)

@@ -2,6 +2,10 @@
 // of text, and pushing the whole screen through a device that scales by 2
 // or rotates (SDL's dummy video driver, so only the copy is measured).
 #include "ui/support/MemoryDisplayDevice.h"
+#include "ui/UxButton.h"
+#include "ui/UxCheckBox.h"
+#include "ui/UxScreen.h"
+#include "ui/UxStaticText.h"
 #include "ui/UxFont.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 
@@ -78,5 +82,65 @@ BENCHMARK(swapWholeScreen)
 	->ArgNames({ "bpp", "scale", "orientation" })
 	->ArgsProduct({ { 16, 24, 32 }, { 2 }, { 0 } })
 	->ArgsProduct({ { 16, 24, 32 }, { 1 }, { 1, 3 } });
+
+namespace
+{
+	// A screen of about a hundred controls: a grid of buttons, labels and
+	// check boxes, as a busy panel of the tracker has.
+	const int GRID_COLUMNS = 8;
+	const int GRID_ROWS = 12;
+
+	void fillScreen(UxScreen& screen)
+	{
+		for (int row = 0; row < GRID_ROWS; row++)
+		{
+			for (int column = 0; column < GRID_COLUMNS; column++)
+			{
+				UxPoint at(column * 40, row * 20);
+				switch ((row + column) % 3)
+				{
+				case 0:
+					screen.addControl(new UxButton(1, &screen, nullptr, at, UxSize(38, 18)));
+					break;
+				case 1:
+					screen.addControl(new UxStaticText(2, &screen, nullptr, at, "Label", true));
+					break;
+				default:
+					screen.addControl(new UxCheckBox(3, &screen, nullptr, at, true));
+					break;
+				}
+			}
+		}
+	}
+
+	void screenRepaint(benchmark::State& state)
+	{
+		MemoryDisplayDevice device(WIDTH, HEIGHT, (int)state.range(0));
+		UxScreen screen(&device, nullptr);
+		fillScreen(screen);
+		for (auto _ : state)
+		{
+			screen.paint(true, true);
+			device.clearPushed();
+		}
+	}
+	BENCHMARK(screenRepaint)->ArgName("bpp")->Arg(16)->Arg(32);
+
+	void controlRepaint(benchmark::State& state)
+	{
+		MemoryDisplayDevice device(WIDTH, HEIGHT, (int)state.range(0));
+		UxScreen screen(&device, nullptr);
+		fillScreen(screen);
+		UxButton* button = new UxButton(4, &screen, nullptr, UxPoint(100, 100), UxSize(60, 14));
+		button->setText("Play");
+		screen.addControl(button);
+		for (auto _ : state)
+		{
+			screen.paintControl(button, true);
+			device.clearPushed();
+		}
+	}
+	BENCHMARK(controlRepaint)->ArgName("bpp")->Arg(16)->Arg(32);
+}
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The formats the adapters map. Effects are mapped for XM only; of the
@@ -63,6 +64,22 @@ struct PeerView
 		// 0 none, 1 forward, 2 ping-pong.
 		int loopKind = 0;
 		bool is16Bit = false;
+		// The stored values; filled by the libxmp adapter only.
+		std::vector<int> values;
+	};
+
+	// An instrument's volume envelope as the file holds it (y 0..64);
+	// filled by the libxmp adapter only.
+	struct Envelope
+	{
+		bool on = false;
+		bool sustain = false;
+		bool loop = false;
+		int sustainPoint = 0;
+		int loopStart = 0;
+		int loopEnd = 0;
+		// x, y pairs.
+		std::vector<std::pair<int, int>> points;
 	};
 
 	struct Instrument
@@ -71,6 +88,7 @@ struct PeerView
 		// The instrument's own sample number for each of the notes 1..96, -1 none.
 		std::vector<int> noteSamples;
 		std::vector<Sample> samples;
+		Envelope volumeEnvelope;
 	};
 
 	// What a peer can tell: libopenmpt's interface shows no sample details.

@@ -97,6 +97,20 @@ namespace
 		return cell;
 	}
 
+	PeerView::Envelope envelope(const xmp_envelope& source)
+	{
+		PeerView::Envelope result;
+		result.on = (source.flg & XMP_ENVELOPE_ON) != 0;
+		result.sustain = (source.flg & XMP_ENVELOPE_SUS) != 0;
+		result.loop = (source.flg & XMP_ENVELOPE_LOOP) != 0;
+		result.sustainPoint = source.sus;
+		result.loopStart = source.lps;
+		result.loopEnd = source.lpe;
+		for (int i = 0; i < source.npt && i < XMP_MAX_ENV_POINTS; i++)
+			result.points.push_back({source.data[i * 2], source.data[i * 2 + 1]});
+		return result;
+	}
+
 	PeerView::Instrument instrument(const xmp_module& module, PeerFormat format, int index)
 	{
 		const xmp_instrument& source = module.xxi[index];
@@ -119,8 +133,11 @@ namespace
 				out.loopStart = (unsigned)sample.lps;
 				out.loopLength = (unsigned)(sample.lpe - sample.lps);
 			}
+			for (int i = 0; sample.data && i < sample.len; i++)
+				out.values.push_back(out.is16Bit ? ((const short*)sample.data)[i] : ((const signed char*)sample.data)[i]);
 			instrument.samples.push_back(out);
 		}
+		instrument.volumeEnvelope = envelope(source.aei);
 		return instrument;
 	}
 

@@ -65,6 +65,17 @@ public:
 		return index >= 0 && index < count ? items[index] : nullptr;
 	}
 
+	// The first slot holding item, or -1.
+	ux_int32 indexOf(const T* item) const
+	{
+		for (ux_int32 i = 0; i < count; i++)
+		{
+			if (items[i] == item)
+				return i;
+		}
+		return -1;
+	}
+
 	ux_int32 size() const { return count; }
 	ux_int32 getAllocated() const { return allocated; }
 	bool isOwner() const { return owns; }

@@ -1,5 +1,7 @@
 #include "ui/support/SurfaceProbe.h"
+#include "ui/UxButton.h"
 #include "ui/UxGraphics_16BIT.h"
+#include "ui/UxScreen.h"
 #include "ui/UxGraphics_24bpp_generic.h"
 #include "ui/UxGraphics_32bpp_generic.h"
 #include "ui/base/UxPlatformHooks.h"
@@ -373,4 +375,49 @@ TEST(GraphicsPacking, MatchesSDLOnSurfacesOfBothComponentOrders)
 		EXPECT_EQ(sdlValue(rgb565, colors[i]), surfacePixel(rgb565, i, 0));
 	}
 	SDL_FreeSurface(rgb565);
+}
+
+namespace
+{
+	// A screen over the real frame-buffer device: controls half and wholly
+	// off the logical screen paint and push without touching memory outside
+	// the surface (the sanitizer build watches).
+	class ScreenOverDeviceTest : public DisplayDeviceTest,
+	                             public ::testing::WithParamInterface<UxDisplayDevice::Orientations>
+	{
+	};
+
+	TEST_P(ScreenOverDeviceTest, ControlsOffTheScreenPaintAndPushSafely)
+	{
+		make(320, 240, 2, 16, GetParam());
+		ASSERT_TRUE(device->init());
+		UxScreen screen(device.get(), nullptr);
+		const UxRect places[] = {UxRect(300, 230, 340, 250), UxRect(-20, -10, 10, 10), UxRect(400, 300, 440, 320),
+		                         UxRect(-50, 100, -10, 120)};
+		std::vector<UxButton*> buttons;
+		for (const UxRect& place : places)
+		{
+			UxButton* button = new UxButton(1, &screen, nullptr, UxPoint(place.x1, place.y1),
+			                                UxSize(place.width(), place.height()));
+			button->setText("Off");
+			screen.addControl(button);
+			buttons.push_back(button);
+		}
+		screen.setShowDragHilite(true);
+		pushedRects.clear();
+		for (UxButton* button : buttons)
+			screen.paintControl(button);
+		for (const UxRect& rect : pushedRects)
+		{
+			EXPECT_GE(rect.x1, 0);
+			EXPECT_GE(rect.y1, 0);
+			EXPECT_LE(rect.x2, surface->w);
+			EXPECT_LE(rect.y2, surface->h);
+		}
+		EXPECT_EQ(2u, pushedRects.size()) << "only the two buttons that reach the screen are pushed";
+	}
+
+	INSTANTIATE_TEST_SUITE_P(Orientations, ScreenOverDeviceTest,
+	                         ::testing::Values(UxDisplayDevice::ORIENTATION_NORMAL,
+	                                           UxDisplayDevice::ORIENTATION_ROTATE90CW));
 }

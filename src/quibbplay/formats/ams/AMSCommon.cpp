@@ -91,7 +91,7 @@ namespace
 	}
 
 	// Stores one event's effects from the first column on.
-	void readEffects(ByteCursor& events, qb_ubyte* cell, qb_uint32 columns)
+	void readEffects(ByteCursor& events, TXMCell cell, qb_uint32 columns)
 	{
 		qb_uint32 index = 0;
 		qb_ubyte byte;
@@ -110,8 +110,8 @@ namespace
 			}
 			if (index < columns)
 			{
-				cell[2 + index * 2] = effect;
-				cell[3 + index * 2] = operand;
+				cell.effect(index) = effect;
+				cell.operand(index) = operand;
 			}
 			index++;
 		} while ((byte & EFFECT_MORE) && !events.overrun());
@@ -287,13 +287,13 @@ void AMSCommon::decodePattern(ByteCursor& events, TXMPattern& pattern, qb_uint32
 		if (what != ROW_END)
 		{
 			const qb_uint32 channel = what & CHANNEL_MASK;
-			qb_ubyte* cell = channel < pattern.channels ? &row[channel * pattern.cellSize()] : dropped.data();
+			const TXMCell cell(channel < pattern.channels ? &row[channel * pattern.cellSize()] : dropped.data());
 			bool effects = true;
 			if (!(what & EVENT_NO_NOTE))
 			{
 				const qb_ubyte note = events.u8();
-				cell[0] = convertNote(note & 0x7F);
-				cell[1] = events.u8();
+				cell.note() = convertNote(note & 0x7F);
+				cell.instrument() = events.u8();
 				effects = (note & NOTE_HAS_EFFECTS) != 0;
 			}
 			if (effects)

@@ -31,7 +31,9 @@ enum class PeerFormat
 	SFX,
 	GMC,
 	MDL,
-	AMS
+	AMS,
+	GDM,
+	DTM2
 };
 
 struct PeerView

@@ -54,6 +54,12 @@ namespace
 		case XModule::ModuleType_GMC:
 			format = PeerFormat::GMC;
 			return true;
+		case XModule::ModuleType_DTM_2:
+			format = PeerFormat::DTM2;
+			return true;
+		case XModule::ModuleType_GDM:
+			format = PeerFormat::GDM;
+			return true;
 		case XModule::ModuleType_MDL:
 			format = PeerFormat::MDL;
 			return true;

@@ -186,6 +186,19 @@ namespace
 		}
 	}
 
+	// Every loop of a peer made `delta` values longer.
+	void lengthenLoops(PeerView& peer, int delta)
+	{
+		for (PeerView::Instrument& instrument : peer.instruments)
+		{
+			for (PeerView::Sample& sample : instrument.samples)
+			{
+				if (sample.loopKind != 0)
+					sample.loopLength += delta;
+			}
+		}
+	}
+
 	// OKT keeps set-volume in the effect column; libopenmpt shows it in the
 	// volume column, where the comparison looks for it.
 	void moveSetVolumes(PeerView& song)
@@ -353,6 +366,26 @@ namespace
 		song.patterns.clear();
 	}
 
+	// Digital Tracker: the peers take the title from 4 bytes further on (a
+	// field of later versions) than the 10 header bytes we read. libxmp
+	// counts "2.04" notes one semitone lower and reads period cells as
+	// "2.04" cells; there the patterns are left out. libxmp also ends loops
+	// one value early.
+	void alignDTM2(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		theirs.title = ours.title;
+		if (!libxmp)
+			return;
+		lengthenLoops(theirs, 1);
+		if (fixture.name == "DTM_2 periods")
+		{
+			dropPatterns(ours);
+			dropPatterns(theirs);
+			return;
+		}
+		forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, 1); });
+	}
+
 	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
@@ -366,6 +399,8 @@ namespace
 			alignAMS(std::strcmp(fixture.format, "AMSv2") == 0, ours, theirs);
 		if (std::strcmp(fixture.format, "SFX") == 0)
 			alignSFXSpecialCells(ours, theirs);
+		if (std::strcmp(fixture.format, "DTM_2") == 0)
+			alignDTM2(fixture, libxmp, ours, theirs);
 		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
 			alignTinySamples(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
@@ -401,6 +436,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
+		// Neither peer reads CBA or Digitrekker files; the XM export
+		// comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
+			continue;
 		SCOPED_TRACE(fixture.name);
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
@@ -452,6 +491,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				ptmLoopsAsWeReadThem(theirs);
 			if (peer.isLibxmp && std::strcmp(fixture.format, "ULT") == 0)
 				ultLoopsAsWeReadThem(theirs, ours);
+			// General Digimusic loops end one byte before the stored end, as
+			// we and libopenmpt read them; libxmp loops up to the stored end.
+			if (peer.isLibxmp && std::strcmp(fixture.format, "GDM") == 0)
+				lengthenLoops(theirs, -1);
 			// Kept on purpose: instruments our readers leave out as the
 			// format's own tracker does.
 			for (size_t i : instrumentsKeptOurWay(fixture))
@@ -466,7 +509,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// and FAR volumes min(4v, 64) on the 0..255 scale; both peers
 			// scale them otherwise. ULT cells hold two effect columns and no
 			// volume column, and effects are compared for XM only.
-			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0;
+			// "2.04" volumes 1..63 scale by 269544 / 65536, the peers by 4.
+			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0 ||
+				std::strcmp(fixture.format, "DTM_2") == 0;
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};

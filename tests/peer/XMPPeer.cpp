@@ -19,7 +19,9 @@ namespace
 			{"Impulse Tracker", PeerFormat::IT}, {"Multitracker", PeerFormat::MTM}, {"Poly Tracker", PeerFormat::PTM},
 			{"Scream Tracker 2", PeerFormat::STM}, {"Ultra Tracker", PeerFormat::ULT}, {"Farandole Composer", PeerFormat::FAR},
 			{"Composer 669", PeerFormat::F669}, {"Oktalyzer", PeerFormat::OKT}, {"DIGI Booster", PeerFormat::DIGI},
-			{"SoundFX v1.3/2.0", PeerFormat::SFX}, {"Game Music Creator", PeerFormat::GMC}, {"Digitrakker", PeerFormat::MDL}}, format);
+			{"SoundFX v1.3/2.0", PeerFormat::SFX}, {"Game Music Creator", PeerFormat::GMC}, {"Digitrakker", PeerFormat::MDL},
+			{"General Digital Music", PeerFormat::GDM},
+			{"Digital Tracker", PeerFormat::DTM2}}, format);
 	}
 
 	// libxmp's note maps count keys as its notes do: XM note 1 is key 12, an

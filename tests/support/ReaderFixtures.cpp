@@ -1,9 +1,13 @@
 #include "support/ReaderFixtures.h"
 
 #include "support/AMSBuilder.h"
+#include "support/AmigaPatterns.h"
+#include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
+#include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
@@ -703,6 +707,173 @@ namespace
 		return deltas;
 	}
 
+	ReaderFixture gdmFixture()
+	{
+		GDMBuilder gdm;
+		gdm.title = "fixture gdm";
+		gdm.channels = 5;
+		gdm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0A, 0x0C, 0x0E, 0x0F, 0x12, 0x13};
+		for (int p = 0; p < 3; p++)
+		{
+			GDMPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				GDMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, 0, {}};
+				// Semitone 0 is left out: libopenmpt reads it apart from the others.
+				event.note = ((1 + (row + p) % 6) << 4) | (1 + (row * 5 + p) % 11);
+				event.instrument = (uint8_t)(1 + (row / 3) % 3);
+				if (row % 2)
+					event.effects.push_back({effects[(row / 2 + p) % 8], (uint8_t)(p % 2 ? 2 : 0), (uint8_t)(row % 48)});
+				pattern.events.push_back(event);
+			}
+			gdm.patterns.push_back(pattern);
+		}
+		GDMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		gdm.samples.push_back(looped);
+		GDMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.data.assign(40, 0xA0);
+		gdm.samples.push_back(plain);
+		GDMSampleSpec third;
+		third.name = "third";
+		third.data.assign(30, 0x60);
+		gdm.samples.push_back(third);
+		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
+	}
+
+	ReaderFixture cbaFixture()
+	{
+		CBABuilder cba;
+		cba.title = "fixture cba";
+		cba.channels = 5;
+		cba.pannings = {0, 255, 64, 192, 128};
+		cba.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0B, 0x0C, 0x10, 0x17, 0x1A, 0x1F};
+		for (int p = 0; p < 3; p++)
+		{
+			CBAPatternSpec pattern(cba.channels);
+			for (int row = p; row < 64; row += 3)
+				pattern.set(row, (row / 3 + p) % 5, cba.channels, {(uint8_t)(1 + (row / 3) % 3), (uint8_t)(row % 13 == 5 ? 255 : 13 + (row * 5 + p) % 80),
+					(uint8_t)(row % 4 ? 1 + row % 66 : 0), effects[(row / 2 + p) % 8], (uint8_t)(row % 16)});
+			cba.patterns.push_back(pattern);
+		}
+		CBAInstrumentSpec looped;
+		looped.name = "looped";
+		looped.flags = 0x0A;
+		looped.values = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		cba.instruments.push_back(looped);
+		CBAInstrumentSpec absent;
+		absent.name = "no sample";
+		absent.flags = 0x08;
+		absent.length = 1000;
+		cba.instruments.push_back(absent);
+		CBAInstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.values.assign(40, 0x30);
+		cba.instruments.push_back(plain);
+		cba.message = "a message at the end";
+		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
+	}
+
+	ReaderFixture dtm1Fixture()
+	{
+		DTM1Builder dtm;
+		dtm.title = "fixture digitrekker";
+		dtm.channels = 4;
+		dtm.orders = {0, 1, 0, 2};
+		for (int t = 0; t < 6; t++)
+		{
+			DTM1TrackSpec track;
+			track.rows.assign(t == 2 ? 32 : 64, std::array<uint8_t, 6>{0, 0, 0, 0, 0, 0});
+			const uint8_t effects[] = {0, 8, 10, 11, 17, 18};
+			for (size_t row = t % 3; row < track.rows.size(); row += 3)
+				track.rows[row] = {(uint8_t)(row % 17 == 4 ? 128 : 13 + (row * 5 + t) % 70), (uint8_t)(1 + (row / 3) % 3), (uint8_t)(row % 66),
+					effects[(row + t) % 6], (uint8_t)(row % 70), (uint8_t)(row * 3 % 70)};
+			dtm.tracks.push_back(track);
+		}
+		dtm.patterns = {{0, 1, 2, 3}, {4, 5, 9, 0}, {2, 2, 1, 5}};
+		DTM1InstrumentSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		dtm.instruments.push_back(looped);
+		DTM1InstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dtm.instruments.push_back(plain);
+		return {"DTM_1", "DTM_1", dtm.build(), dtm.sizeFields()};
+	}
+
+	// "2.04" note cells, or period cells.
+	ReaderFixture dtm2Fixture(bool noteCells)
+	{
+		DTM2Builder dtm;
+		dtm.name = noteCells ? "  fixture dtm" : "fixture dtm periods";
+		dtm.channels = 5;
+		dtm.orders = {0, 1, 0, 2};
+		dtm.restart = 1;
+		dtm.cellFormat = noteCells ? "2.04" : "";
+		for (int p = 0; p < 3; p++)
+		{
+			DTM2PatternSpec pattern = dtm.pattern(p, p == 1 ? 32 : 64);
+			for (int row = p; row < pattern.rows; row += 3)
+			{
+				const uint8_t instrument = (uint8_t)(1 + (row / 3) % 3);
+				// Effects 0..0x0C: a pattern break would name rows past the end.
+				const uint8_t effect = (uint8_t)((row / 2 + p) % 13);
+				const uint8_t operand = (uint8_t)(row * 7);
+				std::array<uint8_t, 4> cell;
+				if (noteCells)
+					cell = {(uint8_t)(((2 + (row + p) % 5) << 4) | (1 + (row * 5 + p) % 12)), (uint8_t)(((row % 64) << 2) | (instrument >> 4)),
+						(uint8_t)((instrument << 4) | effect), operand};
+				else
+				{
+					const uint16_t periods[] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453, 428, 404, 381, 360, 339, 320};
+					putAmigaCell(cell.data(), periods[(row * 5 + p) % 18], instrument, effect, operand);
+				}
+				DTM2Builder::set(pattern, dtm.channels, row, (row / 3 + p) % 5, cell);
+			}
+			dtm.patterns.push_back(pattern);
+		}
+		DTM2InstrumentSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		dtm.instruments.push_back(looped);
+		DTM2InstrumentSpec wide;
+		wide.name = "sixteen bit";
+		wide.sixteenBit = true;
+		wide.finetune = 3;
+		for (int i = 0; i < 64; i++)
+			wide.data.push_back((uint8_t)(i * 9));
+		dtm.instruments.push_back(wide);
+		DTM2InstrumentSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dtm.instruments.push_back(plain);
+		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -834,7 +1005,12 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, true),
 		mtmFixture(),
 		composer669Fixture(),
+		cbaFixture(),
+		dtm1Fixture(),
+		dtm2Fixture(true),
+		dtm2Fixture(false),
 		farFixture(),
+		gdmFixture(),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

@@ -6,9 +6,10 @@
 
 #include <cstring>
 
-ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian) :
+ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian, bool padded) :
 	file(file),
 	bigEndian(bigEndian),
+	padded(padded),
 	chunkTag(),
 	chunkSize(0),
 	dataStart(0)
@@ -33,7 +34,7 @@ bool ChunkWalker::is(const char* tag) const
 
 qb_uint64 ChunkWalker::chunkEnd() const
 {
-	return dataStart + chunkSize + (chunkSize & 1);
+	return dataStart + chunkSize + (padded ? (chunkSize & 1) : 0);
 }
 
 bool ChunkWalker::skip()

@@ -1,5 +1,6 @@
 // Walks the chunks of a RIFF or IFF file: each a 4-byte tag, a 32-bit size
-// and its data, followed by a pad byte when the size is odd. Chunk ends
+// and its data, followed by a pad byte when the size is odd (module formats
+// that borrowed the scheme without the pad byte walk unpadded). Chunk ends
 // are computed in 64 bits and a walk never moves to an end beyond the file,
 // so no size a file gives can make it wrap around, loop or seek wild: every
 // step moves forward and the walk ends with the file.
@@ -16,13 +17,15 @@ public:
 	static constexpr qb_uint32 TAG_SIZE = 4;
 	static constexpr qb_uint32 HEADER_SIZE = 8;
 
-	ChunkWalker(XMFileBase& file, bool bigEndian);
+	ChunkWalker(XMFileBase& file, bool bigEndian, bool padded = true);
 
 	// Reads the chunk header at the current position; false when the file
 	// does not hold a whole one.
 	bool readHeader();
 	bool is(const char* tag) const;
 	qb_uint32 size() const { return chunkSize; }
+	// Where the chunk's data start, as a file position.
+	qb_uint64 dataPosition() const { return dataStart; }
 	// Moves behind the chunk and its pad byte; false when that lies beyond
 	// the end of the file (the walk is over).
 	bool skip();
@@ -38,6 +41,7 @@ public:
 private:
 	XMFileBase& file;
 	bool bigEndian;
+	bool padded;
 	char chunkTag[TAG_SIZE];
 	qb_uint32 chunkSize;
 	qb_uint64 dataStart;

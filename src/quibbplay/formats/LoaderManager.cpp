@@ -3,8 +3,12 @@
 #include "quibbplay/formats/669/Loader669.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
+#include "quibbplay/formats/cba/LoaderCBA.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
+#include "quibbplay/formats/dtm/LoaderDTM_1.h"
+#include "quibbplay/formats/dtm/LoaderDTM_2.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
+#include "quibbplay/formats/gdm/LoaderGDM.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mdl/LoaderMDL.h"
@@ -31,8 +35,12 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new Loader669(), ModuleType_669);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
+	registerLoader(new LoaderCBA(), ModuleType_CBA);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
+	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
+	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
+	registerLoader(new LoaderGDM(), ModuleType_GDM);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);

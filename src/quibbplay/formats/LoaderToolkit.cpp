@@ -3,6 +3,7 @@
 // Tracker effects into the internal numbering.
 #include "quibbplay/formats/LoaderToolkit.h"
 
+#include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
@@ -398,4 +399,35 @@ qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb
 void LoaderToolkit::skipFileBytes(XMFileBase& file, qb_uint64 count)
 {
 	file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
+}
+
+std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint32 size)
+{
+	std::vector<qb_ubyte> bytes(std::min(size, file.bytesLeft()));
+	file.readRecord(bytes.data(), (qb_uint32)bytes.size());
+	return bytes;
+}
+
+bool LoaderToolkit::chunksSeen(const qb_ubyte* header, qb_uint64 start, bool bigEndian, const char* const* tags, qb_uint32 count)
+{
+	// A head starting below this offset lies whole inside the 2048 bytes.
+	const qb_uint64 walkEnd = 2040;
+	std::vector<bool> seen(count, false);
+	for (qb_uint64 at = start; at < walkEnd; )
+	{
+		for (qb_uint32 t = 0; t < count; t++)
+			seen[t] = seen[t] || std::memcmp(header + at, tags[t], 4) == 0;
+		const qb_uint32 length = bigEndian ? BigEndian::GET_DWORD(header + at + 4) : LittleEndian::GET_DWORD(header + at + 4);
+		at += 8 + (qb_uint64)length;
+	}
+	return std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
+}
+
+void LoaderToolkit::emptySamplesWithoutData(XModule& module)
+{
+	for (qb_uint32 k = 0; k < module.header.sampleCount && k < XModule::MAX_SAMPLES; k++)
+	{
+		if (!module.samples[k].data)
+			module.samples[k].length = 0;
+	}
 }

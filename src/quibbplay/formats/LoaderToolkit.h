@@ -115,6 +115,14 @@ namespace LoaderToolkit
 	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
 	// Moves `count` bytes on, at most to the end of the file.
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
+	// The next `size` bytes of the file, as many as it holds (a chunk's data).
+	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint32 size);
+	// Whether the chunk heads of an identification header (4-byte tag,
+	// 32-bit length, unpadded data), followed from `start` while they start
+	// below byte 2040, include every one of the `count` tags.
+	bool chunksSeen(const qb_ubyte* header, qb_uint64 start, bool bigEndian, const char* const* tags, qb_uint32 count);
+	// Samples below the song's sample count that got no data become empty.
+	void emptySamplesWithoutData(XModule& module);
 }
 
 #endif

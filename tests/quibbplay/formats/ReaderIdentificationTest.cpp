@@ -81,6 +81,12 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"ULT version 0", withBytes({}, 0, "MAS_UTrack_V000"), nullptr},
 		{"PTMF over a MOD", withBytes(mod, 44, "PTMF"), "PTM"},
 		{"FAR without its 0xFE", withBytes({}, 0, "FAR\xFF"), nullptr},
+		{"CBA with its 0xF9", withBytes({}, 0, "CBA\xF9"), "CBA"},
+		{"CBA without its 0xF9", withBytes({}, 0, "CBA\xFE"), nullptr},
+		{"D.T. without its chunks", withBytes({}, 0, "D.T."), nullptr},
+		{"GDM with its 0xFE", withBytes({}, 0, "GDM\xFE"), "GDM"},
+		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
+		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)

@@ -402,6 +402,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
 		SCOPED_TRACE(fixture.name);
+		// No peer library reads MXM files; the XM-export peer test checks them.
+		if (std::strcmp(fixture.format, "MXM") == 0)
+			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));

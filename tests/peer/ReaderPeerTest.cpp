@@ -441,6 +441,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
+		// No peer library reads MXM files; the XM-export peer test checks them.
+		if (std::strcmp(fixture.format, "MXM") == 0)
+			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));

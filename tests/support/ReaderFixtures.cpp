@@ -13,6 +13,7 @@
 #include "support/ITSampleEncoder.h"
 #include "support/MDLBuilder.h"
 #include "support/MTMBuilder.h"
+#include "support/MXMBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
 #include "support/PTMBuilder.h"
@@ -614,6 +615,56 @@ namespace
 		return {"STM", "STM", stm.build(), stm.sizeFields()};
 	}
 
+	// An instrument of an 8-bit looping and a 16-bit sample, one of an
+	// 8-bit sample, and packed rows using every event field.
+	ReaderFixture mxmFixture(bool withTable)
+	{
+		MXMBuilder mxm;
+		mxm.withTable = withTable;
+		mxm.channels = 5;
+		mxm.orders = {0, 1, 0};
+		MXMInstrumentSpec first;
+		MXMSampleSpec looped;
+		looped.loopFlags = 0x08;
+		looped.loopStart = 8;
+		looped.loopEnd = 40;
+		looped.pitch = 0x0142;
+		for (int i = 0; i < 40; i++)
+			looped.values.push_back((int16_t)(i * 5 - 100));
+		MXMSampleSpec wide;
+		wide.wide = true;
+		wide.loopEnd = 24;
+		for (int i = 0; i < 24; i++)
+			wide.values.push_back((int16_t)(i * 1000 - 12000));
+		first.samples = {looped, wide};
+		first.map.assign(96, 0);
+		for (size_t n = 48; n < 96; n++)
+			first.map[n] = 1;
+		first.volumeSettings[0] = 2;
+		first.volumePoints = {{8, 64}, {8, 20}, {0, 40}};
+		first.fadeout = 300;
+		MXMInstrumentSpec second;
+		MXMSampleSpec plain;
+		plain.loopEnd = 16;
+		plain.volume = 40;
+		for (int i = 0; i < 16; i++)
+			plain.values.push_back((int16_t)(i * 7));
+		second.samples = {plain};
+		mxm.instruments = {first, second};
+		for (int p = 0; p < 2; p++)
+		{
+			std::vector<uint8_t> rows;
+			for (int row = 0; row < 32; row++)
+			{
+				rows.insert(rows.end(), {(uint8_t)(0xE0 | (row % 5)), (uint8_t)(1 + (row * 7 + p) % 96), (uint8_t)(1 + row % 2),
+					(uint8_t)(0x10 + row % 0x40), (uint8_t)(row % 14), (uint8_t)(row * 3)});
+				rows.push_back(0);
+			}
+			mxm.patterns.push_back({32, rows});
+		}
+		return {withTable ? "MXM with positions" : "MXM", "MXM", mxm.build(), mxm.sizeFields()};
+	}
+
 	ReaderFixture composer669Fixture()
 	{
 		Composer669Builder song;
@@ -1004,6 +1055,8 @@ std::vector<ReaderFixture> readerFixtures()
 		itFixture(true, false),
 		itFixture(true, true),
 		mtmFixture(),
+		mxmFixture(false),
+		mxmFixture(true),
 		composer669Fixture(),
 		cbaFixture(),
 		dtm1Fixture(),

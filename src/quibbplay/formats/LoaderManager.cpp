@@ -14,6 +14,7 @@
 #include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
+#include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
@@ -44,6 +45,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
+	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);

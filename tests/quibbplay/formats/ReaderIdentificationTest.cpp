@@ -69,6 +69,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"nothing", std::vector<uint8_t>(16, 0), nullptr},
 		{"MTM version 16", withBytes({}, 0, "MTM\x10"), "MTM"},
 		{"MTM version 17", withBytes({}, 0, "MTM\x11"), nullptr},
+		{"MXM", withBytes({}, 0, "MXM"), "MXM"},
+		{"MXM with another fourth byte", withBytes({}, 0, "MXM\x7F"), "MXM"},
 		{"STM tag of Scream Tracker", withBytes({}, 20, "!Scream!"), "STM"},
 		{"STM tag of BMOD2STM", withBytes({}, 20, "BMOD2STM"), "STM"},
 		{"STM tag cut", withBytes({}, 20, "!Scream"), nullptr},

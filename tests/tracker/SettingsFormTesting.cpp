@@ -57,3 +57,13 @@ TrackerSettingsDatabase databaseOf(const Entries& entries, ux_int32 keyLimit)
 		database.store(entry.first.c_str(), entry.second.c_str());
 	return database;
 }
+
+std::vector<UxColor> colorsOf(const TColorPalette& palette)
+{
+	return std::vector<UxColor>(palette.colors, palette.colors + palette.count);
+}
+
+void PrintTo(const UxColor& color, std::ostream* out)
+{
+	*out << "(" << color.r << ", " << color.g << ", " << color.b << ")";
+}

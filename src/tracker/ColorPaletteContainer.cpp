@@ -1,34 +1,20 @@
 #include "tracker/ColorPaletteContainer.h"
 
+#include "ui/base/UxTools.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-	const char HEX_DIGITS[] = "0123456789ABCDEF";
 	const ux_uint32 CHARS_PER_COLOR = 6;
 	const ux_uint32 COUNT_CHARS = 2;
 
-	int digitValue(char digit)
-	{
-		if (digit >= '0' && digit <= '9')
-			return digit - '0';
-		if (digit >= 'A' && digit <= 'F')
-			return digit - 'A' + 10;
-		if (digit >= 'a' && digit <= 'f')
-			return digit - 'a' + 10;
-		return 0;
-	}
-
-	int byteAt(const char* text)
-	{
-		return digitValue(text[0]) * 16 + digitValue(text[1]);
-	}
-
+	// The two hexadecimal digits of the low 8 bits.
 	void appendByte(UxString& text, ux_int32 value)
 	{
-		text.append(HEX_DIGITS[(value >> 4) & 15]);
-		text.append(HEX_DIGITS[value & 15]);
+		char digits[3];
+		text.append(UxTools::convertToHex(digits, (ux_uint32)value & 0xFF, 2));
 	}
 }
 
@@ -71,11 +57,11 @@ TColorPalette ColorPaletteContainer::decodePalette(const UxString& text)
 	if (length < COUNT_CHARS)
 		return palette;
 	ux_uint32 held = (length - COUNT_CHARS) / CHARS_PER_COLOR;
-	palette.count = (unsigned char)std::min<ux_uint32>((ux_uint32)byteAt(chars), held);
+	palette.count = (unsigned char)std::min<ux_uint32>(UxTools::getByte(chars), held);
 	for (int i = 0; i < palette.count; i++)
 	{
 		const char* color = chars + COUNT_CHARS + CHARS_PER_COLOR * (ux_uint32)i;
-		palette.colors[i] = UxColor(byteAt(color), byteAt(color + 2), byteAt(color + 4));
+		palette.colors[i] = UxColor((ux_int32)UxTools::getByte(color), (ux_int32)UxTools::getByte(color + 2), (ux_int32)UxTools::getByte(color + 4));
 	}
 	return palette;
 }

@@ -4,7 +4,6 @@
 #include "quibbplay/core/XMFile.h"
 #include "ui/base/System.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,11 +34,9 @@ std::string ConfigurationFile::reportDamaged() const
 {
 	std::string kept = path + ".damaged";
 	std::rename(path.c_str(), kept.c_str());
-	char text[3 * PATH_MAX];
-	snprintf(text, sizeof(text),
-		"Configuration file %s is damaged; the built-in settings are used (the file was kept as %s.damaged).",
-		path.c_str(), path.c_str());
-	fprintf(stderr, "%s\n", text);
+	std::string text = "Configuration file " + path + " is damaged; the built-in settings are used (the file was kept as "
+		+ kept + ").";
+	fprintf(stderr, "%s\n", text.c_str());
 	return text;
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -197,7 +198,8 @@ TEST_F(FontTest, GeneratorReproducesTheCommittedFaces)
 	struct stat info;
 	if (stat((fonts + "/clR8x8.pcf.gz").c_str(), &info) != 0 || stat((fonts + "/6x12.pcf.gz").c_str(), &info) != 0)
 		GTEST_SKIP() << "xfonts-base is not installed";
-	const std::string output = ::testing::TempDir() + "UxFontFaces-regenerated.cpp";
+	// A name of this process's own: two builds may run this test at once.
+	const std::string output = ::testing::TempDir() + "UxFontFaces-regenerated-" + std::to_string(getpid()) + ".cpp";
 	const std::string command = "python3 " QB_SOURCE_DIR "/tools/fonts/generate-fonts.py --fonts " + fonts +
 	                            " --output " + output;
 	ASSERT_EQ(0, system(command.c_str()));

@@ -27,9 +27,7 @@ namespace
 		if (length > file.bytesLeft())
 			return false;
 		text.assign(length, '\0');
-		if (length && file.read(&text[0], 1, (qb_sint32)length) != (qb_sint32)length)
-			return false;
-		return true;
+		return length == 0 || file.read(&text[0], 1, (qb_sint32)length) == (qb_sint32)length;
 	}
 }
 

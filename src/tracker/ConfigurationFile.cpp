@@ -1,0 +1,67 @@
+#include "tracker/ConfigurationFile.h"
+
+#include "quibbplay/core/SafeSave.h"
+#include "quibbplay/core/XMFile.h"
+#include "ui/base/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+ConfigurationFile::ConfigurationFile() :
+	ConfigurationFile(System::getConfigFileName())
+{
+}
+
+ConfigurationFile::ConfigurationFile(const std::string& path) :
+	path(path)
+{
+}
+
+TrackerSettingsDatabase ConfigurationFile::read(const TrackerSettingsDatabase& settings, std::string& message) const
+{
+	message.clear();
+	TrackerSettingsDatabase result(settings);
+	{
+		XMFile file(path.c_str());
+		if (!file.isOpen() || result.serialize(file))
+			return result;
+	}
+	message = reportDamaged();
+	return settings;
+}
+
+std::string ConfigurationFile::reportDamaged() const
+{
+	std::string kept = path + ".damaged";
+	std::rename(path.c_str(), kept.c_str());
+	std::string text = "Configuration file " + path + " is damaged; the built-in settings are used (the file was kept as "
+		+ kept + ").";
+	fprintf(stderr, "%s\n", text.c_str());
+	return text;
+}
+
+std::string ConfigurationFile::writeTarget() const
+{
+	// A linked dotfile stays linked: the file it points at is replaced.
+	char* resolved = realpath(path.c_str(), nullptr);
+	if (!resolved)
+		return path;
+	std::string target(resolved);
+	free(resolved);
+	return target;
+}
+
+bool ConfigurationFile::write(TrackerSettingsDatabase& database, std::string& message) const
+{
+	message.clear();
+	std::string target = writeTarget();
+	SafeSave save(target.c_str());
+	if (save.tempPath())
+	{
+		XMFile file(save.tempPath(), true);
+		if (file.isOpen() && database.serialize(file) && save.commit(file))
+			return true;
+	}
+	message = "The configuration file " + path + " could not be written; the settings were not saved.";
+	return false;
+}

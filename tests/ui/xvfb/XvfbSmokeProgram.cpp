@@ -1,13 +1,22 @@
 // Runs the toolkit in a real X11 window for the Xvfb smoke test, one
 // scenario a run:
-//   ui_xvfb_smoke display <scale> <orientation>
+//   ui_xvfb_smoke display|controls <scale> <orientation>
 // "display": a 160x120 logical screen (scale 1 or 2; orientation 0, 1 or 3)
 // with coloured 4x4 corners and the text "QB" at (20, 20) in the system
 // font. Prints READY and the depth it draws in once shown. A left click marks the logical point it
 // maps to (through transform and the scale) with a yellow 3x3 block, a
 // typed character is drawn in yellow at (80, 60); after both it prints
 // "DONE <x> <y> <character>" and waits to be stopped.
+// "controls": a screen of the same size with a check box at (20, 40), a
+// button "Press" at (60, 40) whose action opens a menu (Alpha 10, Beta 11)
+// at (60, 60). SDL pointer events become toolkit events for the screen;
+// every event a control reports is printed as "EVENT <id> FROM <control>",
+// with " ENTRY <entry>" for the menu. Prints "DONE" once an entry is chosen.
+#include "ui/UxButton.h"
+#include "ui/UxCheckBox.h"
+#include "ui/UxContextMenu.h"
 #include "ui/UxFont.h"
+#include "ui/UxScreen.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 
 #include <SDL.h>
@@ -83,15 +92,17 @@ namespace
 		return false;
 	}
 
-	int runDisplay(int scale, UxDisplayDevice::Orientations orientation)
+	void announce(const UxDisplayDeviceFB& device)
 	{
-		SDL_Surface* surface = nullptr;
-		UxDisplayDeviceFB device(surface, WIDTH, HEIGHT, scale, -1, false, orientation, false);
-		device.setTitle("QuibbTracker smoke");
-		SDL_EnableUNICODE(1);
-		drawScreen(device);
 		printf("READY %d bpp\n", device.getBitsPerPixel());
 		fflush(stdout);
+	}
+
+	int runDisplay(UxDisplayDeviceFB& device)
+	{
+		SDL_EnableUNICODE(1);
+		drawScreen(device);
+		announce(device);
 
 		int clickX = -1, clickY = -1;
 		char typed = 0;
@@ -122,13 +133,117 @@ namespace
 		}
 		return 0;
 	}
+
+	const ux_int32 BOX_ID = 1, BUTTON_ID = 2, MENU_ID = 3;
+
+	// Prints what the controls report; the button's action opens the menu.
+	class ControlsListener : public EventListenerInterface
+	{
+	public:
+		UxScreen* screen = nullptr;
+		UxContextMenu* menu = nullptr;
+		bool chosen = false;
+
+		int handleEvent(UxObject* sender, UxEvent* event) override
+		{
+			// The screen sends the raw events, the controls theirs.
+			if (sender == screen)
+				return 0;
+			const UxControl* control = static_cast<UxControl*>(sender);
+			printf("EVENT %d FROM %d", event->getID(), control->getID());
+			if (control->getID() == MENU_ID && event->getID() == EventAction)
+			{
+				printf(" ENTRY %d", event->getInt());
+				chosen = true;
+			}
+			printf("\n");
+			fflush(stdout);
+			if (control->getID() == BUTTON_ID && event->getID() == EventAction)
+				screen->setContextMenuControl(menu);
+			return 0;
+		}
+	};
+
+	// SDL button and motion events as the toolkit's, in physical
+	// coordinates through transform; the screen divides by the scale.
+	bool translate(const SDL_Event& event, const UxDisplayDeviceFB& device, UxEvent& translated)
+	{
+		ux_int32 x, y;
+		EEventDescriptor id;
+		if (event.type == SDL_MOUSEMOTION)
+		{
+			x = event.motion.x;
+			y = event.motion.y;
+			id = (event.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT))    ? EventLeftButtonDrag
+			     : (event.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? EventRightButtonDrag
+			                                                           : EventPointerMove;
+		}
+		else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+		{
+			const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+			if (event.button.button == SDL_BUTTON_LEFT)
+				id = down ? EventLeftButtonDown : EventLeftButtonUp;
+			else if (event.button.button == SDL_BUTTON_RIGHT)
+				id = down ? EventRightButtonDown : EventRightButtonUp;
+			else
+				return false;
+			x = event.button.x;
+			y = event.button.y;
+		}
+		else
+			return false;
+		device.transform(x, y);
+		translated = UxEvent(id, UxPoint(x, y));
+		return true;
+	}
+
+	int runControls(UxDisplayDeviceFB& device)
+	{
+		ControlsListener listener;
+		UxScreen screen(&device, &listener);
+		UxContextMenu menu(MENU_ID, &screen, &listener, UxPoint(60, 60), UxColor(128, 128, 255), false);
+		menu.addEntry("Alpha", 10);
+		menu.addEntry("Beta", 11);
+		listener.screen = &screen;
+		listener.menu = &menu;
+		screen.addControl(new UxCheckBox(BOX_ID, &screen, &listener, UxPoint(20, 40), false));
+		UxButton* button = new UxButton(BUTTON_ID, &screen, &listener, UxPoint(60, 40), UxSize(40, 14));
+		button->setText("Press");
+		screen.addControl(button);
+		screen.paint();
+		announce(device);
+
+		SDL_Event event;
+		while (SDL_WaitEvent(&event) && event.type != SDL_QUIT)
+		{
+			UxEvent translated;
+			if (!translate(event, device, translated))
+				continue;
+			const bool wasChosen = listener.chosen;
+			screen.raiseEvent(&translated);
+			if (listener.chosen && !wasChosen)
+			{
+				printf("DONE\n");
+				fflush(stdout);
+			}
+		}
+		return 0;
+	}
+
+	int run(const char* scenario, int scale, UxDisplayDevice::Orientations orientation)
+	{
+		SDL_Surface* surface = nullptr;
+		UxDisplayDeviceFB device(surface, WIDTH, HEIGHT, scale, -1, false, orientation, false);
+		device.setTitle("QuibbTracker smoke");
+		return strcmp(scenario, "controls") == 0 ? runControls(device) : runDisplay(device);
+	}
 }
 
 int main(int argc, char** argv)
 {
-	if (argc != 4 || strcmp(argv[1], "display") != 0)
+	if (argc != 4 || (strcmp(argv[1], "display") != 0 && strcmp(argv[1], "controls") != 0))
 	{
-		fprintf(stderr, "usage: %s display <scale> <orientation 0, 1 or 3>\n", argv[0]);
+		fprintf(stderr, "usage: %s display|controls <scale> <orientation 0, 1 or 3>\n", argv[0]);
 		return 1;
 	}
 	if (!initVideo())
@@ -136,7 +251,7 @@ int main(int argc, char** argv)
 		fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
 		return 1;
 	}
-	int result = runDisplay(atoi(argv[2]), (UxDisplayDevice::Orientations)atoi(argv[3]));
+	int result = run(argv[1], atoi(argv[2]), (UxDisplayDevice::Orientations)atoi(argv[3]));
 	SDL_Quit();
 	return result;
 }

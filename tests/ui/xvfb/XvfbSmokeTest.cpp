@@ -1,6 +1,7 @@
 // The toolkit in a real X11 window: the smoke program runs under xvfb-run
 // at 24 and 16 bits, plain, scaled and rotated; xdotool clicks and types,
-// xwd takes the screenshot and the pixels are probed.
+// xwd takes the screenshot and the pixels are probed; the toolkit's
+// controls take the clicks on a screen over the window.
 #include "ui/support/XwdReader.h"
 #include "ui/UxFont.h"
 #include "ui/base/UxPoint.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -47,9 +49,75 @@ namespace
 		return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + name.size() + 1);
 	}
 
+	struct SmokeRun
+	{
+		std::string name, screenshot, geometry, output;
+		std::string log;
+		RgbImage screen;
+		UxPoint window;
+	};
+
 	class XvfbSmokeTest : public ::testing::TestWithParam<ScreenSetup>
 	{
 	protected:
+		// Runs a scenario of the smoke program under its own X server: clicks
+		// at logical points in turn, types a character ('-' for none), then
+		// reads the program's output and the screenshot.
+		void runScenario(const std::string& scenario, char character, std::initializer_list<UxPoint> clicks,
+		                 SmokeRun& run) const
+		{
+			for (const char* tool : { "xvfb-run", "xdotool", "xwd" })
+			{
+				if (!haveTool(tool))
+					GTEST_SKIP() << tool << " is not installed";
+			}
+			const ScreenSetup& setup = GetParam();
+			run.name = "xvfb-" + scenario + "-" + std::to_string(setup.depth) + "-" + std::to_string(setup.scale) +
+			           "-" + std::to_string(setup.orientation);
+			const std::string base = ::testing::TempDir() + run.name;
+			run.screenshot = base + ".xwd";
+			run.geometry = base + ".geometry";
+			run.output = base + ".out";
+			std::ostringstream command;
+			// A server number of its own: right after another server on the
+			// same number goes away (here or in a parallel build), a
+			// connection can reach the dying one.
+			const int serverNumber = 1000 + getpid() % 20000;
+			command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
+			        << setup.depth << "\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
+			        << setup.scale << " " << setup.orientation << " " << character << " " << run.screenshot << " "
+			        << run.geometry;
+			for (const UxPoint& click : clicks)
+			{
+				const UxPoint at = physical(click.x, click.y);
+				command << " " << at.x << "," << at.y;
+			}
+			command << " >" << run.output << " 2>&1";
+			ASSERT_EQ(0, system(command.str().c_str())) << fileText(run.output);
+			run.log = fileText(run.output);
+			std::string error;
+			ASSERT_TRUE(readXWD(run.screenshot, run.screen, error)) << error;
+			const std::string windowGeometry = fileText(run.geometry);
+			run.window = UxPoint(geometryValue(windowGeometry, "X"), geometryValue(windowGeometry, "Y"));
+			ASSERT_GE(run.window.x, 0) << windowGeometry;
+		}
+
+		// On failure keeps the screen as a picture and tells what the program
+		// said; removes the run's files.
+		void finish(const SmokeRun& run)
+		{
+			if (HasFailure())
+			{
+				const std::string picture = run.name + "-actual.png";
+				writePNG(picture, run.screen);
+				ADD_FAILURE() << "the screen is in " << picture << "; the window: " << fileText(run.geometry)
+				              << "; the program said: " << run.log;
+			}
+			remove(run.screenshot.c_str());
+			remove(run.geometry.c_str());
+			remove(run.output.c_str());
+		}
+
 		// The middle of the scaled block of a logical pixel, in window
 		// coordinates, as the rotations place it.
 		UxPoint physical(int x, int y) const
@@ -98,36 +166,15 @@ namespace
 
 TEST_P(XvfbSmokeTest, PaintsClicksAndTypesInARealWindow)
 {
-	for (const char* tool : { "xvfb-run", "xdotool", "xwd" })
-	{
-		if (!haveTool(tool))
-			GTEST_SKIP() << tool << " is not installed";
-	}
-	const ScreenSetup& setup = GetParam();
-	const std::string base = ::testing::TempDir() + "xvfb-smoke-" + std::to_string(setup.depth) + "-" +
-	                         std::to_string(setup.scale) + "-" + std::to_string(setup.orientation);
-	const std::string screenshot = base + ".xwd", geometry = base + ".geometry", output = base + ".out";
-	const UxPoint click = physical(CLICK.x, CLICK.y);
-	std::ostringstream command;
-	// A server number of its own: right after another server on the same
-	// number goes away (here or in a parallel build), a connection can
-	// reach the dying one.
-	const int serverNumber = 1000 + getpid() % 20000;
-	command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x" << setup.depth << "\" " << QB_SMOKE_SCRIPT
-	        << " " << QB_SMOKE_PROGRAM << " " << setup.scale << " " << setup.orientation << " " << click.x << " "
-	        << click.y << " " << TYPED << " " << screenshot << " " << geometry << " >" << output << " 2>&1";
-	ASSERT_EQ(0, system(command.str().c_str())) << fileText(output);
-	const std::string log = fileText(output);
-	EXPECT_NE(std::string::npos, log.find("DONE 100 30 k")) << log;
-	EXPECT_NE(std::string::npos, log.find(setup.depth == 16 ? "READY 16 bpp" : "READY 32 bpp")) << log;
+	SmokeRun run;
+	runScenario("display", TYPED, { CLICK }, run);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+	EXPECT_NE(std::string::npos, run.log.find("DONE 100 30 k")) << run.log;
+	EXPECT_NE(std::string::npos, run.log.find(GetParam().depth == 16 ? "READY 16 bpp" : "READY 32 bpp")) << run.log;
 
-	RgbImage screen;
-	std::string error;
-	ASSERT_TRUE(readXWD(screenshot, screen, error)) << error;
-	const std::string windowGeometry = fileText(geometry);
-	const UxPoint window(geometryValue(windowGeometry, "X"), geometryValue(windowGeometry, "Y"));
-	ASSERT_GE(window.x, 0) << windowGeometry;
-
+	const RgbImage& screen = run.screen;
+	const UxPoint& window = run.window;
 	EXPECT_TRUE(shows(screen, window, 1, 1, UxColor(255, 0, 0)));
 	EXPECT_TRUE(shows(screen, window, WIDTH - 2, 1, UxColor(0, 255, 0)));
 	EXPECT_TRUE(shows(screen, window, 1, HEIGHT - 2, UxColor(0, 0, 255)));
@@ -139,17 +186,37 @@ TEST_P(XvfbSmokeTest, PaintsClicksAndTypesInARealWindow)
 	expectGlyph(screen, window, 'Q', 20, 20, UxColor(255, 255, 255));
 	expectGlyph(screen, window, 'B', 28, 20, UxColor(255, 255, 255));
 	expectGlyph(screen, window, TYPED, 80, 60, UxColor(255, 255, 0));
-	if (HasFailure())
-	{
-		const std::string picture = "xvfb-smoke-" + std::to_string(setup.depth) + "-" + std::to_string(setup.scale) +
-		                            "-" + std::to_string(setup.orientation) + "-actual.png";
-		writePNG(picture, screen);
-		ADD_FAILURE() << "the screen is in " << picture << "; the window: " << windowGeometry << "; the program said: "
-		              << log;
-	}
-	remove(screenshot.c_str());
-	remove(geometry.c_str());
-	remove(output.c_str());
+	finish(run);
+}
+
+// The toolkit's own controls on a screen over the window: clicks tick the
+// check box, press the button, whose action opens the menu, and choose its
+// second entry.
+TEST_P(XvfbSmokeTest, ControlsTakeClicksInARealWindow)
+{
+	const UxPoint box(20, 40), button(80, 47), beta(80, 60 + 4 + 8 + 2);
+	SmokeRun run;
+	runScenario("controls", '-', { UxPoint(box.x + 5, box.y + 5), button, beta }, run);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+	EXPECT_NE(std::string::npos, run.log.find("EVENT 28 FROM 2\n")) << run.log;
+	EXPECT_NE(std::string::npos, run.log.find("EVENT 28 FROM 3 ENTRY 11\n")) << run.log;
+	EXPECT_EQ(std::string::npos, run.log.find("ENTRY 10")) << run.log;
+
+	// The tick: glyph 255 in black, centred in the 10x10 box one pixel low
+	// (the box's left and top bevel lines kept); the face shows elsewhere.
+	const UxFont* font = UxFont::getFont(UxFont::FONT_SYSTEM);
+	int ink = 0;
+	for (int row = 0; row < 7; row++)
+		for (int column = 0; column < 8; column++)
+		{
+			const bool set = font->getGlyphBit(255, column, row);
+			ink += set;
+			const bool black = shows(run.screen, run.window, box.x + 1 + column, box.y + 2 + row, UxColor(0, 0, 0));
+			EXPECT_EQ(set, black) << "tick bit " << column << "," << row;
+		}
+	EXPECT_GT(ink, 4);
+	finish(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, XvfbSmokeTest,

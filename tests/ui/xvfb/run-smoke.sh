@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Inside an X server (xvfb-run): starts the smoke program, clicks at a
-# window position, types a character, waits until the program has drawn
-# both and takes a screenshot of the root window.
-#   run-smoke.sh <program> <scale> <orientation> <click x> <click y> <character> <out.xwd> <geometry file>
+# Inside an X server (xvfb-run): starts a scenario of the smoke program,
+# clicks at window positions in turn, types a character ("-" for none),
+# waits until the program says DONE and takes a screenshot of the root
+# window.
+#   run-smoke.sh <program> <scenario> <scale> <orientation> <character> <out.xwd> <geometry file> <x,y>...
 set -euo pipefail
-program=$1 scale=$2 orientation=$3 clickX=$4 clickY=$5 character=$6 screenshot=$7 geometry=$8
+program=$1 scenario=$2 scale=$3 orientation=$4 character=$5 screenshot=$6 geometry=$7
+shift 7
 log=$(mktemp)
-"$program" display "$scale" "$orientation" >"$log" 2>&1 &
+"$program" "$scenario" "$scale" "$orientation" >"$log" 2>&1 &
 pid=$!
 trap 'kill $pid 2>/dev/null || true; rm -f "$log"' EXIT
 
@@ -25,9 +27,11 @@ waitFor READY
 window=$(xdotool search --sync --name "QuibbTracker smoke" | head -n 1)
 xdotool getwindowgeometry --shell "$window" >"$geometry"
 . "$geometry"
-xdotool mousemove --sync $((X + clickX)) $((Y + clickY))
-xdotool click 1
-xdotool type --delay 50 "$character"
+for click in "$@"; do
+	xdotool mousemove --sync $((X + ${click%,*})) $((Y + ${click#*,}))
+	xdotool click 1
+done
+[ "$character" = - ] || xdotool type --delay 50 "$character"
 waitFor DONE
 sleep 0.3
 xwd -root -silent -out "$screenshot"

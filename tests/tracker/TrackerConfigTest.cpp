@@ -1,6 +1,7 @@
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/SettingsFormTesting.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/editing/EnvelopeContainer.h"
 #include "ui/base/UxTools.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,32 @@ TEST(TrackerConfig, TheProTrackerPanningAlternatesHardLeftAndRight)
 	ASSERT_TRUE(UxTools::decodeByteArray(pannings, 32, TrackerConfig::defaultProTrackerPanning));
 	for (int c = 0; c < 32; c++)
 		EXPECT_EQ((c % 4 == 1 || c % 4 == 2) ? 255 : 0, pannings[c]) << c;
+}
+
+TEST(TrackerConfig, TheEnvelopeTextsHoldTheirSixPointsAndEncodeBack)
+{
+	const struct
+	{
+		const UxString& text;
+		int type;
+		std::vector<std::pair<int, int>> points;
+	} cases[] = {
+		{ TrackerConfig::defaultPredefinedVolumeEnvelope, 7, { { 0, 192 }, { 4, 256 }, { 8, 176 }, { 14, 32 }, { 24, 88 }, { 32, 32 } } },
+		{ TrackerConfig::defaultPredefinedPanningEnvelope, 0, { { 0, 128 }, { 10, 160 }, { 30, 96 }, { 50, 128 }, { 60, 128 }, { 70, 128 } } },
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(60u, c.text.length());
+		TEnvelope envelope = EnvelopeContainer::decodeEnvelope(c.text);
+		ASSERT_EQ(6, envelope.pointCount);
+		EXPECT_EQ(2, envelope.sustainStart);
+		EXPECT_EQ(3, envelope.loopStart);
+		EXPECT_EQ(5, envelope.loopEnd);
+		EXPECT_EQ(c.type, envelope.type);
+		std::vector<std::pair<int, int>> points;
+		for (int i = 0; i < envelope.pointCount; i++)
+			points.emplace_back(envelope.points[i].x, envelope.points[i].y);
+		EXPECT_EQ(c.points, points);
+		EXPECT_STREQ(c.text, EnvelopeContainer::encodeEnvelope(envelope));
+	}
 }

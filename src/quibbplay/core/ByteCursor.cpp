@@ -9,7 +9,9 @@ void ByteCursor::read(qb_ubyte* destination, size_t count)
 	// A cursor over no bytes may have no buffer at all.
 	if (copied > 0)
 		std::memcpy(destination, data + position, copied);
-	std::memset(destination + copied, 0, count - copied);
+	// An empty destination may have no buffer at all either.
+	if (count > copied)
+		std::memset(destination + copied, 0, count - copied);
 	skip(count);
 }
 

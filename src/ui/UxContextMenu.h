@@ -21,6 +21,10 @@ public:
 
 	UxContextMenu(ux_int32 id, UxScreen* screen, EventListenerInterface* listener, const UxPoint& location,
 	              const UxColor& selectionColor, bool withHideMenu, UxFont* font = nullptr);
+	// The menu keeps a reference to its selection colour, so a temporary
+	// colour would dangle.
+	UxContextMenu(ux_int32 id, UxScreen* screen, EventListenerInterface* listener, const UxPoint& location,
+	              const UxColor&& selectionColor, bool withHideMenu, UxFont* font = nullptr) = delete;
 	~UxContextMenu() override;
 
 	int dispatchEvent(UxEvent* event) override;

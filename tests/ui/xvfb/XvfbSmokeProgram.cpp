@@ -30,6 +30,8 @@ namespace
 	const int WIDTH = 160;
 	const int HEIGHT = 120;
 	const UxColor YELLOW(255, 255, 0);
+	// The menu keeps a reference to its selection colour: it must outlive the menu.
+	const UxColor MENU_SELECTION(128, 128, 255);
 
 	void drawScreen(UxDisplayDeviceFB& device)
 	{
@@ -201,7 +203,7 @@ namespace
 	{
 		ControlsListener listener;
 		UxScreen screen(&device, &listener);
-		UxContextMenu menu(MENU_ID, &screen, &listener, UxPoint(60, 60), UxColor(128, 128, 255), false);
+		UxContextMenu menu(MENU_ID, &screen, &listener, UxPoint(60, 60), MENU_SELECTION, false);
 		menu.addEntry("Alpha", 10);
 		menu.addEntry("Beta", 11);
 		listener.screen = &screen;

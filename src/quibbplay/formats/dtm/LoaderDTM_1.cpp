@@ -19,7 +19,6 @@ namespace
 	const qb_ubyte SIXTEEN_BITS = 16;
 	const qb_uint32 EFFECT_COLUMNS = 2;
 	const qb_ubyte KEY_OFF = 128;
-	const qb_uint32 TRACK_FIELDS = 6;
 
 	const qb_ubyte EFFECT_TREMOLO = 8;
 	const qb_ubyte EFFECT_OFFSET = 10;

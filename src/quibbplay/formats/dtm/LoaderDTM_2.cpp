@@ -20,7 +20,6 @@ namespace
 	const qb_uint32 DEFAULT_SPEED = 6;
 	const qb_uint32 DEFAULT_TEMPO = 125;
 
-	const qb_uint32 INSTRUMENT_SIZE = 50;
 	const qb_uint32 NAME_SIZE = 22;
 	const qb_ubyte SIXTEEN_BITS = 16;
 	const qb_sint64 SHORTEST_LOOP = 2;

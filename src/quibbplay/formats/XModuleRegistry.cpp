@@ -68,7 +68,10 @@ bool XModule::validate()
 	if (header.patternCount == 0)
 	{
 		header.patternCount = 1;
+		// A reader may have filled pattern 0 without counting it: its cells
+		// are freed before the record is cleared.
 		TXMPattern& pattern = patterns[0];
+		pattern.freeData();
 		std::memset(static_cast<void*>(&pattern), 0, sizeof(pattern));
 		if (!pattern.allocate(64, (qb_ubyte)std::min<qb_uint32>(header.channelCount, 255), 2))
 			return false;

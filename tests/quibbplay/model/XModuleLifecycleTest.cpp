@@ -89,3 +89,18 @@ TEST(XModuleLifecycle, MessageGrowsForLongLines)
 	EXPECT_EQ(std::strlen(module.message), 1201u);
 	EXPECT_GE(module.messageSize, 1202u);
 }
+
+TEST(XModuleLifecycle, ValidationFreesAnUncountedPatternItReplaces)
+{
+	// A reader that filled pattern 0 but counted no patterns: validation
+	// gives the song one empty pattern, and the cells it replaces are freed
+	// (the leak checker of the sanitizer build catches them otherwise).
+	XModule module;
+	module.header.channelCount = 4;
+	ASSERT_TRUE(module.patterns[0].allocate(64, 4, 1));
+	module.header.patternCount = 0;
+	ASSERT_TRUE(module.validate());
+	EXPECT_EQ(module.header.patternCount, 1);
+	EXPECT_EQ(module.patterns[0].rows, 64);
+	EXPECT_EQ(module.patterns[0].effectColumns, 2);
+}

@@ -25,18 +25,17 @@ TEST(UnpackPeer, AncientDecrunchesToOurBytes)
 	if (!toolAvailable("ancient"))
 		GTEST_SKIP() << "ancient is not installed";
 	TempDirectory dir;
-	// The module's matches all have offset 0 (runs); ancient refuses our
-	// cruncher's matches with other offsets, so only this path is compared.
 	int index = 0;
 	for (const PP20Efficiency& efficiency : PP20_PRESETS)
-	{
-		SCOPED_TRACE(index);
-		const std::string name = "file" + std::to_string(index++) + ".pp";
-		const std::string path = writeFileIn(dir, name, pp20Crunch(tuneModule(), efficiency));
-		ASSERT_TRUE(runIn(dir, "ancient decompress " + name + " peer.bin"));
-		EXPECT_EQ(readFileBytes(dir.file("peer.bin")), ourDecrunch(dir, path));
-		EXPECT_EQ(ourDecrunch(dir, path), tuneModule());
-	}
+		for (const std::vector<uint8_t>& data : {tuneModule(), pp20SeededData(20000, 5)})
+		{
+			SCOPED_TRACE(index);
+			const std::string name = "file" + std::to_string(index++) + ".pp";
+			const std::string path = writeFileIn(dir, name, pp20Crunch(data, efficiency));
+			ASSERT_TRUE(runIn(dir, "ancient decompress " + name + " peer.bin"));
+			EXPECT_EQ(readFileBytes(dir.file("peer.bin")), data);
+			EXPECT_EQ(ourDecrunch(dir, path), data);
+		}
 }
 
 TEST(UnpackPeer, PlayersLoadTheCrunchedModule)

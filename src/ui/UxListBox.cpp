@@ -427,13 +427,14 @@ void UxListBox::showScrollbar(UxScrollbar* bar, bool& shown, bool show)
 
 void UxListBox::adjustScrollbars()
 {
+	// A list made unscrollable later hides the bars it showed.
+	showScrollbar(vScroll, vScrollShown, scrollable && !autoHideVScroll);
+	showScrollbar(hScroll, hScrollShown, scrollable && !autoHideHScroll);
 	if (!scrollable)
 	{
 		calcVisible();
 		return;
 	}
-	showScrollbar(vScroll, vScrollShown, !autoHideVScroll);
-	showScrollbar(hScroll, hScrollShown, !autoHideHScroll);
 	calcVisible();
 	ux_int32 count = items.size();
 	if (count == 0)

@@ -11,6 +11,10 @@ namespace
 {
 UxScreen* routedScreen = nullptr;
 const UxDisplayDevice* routedDevice = nullptr;
+// The last left press that did not end a double click.
+bool pressed = false;
+UxPoint lastPress;
+Uint32 lastPressTicks = 0;
 
 void raiseLocked(UxEvent event)
 {
@@ -74,6 +78,7 @@ void SDLEventRouter::install(UxScreen* screen, const UxDisplayDevice* device)
 {
 	routedScreen = screen;
 	routedDevice = device;
+	pressed = false;
 	uxPlatformHooks.processSDLEvents = processSDLEvents;
 	uxPlatformHooks.processSDLUserEvents = processSDLUserEvents;
 }
@@ -102,7 +107,10 @@ std::vector<UxEvent> SDLEventRouter::translate(const SDL_Event& event, const UxD
 			id = down ? EventRightButtonDown : EventRightButtonUp;
 		else
 			return {};
-		return { pointerEvent(id, event.button.x, event.button.y, device) };
+		const UxEvent translated = pointerEvent(id, event.button.x, event.button.y, device);
+		if (id == EventLeftButtonDown && isDoubleClick(translated.getPoint()))
+			return { translated, UxEvent(EventLeftDoubleClick, translated.getPoint()) };
+		return { translated };
 	}
 	case SDL_KEYDOWN:
 	{
@@ -118,6 +126,16 @@ std::vector<UxEvent> SDLEventRouter::translate(const SDL_Event& event, const UxD
 	default:
 		return {};
 	}
+}
+
+bool SDLEventRouter::isDoubleClick(const UxPoint& point)
+{
+	const Uint32 now = SDL_GetTicks();
+	const bool twice = pressed && point == lastPress && now - lastPressTicks < DOUBLE_CLICK_TICKS;
+	pressed = !twice;
+	lastPress = point;
+	lastPressTicks = now;
+	return twice;
 }
 
 void SDLEventRouter::processSDLEvents(const SDL_Event& event)
@@ -136,6 +154,12 @@ void SDLEventRouter::pushClick(const UxPoint& point)
 {
 	pushButton(SDL_MOUSEBUTTONDOWN, point);
 	pushButton(SDL_MOUSEBUTTONUP, point);
+}
+
+void SDLEventRouter::pushDoubleClick(const UxPoint& point)
+{
+	pushClick(point);
+	pushClick(point);
 }
 
 void SDLEventRouter::pushMotion(const UxPoint& point)

@@ -9,16 +9,13 @@
 #include "ui/sdl/SDL_ModalLoop.h"
 #include "ui/sdl/UxMessageBox.h"
 #include "ui/sdl/UxQuitSaveAlert.h"
+#include "ui/support/ModalLoopFixture.h"
 #include "ui/support/SDLEventRouter.h"
-#include "ui/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -27,14 +24,6 @@ namespace
 	// three-button box, the two-button box's No, the Okay box's Okay.
 	const UxPoint YES(90, 136), NO(160, 136), CANCEL(230, 136);
 	const UxPoint NO_OF_TWO(195, 136), OKAY(160, 136);
-
-	// A loop that nothing answers would wait for ever: the run ends with a
-	// failure instead.
-	Uint32 abandonStuckLoop(Uint32, void*)
-	{
-		fprintf(stderr, "the modal loop was never answered\n");
-		_exit(1);
-	}
 
 	// The application's listener: notes what reaches it, and at a timer
 	// tick whether the display is on and the question is painted.
@@ -64,27 +53,15 @@ namespace
 		ScreenFixture& stage;
 	};
 
-	class ModalLoopTest : public ::testing::Test
+	class ModalLoopTest : public ModalLoopFixture
 	{
 	protected:
-		ScreenFixture stage;
 		ApplicationListener application{ stage };
-		SDL_TimerID watchdog = nullptr;
 
 		void SetUp() override
 		{
-			setenv("SDL_VIDEODRIVER", "dummy", 0);
-			ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER)) << SDL_GetError();
-			watchdog = SDL_AddTimer(20000, abandonStuckLoop, nullptr);
+			ModalLoopFixture::SetUp();
 			stage.screen.setEventListener(&application);
-			SDLEventRouter::install(&stage.screen);
-		}
-
-		void TearDown() override
-		{
-			SDLEventRouter::uninstall();
-			SDL_RemoveTimer(watchdog);
-			SDL_Quit();
 		}
 
 		// Everything as before the run: no modal layer, the application's

@@ -4,6 +4,7 @@
 #include "ui/UxButton.h"
 #include "ui/UxDialogBase.h"
 #include "ui/UxFont.h"
+#include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/UxUIConfig.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,20 +105,25 @@ namespace
 		}
 	};
 
-	// A dialog with a keypad: the keys for '5' and '.' and the fake list.
+	// A dialog with a keypad: the keys for '5' and '.' and a list (the fake
+	// unless another is made) 20 pixels into the frame.
 	class KeypadDialog : public UxDialogBase
 	{
 	public:
-		FakeListBox* list;
+		FakeListBox* list = nullptr;
 
-		KeypadDialog(UxScreen* screen) : UxDialogBase(screen, nullptr, 7, "Keys", "Type")
+		explicit KeypadDialog(UxScreen* screen, std::function<UxControl*(const UxPoint&)> makeList = nullptr) :
+			UxDialogBase(screen, nullptr, 7, "Keys", "Type")
 		{
 			UxMessageBoxContainer* frame = getMessageBoxContainer();
 			const UxPoint at = frame->getLocation();
-			list = new FakeListBox(screen, UxPoint(at.x + 20, at.y + 20));
-			frame->addControl(list);
-			addKey(1004, "5", UxPoint(at.x + 80, at.y + 20));
-			addKey(1012, ".", UxPoint(at.x + 100, at.y + 20));
+			const UxPoint listAt(at.x + 20, at.y + 20);
+			if (makeList)
+				frame->addControl(makeList(listAt));
+			else
+				frame->addControl(list = new FakeListBox(screen, listAt));
+			addKey(1004, "5", UxPoint(at.x + 200, at.y + 40));
+			addKey(1012, ".", UxPoint(at.x + 220, at.y + 40));
 		}
 
 	private:
@@ -304,6 +311,34 @@ TEST_F(DialogTest, KeypadPointGoesDownAsThePeriodKeyNotAsDelete)
 	EXPECT_EQ(190, dialog.list->keys[0].virtualKey);
 	EXPECT_EQ('.', dialog.list->keys[1].virtualKey);
 	EXPECT_EQ(190, dialog.list->keys[2].virtualKey);
+}
+
+// A real list being edited mid-text: the held '5' types three times, the
+// '.' goes in where the cursor is and deletes nothing.
+TEST_F(DialogTest, KeypadTypesIntoAListBeingEdited)
+{
+	UxListBox* list = nullptr;
+	KeypadDialog dialog(&stage.screen, [&](const UxPoint& at) {
+		list = new UxListBox(900, &stage.screen, nullptr, at, UxSize(100, 12), true, true, false, false);
+		list->addItem("1234");
+		list->setSingleClickEdit(true);
+		return list;
+	});
+	list->setListener(&dialog);
+	dialog.show(true);
+	// A press on the third character starts editing there.
+	const UxPoint atThird(list->getLocation().x + 2 + 2 * 8 + 3, list->getLocation().y + 5);
+	stage.raise(leftClick(atThird));
+	ASSERT_TRUE(list->isEditing());
+	ASSERT_EQ(2, list->getCursor());
+
+	stage.raise(leftClick(centreOf(dialog.getMessageBoxContainer()->getControlByID(1012))));
+	EXPECT_STREQ("12.34", *list->getItem(0));
+	const UxPoint five = centreOf(dialog.getMessageBoxContainer()->getControlByID(1004));
+	stage.raise({ UxEvent(EventLeftButtonDown, five), UxEvent(EventLeftButtonRepeat, five),
+	              UxEvent(EventLeftButtonRepeat, five), UxEvent(EventLeftButtonUp, five) });
+	EXPECT_STREQ("12.55534", *list->getItem(0));
+	EXPECT_EQ(6, list->getCursor());
 }
 
 TEST_F(DialogTest, TheKeyThatOpenedTheDialogIsSwallowedUntilReleased)

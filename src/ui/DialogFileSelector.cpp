@@ -19,7 +19,6 @@ namespace
 {
 constexpr ux_int32 WIDTH = 310;
 constexpr ux_int32 HEIGHT = 230;
-constexpr ux_int32 OVERWRITE_PROMPT_ID = 0x12345678;
 // The caption line sits this much higher than in a message box.
 constexpr ux_int32 CAPTION_LIFT = 4;
 // Below the caption line: the navigation row, the sort and filter texts,
@@ -74,7 +73,7 @@ DialogFileSelector::DialogFileSelector(UxScreen* screen, DialogResponder* respon
 {
 	initDialog(screen, responder, id, caption, WIDTH, HEIGHT, BUTTON_Y_OFFSET, "Ok", "Cancel");
 	buildControls();
-	overwritePrompt = new UxDialogBase(screen, &overwritePromptResponder, OVERWRITE_PROMPT_ID,
+	overwritePrompt = new UxDialogBase(screen, &overwritePromptResponder, SYSTEM_DIALOG_ID,
 	                                   "Overwrite existing file?", MessageBox_YESNO);
 }
 

@@ -44,6 +44,9 @@ public:
 	static constexpr ux_int32 KEYPAD_LAST_CHARACTER = 1012;
 	static constexpr ux_int32 KEYPAD_LAST = 1016;
 
+	// The id of the dialogs the toolkit itself builds and runs.
+	static constexpr ux_int32 SYSTEM_DIALOG_ID = 0x12345678;
+
 	static constexpr ux_int32 MESSAGEBOX_WIDTH = 290;
 	static constexpr ux_int32 MESSAGEBOX_HEIGHT = 74;
 	static constexpr ux_int32 BUTTON_Y_OFFSET = 26;

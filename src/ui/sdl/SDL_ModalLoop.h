@@ -15,7 +15,4 @@ class UxScreen;
 // responder is the loop's own for the run and the caller's again after.
 ux_int32 SDL_runModalLoop(UxScreen* screen, UxDialogBase* dialog);
 
-// The id of the dialogs the system boxes build.
-constexpr ux_int32 SYSTEM_DIALOG_ID = 0x12345678;
-
 #endif

@@ -12,6 +12,6 @@ UxMessageBox::UxMessageBox(UxScreen* screen, const UxString& caption, const UxSt
 
 ux_int32 UxMessageBox::runModal()
 {
-	UxDialogBase dialog(screen, nullptr, SYSTEM_DIALOG_ID, caption, message);
+	UxDialogBase dialog(screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, caption, message);
 	return SDL_runModalLoop(screen, &dialog);
 }

@@ -38,6 +38,6 @@ ux_int32 UxOpenPanel::runSelector(DialogFileSelector& selector)
 
 ux_int32 UxOpenPanel::runModal()
 {
-	DialogFileSelector selector(screen, nullptr, SYSTEM_DIALOG_ID, caption, false, false, false);
+	DialogFileSelector selector(screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, caption, false, false, false);
 	return runSelector(selector);
 }

@@ -5,6 +5,7 @@
 
 ux_int32 UxQuitSaveAlert::runModal()
 {
-	UxDialogBase dialog(screen, nullptr, SYSTEM_DIALOG_ID, "Save current changes?", UxDialogBase::MessageBox_YESNOCANCEL);
+	UxDialogBase dialog(screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, "Save current changes?",
+	                    UxDialogBase::MessageBox_YESNOCANCEL);
 	return SDL_runModalLoop(screen, &dialog);
 }

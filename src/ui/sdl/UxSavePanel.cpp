@@ -11,7 +11,7 @@ UxSavePanel::UxSavePanel(UxScreen* screen, const UxString& caption, const UxStri
 
 ux_int32 UxSavePanel::runModal()
 {
-	DialogFileSelector selector(screen, nullptr, SYSTEM_DIALOG_ID, caption, true, true, false);
+	DialogFileSelector selector(screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, caption, true, true, false);
 	// The name goes in before the types, as the panel opens with it.
 	selector.setCurrentEditFileName(defaultFileName);
 	return runSelector(selector);

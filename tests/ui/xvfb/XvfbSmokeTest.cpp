@@ -91,7 +91,8 @@ namespace
 			// same number goes away (here or in a parallel build), a
 			// connection can reach the dying one.
 			const int serverNumber = 1000 + getpid() % 20000;
-			command << "SMOKE_SHOT=" << (shotBeforeClicks ? "before" : "after") << " SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
+			command << "SMOKE_SHOT=" << (shotBeforeClicks ? "before" : "after")
+			        << " SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
 			        << setup.depth << "\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
 			        << setup.scale << " " << setup.orientation << " " << character << " " << run.screenshot << " "
 			        << run.geometry;

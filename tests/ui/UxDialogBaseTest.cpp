@@ -175,6 +175,19 @@ TEST_F(DialogTest, StandardButtonsRunTheirActionsAndCloseOnZero)
 	}
 }
 
+TEST_F(DialogTest, HoldingAStandardButtonRepeatsNothing)
+{
+	UxDialogBase dialog(&stage.screen, &responder, 1, "Question?", UxDialogBase::MessageBox_YESNO);
+	dialog.show(true);
+	const UxPoint yes = centreOf(dialog.getMessageBoxContainer()->getControlByID(31000));
+	stage.raise({ UxEvent(EventLeftButtonDown, yes), UxEvent(EventLeftButtonRepeat, yes),
+	              UxEvent(EventLeftButtonRepeat, yes) });
+	EXPECT_TRUE(responder.actions.empty());
+	EXPECT_TRUE(isOpen(dialog));
+	stage.raise(UxEvent(EventLeftButtonUp, yes));
+	EXPECT_EQ(std::vector<std::string>{ "Okay" }, responder.actions);
+}
+
 TEST_F(DialogTest, WithoutResponderEveryButtonCloses)
 {
 	for (ux_int32 button : { 31000, 31001, 31002 })

@@ -9,6 +9,7 @@
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
+#include "support/IMFBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/MDLBuilder.h"
@@ -801,6 +802,73 @@ namespace
 		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
 	}
 
+	// Five channels (one muted) before off ones; an instrument of an 8-bit
+	// looping and a 16-bit sample with a volume envelope, one of a plain
+	// sample; rows with notes, key offs and both effect columns.
+	ReaderFixture imfFixture()
+	{
+		IMFBuilder imf;
+		imf.title = "fixture imf";
+		imf.channelStatus = {0, 1, 0, 0, 0, 2, 2};
+		imf.orders = {0, 1, 0};
+		const uint8_t effects[] = {0x01, 0x03, 0x05, 0x0C, 0x0D, 0x12, 0x13, 0x1E};
+		for (int p = 0; p < 2; p++)
+		{
+			IMFPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				IMFEventSpec event{row, (uint8_t)((row / 2 + p) % 5)};
+				event.note = row % 11 == 5 ? 0xA0 : IMFBuilder::note(2 + (row + p) % 5, (row * 5 + p) % 12);
+				event.instrument = (uint8_t)(1 + (row / 2) % 2);
+				if (row % 3)
+				{
+					event.effect1 = effects[(row / 3 + p) % 8];
+					event.operand1 = (uint8_t)(row % 48);
+				}
+				if (row % 4 == 1)
+				{
+					event.effect2 = 0x0C;
+					event.operand2 = (uint8_t)(row % 64);
+				}
+				pattern.events.push_back(event);
+			}
+			imf.patterns.push_back(pattern);
+		}
+		IMFInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(120, 0);
+		for (size_t n = 60; n < 120; n++)
+			first.map[n] = 1;
+		first.fadeout = 200;
+		first.volume.flags = 1 | 2;
+		first.volume.pointCount = 3;
+		first.volume.sustain = 1;
+		first.volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		IMFSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.flags = 1;
+		IMFSampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.flags = 4 | 8;
+		wide.panning = 200;
+		wide.rate = 22050;
+		first.samples = {looped, wide};
+		IMFInstrumentSpec second;
+		second.name = "plain";
+		IMFSampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.data.assign(40, 0x30);
+		second.samples = {plain};
+		imf.instruments = {first, second};
+		return {"IMF", "IMF", imf.build(), imf.sizeFields()};
+	}
+
 	ReaderFixture cbaFixture()
 	{
 		CBABuilder cba;
@@ -1064,6 +1132,7 @@ std::vector<ReaderFixture> readerFixtures()
 		dtm2Fixture(false),
 		farFixture(),
 		gdmFixture(),
+		imfFixture(),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

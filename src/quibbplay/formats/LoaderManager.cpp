@@ -10,6 +10,7 @@
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gdm/LoaderGDM.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
+#include "quibbplay/formats/imf/LoaderIMF.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
@@ -42,6 +43,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderGDM(), ModuleType_GDM);
+	registerLoader(new LoaderIMF(), ModuleType_IMF);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);

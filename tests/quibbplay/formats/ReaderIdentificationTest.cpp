@@ -90,6 +90,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
 		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
+		{"IM10 at 60 over an IT header", withBytes(withBytes({}, 0, "IMPM"), 60, "IM10"), "IMF"},
+		{"IM10 at 0", withBytes({}, 0, "IM10"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

@@ -154,8 +154,7 @@ namespace
 		qb_ubyte map[NOTE_MAP_SIZE];
 		file.readRecord(map, NOTE_MAP_SIZE);
 		instrument.sampleCount = (qb_uword)count;
-		for (qb_uint32 n = 0; n < NOTE_MAP_SIZE; n++)
-			instrument.sampleMap[n] = map[n] < count ? (qb_sword)(first + map[n]) : (qb_sword)-1;
+		LoaderToolkit::mapInstrumentSamples(instrument, map, NOTE_MAP_SIZE, first, count);
 
 		// An envelope counts for this instrument only when it appended one.
 		qb_uword numbers[AmsEnvelopeCount] = {0, 0, 0};

@@ -17,6 +17,7 @@
 #include "support/MXMBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
+#include "support/PLMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
@@ -869,6 +870,53 @@ namespace
 		return {"IMF", "IMF", imf.build(), imf.sizeFields()};
 	}
 
+	// Placements of three patterns of different sizes, two of them
+	// overlapping; an 8-bit looping, a 16-bit and a plain sample.
+	ReaderFixture plmFixture()
+	{
+		PLMBuilder plm;
+		plm.title = "fixture plm";
+		plm.channels = 5;
+		plm.pannings = {0, 15, 8, 4, 12};
+		const uint8_t effects[] = {1, 2, 3, 4, 6, 9, 10, 13, 16, 17, 22};
+		const uint8_t shapes[3][2] = {{48, 4}, {20, 3}, {64, 5}};
+		for (int p = 0; p < 3; p++)
+		{
+			PLMPatternSpec pattern;
+			pattern.rows = shapes[p][0];
+			pattern.channels = shapes[p][1];
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				const uint8_t volume = row % 3 ? (uint8_t)255 : (uint8_t)(row % 65);
+				const uint8_t effect = row % 4 ? effects[(row / 4 + p) % 11] : 0;
+				pattern.set(row, (row / 2 + p) % pattern.channels, {(uint8_t)((1 + (row + p) % 6) << 4 | (row * 5) % 12),
+					(uint8_t)(1 + (row / 2) % 3), volume, effect, (uint8_t)(effect ? row % 32 : 0)});
+			}
+			plm.patterns.push_back(pattern);
+		}
+		plm.placements = {{0, 0, 0}, {48, 1, 1}, {64, 0, 2}, {60, 2, 1}};
+		PLMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8(128, 4);
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.panning = 3;
+		PLMSampleSpec wide;
+		wide.name = "wide";
+		wide.fileName = "WIDE.SMP";
+		wide.flags = 1;
+		wide.rate = 16726;
+		wide.data = ramp16();
+		PLMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.volume = 40;
+		plain.data.assign(40, 0xA0);
+		plm.samples = {looped, wide, plain};
+		return {"PLM", "PLM", plm.build(), plm.sizeFields()};
+	}
+
 	ReaderFixture cbaFixture()
 	{
 		CBABuilder cba;
@@ -1133,6 +1181,7 @@ std::vector<ReaderFixture> readerFixtures()
 		farFixture(),
 		gdmFixture(),
 		imfFixture(),
+		plmFixture(),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

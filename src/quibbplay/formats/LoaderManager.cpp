@@ -17,6 +17,7 @@
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
+#include "quibbplay/formats/plm/LoaderPLM.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/sfx/LoaderSFX.h"
@@ -49,6 +50,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
+	registerLoader(new LoaderPLM(), ModuleType_PLM);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);

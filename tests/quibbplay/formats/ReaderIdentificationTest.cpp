@@ -92,6 +92,8 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"MOD whose header passes the 669 test", mod669, "669"},
 		{"IM10 at 60 over an IT header", withBytes(withBytes({}, 0, "IMPM"), 60, "IM10"), "IMF"},
 		{"IM10 at 0", withBytes({}, 0, "IM10"), nullptr},
+		{"PLM with its 0x1A", withBytes({}, 0, "PLM\x1A"), "PLM"},
+		{"PLM without its 0x1A", withBytes({}, 0, "PLM\x1B"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

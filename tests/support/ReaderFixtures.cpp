@@ -23,6 +23,7 @@
 #include "support/SFXBuilder.h"
 #include "support/STMBuilder.h"
 #include "support/ULTBuilder.h"
+#include "support/UNIBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -917,6 +918,72 @@ namespace
 		return {"PLM", "PLM", plm.build(), plm.sizeFields()};
 	}
 
+	// Tracks of notes, instruments, volumes and effects, a repeated entry
+	// among them; an instrument of two samples with a volume envelope and
+	// one of one sample. Version 4 keeps sample flags whose bits both
+	// versions read alike (unsigned, no loop).
+	ReaderFixture uniFixture(char version)
+	{
+		UNIBuilder uni;
+		uni.version = version;
+		uni.title = std::string("fixture uni ") + version;
+		uni.channels = 5;
+		uni.orders = {0, 1, 0};
+		uni.flags = 0x02;
+		const uint8_t opcodes[] = {4, 5, 7, 13, 17, 16, 19, 20, 22, 26};
+		for (int t = 0; t < 6; t++)
+		{
+			std::vector<UNIRow> rows(64);
+			for (int row = t % 3; row < 64; row += 3)
+			{
+				rows[row] = {{1, (uint8_t)((row * 7 + t * 5) % 90)}, {2, (uint8_t)((row / 3 + t) % 3)}};
+				if (row % 4 == 1)
+					rows[row].push_back({15, (uint8_t)(row % 65)});
+				if (row % 2)
+					rows[row].push_back({opcodes[(row / 2 + t) % 10], (uint8_t)(row % 48)});
+			}
+			for (int row = 56; row < 61; row++)
+				rows[row] = {{1, 59}, {2, 0}};
+			uni.tracks.push_back(UNIBuilder::packTrack(rows));
+		}
+		uni.rowCounts = {64, 32};
+		uni.trackNumbers = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
+		const bool v5 = version == '5';
+		UNIInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(96, 0);
+		for (size_t n = 48; n < 96; n++)
+			first.map[n] = 1;
+		first.volume = {1 | 2, 3, 1, 0, 0, {{0, 64}, {10, 32}, {30, 0}}};
+		first.fadeout = 256;
+		UNISampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8(v5 ? 0 : 128);
+		looped.length = (uint32_t)looped.data.size();
+		looped.flags = v5 ? 0x12 : 0x00;
+		looped.loopStart = v5 ? 24 : 0;
+		looped.loopEnd = v5 ? 72 : 0;
+		UNISampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.length = 64;
+		wide.rate = 8651;
+		wide.flags = v5 ? 0x03 : 0x01;
+		first.samples = {looped, wide};
+		UNIInstrumentSpec second;
+		second.name = "plain";
+		UNISampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x30);
+		plain.length = 40;
+		plain.flags = v5 ? 0x02 : 0x00;
+		second.samples = {plain};
+		uni.instruments = {first, second};
+		return {std::string("UNI version ") + version, "UNI", uni.build(), uni.sizeFields()};
+	}
+
 	ReaderFixture cbaFixture()
 	{
 		CBABuilder cba;
@@ -1182,6 +1249,8 @@ std::vector<ReaderFixture> readerFixtures()
 		gdmFixture(),
 		imfFixture(),
 		plmFixture(),
+		uniFixture('4'),
+		uniFixture('5'),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

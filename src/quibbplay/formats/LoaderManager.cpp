@@ -23,6 +23,7 @@
 #include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/ult/LoaderULT.h"
+#include "quibbplay/formats/uni/LoaderUNI.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -55,6 +56,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderSFX(), ModuleType_SFX);
+	registerLoader(new LoaderUNI(), ModuleType_UNI);
 	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderGMC(), ModuleType_GMC);

@@ -94,6 +94,9 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"IM10 at 0", withBytes({}, 0, "IM10"), nullptr},
 		{"PLM with its 0x1A", withBytes({}, 0, "PLM\x1A"), "PLM"},
 		{"PLM without its 0x1A", withBytes({}, 0, "PLM\x1B"), nullptr},
+		{"UNI version 4", withBytes({}, 0, "UN04"), "UNI"},
+		{"UNI version 5", withBytes({}, 0, "UN05"), "UNI"},
+		{"UNI version 6", withBytes({}, 0, "UN06"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

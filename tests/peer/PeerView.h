@@ -33,7 +33,10 @@ enum class PeerFormat
 	MDL,
 	AMS,
 	GDM,
-	DTM2
+	DTM2,
+	IMF,
+	PLM,
+	UNI
 };
 
 struct PeerView

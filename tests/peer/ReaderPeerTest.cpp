@@ -64,16 +64,18 @@ namespace
 		}
 	}
 
-	// Our 669 songs carry each pattern's tempo on a channel of their own
-	// in front of the file's tracks; the peers keep the tempo elsewhere.
-	void dropFirstChannel(PeerView& song)
+	// Leaves one channel out of every pattern: our 669 songs carry each
+	// pattern's tempo on a channel of their own in front of the file's
+	// tracks (the peers keep the tempo elsewhere); libopenmpt gives PLM
+	// songs a last channel of its own for their jumps.
+	void dropChannel(PeerView& song, int channel)
 	{
 		for (PeerView::Pattern& pattern : song.patterns)
 		{
 			std::vector<PeerView::Cell> kept;
 			for (size_t i = 0; i < pattern.cells.size(); i++)
 			{
-				if (i % song.channels != 0)
+				if ((int)(i % song.channels) != channel)
 					kept.push_back(pattern.cells[i]);
 			}
 			pattern.cells = kept;
@@ -441,8 +443,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks them.
-		if (std::strcmp(fixture.format, "MXM") == 0)
+		// No peer library reads MXM files; the XM-export peer test checks
+		// them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "UNI") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
@@ -451,7 +454,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		// most); the peers keep every header. Compared are the samples with data.
 		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 		if (std::strcmp(fixture.format, "669") == 0)
-			dropFirstChannel(ours);
+			dropChannel(ours, 0);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -464,12 +467,16 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS
+			// or PLM files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams)) || (!peer.isLibxmp && gmc));
+			const bool plm = std::strcmp(fixture.format, "PLM") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
+			if (plm && theirs.channels == ours.channels + 1)
+				dropChannel(theirs, theirs.channels - 1);
 			if (manyHeaders)
 				keepSamplesWithData(theirs);
 			if (fixture.junkTexts)
@@ -513,8 +520,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// scale them otherwise. ULT cells hold two effect columns and no
 			// volume column, and effects are compared for XM only.
 			// "2.04" volumes 1..63 scale by 269544 / 65536, the peers by 4.
+			// IMF cells hold two effect columns, which the peers move into
+			// a volume column each its own way.
 			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0 ||
-				std::strcmp(fixture.format, "DTM_2") == 0;
+				std::strcmp(fixture.format, "DTM_2") == 0 || std::strcmp(fixture.format, "IMF") == 0;
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};

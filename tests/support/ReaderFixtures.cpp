@@ -813,7 +813,7 @@ namespace
 		imf.title = "fixture imf";
 		imf.channelStatus = {0, 1, 0, 0, 0, 2, 2};
 		imf.orders = {0, 1, 0};
-		const uint8_t effects[] = {0x01, 0x03, 0x05, 0x0C, 0x0D, 0x12, 0x13, 0x1E};
+		const uint8_t effects[] = {0x01, 0x03, 0x05, 0x0C, 0x0D, 0x12, 0x13, 0x0A};
 		for (int p = 0; p < 2; p++)
 		{
 			IMFPatternSpec pattern;

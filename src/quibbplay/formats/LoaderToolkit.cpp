@@ -83,6 +83,30 @@ void LoaderToolkit::convertEnvelope(const EnvelopeRecord& record, TEnvelope& env
 		envelope.type &= (qb_ubyte)~TEnvelope::TYPE_LOOP;
 }
 
+void LoaderToolkit::countEnvelopes(XModule& module)
+{
+	TModuleHeader& header = module.header;
+	header.volumeEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVolume];
+	header.panningEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePanning];
+	header.frequencyEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeFrequency];
+	header.vibratoEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVibrato];
+	header.pitchEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePitch];
+}
+
+qb_sint32 LoaderToolkit::readInstruments(XModule& module, qb_uint32 count, const InstrumentReader& read)
+{
+	qb_uint32 base = 0;
+	for (qb_uint32 i = 0; i < count; i++)
+	{
+		const qb_sint32 result = read(i, base);
+		if (result != MODULE_LOAD_OK)
+			return result;
+	}
+	module.header.sampleCount = (qb_uword)base;
+	countEnvelopes(module);
+	return MODULE_LOAD_OK;
+}
+
 void LoaderToolkit::mapInstrumentSamples(TModuleInstrument& instrument, const qb_ubyte* map, qb_uint32 notes, qb_uint32 base, qb_uint32 count)
 {
 	for (qb_uint32 note = 0; note < notes; note++)

@@ -7,6 +7,7 @@
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/TXMCell.h"
 
+#include <functional>
 #include <vector>
 
 class ByteCursor;
@@ -58,6 +59,16 @@ namespace LoaderToolkit
 	// Points stop at the record's; a sustain or loop point beyond the points
 	// switches that feature off.
 	void convertEnvelope(const EnvelopeRecord& record, TEnvelope& envelope);
+
+	// The song's envelope counts from its envelope lists.
+	void countEnvelopes(XModule& module);
+	// Instruments 0 .. count − 1, each read by `read(index, base)`, which
+	// takes the instrument's samples from `base` on and moves `base` past
+	// them; afterwards the song's sample count is the last base and its
+	// envelope counts those of the lists. The first result other than 0 is
+	// returned.
+	typedef std::function<qb_sint32(qb_uint32 index, qb_uint32& base)> InstrumentReader;
+	qb_sint32 readInstruments(XModule& module, qb_uint32 count, const InstrumentReader& read);
 
 	// Notes 1..`notes` of an instrument whose samples are base .. base +
 	// count − 1, from map bytes counted from the instrument's first sample;

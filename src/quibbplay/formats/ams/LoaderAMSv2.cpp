@@ -353,9 +353,7 @@ qb_sint32 LoaderAMSv2::load(XMFileBase& file, XModule* module)
 			return result;
 	}
 	header.sampleCount = (qb_uword)song.owners.size();
-	header.volumeEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopeVolume];
-	header.panningEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopePanning];
-	header.vibratoEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopeVibrato];
+	LoaderToolkit::countEnvelopes(*module);
 
 	for (qb_uint32 i = 0; i < SKIPPED_TEXTS; i++)
 		AMSCommon::readName(file);

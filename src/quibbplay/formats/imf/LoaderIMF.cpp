@@ -140,7 +140,6 @@ namespace
 		qb_sint32 readHeader();
 		qb_sint32 readPatterns();
 		void decodeEvents(ByteCursor& events, TXMPattern& pattern);
-		qb_sint32 readInstruments();
 		qb_sint32 readInstrument(qb_uint32 index, qb_uint32& base);
 		bool addEnvelope(XModule::EnvelopeKinds kind, const qb_ubyte* record, qb_uint32 pointsAt, qb_uint32 settingsAt, qb_uint32 scale, qb_uword& number);
 		qb_sint32 readSample(qb_uint32 index, qb_uword fadeout, qb_uword volumeEnvelope, qb_uword panningEnvelope);
@@ -323,28 +322,14 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	qb_sint32 IMFReader::readInstruments()
-	{
-		qb_uint32 base = 0;
-		for (qb_uint32 i = 0; i < instrumentCount; i++)
-		{
-			const qb_sint32 result = readInstrument(i, base);
-			if (result != MODULE_LOAD_OK)
-				return result;
-		}
-		song.sampleCount = (qb_uword)base;
-		song.volumeEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVolume];
-		song.panningEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePanning];
-		return MODULE_LOAD_OK;
-	}
-
 	qb_sint32 IMFReader::load()
 	{
 		qb_sint32 result = readHeader();
 		if (result == MODULE_LOAD_OK)
 			result = readPatterns();
 		if (result == MODULE_LOAD_OK)
-			result = readInstruments();
+			result = LoaderToolkit::readInstruments(module, instrumentCount,
+				[this](qb_uint32 index, qb_uint32& base) { return readInstrument(index, base); });
 		if (result != MODULE_LOAD_OK)
 			return result;
 		module.setDefaultPanning();

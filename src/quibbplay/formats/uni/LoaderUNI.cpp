@@ -227,7 +227,6 @@ namespace
 
 		qb_sint32 readHeader();
 		void readText(char* target, qb_uint32 size);
-		qb_sint32 readInstruments();
 		qb_sint32 readInstrument(qb_uint32 index, qb_uint32& base);
 		bool readEnvelope(XModule::EnvelopeKinds kind);
 		void readSample(TXMSample& sample);
@@ -360,21 +359,6 @@ namespace
 		pending.push_back({flags, LittleEndian::GET_DWORD(record + 13)});
 	}
 
-	qb_sint32 UNIReader::readInstruments()
-	{
-		qb_uint32 base = 0;
-		for (qb_uint32 i = 0; i < instrumentCount; i++)
-		{
-			const qb_sint32 result = readInstrument(i, base);
-			if (result != MODULE_LOAD_OK)
-				return result;
-		}
-		song.sampleCount = (qb_uword)base;
-		song.volumeEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVolume];
-		song.panningEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePanning];
-		return MODULE_LOAD_OK;
-	}
-
 	// Rows clamped to 1..256; a track number outside the table gives an
 	// empty channel; the pattern gets the columns its busiest row needs.
 	qb_sint32 UNIReader::buildPattern(TXMPattern& pattern, qb_uint32 rowCount, const std::vector<qb_uword>& numbers)
@@ -444,7 +428,8 @@ namespace
 	{
 		qb_sint32 result = readHeader();
 		if (result == MODULE_LOAD_OK)
-			result = readInstruments();
+			result = LoaderToolkit::readInstruments(module, instrumentCount,
+				[this](qb_uint32 index, qb_uint32& base) { return readInstrument(index, base); });
 		if (result == MODULE_LOAD_OK)
 			result = readPatterns();
 		if (result == MODULE_LOAD_OK)

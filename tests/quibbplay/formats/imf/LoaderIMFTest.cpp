@@ -209,35 +209,22 @@ TEST(LoaderIMF, ReadsInstrumentsSamplesAndEnvelopes)
 
 TEST(LoaderIMF, RefusesBrokenCounts)
 {
-	struct Case
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-	};
 	const size_t PATTERN = 832;
-	const Case cases[] = {
-		{"257 patterns", 34, 257, 2},
-		{"257 instruments", 36, 257, 2},
-		{"pattern of 0 rows", PATTERN + 2, 0, 2},
-		{"pattern of 257 rows", PATTERN + 2, 257, 2},
-		{"pattern length below its head", PATTERN, 3, 2},
-	};
-	const std::vector<uint8_t> bytes = oneInstrument().build();
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE(c.what);
-		std::vector<uint8_t> broken = bytes;
-		putField(broken, c.offset, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(readBytes<LoaderIMF>(module, broken), MODULE_LOAD_MALFORMED);
-	}
+	expectFieldChangeResults(oneInstrument().build(), {
+		{"257 patterns", 34, 257, 2, MODULE_LOAD_MALFORMED},
+		{"257 instruments", 36, 257, 2, MODULE_LOAD_MALFORMED},
+		{"pattern of 0 rows", PATTERN + 2, 0, 2, MODULE_LOAD_MALFORMED},
+		{"pattern of 257 rows", PATTERN + 2, 257, 2, MODULE_LOAD_MALFORMED},
+		{"pattern length below its head", PATTERN, 3, 2, MODULE_LOAD_MALFORMED},
+		{"pattern of 256 rows", PATTERN + 2, 256, 2, MODULE_LOAD_OK},
+		{"pattern running past the file", PATTERN, 0xFFFF, 2, MODULE_LOAD_OK},
+		{"sample longer than the file", 832 + 4 + 4 + 384 + 16, 0xFFFFFFF0, 4, MODULE_LOAD_OK},
+	});
 
 	IMFBuilder many = oneInstrument();
 	IMFInstrumentSpec crowded;
 	crowded.samples.assign(4096, IMFSampleSpec());
 	many.instruments.push_back(crowded);
 	XModule module;
-	EXPECT_EQ(readBytes<LoaderIMF>(module, many.build()), MODULE_LOAD_MALFORMED);
+	EXPECT_EQ(loadBytes(module, many.build()), MODULE_LOAD_MALFORMED);
 }

@@ -252,34 +252,21 @@ TEST(LoaderUNI, ReadsInstrumentsAndEnvelopes)
 
 TEST(LoaderUNI, RefusesBrokenCounts)
 {
-	struct Case
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-	};
-	const Case cases[] = {
-		{"no channels", 4, 0, 1},
-		{"33 channels", 4, 33, 1},
-		{"257 orders", 5, 257, 2},
-		{"257 patterns", 9, 257, 2},
-		{"257 instruments", 13, 257, 2},
-	};
-	const std::vector<uint8_t> bytes = oneTrack({0}).build();
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE(c.what);
-		std::vector<uint8_t> broken = bytes;
-		putField(broken, c.offset, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(readBytes<LoaderUNI>(module, broken), MODULE_LOAD_MALFORMED);
-	}
+	expectFieldChangeResults(oneTrack({0}).build(), {
+		{"no channels", 4, 0, 1, MODULE_LOAD_MALFORMED},
+		{"33 channels", 4, 33, 1, MODULE_LOAD_MALFORMED},
+		{"257 orders", 5, 257, 2, MODULE_LOAD_MALFORMED},
+		{"256 orders", 5, 256, 2, MODULE_LOAD_OK},
+		{"257 patterns", 9, 257, 2, MODULE_LOAD_MALFORMED},
+		{"257 instruments", 13, 257, 2, MODULE_LOAD_MALFORMED},
+		{"title longer than the file", 306, 0xFFFF, 2, MODULE_LOAD_MALFORMED},
+		{"many tracks", 11, 0xFFFF, 2, MODULE_LOAD_OK},
+	});
 
 	UNIBuilder many = oneTrack({0});
 	UNIInstrumentSpec crowded;
 	crowded.samples.assign(255, UNISampleSpec());
 	many.instruments.assign(17, crowded);
 	XModule module;
-	EXPECT_EQ(readBytes<LoaderUNI>(module, many.build()), MODULE_LOAD_MALFORMED);
+	EXPECT_EQ(loadBytes(module, many.build()), MODULE_LOAD_MALFORMED);
 }

@@ -33,7 +33,8 @@ enum class PeerFormat
 	MDL,
 	AMS,
 	GDM,
-	DTM2
+	DTM2,
+	ASYLUM
 };
 
 struct PeerView

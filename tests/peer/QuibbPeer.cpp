@@ -66,6 +66,9 @@ namespace
 		case XModule::ModuleType_AMS:
 			format = PeerFormat::AMS;
 			return true;
+		case XModule::ModuleType_AMF:
+			format = PeerFormat::ASYLUM;
+			return true;
 		default:
 			return false;
 		}

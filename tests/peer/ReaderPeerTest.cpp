@@ -401,7 +401,10 @@ namespace
 			alignSFXSpecialCells(ours, theirs);
 		if (std::strcmp(fixture.format, "DTM_2") == 0)
 			alignDTM2(fixture, libxmp, ours, theirs);
-		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
+		// libopenmpt.
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
+			std::strcmp(fixture.format, "AMF_1") == 0))
 			alignTinySamples(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
@@ -441,8 +444,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks them.
-		if (std::strcmp(fixture.format, "MXM") == 0)
+		// No peer library reads MXM or "DMF" files; the XM-export peer test
+		// checks them.
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;

@@ -2,9 +2,11 @@
 
 #include "support/AMSBuilder.h"
 #include "support/AmigaPatterns.h"
+#include "support/AsylumBuilder.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DMFBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
@@ -665,6 +667,83 @@ namespace
 		return {withTable ? "MXM with positions" : "MXM", "MXM", mxm.build(), mxm.sizeFields()};
 	}
 
+
+	// A looped sample, one too short to play (its bytes stored all the
+	// same), a plain one; every slot of the 8 channels used somewhere.
+	ReaderFixture asylumFixture()
+	{
+		AsylumBuilder asylum;
+		asylum.orders = {0, 1, 0, 2};
+		AsylumSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		AsylumSampleSpec tiny;
+		tiny.name = "tiny";
+		tiny.data = {0x10, 0x20};
+		AsylumSampleSpec plain;
+		plain.name = "plain";
+		plain.finetune = 3;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		asylum.samples = {looped, tiny, plain};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0C, 0x0E, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			AsylumPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				const uint8_t effect = effects[(row / 3 + p) % 8];
+				const uint8_t operand = (uint8_t)(effect == 0x0E ? 0x80 | (row % 16) : effect == 0x0C ? row : row * 3);
+				pattern.set(row, (row / 3 + p) % 8, {(uint8_t)(24 + (row * 5 + p) % 60), (uint8_t)(1 + (row / 3) % 3), effect, operand});
+			}
+			asylum.patterns.push_back(pattern);
+		}
+		return {"AMF ASYLUM", "AMF_1", asylum.build(), asylum.sizeFields()};
+	}
+
+	// Version 14: orders of 64 and 32 rows, two orders that build the same
+	// pattern, copy-backs and every placement of entries. Version 10: the
+	// same tracks placed through the channel table.
+	ReaderFixture dmfFixture(uint8_t version)
+	{
+		using namespace DMFTrack;
+		DMFBuilder dmf;
+		dmf.version = version;
+		dmf.channels = 4;
+		dmf.remap = {3, 2, 1, 0};
+		dmf.orders = {{64, {1, 2, 3, 0}}, {32, {4, 2, 0, 1}}, {64, {1, 2, 3, 0}}};
+		dmf.trackMap = {1, 2, 3, 2};
+		for (int t = 0; t < 3; t++)
+		{
+			std::vector<DMFEvent> events;
+			for (int row = t; row < 64; row += 4)
+			{
+				events.push_back(note(row, 36 + (row * 5 + t) % 48, 64 - row));
+				events.push_back(instrument(row, (row / 4) % 3));
+				// Breaks to rows of the next pattern as decimal digits.
+				const int code = 1 + (row / 4 + t) % 23;
+				events.push_back(entry(row, code, code == 12 ? row % 30 : row * 3));
+			}
+			events.push_back(copyBack(63, 4));
+			events.push_back(end());
+			dmf.tracks.push_back(events);
+		}
+		DMFSampleSpec looped;
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		DMFSampleSpec none;
+		none.type = 0;
+		DMFSampleSpec plain;
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dmf.samples = {looped, none, plain};
+		return {"AMF DMF version " + std::to_string(version), "AMF_2", dmf.build(), dmf.sizeFields()};
+	}
+
 	ReaderFixture composer669Fixture()
 	{
 		Composer669Builder song;
@@ -838,6 +917,7 @@ namespace
 		cba.message = "a message at the end";
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
+
 
 	ReaderFixture dtm1Fixture()
 	{
@@ -1058,6 +1138,9 @@ std::vector<ReaderFixture> readerFixtures()
 		mxmFixture(false),
 		mxmFixture(true),
 		composer669Fixture(),
+		asylumFixture(),
+		dmfFixture(14),
+		dmfFixture(10),
 		cbaFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),

@@ -1,6 +1,8 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/amf/LoaderAMF_1.h"
+#include "quibbplay/formats/amf/LoaderAMF_2.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
@@ -34,6 +36,8 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderAMF_1(), ModuleType_AMF);
+	registerLoader(new LoaderAMF_2(), ModuleType_AMF);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);

@@ -90,6 +90,13 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
 		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
+		{"ASYLUM signature", withBytes({}, 0, "ASYLUM Music Format"), "AMF_1"},
+		{"ASYLUM signature cut", withBytes({}, 0, "ASYLUM Music Forma"), nullptr},
+		{"ASYLUM signature over a MOD", withBytes(mod, 0, "ASYLUM Music Format"), "AMF_1"},
+		{"DMF version 9", withBytes({}, 0, "DMF\x09"), nullptr},
+		{"DMF version 10", withBytes({}, 0, "DMF\x0A"), "AMF_2"},
+		{"DMF version 14", withBytes({}, 0, "DMF\x0E"), "AMF_2"},
+		{"DMF version 15", withBytes({}, 0, "DMF\x0F"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

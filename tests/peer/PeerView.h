@@ -34,7 +34,8 @@ enum class PeerFormat
 	AMS,
 	GDM,
 	DTM2,
-	ASYLUM
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

@@ -69,6 +69,9 @@ namespace
 		case XModule::ModuleType_AMF:
 			format = PeerFormat::ASYLUM;
 			return true;
+		case XModule::ModuleType_DBM:
+			format = PeerFormat::DBM;
+			return true;
 		default:
 			return false;
 		}

@@ -5,6 +5,7 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
+#include "support/DBMBuilder.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,15 @@ namespace
 		compareVolumesWhereTheyStand(ours, theirs);
 	}
 
+	// libxmp reads the DBM key off (0x1F) as a note of octave 1.
+	void alignDBMKeyOffs(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.note == 121)
+				cell.note = 121;
+		});
+	}
+
 	void dropPatterns(PeerView& song)
 	{
 		song.orders.clear();
@@ -406,6 +416,8 @@ namespace
 		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
 			std::strcmp(fixture.format, "AMF_1") == 0))
 			alignTinySamples(ours, theirs);
+		if (libxmp && std::strcmp(fixture.format, "DBM") == 0)
+			alignDBMKeyOffs(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
 		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
@@ -414,6 +426,21 @@ namespace
 			dropPatterns(ours);
 			dropPatterns(theirs);
 		}
+	}
+
+	// The instruments (0-based) of a DBM file that name no sample.
+	std::vector<size_t> dbmInstrumentsWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		const size_t RECORD_SIZE = 50;
+		const size_t SAMPLE_NUMBER_AT = 30;
+		std::vector<size_t> silent;
+		const size_t records = DBMBuilder::chunkData(bytes, "INST");
+		for (size_t i = 0; i < be16At(bytes, DBMBuilder::chunkData(bytes, "INFO")); i++)
+		{
+			if (be16At(bytes, records + RECORD_SIZE * i + SAMPLE_NUMBER_AT) == 0)
+				silent.push_back(i);
+		}
+		return silent;
 	}
 
 	// Instruments a format's reader leaves out on purpose, with the reason.
@@ -431,6 +458,10 @@ namespace
 		// drops the name.
 		if (std::strcmp(fixture.format, "PTM") == 0)
 			return ptmHeadersWithoutSample(fixture.bytes);
+		// A DBM instrument naming no sample stays without one; libxmp gives
+		// it an empty one.
+		if (std::strcmp(fixture.format, "DBM") == 0)
+			return dbmInstrumentsWithoutSample(fixture.bytes);
 		return {};
 	}
 }

@@ -5,6 +5,7 @@
 #include "support/AsylumBuilder.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
+#include "support/DBMBuilder.h"
 #include "support/DIGIBuilder.h"
 #include "support/DMFBuilder.h"
 #include "support/DTMBuilder.h"
@@ -919,6 +920,77 @@ namespace
 	}
 
 
+	// An 8-bit looped, a 16-bit and a ping-pong sample, two instruments
+	// naming one sample, one naming none; volume and panning envelopes; a
+	// second song that is not played.
+	ReaderFixture dbmFixture()
+	{
+		DBMBuilder dbm;
+		dbm.title = "fixture dbm";
+		dbm.channels = 5;
+		dbm.songs = {{0, 1, 0}, {1}};
+		DBMSampleSpec looped;
+		for (uint8_t value : sawtooth8())
+			looped.values.push_back((int8_t)value);
+		DBMSampleSpec wide;
+		wide.type = 2;
+		for (int i = 0; i < 48; i++)
+			wide.values.push_back(i * 900 - 20000);
+		dbm.samples = {looped, wide};
+		DBMInstrumentSpec first;
+		first.name = "looped";
+		first.sample = 1;
+		first.loopStart = 24;
+		first.loopLength = 48;
+		first.flags = 1;
+		first.panning = -64;
+		DBMInstrumentSpec second;
+		second.name = "sixteen bit";
+		second.sample = 2;
+		second.volume = 40;
+		second.rate = 16726;
+		second.loopStart = 8;
+		second.loopLength = 32;
+		second.flags = 2;
+		DBMInstrumentSpec silent;
+		silent.name = "no sample";
+		DBMInstrumentSpec shared = first;
+		shared.name = "shared";
+		shared.panning = 100;
+		dbm.instruments = {first, second, silent, shared};
+		DBMEnvelopeSpec volume;
+		volume.instrument = 1;
+		volume.flags = 3;
+		volume.lastPoint = 2;
+		volume.sustain = 1;
+		volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		dbm.volumeEnvelopes = {volume};
+		DBMEnvelopeSpec panning = volume;
+		panning.instrument = 2;
+		panning.flags = 5;
+		panning.loopEnd = 2;
+		dbm.panningEnvelopes = {panning};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0E, 0x0F, 0x1C};
+		for (int p = 0; p < 2; p++)
+		{
+			DBMPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = 0; row < pattern.rows; row++)
+			{
+				if ((row + p) % 3 == 0)
+				{
+					const int note = row % 11 == 5 ? 0x1F : ((1 + (row + p) % 6) << 4) | ((row * 5 + p) % 12);
+					const std::vector<uint8_t> event = DBMBuilder::event(1 + (row / 3 + p) % 5, note, 1 + (row / 3) % 4,
+						effects[(row / 3 + p) % 8], row * 3, row % 2 ? 0x0F : -1, row % 2 ? 6 : -1);
+					pattern.packed.insert(pattern.packed.end(), event.begin(), event.end());
+				}
+				pattern.packed.push_back(0);
+			}
+			dbm.patterns.push_back(pattern);
+		}
+		return {"DBM", "DBM", dbm.build(), dbm.sizeFields()};
+	}
+
 	ReaderFixture dtm1Fixture()
 	{
 		DTM1Builder dtm;
@@ -1142,6 +1214,7 @@ std::vector<ReaderFixture> readerFixtures()
 		dmfFixture(14),
 		dmfFixture(10),
 		cbaFixture(),
+		dbmFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),

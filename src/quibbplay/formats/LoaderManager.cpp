@@ -6,6 +6,7 @@
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
+#include "quibbplay/formats/dbm/LoaderDBM.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/dtm/LoaderDTM_1.h"
 #include "quibbplay/formats/dtm/LoaderDTM_2.h"
@@ -41,6 +42,7 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
+	registerLoader(new LoaderDBM(), ModuleType_DBM);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);

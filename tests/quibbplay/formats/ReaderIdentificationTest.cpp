@@ -97,6 +97,9 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"DMF version 10", withBytes({}, 0, "DMF\x0A"), "AMF_2"},
 		{"DMF version 14", withBytes({}, 0, "DMF\x0E"), "AMF_2"},
 		{"DMF version 15", withBytes({}, 0, "DMF\x0F"), nullptr},
+		{"DBM0", withBytes({}, 0, "DBM0"), "DBM"},
+		{"DBM1", withBytes({}, 0, "DBM1"), nullptr},
+		{"DBM0 over a MOD", withBytes(mod, 0, "DBM0"), "DBM"},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

@@ -53,6 +53,7 @@ namespace
 	void makeSample(const qb_ubyte* record, TXMSample& sample)
 	{
 		std::memcpy(sample.name, record, NAME_SIZE);
+		// The finetune is a ProTracker nibble; the bits above it name nothing.
 		XModule::convertc4spd((qb_uint32)LoaderToolkit::sfinetunes[record[FINETUNE_AT] & 0x0F], &sample.finetune, &sample.relativeNote);
 		sample.volume = LoaderToolkit::scaleVolume64(record[VOLUME_AT]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;

@@ -386,7 +386,7 @@ namespace
 			result = buildPatterns();
 		if (result != MODULE_LOAD_OK)
 			return result;
-		tracks.clear();
+		tracks = std::vector<TrackCell>();
 		file.seekWithBaseOffset((qb_uint32)cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;

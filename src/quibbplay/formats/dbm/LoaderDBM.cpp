@@ -303,7 +303,7 @@ namespace
 		if (chunk.is("INFO") && !layout.info)
 			return readInfo(cursor);
 		if (chunk.is("NAME"))
-			std::memcpy(song.title, body.data(), std::min<size_t>(body.size(), TITLE_SIZE));
+			std::copy_n(body.begin(), std::min<size_t>(body.size(), TITLE_SIZE), song.title);
 		else if (chunk.is("INST") && !layout.instruments)
 			readInstruments(cursor);
 		else if (chunk.is("PATT") && !layout.patterns)

@@ -137,28 +137,13 @@ TEST(LoaderAMF_1, HostileValues)
 	asylum.samples = {asylumSample("s", 40, 0)};
 	asylum.patterns.resize(1);
 	const std::vector<uint8_t> good = asylum.build();
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	} cases[] = {
+	expectChangedFieldResults(good, {
 		{"65 samples", 34, 65, 1, MODULE_LOAD_MALFORMED},
 		{"64 samples", 34, 64, 1, MODULE_LOAD_OK},
 		{"finetune beyond the table", 294 + 22, 0xF3, 1, MODULE_LOAD_OK},
 		{"sample longer than the file", 294 + 25, 0x7FFFFFFF, 4, MODULE_LOAD_OK},
 		{"255 patterns", 35, 255, 1, MODULE_LOAD_OK},
-	};
-	for (const auto& c : cases)
-	{
-		std::vector<uint8_t> bytes = good;
-		putField(bytes, c.offset, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, bytes), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+	});
 	// The sample cut by the end of the file keeps what the file holds.
 	XModule module;
 	ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(good.begin(), good.end() - 15)), MODULE_LOAD_OK);

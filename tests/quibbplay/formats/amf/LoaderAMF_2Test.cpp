@@ -225,14 +225,7 @@ TEST(LoaderAMF_2, HostileFiles)
 	const DMFBuilder dmf = oneTrack({note(0, 60, 64), note(1, 61, 64)});
 	const std::vector<uint8_t> good = dmf.build();
 	const size_t map = dmf.trackMapAt();
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	} fields[] = {
+	expectChangedFieldResults(good, {
 		{"version 9", 3, 9, 1, MODULE_LOAD_UNKNOWN_FORMAT},
 		{"no channels", 8, 0, 1, MODULE_LOAD_MALFORMED},
 		{"33 channels", 8, 33, 1, MODULE_LOAD_MALFORMED},
@@ -243,13 +236,5 @@ TEST(LoaderAMF_2, HostileFiles)
 		{"orders beyond the file", 5, 200, 1, MODULE_LOAD_MALFORMED},
 		{"map entry 0", map, 0, 2, MODULE_LOAD_OK},
 		{"60000 rows", 43, 60000, 2, MODULE_LOAD_OK},
-	};
-	for (const auto& c : fields)
-	{
-		std::vector<uint8_t> bytes = good;
-		putField(bytes, c.offset, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, bytes), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+	});
 }

@@ -296,14 +296,7 @@ TEST(LoaderDBM, ChunksOutOfOrderAndHostileCounts)
 
 	const std::vector<uint8_t> bytes = good.build();
 	const size_t info = DBMBuilder::chunkData(bytes, "INFO");
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	} fields[] = {
+	expectChangedFieldResults(bytes, {
 		{"257 instruments", info, 257, 2, MODULE_LOAD_MALFORMED},
 		{"4097 samples", info + 2, 4097, 2, MODULE_LOAD_MALFORMED},
 		{"no songs", info + 4, 0, 2, MODULE_LOAD_MALFORMED},
@@ -312,15 +305,9 @@ TEST(LoaderDBM, ChunksOutOfOrderAndHostileCounts)
 		{"no channels", info + 8, 0, 2, MODULE_LOAD_MALFORMED},
 		{"33 channels", info + 8, 33, 2, MODULE_LOAD_MALFORMED},
 		{"INFO cut", info - 4, 6, 4, MODULE_LOAD_MALFORMED},
+		// Found by fuzzing: an empty chunk has no bytes to take the title from.
+		{"empty NAME", DBMBuilder::chunkData(bytes, "NAME") - 4, 0, 4, MODULE_LOAD_MALFORMED},
 		{"sample longer than its chunk", DBMBuilder::chunkData(bytes, "SMPL") + 4, 0x10000000, 4, MODULE_LOAD_OK},
 		{"order beyond the patterns", DBMBuilder::chunkData(bytes, "SONG") + 46, 3, 2, MODULE_LOAD_OK},
-	};
-	for (const auto& c : fields)
-	{
-		std::vector<uint8_t> changed = bytes;
-		putField(changed, c.offset, c.value, c.width, true);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, changed), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(changed)) << c.what;
-	}
+	}, true);
 }

@@ -175,9 +175,7 @@ namespace
 		DMFReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header), cursor(nullptr, 0)
 		{
 			file.seekWithBaseOffset(0);
-			bytes.resize(file.bytesLeft());
-			if (!file.readRecord(bytes.data(), (qb_uint32)bytes.size()))
-				bytes.clear();
+			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
 			cursor = ByteCursor(bytes.data(), bytes.size());
 		}
 

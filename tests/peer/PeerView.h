@@ -36,7 +36,9 @@ enum class PeerFormat
 	DTM2,
 	IMF,
 	PLM,
-	UNI
+	UNI,
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

@@ -81,17 +81,6 @@ namespace
 		ux_int32 ActionCancel(UxObject*) override { return ++calls; }
 		ux_int32 ActionNo(UxObject*) override { return ++calls; }
 	};
-
-	std::vector<EEventDescriptor> without(std::vector<EEventDescriptor> ids, EEventDescriptor id)
-	{
-		std::vector<EEventDescriptor> kept;
-		for (EEventDescriptor each : ids)
-		{
-			if (each != id)
-				kept.push_back(each);
-		}
-		return kept;
-	}
 }
 
 TEST_F(ModalLoopTest, QuitQuestionIsAnsweredByClicksOnlyWhileTimerTicksGoOn)
@@ -210,5 +199,5 @@ TEST_F(ModalLoopTest, FailingWaitAnswersCancelWithEverythingRestored)
 	EXPECT_FALSE(stage.screen.isDisplayEnabled());
 	stage.screen.enableDisplay(true);
 	EXPECT_TRUE(stage.screen.isDisplayEnabled());
-	EXPECT_TRUE(without(application.ids, EventInvalid).empty());
+	EXPECT_TRUE(application.ids.empty());
 }

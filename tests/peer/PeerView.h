@@ -33,7 +33,9 @@ enum class PeerFormat
 	MDL,
 	AMS,
 	GDM,
-	DTM2
+	DTM2,
+	DSM,
+	PSM
 };
 
 struct PeerView

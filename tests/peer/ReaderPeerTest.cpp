@@ -436,9 +436,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
-		// Neither peer reads CBA or Digitrekker files; the XM export
-		// comparison covers them.
-		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
+		// Neither peer reads CBA, Digitrekker, flat Digisound Interface Kit
+		// or Dynamic Studio files; the XM export comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0
+			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
 		// No peer library reads MXM files; the XM-export peer test checks them.
@@ -464,10 +465,12 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS or
+			// Digisound Interface Kit files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams)) || (!peer.isLibxmp && gmc));
+			const bool dsm = std::strcmp(fixture.format, "DSMv2") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || dsm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (manyHeaders)

@@ -5,6 +5,7 @@
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DSMBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
@@ -839,6 +840,98 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	// Digisound Interface Kit songs of both layouts: notes, instruments,
+	// volumes and effects on five channels, a looped, a plain and an
+	// unsigned (RIFF) sample.
+	ReaderFixture dsmFixture(bool riff)
+	{
+		DSMBuilder dsm;
+		dsm.riff = riff;
+		dsm.title = riff ? "fixture dsm riff" : "fixture dsm flat";
+		dsm.channels = 5;
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0A, 0x0C, 0x0E, 0x0F, 0x03, 0x0B};
+		for (int p = 0; p < 3; p++)
+		{
+			DSMPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				DSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
+				event.note = 13 + (row * 5 + p) % 60;
+				event.instrument = 1 + (row / 3) % 3;
+				if (row % 4)
+					event.volume = row % 65;
+				if (row % 2)
+				{
+					event.effect = effects[(row / 2 + p) % 8];
+					event.operand = (uint8_t)(row % 48);
+				}
+				pattern.events.push_back(event);
+			}
+			dsm.patterns.push_back(pattern);
+		}
+		DSMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.looped = true;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		dsm.samples.push_back(looped);
+		DSMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		dsm.samples.push_back(plain);
+		DSMSampleSpec third;
+		third.name = "third";
+		third.fileName = "THIRD.SMP";
+		third.signedData = !riff;
+		third.data = sawtooth8(riff ? 128 : 0, 4);
+		dsm.samples.push_back(third);
+		return {riff ? "DSMv2" : "DSMv1", riff ? "DSMv2" : "DSMv1", dsm.build(), dsm.sizeFields()};
+	}
+
+	ReaderFixture dsmDynamicFixture()
+	{
+		DSmBuilder dsm;
+		dsm.title = "fixture dsm dynamic";
+		dsm.channels = 5;
+		dsm.mainVolume = 80;
+		dsm.pannings = {0, 15, 4, 11, 7};
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x05, 0x08, 0x0A, 0x0C, 0x0E, 0x11, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			std::vector<DSmCellSpec> pattern;
+			for (int row = p; row < 64; row += 3)
+				pattern.push_back({row, (uint8_t)((row / 3 + p) % 5), {(uint8_t)(1 + (row / 3) % 3), (uint8_t)(2 * (1 + (row * 5 + p) % 70)),
+					effects[(row / 2 + p) % 8], (uint8_t)(row % 48)}});
+			dsm.patterns.push_back(pattern);
+		}
+		DSmInstrumentSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		dsm.instruments.push_back(looped);
+		DSmInstrumentSpec none;
+		none.name = "no sample";
+		none.type = 0;
+		none.data.assign(10, 0x55);
+		dsm.instruments.push_back(none);
+		DSmInstrumentSpec wide;
+		wide.name = "sixteen bit";
+		wide.type = 0x10;
+		wide.finetune = 3;
+		wide.volume = 40;
+		wide.data = ramp16();
+		dsm.instruments.push_back(wide);
+		return {"DSm", "DSm", dsm.build(), dsm.sizeFields()};
+	}
+
 	ReaderFixture dtm1Fixture()
 	{
 		DTM1Builder dtm;
@@ -1059,6 +1152,9 @@ std::vector<ReaderFixture> readerFixtures()
 		mxmFixture(true),
 		composer669Fixture(),
 		cbaFixture(),
+		dsmFixture(false),
+		dsmFixture(true),
+		dsmDynamicFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),

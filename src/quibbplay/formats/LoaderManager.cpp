@@ -5,6 +5,9 @@
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
+#include "quibbplay/formats/dsm/LoaderDSMv1.h"
+#include "quibbplay/formats/dsm/LoaderDSMv2.h"
+#include "quibbplay/formats/dsm/LoaderDSm.h"
 #include "quibbplay/formats/dtm/LoaderDTM_1.h"
 #include "quibbplay/formats/dtm/LoaderDTM_2.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
@@ -38,6 +41,9 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
+	registerLoader(new LoaderDSMv1(), ModuleType_DSM);
+	registerLoader(new LoaderDSMv2(), ModuleType_DSM);
+	registerLoader(new LoaderDSm(), ModuleType_DSm);
 	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);

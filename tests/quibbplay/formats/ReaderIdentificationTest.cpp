@@ -89,6 +89,12 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"GDM with its 0xFE", withBytes({}, 0, "GDM\xFE"), "GDM"},
 		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
 		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
+		{"DSM with its 0x10", withBytes({}, 0, "DSM\x10"), "DSMv1"},
+		{"DSM with 0x11", withBytes({}, 0, "DSM\x11"), nullptr},
+		{"RIFF DSMF with its SONG", withBytes(withBytes({}, 0, "RIFF"), 8, "DSMFSONG"), "DSMv2"},
+		{"RIFF DSMF without its SONG", withBytes(withBytes({}, 0, "RIFF"), 8, "DSMFINST"), nullptr},
+		{"DSm version 0x20", withBytes({}, 0, "DSm\x1A\x20"), "DSm"},
+		{"DSm version 0x21", withBytes({}, 0, "DSm\x1A\x21"), nullptr},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)

@@ -17,6 +17,7 @@
 #include "support/MXMBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
+#include "support/PSMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
@@ -1018,6 +1019,122 @@ namespace
 		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
 	}
 
+	// 96 signed values of a sawtooth.
+	std::vector<int8_t> sawtoothValues()
+	{
+		std::vector<int8_t> values;
+		for (uint8_t value : sawtooth8())
+			values.push_back((int8_t)value);
+		return values;
+	}
+
+	// A chunked PSM song of four-character (the older sample layout) or
+	// eight-character pattern names (the newer one), three patterns on five
+	// channels, a looped and a plain sample and an instrument without one.
+	ReaderFixture psmFixture(bool longNames)
+	{
+		PSMBuilder psm;
+		psm.title = longNames ? "fixture psm long names" : "fixture psm";
+		psm.longNames = longNames;
+		const uint8_t effects[] = {1, 2, 12, 15, 16, 21, 41, 42};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMBodySpec body;
+			body.name = longNames ? "PATT000" + std::to_string(p) : "P" + std::to_string(p) + "  ";
+			for (int row = p; row < 64; row += 3)
+			{
+				PSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, -1, -1, -1, {}};
+				const int note = 12 + (row * 5 + p) % 60;
+				event.note = longNames ? note : ((note / 12) << 4) | (note % 12);
+				event.instrument = (row / 3) % 3;
+				if (row % 4)
+					event.volume = row % 128;
+				if (row % 2)
+				{
+					event.effect = effects[(row / 2 + p) % 8];
+					event.parameters = event.effect == 41 ? std::vector<uint8_t>{0, (uint8_t)(row % 8), 0} : std::vector<uint8_t>{(uint8_t)(row % 48)};
+				}
+				body.events.push_back(event);
+			}
+			psm.bodies.push_back(body);
+		}
+		PSMSongSpec song;
+		song.channels = 5;
+		song.speed = 5;
+		song.tempo = 130;
+		for (int p : {0, 1, 0, 2})
+			song.orders.push_back(psm.bodies[p].name);
+		psm.songs.push_back(song);
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtoothValues();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 71;
+		looped.volume = 100;
+		looped.finetune = 2;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16896;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec named;
+		named.name = "named only";
+		psm.samples.push_back(named);
+		return {longNames ? "PSMv2 long names" : "PSMv2", "PSMv2", psm.build(), psm.sizeFields()};
+	}
+
+	ReaderFixture psmOldFixture()
+	{
+		PSMOldBuilder psm;
+		psm.title = "fixture old psm";
+		psm.speed = 5;
+		psm.tempo = 130;
+		psm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {2, 4, 11, 14, 20, 30, 60, 72};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMOldPatternSpec pattern;
+			pattern.channels = 5;
+			for (int row = p; row < 64; row += 3)
+			{
+				PSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, -1, -1, -1, {}};
+				event.note = 13 + (row * 5 + p) % 60;
+				event.instrument = 1 + (row / 3) % 3;
+				if (row % 4)
+					event.volume = row % 65;
+				if (row % 2)
+				{
+					event.effect = effects[(row / 2 + p) % 8];
+					event.parameters = {(uint8_t)(row % 16)};
+				}
+				pattern.events.push_back(event);
+			}
+			psm.patterns.push_back(pattern);
+		}
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtoothValues();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.rate = 8363;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec third;
+		third.name = "third";
+		third.rate = 8363;
+		third.values.assign(30, -20);
+		psm.samples.push_back(third);
+		return {"PSMv1", "PSMv1", psm.build(), psm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -1160,6 +1277,9 @@ std::vector<ReaderFixture> readerFixtures()
 		dtm2Fixture(false),
 		farFixture(),
 		gdmFixture(),
+		psmOldFixture(),
+		psmFixture(false),
+		psmFixture(true),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

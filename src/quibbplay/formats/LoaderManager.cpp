@@ -19,6 +19,8 @@
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
+#include "quibbplay/formats/psm/LoaderPSMv1.h"
+#include "quibbplay/formats/psm/LoaderPSMv2.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/sfx/LoaderSFX.h"
@@ -53,6 +55,8 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
+	registerLoader(new LoaderPSMv1(), ModuleType_PSM);
+	registerLoader(new LoaderPSMv2(), ModuleType_PSM);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);

@@ -95,6 +95,10 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"RIFF DSMF without its SONG", withBytes(withBytes({}, 0, "RIFF"), 8, "DSMFINST"), nullptr},
 		{"DSm version 0x20", withBytes({}, 0, "DSm\x1A\x20"), "DSm"},
 		{"DSm version 0x21", withBytes({}, 0, "DSm\x1A\x21"), nullptr},
+		{"PSM with 0xFE", withBytes({}, 0, "PSM\xFE"), "PSMv1"},
+		{"PSM with a blank", withBytes({}, 0, "PSM "), "PSMv2"},
+		{"PSM with 0xFF", withBytes({}, 0, "PSM\xFF"), nullptr},
+		{"MOD whose title starts with PSM and a blank", withBytes(mod, 0, "PSM "), "PSMv2"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
 	};
 	for (const Case& c : cases)

@@ -363,14 +363,15 @@ namespace
 				return MODULE_LOAD_OUT_OF_MEMORY;
 			const size_t rowsAt = NAME_OFFSET + (size_t)nameLength;
 			ByteCursor rows(body.data() + std::min(rowsAt, size), size - std::min(rowsAt, size));
-			const qb_uint32 rowCount = std::max<qb_uint32>(1, std::min<qb_uint32>(rows.le16(), PSMCommon::GRID_ROWS));
+			const qb_uint32 storedRows = rows.le16();
+			const qb_uint32 rowCount = std::max<qb_uint32>(1, std::min<qb_uint32>(storedRows, PSMCommon::GRID_ROWS));
 			PSMCommon::resetGrid(grid, EMPTY_EVENT);
 			const qb_uint32 highest = decodeRows(rows, nameLength == (qb_sint32)MAX_NAME_LENGTH, grid);
 			TXMPattern& pattern = module.patterns[b];
 			if (PSMCommon::makePattern(pattern, grid, rowCount, std::min(highest + 1, channels), convertCell) != MODULE_LOAD_OK)
 				return MODULE_LOAD_OUT_OF_MEMORY;
 			const bool marker = std::all_of(body.begin(), body.begin() + MARKER_NAME_SIZE, [](qb_ubyte c) { return c == MARKER_BYTE; });
-			if (marker && rowCount == 1)
+			if (marker && storedRows == 1)
 			{
 				pattern.cellAt(0, 0).effect(0) = EffectExtendedCommand;
 				pattern.cellAt(0, 0).operand(0) = 0xFF;

@@ -23,7 +23,7 @@ std::vector<uint8_t> DSMBuilder::packedBytes(const DSMPatternSpec& pattern) cons
 	const auto flag = [&](uint8_t value) { out.u8(riff ? value : (uint8_t)(value ^ (uint8_t)(out.size() + 3))); };
 	for (int row = 0; row < ROWS; row++)
 	{
-		for (const DSMEventSpec& event : pattern.events)
+		for (const PackedEventSpec& event : pattern.events)
 		{
 			if (event.row != row)
 				continue;
@@ -38,7 +38,7 @@ std::vector<uint8_t> DSMBuilder::packedBytes(const DSMPatternSpec& pattern) cons
 			if (event.effect >= 0)
 			{
 				out.u8((uint8_t)event.effect);
-				out.u8(event.operand);
+				out.u8(event.operand());
 			}
 		}
 		flag(0);

@@ -6,26 +6,15 @@
 #define QUIBBTESTS_DSMBUILDER_H
 
 #include "support/ByteWriter.h"
+#include "support/PackedEventSpec.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-// One packed event; fields at -1 are left out.
-struct DSMEventSpec
-{
-	int row;
-	uint8_t channel;
-	int note = -1;
-	int instrument = -1;
-	int volume = -1;
-	int effect = -1;
-	uint8_t operand = 0;
-};
-
 struct DSMPatternSpec
 {
-	std::vector<DSMEventSpec> events;
+	std::vector<PackedEventSpec> events;
 	// Packed bytes as stored (flag bytes already coded) in place of the
 	// events, when not empty.
 	std::vector<uint8_t> raw;

@@ -10,18 +10,6 @@ namespace
 	const size_t OLD_HEADER = 146;
 	const size_t OLD_SAMPLE_HEADER = 64;
 
-	std::vector<uint8_t> deltas(const std::vector<int8_t>& values)
-	{
-		std::vector<uint8_t> out;
-		int8_t previous = 0;
-		for (int8_t value : values)
-		{
-			out.push_back((uint8_t)(value - previous));
-			previous = value;
-		}
-		return out;
-	}
-
 	// A chunk-sized piece of text.
 	ChunkFileBuilder::Bytes textBytes(const std::string& text, size_t width)
 	{
@@ -30,7 +18,7 @@ namespace
 		return out.bytes;
 	}
 
-	std::vector<uint8_t> eventBytes(const PSMEventSpec& event, bool oldFormat)
+	std::vector<uint8_t> eventBytes(const PackedEventSpec& event, bool oldFormat)
 	{
 		ByteWriter out;
 		if (oldFormat)
@@ -64,7 +52,7 @@ std::vector<uint8_t> PSMBuilder::rowBytes(const PSMBodySpec& body)
 	for (int row = 0; row < body.rows; row++)
 	{
 		ByteWriter events;
-		for (const PSMEventSpec& event : body.events)
+		for (const PackedEventSpec& event : body.events)
 		{
 			if (event.row == row)
 				events.append(eventBytes(event, false));
@@ -132,7 +120,7 @@ std::vector<uint8_t> PSMBuilder::build() const
 			header.le16(sample.rate);
 		}
 		header.zeros(SAMPLE_HEADER - header.size());
-		header.append(deltas(sample.values));
+		header.append(byteDeltas(sample.values));
 		if (sample.size >= 0)
 			header.bytes.resize((size_t)sample.size, 0);
 		chunks.chunk("DSMP", header.bytes, false);
@@ -186,7 +174,7 @@ std::vector<uint8_t> PSMOldBuilder::build() const
 		ByteWriter events;
 		for (int row = 0; row < pattern.rows; row++)
 		{
-			for (const PSMEventSpec& event : pattern.events)
+			for (const PackedEventSpec& event : pattern.events)
 			{
 				if (event.row == row)
 					events.append(eventBytes(event, true));
@@ -259,7 +247,7 @@ std::vector<uint8_t> PSMOldBuilder::build() const
 		dataAt += sample.values.size();
 	}
 	for (const PSMSampleSpec& sample : samples)
-		out.append(deltas(sample.values));
+		out.append(byteDeltas(sample.values));
 	return out.bytes;
 }
 

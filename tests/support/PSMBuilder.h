@@ -7,28 +7,16 @@
 #define QUIBBTESTS_PSMBUILDER_H
 
 #include "support/ByteWriter.h"
+#include "support/PackedEventSpec.h"
 
 #include <string>
 #include <vector>
-
-// One event; fields at -1 are left out. The effect's parameter bytes
-// follow it as given (one operand for most effects).
-struct PSMEventSpec
-{
-	int row;
-	uint8_t channel;
-	int note = -1;
-	int instrument = -1;
-	int volume = -1;
-	int effect = -1;
-	std::vector<uint8_t> parameters;
-};
 
 struct PSMBodySpec
 {
 	std::string name;             // "P0  " or "PATT0000"
 	int rows = 64;
-	std::vector<PSMEventSpec> events;
+	std::vector<PackedEventSpec> events;
 	// Row bytes (row lengths included) in place of the events, when not empty.
 	std::vector<uint8_t> raw;
 };
@@ -42,7 +30,7 @@ struct PSMSampleSpec
 	uint8_t finetune = 0;
 	uint8_t volume = 64;
 	uint16_t rate = 8448;
-	std::vector<int8_t> values;
+	std::vector<uint8_t> values;  // signed 8-bit
 	int length = -1;              // -1: the values' count
 	int size = -1;                // chunked: the chunk's bytes (cut or zero-padded), -1 96 + the values
 	int number = -1;              // older: the instrument number, -1 its place + 1
@@ -76,7 +64,7 @@ struct PSMOldPatternSpec
 {
 	int rows = 64;
 	uint8_t channels = 4;
-	std::vector<PSMEventSpec> events;  // note and instrument go together
+	std::vector<PackedEventSpec> events;  // note and instrument go together
 	int size = -1;                // -1: 4 + the event bytes, padded to 16
 };
 

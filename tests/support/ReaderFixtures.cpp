@@ -746,20 +746,6 @@ namespace
 		return {"FAR", "FAR", far.build(), far.sizeFields()};
 	}
 
-	// Delta-coded bytes of the values, 8-bit; 16-bit values are summed byte
-	// by byte before they are paired.
-	std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
-	{
-		std::vector<uint8_t> deltas;
-		uint8_t previous = 0;
-		for (uint8_t value : values)
-		{
-			deltas.push_back((uint8_t)(value - previous));
-			previous = value;
-		}
-		return deltas;
-	}
-
 	ReaderFixture gdmFixture()
 	{
 		GDMBuilder gdm;
@@ -857,7 +843,7 @@ namespace
 			DSMPatternSpec pattern;
 			for (int row = p; row < 64; row += 3)
 			{
-				DSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
+				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
 				event.note = 13 + (row * 5 + p) % 60;
 				event.instrument = 1 + (row / 3) % 3;
 				if (row % 4)
@@ -865,7 +851,7 @@ namespace
 				if (row % 2)
 				{
 					event.effect = effects[(row / 2 + p) % 8];
-					event.operand = (uint8_t)(row % 48);
+					event.parameters = {(uint8_t)(row % 48)};
 				}
 				pattern.events.push_back(event);
 			}
@@ -1019,15 +1005,6 @@ namespace
 		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
 	}
 
-	// 96 signed values of a sawtooth.
-	std::vector<int8_t> sawtoothValues()
-	{
-		std::vector<int8_t> values;
-		for (uint8_t value : sawtooth8())
-			values.push_back((int8_t)value);
-		return values;
-	}
-
 	// A chunked PSM song of four-character (the older sample layout) or
 	// eight-character pattern names (the newer one), three patterns on five
 	// channels, a looped and a plain sample and an instrument without one.
@@ -1043,7 +1020,7 @@ namespace
 			body.name = longNames ? "PATT000" + std::to_string(p) : "P" + std::to_string(p) + "  ";
 			for (int row = p; row < 64; row += 3)
 			{
-				PSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, -1, -1, -1, {}};
+				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
 				const int note = 12 + (row * 5 + p) % 60;
 				event.note = longNames ? note : ((note / 12) << 4) | (note % 12);
 				event.instrument = (row / 3) % 3;
@@ -1067,7 +1044,7 @@ namespace
 		psm.songs.push_back(song);
 		PSMSampleSpec looped;
 		looped.name = "looped";
-		looped.values = sawtoothValues();
+		looped.values = sawtooth8();
 		looped.flags = 0x80;
 		looped.loopStart = 24;
 		looped.loopEnd = 71;
@@ -1099,7 +1076,7 @@ namespace
 			pattern.channels = 5;
 			for (int row = p; row < 64; row += 3)
 			{
-				PSMEventSpec event{row, (uint8_t)((row / 3 + p) % 5), -1, -1, -1, -1, {}};
+				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
 				event.note = 13 + (row * 5 + p) % 60;
 				event.instrument = 1 + (row / 3) % 3;
 				if (row % 4)
@@ -1115,7 +1092,7 @@ namespace
 		}
 		PSMSampleSpec looped;
 		looped.name = "looped";
-		looped.values = sawtoothValues();
+		looped.values = sawtooth8();
 		looped.flags = 0x80;
 		looped.loopStart = 24;
 		looped.loopEnd = 72;
@@ -1130,7 +1107,7 @@ namespace
 		PSMSampleSpec third;
 		third.name = "third";
 		third.rate = 8363;
-		third.values.assign(30, -20);
+		third.values.assign(30, 0xEC);
 		psm.samples.push_back(third);
 		return {"PSMv1", "PSMv1", psm.build(), psm.sizeFields()};
 	}
@@ -1159,6 +1136,7 @@ namespace
 		wide.fileName = "WIDE.SMP";
 		wide.name = "sixteen bit";
 		wide.c4Rate = 22050;
+		// 16-bit values are summed byte by byte before they are paired.
 		wide.data = byteDeltas(ramp16());
 		wide.loopStart = 16;
 		wide.loopEnd = 98;

@@ -10,17 +10,12 @@
 
 namespace
 {
-	PSMEventSpec event(int row, uint8_t channel)
-	{
-		return {row, channel, -1, -1, -1, -1, {}};
-	}
-
 	PSMSampleSpec psmSample(const std::string& name, size_t values)
 	{
 		PSMSampleSpec sample;
 		sample.name = name;
 		for (size_t i = 0; i < values; i++)
-			sample.values.push_back((int8_t)(i * 3));
+			sample.values.push_back((uint8_t)(i * 3));
 		return sample;
 	}
 
@@ -152,7 +147,7 @@ TEST(LoaderPSM, TwoSongs)
 	{
 		PSMBodySpec body;
 		body.name = "P" + std::to_string(p) + "  ";
-		PSMEventSpec note = event(0, 0);
+		PackedEventSpec note{0, 0};
 		note.note = 0x40;
 		note.instrument = 0;
 		body.events.push_back(note);
@@ -193,7 +188,7 @@ TEST(LoaderPSM, ChunkedCells)
 	const struct
 	{
 		bool longName;
-		PSMEventSpec event;
+		PackedEventSpec event;
 		std::vector<int> expected;
 	} cases[] = {
 		{false, {0, 0, 0x40, 0, -1, -1, {}}, {49, 1, 0, 0, 0, 0, 0, 0}},
@@ -239,10 +234,10 @@ TEST(LoaderPSM, ChunkedCells)
 
 	// Effect 45 takes four bytes: the next event stays in step.
 	PSMBuilder psm = simplePSM();
-	PSMEventSpec four = event(0, 0);
+	PackedEventSpec four{0, 0};
 	four.effect = 45;
 	four.parameters = {1, 2, 3, 4};
-	PSMEventSpec next = event(0, 1);
+	PackedEventSpec next{0, 1};
 	next.note = 0x40;
 	psm.bodies[0].events = {four, next};
 	psm.songs[0].channels = 4;
@@ -311,7 +306,7 @@ TEST(LoaderPSM, OldCells)
 {
 	const struct
 	{
-		PSMEventSpec event;
+		PackedEventSpec event;
 		std::vector<int> expected;
 	} cases[] = {
 		{{0, 0, 13, 2, -1, -1, {}}, {37, 2, 0, 0, 0, 0, 0, 0}},
@@ -380,9 +375,9 @@ TEST(LoaderPSM, HostileChunkedFiles)
 	// Channel bytes past the grid are dropped; the song's channels hold
 	// the pattern's.
 	PSMBuilder channels = simplePSM();
-	PSMEventSpec far = event(0, 40);
+	PackedEventSpec far{0, 40};
 	far.note = 0x40;
-	PSMEventSpec high = event(0, 31);
+	PackedEventSpec high{0, 31};
 	high.note = 0x40;
 	channels.bodies[0].events = {far, high};
 	channels.songs[0].channels = 33;

@@ -34,6 +34,9 @@ enum class PeerFormat
 	AMS,
 	GDM,
 	DTM2,
+	IMF,
+	PLM,
+	UNI,
 	DSM,
 	PSM
 };

@@ -72,6 +72,15 @@ namespace
 		case XModule::ModuleType_AMS:
 			format = PeerFormat::AMS;
 			return true;
+		case XModule::ModuleType_IMF:
+			format = PeerFormat::IMF;
+			return true;
+		case XModule::ModuleType_PLM:
+			format = PeerFormat::PLM;
+			return true;
+		case XModule::ModuleType_UNI:
+			format = PeerFormat::UNI;
+			return true;
 		default:
 			return false;
 		}

@@ -68,16 +68,18 @@ namespace
 		}
 	}
 
-	// Our 669 songs carry each pattern's tempo on a channel of their own
-	// in front of the file's tracks; the peers keep the tempo elsewhere.
-	void dropFirstChannel(PeerView& song)
+	// Leaves one channel out of every pattern: our 669 songs carry each
+	// pattern's tempo on a channel of their own in front of the file's
+	// tracks (the peers keep the tempo elsewhere); libopenmpt gives PLM
+	// songs a last channel of its own for their jumps.
+	void dropChannel(PeerView& song, int channel)
 	{
 		for (PeerView::Pattern& pattern : song.patterns)
 		{
 			std::vector<PeerView::Cell> kept;
 			for (size_t i = 0; i < pattern.cells.size(); i++)
 			{
-				if (i % song.channels != 0)
+				if ((int)(i % song.channels) != channel)
 					kept.push_back(pattern.cells[i]);
 			}
 			pattern.cells = kept;
@@ -470,8 +472,9 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks them.
-		if (std::strcmp(fixture.format, "MXM") == 0)
+		// No peer library reads MXM files; the XM-export peer test checks
+		// them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "UNI") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
@@ -480,7 +483,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		// most); the peers keep every header. Compared are the samples with data.
 		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 		if (std::strcmp(fixture.format, "669") == 0)
-			dropFirstChannel(ours);
+			dropChannel(ours, 0);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -493,14 +496,17 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS or
-			// Digisound Interface Kit files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS, PLM
+			// or Digisound Interface Kit files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
+			const bool plm = std::strcmp(fixture.format, "PLM") == 0;
 			const bool dsm = std::strcmp(fixture.format, "DSMv2") == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || dsm)) || (!peer.isLibxmp && gmc));
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm || dsm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
+			if (plm && theirs.channels == ours.channels + 1)
+				dropChannel(theirs, theirs.channels - 1);
 			if (manyHeaders)
 				keepSamplesWithData(theirs);
 			if (fixture.junkTexts)
@@ -544,8 +550,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// scale them otherwise. ULT cells hold two effect columns and no
 			// volume column, and effects are compared for XM only.
 			// "2.04" volumes 1..63 scale by 269544 / 65536, the peers by 4.
+			// IMF cells hold two effect columns, which the peers move into
+			// a volume column each its own way.
 			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0 ||
-				std::strcmp(fixture.format, "DTM_2") == 0;
+				std::strcmp(fixture.format, "DTM_2") == 0 || std::strcmp(fixture.format, "IMF") == 0;
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};

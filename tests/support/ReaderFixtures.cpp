@@ -10,6 +10,7 @@
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
+#include "support/IMFBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/MDLBuilder.h"
@@ -17,12 +18,14 @@
 #include "support/MXMBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
+#include "support/PLMBuilder.h"
 #include "support/PSMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
 #include "support/STMBuilder.h"
 #include "support/ULTBuilder.h"
+#include "support/UNIBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -789,6 +792,186 @@ namespace
 		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
 	}
 
+	// Five channels (one muted) before off ones; an instrument of an 8-bit
+	// looping and a 16-bit sample with a volume envelope, one of a plain
+	// sample; rows with notes, key offs and both effect columns.
+	ReaderFixture imfFixture()
+	{
+		IMFBuilder imf;
+		imf.title = "fixture imf";
+		imf.channelStatus = {0, 1, 0, 0, 0, 2, 2};
+		imf.orders = {0, 1, 0};
+		const uint8_t effects[] = {0x01, 0x03, 0x05, 0x0C, 0x0D, 0x12, 0x13, 0x0A};
+		for (int p = 0; p < 2; p++)
+		{
+			IMFPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				IMFEventSpec event{row, (uint8_t)((row / 2 + p) % 5)};
+				event.note = row % 11 == 5 ? 0xA0 : IMFBuilder::note(2 + (row + p) % 5, (row * 5 + p) % 12);
+				event.instrument = (uint8_t)(1 + (row / 2) % 2);
+				if (row % 3)
+				{
+					event.effect1 = effects[(row / 3 + p) % 8];
+					event.operand1 = (uint8_t)(row % 48);
+				}
+				if (row % 4 == 1)
+				{
+					event.effect2 = 0x0C;
+					event.operand2 = (uint8_t)(row % 64);
+				}
+				pattern.events.push_back(event);
+			}
+			imf.patterns.push_back(pattern);
+		}
+		IMFInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(120, 0);
+		for (size_t n = 60; n < 120; n++)
+			first.map[n] = 1;
+		first.fadeout = 200;
+		first.volume.flags = 1 | 2;
+		first.volume.pointCount = 3;
+		first.volume.sustain = 1;
+		first.volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		IMFSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.flags = 1;
+		IMFSampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.flags = 4 | 8;
+		wide.panning = 200;
+		wide.rate = 22050;
+		first.samples = {looped, wide};
+		IMFInstrumentSpec second;
+		second.name = "plain";
+		IMFSampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.data.assign(40, 0x30);
+		second.samples = {plain};
+		imf.instruments = {first, second};
+		return {"IMF", "IMF", imf.build(), imf.sizeFields()};
+	}
+
+	// Placements of three patterns of different sizes, two of them
+	// overlapping; an 8-bit looping, a 16-bit and a plain sample.
+	ReaderFixture plmFixture()
+	{
+		PLMBuilder plm;
+		plm.title = "fixture plm";
+		plm.channels = 5;
+		plm.pannings = {0, 15, 8, 4, 12};
+		const uint8_t effects[] = {1, 2, 3, 4, 6, 9, 10, 13, 16, 17, 22};
+		const uint8_t shapes[3][2] = {{48, 4}, {20, 3}, {64, 5}};
+		for (int p = 0; p < 3; p++)
+		{
+			PLMPatternSpec pattern;
+			pattern.rows = shapes[p][0];
+			pattern.channels = shapes[p][1];
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				const uint8_t volume = row % 3 ? (uint8_t)255 : (uint8_t)(row % 65);
+				const uint8_t effect = row % 4 ? effects[(row / 4 + p) % 11] : 0;
+				pattern.set(row, (row / 2 + p) % pattern.channels, {(uint8_t)((1 + (row + p) % 6) << 4 | (row * 5) % 12),
+					(uint8_t)(1 + (row / 2) % 3), volume, effect, (uint8_t)(effect ? row % 32 : 0)});
+			}
+			plm.patterns.push_back(pattern);
+		}
+		plm.placements = {{0, 0, 0}, {48, 1, 1}, {64, 0, 2}, {60, 2, 1}};
+		PLMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8(128, 4);
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.panning = 3;
+		PLMSampleSpec wide;
+		wide.name = "wide";
+		wide.fileName = "WIDE.SMP";
+		wide.flags = 1;
+		wide.rate = 16726;
+		wide.data = ramp16();
+		PLMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.volume = 40;
+		plain.data.assign(40, 0xA0);
+		plm.samples = {looped, wide, plain};
+		return {"PLM", "PLM", plm.build(), plm.sizeFields()};
+	}
+
+	// Tracks of notes, instruments, volumes and effects, a repeated entry
+	// among them; an instrument of two samples with a volume envelope and
+	// one of one sample. Version 4 keeps sample flags whose bits both
+	// versions read alike (unsigned, no loop).
+	ReaderFixture uniFixture(char version)
+	{
+		UNIBuilder uni;
+		uni.version = version;
+		uni.title = std::string("fixture uni ") + version;
+		uni.channels = 5;
+		uni.orders = {0, 1, 0};
+		uni.flags = 0x02;
+		const uint8_t opcodes[] = {4, 5, 7, 13, 17, 16, 19, 20, 22, 26};
+		for (int t = 0; t < 6; t++)
+		{
+			std::vector<UNIRow> rows(64);
+			for (int row = t % 3; row < 64; row += 3)
+			{
+				rows[row] = {{1, (uint8_t)((row * 7 + t * 5) % 90)}, {2, (uint8_t)((row / 3 + t) % 3)}};
+				if (row % 4 == 1)
+					rows[row].push_back({15, (uint8_t)(row % 65)});
+				if (row % 2)
+					rows[row].push_back({opcodes[(row / 2 + t) % 10], (uint8_t)(row % 48)});
+			}
+			for (int row = 56; row < 61; row++)
+				rows[row] = {{1, 59}, {2, 0}};
+			uni.tracks.push_back(UNIBuilder::packTrack(rows));
+		}
+		uni.rowCounts = {64, 32};
+		uni.trackNumbers = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
+		const bool v5 = version == '5';
+		UNIInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(96, 0);
+		for (size_t n = 48; n < 96; n++)
+			first.map[n] = 1;
+		first.volume = {1 | 2, 3, 1, 0, 0, {{0, 64}, {10, 32}, {30, 0}}};
+		first.fadeout = 256;
+		UNISampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8(v5 ? 0 : 128);
+		looped.length = (uint32_t)looped.data.size();
+		looped.flags = v5 ? 0x12 : 0x00;
+		looped.loopStart = v5 ? 24 : 0;
+		looped.loopEnd = v5 ? 72 : 0;
+		UNISampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.length = 64;
+		wide.rate = 8651;
+		wide.flags = v5 ? 0x03 : 0x01;
+		first.samples = {looped, wide};
+		UNIInstrumentSpec second;
+		second.name = "plain";
+		UNISampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x30);
+		plain.length = 40;
+		plain.flags = v5 ? 0x02 : 0x00;
+		second.samples = {plain};
+		uni.instruments = {first, second};
+		return {std::string("UNI version ") + version, "UNI", uni.build(), uni.sizeFields()};
+	}
+
 	ReaderFixture cbaFixture()
 	{
 		CBABuilder cba;
@@ -1255,9 +1438,13 @@ std::vector<ReaderFixture> readerFixtures()
 		dtm2Fixture(false),
 		farFixture(),
 		gdmFixture(),
+		imfFixture(),
+		plmFixture(),
 		psmOldFixture(),
 		psmFixture(false),
 		psmFixture(true),
+		uniFixture('4'),
+		uniFixture('5'),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

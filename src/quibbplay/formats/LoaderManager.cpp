@@ -13,12 +13,14 @@
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gdm/LoaderGDM.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
+#include "quibbplay/formats/imf/LoaderIMF.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
+#include "quibbplay/formats/plm/LoaderPLM.h"
 #include "quibbplay/formats/psm/LoaderPSMv1.h"
 #include "quibbplay/formats/psm/LoaderPSMv2.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
@@ -26,6 +28,7 @@
 #include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/ult/LoaderULT.h"
+#include "quibbplay/formats/uni/LoaderUNI.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -50,17 +53,20 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderGDM(), ModuleType_GDM);
+	registerLoader(new LoaderIMF(), ModuleType_IMF);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
+	registerLoader(new LoaderPLM(), ModuleType_PLM);
 	registerLoader(new LoaderPSMv1(), ModuleType_PSM);
 	registerLoader(new LoaderPSMv2(), ModuleType_PSM);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderSFX(), ModuleType_SFX);
+	registerLoader(new LoaderUNI(), ModuleType_UNI);
 	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderGMC(), ModuleType_GMC);

@@ -100,6 +100,13 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"PSM with 0xFF", withBytes({}, 0, "PSM\xFF"), nullptr},
 		{"MOD whose title starts with PSM and a blank", withBytes(mod, 0, "PSM "), "PSMv2"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
+		{"IM10 at 60 over an IT header", withBytes(withBytes({}, 0, "IMPM"), 60, "IM10"), "IMF"},
+		{"IM10 at 0", withBytes({}, 0, "IM10"), nullptr},
+		{"PLM with its 0x1A", withBytes({}, 0, "PLM\x1A"), "PLM"},
+		{"PLM without its 0x1A", withBytes({}, 0, "PLM\x1B"), nullptr},
+		{"UNI version 4", withBytes({}, 0, "UN04"), "UNI"},
+		{"UNI version 5", withBytes({}, 0, "UN05"), "UNI"},
+		{"UNI version 6", withBytes({}, 0, "UN06"), nullptr},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

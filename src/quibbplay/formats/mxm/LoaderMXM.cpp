@@ -244,9 +244,7 @@ namespace
 		TModuleInstrument& instrument = module.instruments[index];
 		const qb_uint32 count = LittleEndian::GET_DWORD(record);
 		instrument.sampleCount = (qb_uword)count;
-		// An entry naming no sample of the instrument plays nothing.
-		for (qb_uint32 note = 0; note < NOTE_TABLE_SIZE; note++)
-			instrument.sampleMap[note] = record[4 + note] < count ? (qb_sword)(base + record[4 + note]) : (qb_sword)-1;
+		LoaderToolkit::mapInstrumentSamples(instrument, record + 4, NOTE_TABLE_SIZE, base, count);
 
 		TEnvelope volume;
 		TEnvelope panning;

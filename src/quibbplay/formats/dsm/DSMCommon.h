@@ -10,7 +10,6 @@
 
 class ByteCursor;
 struct TXMPattern;
-class XModule;
 
 namespace DSMCommon
 {

@@ -1010,6 +1010,30 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	// The events of fixture pattern p on five channels: every third row
+	// from row p, notes 13..72, instruments 1..3, a volume below
+	// `volumeRange` on three rows of four, and on odd rows one of the eight
+	// `effects` with an operand below `operandRange`.
+	std::vector<PackedEventSpec> fixtureEvents(int p, const uint8_t* effects, int volumeRange, int operandRange)
+	{
+		std::vector<PackedEventSpec> events;
+		for (int row = p; row < 64; row += 3)
+		{
+			PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
+			event.note = 13 + (row * 5 + p) % 60;
+			event.instrument = 1 + (row / 3) % 3;
+			if (row % 4)
+				event.volume = row % volumeRange;
+			if (row % 2)
+			{
+				event.effect = effects[(row / 2 + p) % 8];
+				event.parameters = {(uint8_t)(row % operandRange)};
+			}
+			events.push_back(event);
+		}
+		return events;
+	}
+
 	// Digisound Interface Kit songs of both layouts: notes, instruments,
 	// volumes and effects on five channels, a looped, a plain and an
 	// unsigned (RIFF) sample.
@@ -1024,20 +1048,7 @@ namespace
 		for (int p = 0; p < 3; p++)
 		{
 			DSMPatternSpec pattern;
-			for (int row = p; row < 64; row += 3)
-			{
-				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
-				event.note = 13 + (row * 5 + p) % 60;
-				event.instrument = 1 + (row / 3) % 3;
-				if (row % 4)
-					event.volume = row % 65;
-				if (row % 2)
-				{
-					event.effect = effects[(row / 2 + p) % 8];
-					event.parameters = {(uint8_t)(row % 48)};
-				}
-				pattern.events.push_back(event);
-			}
+			pattern.events = fixtureEvents(p, effects, 65, 48);
 			dsm.patterns.push_back(pattern);
 		}
 		DSMSampleSpec looped;
@@ -1201,20 +1212,16 @@ namespace
 		{
 			PSMBodySpec body;
 			body.name = longNames ? "PATT000" + std::to_string(p) : "P" + std::to_string(p) + "  ";
-			for (int row = p; row < 64; row += 3)
+			// Notes 12..71 as stored (octave and semitone nibbles with short
+			// names), instruments from 0; effect 41 takes three bytes.
+			body.events = fixtureEvents(p, effects, 128, 48);
+			for (PackedEventSpec& event : body.events)
 			{
-				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
-				const int note = 12 + (row * 5 + p) % 60;
+				const int note = event.note - 1;
 				event.note = longNames ? note : ((note / 12) << 4) | (note % 12);
-				event.instrument = (row / 3) % 3;
-				if (row % 4)
-					event.volume = row % 128;
-				if (row % 2)
-				{
-					event.effect = effects[(row / 2 + p) % 8];
-					event.parameters = event.effect == 41 ? std::vector<uint8_t>{0, (uint8_t)(row % 8), 0} : std::vector<uint8_t>{(uint8_t)(row % 48)};
-				}
-				body.events.push_back(event);
+				event.instrument--;
+				if (event.effect == 41)
+					event.parameters = {0, (uint8_t)(event.row % 8), 0};
 			}
 			psm.bodies.push_back(body);
 		}
@@ -1257,20 +1264,7 @@ namespace
 		{
 			PSMOldPatternSpec pattern;
 			pattern.channels = 5;
-			for (int row = p; row < 64; row += 3)
-			{
-				PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
-				event.note = 13 + (row * 5 + p) % 60;
-				event.instrument = 1 + (row / 3) % 3;
-				if (row % 4)
-					event.volume = row % 65;
-				if (row % 2)
-				{
-					event.effect = effects[(row / 2 + p) % 8];
-					event.parameters = {(uint8_t)(row % 16)};
-				}
-				pattern.events.push_back(event);
-			}
+			pattern.events = fixtureEvents(p, effects, 65, 16);
 			psm.patterns.push_back(pattern);
 		}
 		PSMSampleSpec looped;

@@ -38,7 +38,9 @@ enum class PeerFormat
 	PLM,
 	UNI,
 	DSM,
-	PSM
+	PSM,
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

@@ -81,6 +81,12 @@ namespace
 		case XModule::ModuleType_UNI:
 			format = PeerFormat::UNI;
 			return true;
+		case XModule::ModuleType_AMF:
+			format = PeerFormat::ASYLUM;
+			return true;
+		case XModule::ModuleType_DBM:
+			format = PeerFormat::DBM;
+			return true;
 		default:
 			return false;
 		}

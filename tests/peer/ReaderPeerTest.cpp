@@ -5,6 +5,7 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
+#include "support/DBMBuilder.h"
 #include "support/PSMBuilder.h"
 #include "support/ReaderFixtures.h"
 #include "support/ReaderTestSupport.h"
@@ -367,6 +368,15 @@ namespace
 		compareVolumesWhereTheyStand(ours, theirs);
 	}
 
+	// libxmp reads the DBM key off (0x1F) as a note of octave 1.
+	void alignDBMKeyOffs(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.note == 121)
+				cell.note = 121;
+		});
+	}
+
 	void dropPatterns(PeerView& song)
 	{
 		song.orders.clear();
@@ -431,8 +441,13 @@ namespace
 			alignPSM(fixture, libxmp, ours, theirs);
 		if (std::strcmp(fixture.format, "DTM_2") == 0)
 			alignDTM2(fixture, libxmp, ours, theirs);
-		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
+		// libopenmpt.
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
+			std::strcmp(fixture.format, "AMF_1") == 0))
 			alignTinySamples(ours, theirs);
+		if (libxmp && std::strcmp(fixture.format, "DBM") == 0)
+			alignDBMKeyOffs(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
 		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
@@ -441,6 +456,21 @@ namespace
 			dropPatterns(ours);
 			dropPatterns(theirs);
 		}
+	}
+
+	// The instruments (0-based) of a DBM file that name no sample.
+	std::vector<size_t> dbmInstrumentsWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		const size_t RECORD_SIZE = 50;
+		const size_t SAMPLE_NUMBER_AT = 30;
+		std::vector<size_t> silent;
+		const size_t records = DBMBuilder::chunkData(bytes, "INST");
+		for (size_t i = 0; i < be16At(bytes, DBMBuilder::chunkData(bytes, "INFO")); i++)
+		{
+			if (be16At(bytes, records + RECORD_SIZE * i + SAMPLE_NUMBER_AT) == 0)
+				silent.push_back(i);
+		}
+		return silent;
 	}
 
 	// Instruments a format's reader leaves out on purpose, with the reason.
@@ -458,6 +488,10 @@ namespace
 		// drops the name.
 		if (std::strcmp(fixture.format, "PTM") == 0)
 			return ptmHeadersWithoutSample(fixture.bytes);
+		// A DBM instrument naming no sample stays without one; libxmp gives
+		// it an empty one.
+		if (std::strcmp(fixture.format, "DBM") == 0)
+			return dbmInstrumentsWithoutSample(fixture.bytes);
 		return {};
 	}
 }
@@ -472,9 +506,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks
-		// them. libmikmod reads UNI files (UniPeerTest).
-		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "UNI") == 0)
+		// No peer library reads MXM or "DMF" files; the XM-export peer test
+		// checks them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0 ||
+			std::strcmp(fixture.format, "UNI") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;

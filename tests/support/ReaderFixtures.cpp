@@ -2,9 +2,12 @@
 
 #include "support/AMSBuilder.h"
 #include "support/AmigaPatterns.h"
+#include "support/AsylumBuilder.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
+#include "support/DBMBuilder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DMFBuilder.h"
 #include "support/DSMBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
@@ -670,6 +673,83 @@ namespace
 		return {withTable ? "MXM with positions" : "MXM", "MXM", mxm.build(), mxm.sizeFields()};
 	}
 
+
+	// A looped sample, one too short to play (its bytes stored all the
+	// same), a plain one; every slot of the 8 channels used somewhere.
+	ReaderFixture asylumFixture()
+	{
+		AsylumBuilder asylum;
+		asylum.orders = {0, 1, 0, 2};
+		AsylumSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		AsylumSampleSpec tiny;
+		tiny.name = "tiny";
+		tiny.data = {0x10, 0x20};
+		AsylumSampleSpec plain;
+		plain.name = "plain";
+		plain.finetune = 3;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		asylum.samples = {looped, tiny, plain};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0C, 0x0E, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			AsylumPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				const uint8_t effect = effects[(row / 3 + p) % 8];
+				const uint8_t operand = (uint8_t)(effect == 0x0E ? 0x80 | (row % 16) : effect == 0x0C ? row : row * 3);
+				pattern.set(row, (row / 3 + p) % 8, {(uint8_t)(24 + (row * 5 + p) % 60), (uint8_t)(1 + (row / 3) % 3), effect, operand});
+			}
+			asylum.patterns.push_back(pattern);
+		}
+		return {"AMF ASYLUM", "AMF_1", asylum.build(), asylum.sizeFields()};
+	}
+
+	// Version 14: orders of 64 and 32 rows, two orders that build the same
+	// pattern, copy-backs and every placement of entries. Version 10: the
+	// same tracks placed through the channel table.
+	ReaderFixture dmfFixture(uint8_t version)
+	{
+		using namespace DMFTrack;
+		DMFBuilder dmf;
+		dmf.version = version;
+		dmf.channels = 4;
+		dmf.remap = {3, 2, 1, 0};
+		dmf.orders = {{64, {1, 2, 3, 0}}, {32, {4, 2, 0, 1}}, {64, {1, 2, 3, 0}}};
+		dmf.trackMap = {1, 2, 3, 2};
+		for (int t = 0; t < 3; t++)
+		{
+			std::vector<DMFEvent> events;
+			for (int row = t; row < 64; row += 4)
+			{
+				events.push_back(note(row, 36 + (row * 5 + t) % 48, 64 - row));
+				events.push_back(instrument(row, (row / 4) % 3));
+				// Breaks to rows of the next pattern as decimal digits.
+				const int code = 1 + (row / 4 + t) % 23;
+				events.push_back(entry(row, code, code == 12 ? row % 30 : row * 3));
+			}
+			events.push_back(copyBack(63, 4));
+			events.push_back(end());
+			dmf.tracks.push_back(events);
+		}
+		DMFSampleSpec looped;
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		DMFSampleSpec none;
+		none.type = 0;
+		DMFSampleSpec plain;
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dmf.samples = {looped, none, plain};
+		return {"AMF DMF version " + std::to_string(version), "AMF_2", dmf.build(), dmf.sizeFields()};
+	}
+
 	ReaderFixture composer669Fixture()
 	{
 		Composer669Builder song;
@@ -1113,6 +1193,77 @@ namespace
 		return {"DSm", "DSm", dsm.build(), dsm.sizeFields()};
 	}
 
+	// An 8-bit looped, a 16-bit and a ping-pong sample, two instruments
+	// naming one sample, one naming none; volume and panning envelopes; a
+	// second song that is not played.
+	ReaderFixture dbmFixture()
+	{
+		DBMBuilder dbm;
+		dbm.title = "fixture dbm";
+		dbm.channels = 5;
+		dbm.songs = {{0, 1, 0}, {1}};
+		DBMSampleSpec looped;
+		for (uint8_t value : sawtooth8())
+			looped.values.push_back((int8_t)value);
+		DBMSampleSpec wide;
+		wide.type = 2;
+		for (int i = 0; i < 48; i++)
+			wide.values.push_back(i * 900 - 20000);
+		dbm.samples = {looped, wide};
+		DBMInstrumentSpec first;
+		first.name = "looped";
+		first.sample = 1;
+		first.loopStart = 24;
+		first.loopLength = 48;
+		first.flags = 1;
+		first.panning = -64;
+		DBMInstrumentSpec second;
+		second.name = "sixteen bit";
+		second.sample = 2;
+		second.volume = 40;
+		second.rate = 16726;
+		second.loopStart = 8;
+		second.loopLength = 32;
+		second.flags = 2;
+		DBMInstrumentSpec silent;
+		silent.name = "no sample";
+		DBMInstrumentSpec shared = first;
+		shared.name = "shared";
+		shared.panning = 100;
+		dbm.instruments = {first, second, silent, shared};
+		DBMEnvelopeSpec volume;
+		volume.instrument = 1;
+		volume.flags = 3;
+		volume.lastPoint = 2;
+		volume.sustain = 1;
+		volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		dbm.volumeEnvelopes = {volume};
+		DBMEnvelopeSpec panning = volume;
+		panning.instrument = 2;
+		panning.flags = 5;
+		panning.loopEnd = 2;
+		dbm.panningEnvelopes = {panning};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0E, 0x0F, 0x1C};
+		for (int p = 0; p < 2; p++)
+		{
+			DBMPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = 0; row < pattern.rows; row++)
+			{
+				if ((row + p) % 3 == 0)
+				{
+					const int note = row % 11 == 5 ? 0x1F : ((1 + (row + p) % 6) << 4) | ((row * 5 + p) % 12);
+					const std::vector<uint8_t> event = DBMBuilder::event(1 + (row / 3 + p) % 5, note, 1 + (row / 3) % 4,
+						effects[(row / 3 + p) % 8], row * 3, row % 2 ? 0x0F : -1, row % 2 ? 6 : -1);
+					pattern.packed.insert(pattern.packed.end(), event.begin(), event.end());
+				}
+				pattern.packed.push_back(0);
+			}
+			dbm.patterns.push_back(pattern);
+		}
+		return {"DBM", "DBM", dbm.build(), dbm.sizeFields()};
+	}
+
 	ReaderFixture dtm1Fixture()
 	{
 		DTM1Builder dtm;
@@ -1423,10 +1574,14 @@ std::vector<ReaderFixture> readerFixtures()
 		mxmFixture(false),
 		mxmFixture(true),
 		composer669Fixture(),
+		asylumFixture(),
+		dmfFixture(14),
+		dmfFixture(10),
 		cbaFixture(),
 		dsmFixture(false),
 		dsmFixture(true),
 		dsmDynamicFixture(),
+		dbmFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),

@@ -1,9 +1,12 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/amf/LoaderAMF_1.h"
+#include "quibbplay/formats/amf/LoaderAMF_2.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
+#include "quibbplay/formats/dbm/LoaderDBM.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/dsm/LoaderDSMv1.h"
 #include "quibbplay/formats/dsm/LoaderDSMv2.h"
@@ -42,9 +45,12 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderAMF_1(), ModuleType_AMF);
+	registerLoader(new LoaderAMF_2(), ModuleType_AMF);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
+	registerLoader(new LoaderDBM(), ModuleType_DBM);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderDSMv1(), ModuleType_DSM);
 	registerLoader(new LoaderDSMv2(), ModuleType_DSM);

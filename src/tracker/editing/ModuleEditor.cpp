@@ -31,24 +31,11 @@ bool isSeparator(char c)
 	return c == '/' || c == '\\';
 }
 
-// Where the extension starts, or -1: a separator after the last dot, or a
-// dot only in the first position, means there is none.
-int extensionStart(const char* name)
-{
-	for (int i = (int)std::strlen(name) - 1; i >= 0; i--)
-	{
-		if (isSeparator(name[i]))
-			return -1;
-		if (name[i] == '.')
-			return i > 0 ? i : -1;
-	}
-	return -1;
-}
-
 UxString withoutExtension(const UxString& name)
 {
-	const int dot = extensionStart(name.getStrBuffer());
-	return dot < 0 ? name : name.subString(0, (ux_uint32)dot);
+	UxString base, extension;
+	ModuleServices::splitExtension(name, base, extension);
+	return base;
 }
 
 // The instrument numbers whose first mapped sample is a one-shot-then-loop

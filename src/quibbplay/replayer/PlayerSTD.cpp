@@ -444,7 +444,7 @@ void PlayerSTD::applyRowFlow()
 		{
 			nextPatternStartRow = -1;
 			row = -1;
-			askNextPosition(position);
+			changePosition(askNextPosition(position));
 		}
 		return;
 	}
@@ -501,7 +501,8 @@ void PlayerSTD::endPattern()
 	}
 	row = 0;
 	resetLoopStates(position);
-	askNextPosition(position);
+	// The listener may leave the pattern for another order.
+	changePosition(askNextPosition(position));
 }
 
 // Channel state to the voices --------------------------------------------------

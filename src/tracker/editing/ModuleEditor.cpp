@@ -305,23 +305,14 @@ bool ModuleEditor::isEmpty() const
 
 void ModuleEditor::enterCriticalSection()
 {
-	if (!criticalSection || criticalSection->entered)
-		return;
-	PlayerController* controller = criticalSection->controller;
-	criticalSection->owned = controller && !controller->isSuspended();
-	if (criticalSection->owned)
-		controller->suspendPlayer(false, true);
-	criticalSection->entered = true;
+	if (criticalSection && criticalSection->controller)
+		criticalSection->controller->enterCriticalSection();
 }
 
 void ModuleEditor::leaveCriticalSection()
 {
-	if (!criticalSection || !criticalSection->entered)
-		return;
-	if (criticalSection->owned)
-		criticalSection->controller->resumePlayer(true);
-	criticalSection->entered = false;
-	criticalSection->owned = false;
+	if (criticalSection && criticalSection->controller)
+		criticalSection->controller->leaveCriticalSection();
 }
 
 int ModuleEditor::getOrderPosition(int index) const

@@ -292,6 +292,28 @@ void PlayerController::assureNotSuspended()
 	suspended = false;
 }
 
+void PlayerController::enterCriticalSection()
+{
+	if (criticalSection->entered)
+		return;
+	// Entered first: the stop inside the suspension is a transport change
+	// that must see the section open.
+	criticalSection->owned = !suspended;
+	criticalSection->entered = true;
+	if (criticalSection->owned)
+		suspendPlayer(false, true);
+}
+
+void PlayerController::leaveCriticalSection()
+{
+	if (!criticalSection->entered)
+		return;
+	if (criticalSection->owned)
+		resumePlayer(true);
+	criticalSection->entered = false;
+	criticalSection->owned = false;
+}
+
 void PlayerController::pause()
 {
 	if (player)

@@ -86,6 +86,12 @@ public:
 	void suspendPlayer(bool resetMainVolume, bool stopPlayback);
 	void resumePlayer(bool continuePlayback);
 	void assureNotSuspended();
+	// The critical section of the lent record: the song is not read by the
+	// audio thread between the two. Entering pauses and stops the player
+	// unless it is paused already; leaving restarts it only when entering
+	// paused it. Entering twice, then leaving once, ends the section.
+	void enterCriticalSection();
+	void leaveCriticalSection();
 	bool isSuspended() const { return suspended; }
 	void pause();
 	void unpause();

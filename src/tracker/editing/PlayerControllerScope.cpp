@@ -14,9 +14,10 @@ namespace
 typedef ChannelMixer::TMixerChannel Voice;
 
 const qb_sint64 UNITY_STEP = 65536;
-// The mixer's gains carry 15 fractional bits; a scope value is the sample
-// value x volume / 512.
-const int SCOPE_GAIN_SHIFT = 6;
+// The mixer's gains hold the multiplier shifted left by 15, applied with 15
+// fractional bits: volume x 2^21 makes a scope value the sample value x
+// volume / 512, as the direct walk computes it.
+const int SCOPE_GAIN_SHIFT = 21;
 const int VOLUME_SHIFT = 9;
 
 void feedZeros(int count, PlayerController::SampleDataFetcher& fetcher)

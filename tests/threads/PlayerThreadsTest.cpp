@@ -159,10 +159,11 @@ TEST(PlayerThreads, AMasterOnSDLPlaysWhileTheSampleIsEdited)
 	int round = 0;
 	while (std::chrono::steady_clock::now() < end)
 	{
-		editor.startDrawing();
+		// An edit in a tool's frame, which pauses the player around it.
+		editor.preFilter(nullptr, nullptr);
 		for (int x = 0; x < 64; x++)
-			editor.drawSample((round * 64 + x) % 8000, (x % 8) / 16.0f);
-		editor.endDrawing();
+			editor.setFloatSampleInWaveform((round * 64 + x) % 8000, (x % 8) / 16.0f);
+		editor.postFilter();
 		int order, row, position, volume, panning, left, right;
 		controller->getPosition(order, row);
 		controller->isSamplePlaying(sample, 0, position, volume, panning);

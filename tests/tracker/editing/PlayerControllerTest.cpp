@@ -1,10 +1,12 @@
 #include "ControllerFixture.h"
 
+#include "tracker/editing/ModuleServices.h"
 #include "tracker/editing/PlayerCriticalSection.h"
 #include "tracker/editing/PlayerStatusTracker.h"
 
 #include "quibbplay/replayer/PlayerSTD.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -284,5 +286,61 @@ TEST_F(PlayerControllerTest, ChannelTotalsAboveTheTablesAreRefused)
 	EXPECT_TRUE(controller.reallocateChannels(32, 0));
 	EXPECT_EQ(34, controller.getTotalChannels());
 	EXPECT_EQ(34, controller.getAllNumPlayingChannels());
+}
+}
+
+namespace
+{
+// Frames where the left + right sum rises above a level after at least
+// 200 quiet frames.
+std::vector<size_t> onsets(const std::vector<qb_sword>& interleaved)
+{
+	std::vector<size_t> found;
+	size_t quiet = 200;
+	for (size_t frame = 0; frame * 2 + 1 < interleaved.size(); frame++)
+	{
+		const int value = std::abs(interleaved[frame * 2] + interleaved[frame * 2 + 1]);
+		if (value > 50)
+		{
+			if (quiet >= 200)
+				found.push_back(frame);
+			quiet = 0;
+		}
+		else
+			quiet++;
+	}
+	return found;
+}
+
+TEST_F(PlayerControllerTest, APlayedSongHasTheOnsetsOfItsRender)
+{
+	giveSample(1500, false);
+	TXMPattern* pattern = document.getPattern(0, false);
+	for (int row = 0; row < 64; row += 8)
+	{
+		pattern->cell((qb_uint32)row, (qb_uint32)(row / 8) % 4)[0] = (qb_ubyte)(49 + row / 4);
+		pattern->cell((qb_uint32)row, (qb_uint32)(row / 8) % 4)[1] = 1;
+	}
+	start();
+	controller.setSpeed(125, 3, true);
+
+	ModuleServices::WAVWriterParameters p;
+	p.sampleRate = (int)RATE;
+	std::vector<qb_sword> rendered(RATE * 8, 0);
+	const int frames = document.getModuleServices()->exportToBuffer16Bit(p, rendered.data(), (unsigned)rendered.size(), false);
+	ASSERT_GT(frames, 0);
+	rendered.resize((size_t)frames * 2);
+
+	driver.values.clear();
+	controller.playSong(0, 0, nullptr);
+	mix(frames / (int)BUFFER + 1);
+	const std::vector<size_t> expected = onsets(rendered);
+	const std::vector<size_t> played = onsets(driver.values);
+	ASSERT_EQ(8u, expected.size());
+	ASSERT_GE(played.size(), expected.size());
+	// One beat packet: rate / 250 frames.
+	const long packet = (long)RATE / 250;
+	for (size_t i = 1; i < expected.size(); i++)
+		EXPECT_LE(std::labs(((long)expected[i] - (long)expected[0]) - ((long)played[i] - (long)played[0])), packet) << i;
 }
 }

@@ -9,6 +9,7 @@
 #include "support/PeerSongs.h"
 #include "support/SongBuilder.h"
 #include "support/TempDirectory.h"
+#include "support/WAVData.h"
 
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/ModuleServices.h"
@@ -49,15 +50,6 @@ std::string output(const std::string& command)
 	while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
 		text.pop_back();
 	return text;
-}
-
-std::vector<qb_sword> wavValues(const std::string& path)
-{
-	const std::vector<qb_ubyte> bytes = readFileBytes(path);
-	std::vector<qb_sword> values;
-	for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-		values.push_back((qb_sword)(bytes[i] | (bytes[i + 1] << 8)));
-	return values;
 }
 
 // Onsets counted from each render's first one: our replayer starts a tick
@@ -212,8 +204,8 @@ TEST(DocumentPeers, WAVExportsMatchOpenMPT123)
 		EXPECT_EQ("16", output("soxi -b " + ours));
 		EXPECT_EQ(std::to_string(frames), output("soxi -s " + ours));
 
-		const SignalAnalysis::Signal mine = SignalAnalysis::mono(wavValues(ours));
-		const SignalAnalysis::Signal peer = SignalAnalysis::mono(wavValues(theirs));
+		const SignalAnalysis::Signal mine = SignalAnalysis::mono(readWAVValues(ours));
+		const SignalAnalysis::Signal peer = SignalAnalysis::mono(readWAVValues(theirs));
 		expectSameDuration(peer, openmptLength(bytes), mine, what);
 		expectSameOnsets(peer, mine, what);
 
@@ -225,7 +217,7 @@ TEST(DocumentPeers, WAVExportsMatchOpenMPT123)
 		{
 			char name[32];
 			std::snprintf(name, sizeof(name), "part_%02d.wav", channel + 1);
-			const SignalAnalysis::Signal part = SignalAnalysis::mono(wavValues(directory.file(name)));
+			const SignalAnalysis::Signal part = SignalAnalysis::mono(readWAVValues(directory.file(name)));
 			const SignalAnalysis::Signal solo = SignalAnalysis::mono(PeerRender::openmpt(soloBytes(channel), RATE, interpolation));
 			expectSameOnsets(solo, part, what + " " + name);
 		}

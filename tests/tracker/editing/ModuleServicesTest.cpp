@@ -1,5 +1,6 @@
 #include "support/SongBuilder.h"
 #include "support/TempDirectory.h"
+#include "support/WAVData.h"
 
 #include "tracker/editing/ModuleServices.h"
 #include "tracker/editing/ResamplerHelper.h"
@@ -26,15 +27,6 @@ std::unique_ptr<SongBuilder> fourChannelSong(qb_uword rows = 32)
 		song->note(pattern, channel * 4, channel, (qb_ubyte)(49 + channel * 5), (qb_ubyte)instrument);
 	song->setOrders({(qb_ubyte)pattern});
 	return song;
-}
-
-std::vector<qb_sword> wavValues(const std::string& path)
-{
-	const std::vector<qb_ubyte> bytes = readFileBytes(path);
-	std::vector<qb_sword> values;
-	for (size_t i = 44; i + 1 < bytes.size(); i += 2)
-		values.push_back((qb_sword)(bytes[i] | (bytes[i + 1] << 8)));
-	return values;
 }
 
 ModuleServices::WAVWriterParameters parameters()
@@ -79,12 +71,12 @@ TEST(ModuleServicesTest, ChannelFilesAreNamedAfterTheirChannelsAndSumToTheMix)
 	EXPECT_EQ(frames, services.exportToWAV(directory.file("song.wav").c_str(), p));
 	EXPECT_EQ((std::vector<std::string>{"song.wav", "song_01.wav", "song_02.wav", "song_04.wav"}), directory.entries());
 
-	const std::vector<qb_sword> mix = wavValues(directory.file("song.wav"));
+	const std::vector<qb_sword> mix = readWAVValues(directory.file("song.wav"));
 	ASSERT_EQ((size_t)frames * 2, mix.size());
 	std::vector<int> sum(mix.size(), 0);
 	for (const char* name : {"song_01.wav", "song_02.wav", "song_03.wav", "song_04.wav"})
 	{
-		std::vector<qb_sword> channel = wavValues(directory.file(name));
+		std::vector<qb_sword> channel = readWAVValues(directory.file(name));
 		if (channel.empty())
 		{
 			// The muted channel's part of the mix, rendered alone.
@@ -93,7 +85,7 @@ TEST(ModuleServicesTest, ChannelFilesAreNamedAfterTheirChannelsAndSumToTheMix)
 			const qb_ubyte only3[4] = {1, 1, 0, 1};
 			p.muting = only3;
 			services.exportToWAV(directory.file("third.wav").c_str(), p);
-			channel = wavValues(directory.file("third.wav"));
+			channel = readWAVValues(directory.file("third.wav"));
 		}
 		ASSERT_EQ(mix.size(), channel.size()) << name;
 		for (size_t i = 0; i < mix.size(); i++)
@@ -166,7 +158,7 @@ TEST(ModuleServicesTest, BufferRenderMatchesTheWAVData)
 	TempDirectory directory;
 	ModuleServices::WAVWriterParameters p = parameters();
 	const int frames = services.exportToWAV(directory.file("a.wav").c_str(), p);
-	const std::vector<qb_sword> wav = wavValues(directory.file("a.wav"));
+	const std::vector<qb_sword> wav = readWAVValues(directory.file("a.wav"));
 
 	std::vector<qb_sword> stereo((size_t)frames * 2 + 10, 0x5555);
 	EXPECT_EQ(frames, services.exportToBuffer16Bit(p, stereo.data(), (unsigned)frames * 2, false));

@@ -215,6 +215,7 @@ private:
 	void startSong(int pattern, int order, int row, const qb_ubyte* mutes, bool rowOnly);
 	int audibleBeatIndex() const;
 	void stopVoice(int channel);
+	bool isLiveBlock(const qb_sbyte* data, qb_sint32 length) const;
 	bool setUpScopeVoice(unsigned channel, int count, int factor, ChannelMixer::TMixerChannel& voice) const;
 	bool feedResampled(ChannelMixer::TMixerChannel& voice, int count, SampleDataFetcher& fetcher);
 	static void feedWalked(const ChannelMixer::TMixerChannel& voice, int count, SampleDataFetcher& fetcher);

@@ -4,6 +4,7 @@
 #include "tracker/editing/PlayerController.h"
 
 #include "quibbplay/mixer/ResamplerFactory.h"
+#include "quibbplay/model/XModule.h"
 #include "quibbplay/replayer/PlayerSTD.h"
 
 #include <algorithm>
@@ -44,10 +45,28 @@ int interpolated(const Voice& voice, qb_sint32 position, qb_sint32 fraction)
 }
 }
 
+// The records of the last buffer may name a block that has been freed
+// since (the song was edited while the device stood): only a block a song
+// sample holds now, no longer than that sample, is read.
+bool PlayerController::isLiveBlock(const qb_sbyte* data, qb_sint32 length) const
+{
+	if (!module)
+		return false;
+	const qb_uint32 count = std::min<qb_uint32>(module->header.sampleCount, XModule::MAX_SAMPLES);
+	for (qb_uint32 i = 0; i < count; i++)
+	{
+		const TXMSample& sample = module->samples[i];
+		if ((const qb_sbyte*)sample.data == data)
+			return length <= (qb_sint32)sample.length;
+	}
+	return false;
+}
+
 bool PlayerController::setUpScopeVoice(unsigned channel, int count, int factor, Voice& voice) const
 {
 	const ChannelMixer::TMixerChannelRecord record = player->readChannelRecord(channel, (qb_uint32)audibleBeatIndex());
-	if (!(record.flags & Voice::FLAG_PLAYING) || !record.sampleData || record.sampleLength <= 0)
+	if (!(record.flags & Voice::FLAG_PLAYING) || !record.sampleData || record.sampleLength <= 0 ||
+		!isLiveBlock(record.sampleData, record.sampleLength))
 		return false;
 	std::memset(static_cast<void*>(&voice), 0, sizeof(voice));
 	voice.flags = record.flags & (Voice::FLAG_LOOP_MASK | Voice::FLAG_16BIT | Voice::FLAG_BACKWARD | Voice::FLAG_PLAYING);

@@ -208,6 +208,19 @@ TEST_F(PlayerControllerTest, ScopesFeedZerosForSilenceAndTheWaveForAVoice)
 	Collector none;
 	controller.grabSampleData((unsigned)controller.getPreviewChannel(), 32, 1, none);
 	EXPECT_EQ(std::vector<int>(32, 0), none.values);
+
+	// A sample freed while the device stands: the last buffer's records
+	// still name its block, which is not read any more.
+	controller.playSample(sample, 48);
+	mix(2);
+	document.enterCriticalSection();
+	song.freeSampleMem(sample.data);
+	sample.data = nullptr;
+	sample.length = 0;
+	Collector freed;
+	controller.grabSampleData((unsigned)controller.getPreviewChannel(), 32, 1, freed);
+	EXPECT_EQ(std::vector<int>(32, 0), freed.values);
+	document.leaveCriticalSection();
 }
 
 TEST_F(PlayerControllerTest, EventsBeyondAFullRingAreDropped)
@@ -275,6 +288,32 @@ TEST_F(PlayerControllerTest, TheDocumentsBracketResumesOnlyItsOwnPause)
 	controller.stop();
 	EXPECT_FALSE(mixer.isDevicePaused(controller.getPlayer()));
 	EXPECT_FALSE(controller.getCriticalSection()->entered);
+}
+
+TEST_F(PlayerControllerTest, PlayModesSetTheirDefaultOptions)
+{
+	typedef PlayerController C;
+	struct Case
+	{
+		C::PlayModes mode;
+		bool panning8xx, panningE8x, pitchLimit;
+	} cases[] = {
+		{C::PlayModeProTracker2, false, false, true},
+		{C::PlayModeProTracker3, false, false, true},
+		{C::PlayModeFastTracker2, true, false, false},
+	};
+	for (const Case& c : cases)
+	{
+		controller.enablePlayModeOption(C::PlayModeOptionPanningE8x, true);
+		controller.switchPlayMode(c.mode);
+		EXPECT_EQ(c.mode, controller.getPlayMode());
+		EXPECT_EQ(c.panning8xx, controller.isPlayModeOptionEnabled(C::PlayModeOptionPanning8xx)) << c.mode;
+		EXPECT_EQ(c.panningE8x, controller.isPlayModeOptionEnabled(C::PlayModeOptionPanningE8x)) << c.mode;
+		EXPECT_EQ(c.pitchLimit, controller.isPlayModeOptionEnabled(C::PlayModeOptionForcePTPitchLimit)) << c.mode;
+	}
+	controller.enablePlayModeOption(C::PlayModeOptionPanningE8x, true);
+	controller.switchPlayMode(C::PlayModeProTracker2, false);
+	EXPECT_TRUE(controller.isPlayModeOptionEnabled(C::PlayModeOptionPanningE8x));
 }
 
 TEST_F(PlayerControllerTest, ChannelTotalsAboveTheTablesAreRefused)

@@ -31,7 +31,7 @@ qb_sint32 valueAt(const Voice& voice, qb_sint32 index)
 {
 	if (voice.flags & Voice::FLAG_16BIT)
 		return ((const qb_sword*)voice.sampleData)[index];
-	return voice.sampleData[index] << 8;
+	return voice.sampleData[index] * 256;
 }
 
 // Linear interpolation between a value and its successor on the 16-bit
@@ -40,7 +40,7 @@ int interpolated(const Voice& voice, qb_sint32 position, qb_sint32 fraction)
 {
 	const qb_sint32 s = valueAt(voice, position);
 	const qb_sint32 next = valueAt(voice, std::min(position + 1, voice.sampleLength - 1));
-	const qb_sint32 value = ((s << 12) + (fraction >> 4) * (next - s)) >> 12;
+	const qb_sint32 value = (s * 4096 + (fraction >> 4) * (next - s)) >> 12;
 	return (int)(((qb_sint64)voice.volume * value) >> VOLUME_SHIFT);
 }
 }

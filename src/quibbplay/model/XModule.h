@@ -260,6 +260,12 @@ public:
 	XModule(const XModule&) = delete;
 	XModule& operator=(const XModule&) = delete;
 
+	// Exchanges the whole song with another module's: header, tables,
+	// patterns, sample blocks, envelopes and message. Each module keeps its
+	// record arrays in place (only their contents move), so pointers into
+	// them that others hold stay valid and now show the other song.
+	void exchangeContents(XModule& other);
+
 	bool isModuleLoaded() const { return loaded; }
 	void setModuleLoaded(bool value) { loaded = value; }
 

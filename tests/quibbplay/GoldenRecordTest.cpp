@@ -13,6 +13,7 @@
 #include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
 #include "support/ReaderFixtures.h"
+#include "quibbplay/mixer/ResamplerBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,33 @@ namespace
 		}
 	}
 
+	// Sets whether the mixer uses its vector units while it lives.
+	class VectorUnitsSetting
+	{
+	public:
+		explicit VectorUnitsSetting(bool on) { ResamplerBlock::vectorUnits = on; }
+		~VectorUnitsSetting() { ResamplerBlock::vectorUnits = true; }
+		VectorUnitsSetting(const VectorUnitsSetting&) = delete;
+		VectorUnitsSetting& operator=(const VectorUnitsSetting&) = delete;
+	};
+
+	Renders mixingRenders(const MixingSong& song)
+	{
+		Renders renders;
+		for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
+		{
+			const RateAndBuffer& setting = RATES_AND_BUFFERS[row];
+			const int kinds = row < EVERY_KIND_ROWS ? MixerSettings::ResamplerTypeCount : (int)std::size(KINDS);
+			for (int kind = 0; kind < kinds; kind++)
+			{
+				const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
+				renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
+				EXPECT_TRUE(renders[key].loaded) << song.name;
+			}
+		}
+		return renders;
+	}
+
 	class GoldenRecordTest : public ::testing::TestWithParam<GoldenSong>
 	{
 	};
@@ -301,19 +329,19 @@ TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
 {
 	const MixingSong& song = GetParam();
-	Renders renders;
-	for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
+	// The vector units and the portable loops must give the same record.
+	const bool update = std::getenv("QB_GOLDEN_UPDATE") != nullptr;
+	for (bool vectorUnits : {true, false})
 	{
-		const RateAndBuffer& setting = RATES_AND_BUFFERS[row];
-		const int kinds = row < EVERY_KIND_ROWS ? MixerSettings::ResamplerTypeCount : (int)std::size(KINDS);
-		for (int kind = 0; kind < kinds; kind++)
-		{
-			const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
-			renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
-			ASSERT_TRUE(renders[key].loaded) << song.name;
-		}
+		SCOPED_TRACE(vectorUnits ? "with the vector units" : "portable loops only");
+		const VectorUnitsSetting setting(vectorUnits);
+		const Renders renders = mixingRenders(song);
+		if (::testing::Test::HasFatalFailure())
+			return;
+		expectStoredRenders(song.name, "rate x buffer size", renders);
+		if (update)
+			break;
 	}
-	expectStoredRenders(song.name, "rate x buffer size", renders);
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenRecord, GoldenRecordMixingTest, ::testing::ValuesIn(MixingSongs::all()),

@@ -14,11 +14,24 @@
 #include "quibbplay/mixer/ChannelMixer.h"
 #include "quibbplay/mixer/LoopBoundary.h"
 
+#include <atomic>
 #include <type_traits>
+
+// The one switch of the vector units: with SSE2 (every x86-64) the held
+// gains of the two-point kinds are applied two frames at a time. The
+// portable loop is the reference; QB_PORTABLE_MIXER builds without the
+// vector path, and ResamplerBlock::vectorUnits turns it off at run time.
+#if defined(__SSE2__) && !defined(QB_PORTABLE_MIXER)
+#define QB_MIXER_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
+
+	// Off: every block runs the portable loop (the tests compare both).
+	inline std::atomic<bool> vectorUnits{true};
 
 	// Interpolations: the value of a frame at p with a 16-bit fraction, on
 	// the 16-bit scale (8-bit values count 256 times). A new kind adds a
@@ -229,6 +242,8 @@ namespace ResamplerBlock
 	template <class Filter, bool Ramped>
 	struct Output
 	{
+		// Plain gains held for the block: nothing to store afterwards.
+		static constexpr bool HELD_PAIRS = !Ramped && !Filter::RUNS_IN_SILENCE;
 		Gains<Ramped> gains;
 		Filter filter;
 		qb_sint32 heldLeft;
@@ -270,6 +285,47 @@ namespace ResamplerBlock
 		}
 	}
 
+	// Both factors of a held-gain product within 16 bits: the values of
+	// the two-point kinds always are (they lie between two samples on the
+	// 16-bit scale), the gains up to a product of 2^30.
+	inline bool fitsWord(qb_sint32 x) { return x >= -32768 && x <= 32767; }
+
+	template <class Interpolation, class Out>
+	inline bool pairsApply(const Out& output)
+	{
+		return Out::HELD_PAIRS && !Interpolation::WIDE_PRODUCTS && fitsWord(output.heldLeft) && fitsWord(output.heldRight) &&
+			vectorUnits.load(std::memory_order_relaxed);
+	}
+
+#ifdef QB_MIXER_SSE2
+	// mixFrames at held gains, two frames at a time: the values of two
+	// frames, each twice, against the gains left, 0, right, 0 give the four
+	// 32-bit products of the portable loop in one multiply-add.
+	template <class Interpolation, typename SampleT, class Out>
+	inline void mixPairs(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	{
+		const qb_sword left = (qb_sword)output.heldLeft;
+		const qb_sword right = (qb_sword)output.heldRight;
+		const __m128i gains = _mm_setr_epi16(left, 0, right, 0, left, 0, right, 0);
+		qb_uint32 k = 0;
+		for (; k + 2 <= count; k += 2, buffer += 4)
+		{
+			const qb_sint32 v0 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+			r += step;
+			const qb_sint32 v1 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+			r += step;
+			__m128i v = _mm_cvtsi32_si128((qb_sint32)(((qb_uint32)v0 & 0xFFFF) | ((qb_uint32)v1 << 16)));
+			v = _mm_unpacklo_epi16(v, v);
+			v = _mm_unpacklo_epi32(v, v);
+			const __m128i products = _mm_srai_epi32(_mm_madd_epi16(v, gains), 15);
+			__m128i* out = reinterpret_cast<__m128i*>(buffer);
+			_mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), products));
+		}
+		if (k < count)
+			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
+	}
+#endif
+
 	// The voice's signed step: negated while it plays backwards.
 	inline qb_sint64 signedStep(const Voice& voice)
 	{
@@ -299,7 +355,15 @@ namespace ResamplerBlock
 		if (output.silent())
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
-		mixFrames<Interpolation>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
+		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
+#ifdef QB_MIXER_SSE2
+		if (pairsApply<Interpolation>(output))
+		{
+			mixPairs<Interpolation>(buffer, data, r, step, count, output);
+			return;
+		}
+#endif
+		mixFrames<Interpolation>(buffer, data, r, step, count, output);
 		output.store(*voice);
 	}
 

@@ -15,6 +15,7 @@
 #include "quibbplay/mixer/LoopBoundary.h"
 
 #include <atomic>
+#include <cstring>
 #include <type_traits>
 
 // The one switch of the vector units: with SSE2 (every x86-64) the held
@@ -298,6 +299,58 @@ namespace ResamplerBlock
 	}
 
 #ifdef QB_MIXER_SSE2
+	// The values of two frames, at r and r + step, as the 32-bit lanes 0
+	// and 1; fractions holds the low 32 bits of both positions.
+	template <class Interpolation, typename SampleT>
+	struct PairValues
+	{
+		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i)
+		{
+			const qb_sint32 v0 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+			r += step;
+			const qb_sint32 v1 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+			return _mm_setr_epi32(v0, v1, 0, 0);
+		}
+	};
+
+	// Linear interpolation of both frames in the vector unit: each frame's
+	// two samples against minus and plus its 12-bit weight give
+	// w * (s1 - s0) in one multiply-add, exactly the product of the
+	// portable formula.
+	template <typename SampleT>
+	struct PairValues<LinearInterpolation, SampleT>
+	{
+		// The two samples from p and the two from q on the 16-bit lanes 0
+		// to 3 (8-bit values sign-extended).
+		static __m128i samples(const qb_sword* p, const qb_sword* q)
+		{
+			qb_sint32 first, second;
+			std::memcpy(&first, p, sizeof(first));
+			std::memcpy(&second, q, sizeof(second));
+			return _mm_unpacklo_epi32(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+		}
+		static __m128i samples(const qb_sbyte* p, const qb_sbyte* q)
+		{
+			qb_uword first, second;
+			std::memcpy(&first, p, sizeof(first));
+			std::memcpy(&second, q, sizeof(second));
+			const __m128i bytes = _mm_cvtsi32_si128((qb_sint32)((qb_uint32)first | ((qb_uint32)second << 16)));
+			return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+		}
+		// The 16-bit scale: 8-bit values count 256 times, which the weight's
+		// shift takes out of the product.
+		static constexpr int SCALE_SHIFT = sizeof(SampleT) == 1 ? 8 : 0;
+
+		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i fractions)
+		{
+			const __m128i both = samples(data + (r >> 16), data + ((r + step) >> 16));
+			const __m128i weights = _mm_srli_epi32(_mm_and_si128(fractions, _mm_set1_epi32(0xFFFF)), 4);
+			const __m128i signedWeights = _mm_sub_epi16(_mm_slli_epi32(weights, 16), weights);
+			const __m128i first = _mm_slli_epi32(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16), SCALE_SHIFT);
+			return _mm_add_epi32(first, _mm_srai_epi32(_mm_madd_epi16(both, signedWeights), 12 - SCALE_SHIFT));
+		}
+	};
+
 	// mixFrames at held gains, two frames at a time: the values of two
 	// frames, each twice, against the gains left, 0, right, 0 give the four
 	// 32-bit products of the portable loop in one multiply-add.
@@ -307,14 +360,15 @@ namespace ResamplerBlock
 		const qb_sword left = (qb_sword)output.heldLeft;
 		const qb_sword right = (qb_sword)output.heldRight;
 		const __m128i gains = _mm_setr_epi16(left, 0, right, 0, left, 0, right, 0);
+		__m128i fractions = _mm_setr_epi32((qb_sint32)r, (qb_sint32)(r + step), 0, 0);
+		const __m128i twoSteps = _mm_set1_epi32((qb_sint32)(2 * step));
 		qb_uint32 k = 0;
 		for (; k + 2 <= count; k += 2, buffer += 4)
 		{
-			const qb_sint32 v0 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
-			r += step;
-			const qb_sint32 v1 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
-			r += step;
-			__m128i v = _mm_cvtsi32_si128((qb_sint32)(((qb_uint32)v0 & 0xFFFF) | ((qb_uint32)v1 << 16)));
+			const __m128i values = PairValues<Interpolation, SampleT>::at(data, r, step, fractions);
+			r += 2 * step;
+			fractions = _mm_add_epi32(fractions, twoSteps);
+			__m128i v = _mm_packs_epi32(values, values);
 			v = _mm_unpacklo_epi16(v, v);
 			v = _mm_unpacklo_epi32(v, v);
 			const __m128i products = _mm_srai_epi32(_mm_madd_epi16(v, gains), 15);

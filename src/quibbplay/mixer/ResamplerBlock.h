@@ -18,10 +18,11 @@
 #include <cstring>
 #include <type_traits>
 
-// The one switch of the vector units: with SSE2 (every x86-64) the held
-// gains of the two-point kinds are applied two frames at a time. The
-// portable loop is the reference; QB_PORTABLE_MIXER builds without the
-// vector path, and ResamplerBlock::vectorUnits turns it off at run time.
+// The one switch of the vector units: with SSE2 (every x86-64) the
+// two-point kinds at held gains mix four frames at a time in 16 x 16-bit
+// products, which give exactly the 32-bit products of the portable loop.
+// The portable loop is the reference; QB_PORTABLE_MIXER builds without
+// the vector path, and ResamplerBlock::vectorUnits turns it off at run time.
 #if defined(__SSE2__) && !defined(QB_PORTABLE_MIXER)
 #define QB_MIXER_SSE2 1
 #include <emmintrin.h>
@@ -243,8 +244,9 @@ namespace ResamplerBlock
 	template <class Filter, bool Ramped>
 	struct Output
 	{
-		// Plain gains held for the block: nothing to store afterwards.
-		static constexpr bool HELD_PAIRS = !Ramped && !Filter::RUNS_IN_SILENCE;
+		// Plain gains held for the block: nothing to store afterwards, and
+		// the vector path may take the block.
+		static constexpr bool HELD_PLAIN = !Ramped && !Filter::RUNS_IN_SILENCE;
 		Gains<Ramped> gains;
 		Filter filter;
 		qb_sint32 heldLeft;
@@ -292,90 +294,101 @@ namespace ResamplerBlock
 	inline bool fitsWord(qb_sint32 x) { return x >= -32768 && x <= 32767; }
 
 	template <class Interpolation, class Out>
-	inline bool pairsApply(const Out& output)
+	inline bool vectorApplies(const Out& output)
 	{
-		return Out::HELD_PAIRS && !Interpolation::WIDE_PRODUCTS && fitsWord(output.heldLeft) && fitsWord(output.heldRight) &&
+		return Out::HELD_PLAIN && !Interpolation::WIDE_PRODUCTS && fitsWord(output.heldLeft) && fitsWord(output.heldRight) &&
 			vectorUnits.load(std::memory_order_relaxed);
 	}
 
 #ifdef QB_MIXER_SSE2
-	// The values of two frames, at r and r + step, as the 32-bit lanes 0
-	// and 1; fractions holds the low 32 bits of both positions.
+	// The values of four frames, at r, r + step, r + 2 step and r + 3 step,
+	// as 32-bit lanes; positions holds the low 32 bits of the four.
 	template <class Interpolation, typename SampleT>
-	struct PairValues
+	struct FourValues
 	{
 		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i)
 		{
-			const qb_sint32 v0 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
-			r += step;
-			const qb_sint32 v1 = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
-			return _mm_setr_epi32(v0, v1, 0, 0);
+			qb_sint32 v[4];
+			for (qb_sint32& value : v)
+			{
+				value = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+				r += step;
+			}
+			return _mm_setr_epi32(v[0], v[1], v[2], v[3]);
 		}
 	};
 
-	// Linear interpolation of both frames in the vector unit: each frame's
-	// two samples against minus and plus its 12-bit weight give
-	// w * (s1 - s0) in one multiply-add, exactly the product of the
-	// portable formula.
+	// Linear interpolation in the vector unit: each frame's two samples
+	// against minus and plus its 12-bit weight give w * (s1 - s0) in one
+	// multiply-add, exactly the product of the portable formula.
 	template <typename SampleT>
-	struct PairValues<LinearInterpolation, SampleT>
+	struct FourValues<LinearInterpolation, SampleT>
 	{
-		// The two samples from p and the two from q on the 16-bit lanes 0
-		// to 3 (8-bit values sign-extended).
-		static __m128i samples(const qb_sword* p, const qb_sword* q)
+		// The two samples at each of the four frames on the 16-bit lanes
+		// (8-bit values sign-extended).
+		static __m128i samples(const qb_sword* const p[4])
 		{
-			qb_sint32 first, second;
-			std::memcpy(&first, p, sizeof(first));
-			std::memcpy(&second, q, sizeof(second));
-			return _mm_unpacklo_epi32(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+			qb_sint32 two[4];
+			for (int i = 0; i < 4; i++)
+				std::memcpy(&two[i], p[i], sizeof(two[i]));
+			return _mm_setr_epi32(two[0], two[1], two[2], two[3]);
 		}
-		static __m128i samples(const qb_sbyte* p, const qb_sbyte* q)
+		static __m128i samples(const qb_sbyte* const p[4])
 		{
-			qb_uword first, second;
-			std::memcpy(&first, p, sizeof(first));
-			std::memcpy(&second, q, sizeof(second));
-			const __m128i bytes = _mm_cvtsi32_si128((qb_sint32)((qb_uint32)first | ((qb_uint32)second << 16)));
+			qb_uword two[4];
+			for (int i = 0; i < 4; i++)
+				std::memcpy(&two[i], p[i], sizeof(two[i]));
+			const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128((qb_sint32)(two[0] | ((qb_uint32)two[1] << 16))),
+				_mm_cvtsi32_si128((qb_sint32)(two[2] | ((qb_uint32)two[3] << 16))));
 			return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
 		}
 		// The 16-bit scale: 8-bit values count 256 times, which the weight's
 		// shift takes out of the product.
 		static constexpr int SCALE_SHIFT = sizeof(SampleT) == 1 ? 8 : 0;
 
-		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i fractions)
+		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i positions)
 		{
-			const __m128i both = samples(data + (r >> 16), data + ((r + step) >> 16));
-			const __m128i weights = _mm_srli_epi32(_mm_and_si128(fractions, _mm_set1_epi32(0xFFFF)), 4);
+			const SampleT* const p[4] = {data + (r >> 16), data + ((r + step) >> 16), data + ((r + 2 * step) >> 16), data + ((r + 3 * step) >> 16)};
+			const __m128i both = samples(p);
+			const __m128i weights = _mm_srli_epi32(_mm_and_si128(positions, _mm_set1_epi32(0xFFFF)), 4);
 			const __m128i signedWeights = _mm_sub_epi16(_mm_slli_epi32(weights, 16), weights);
 			const __m128i first = _mm_slli_epi32(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16), SCALE_SHIFT);
 			return _mm_add_epi32(first, _mm_srai_epi32(_mm_madd_epi16(both, signedWeights), 12 - SCALE_SHIFT));
 		}
 	};
 
-	// mixFrames at held gains, two frames at a time: the values of two
-	// frames, each twice, against the gains left, 0, right, 0 give the four
-	// 32-bit products of the portable loop in one multiply-add.
+	// Two frames' values, each four times, against the gains left, 0,
+	// right, 0: the four 32-bit products of the portable loop in one
+	// multiply-add, added to the two frames.
+	inline void addTwoFrames(qb_sint32* buffer, __m128i values, __m128i gains)
+	{
+		const __m128i products = _mm_srai_epi32(_mm_madd_epi16(values, gains), 15);
+		__m128i* out = reinterpret_cast<__m128i*>(buffer);
+		_mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), products));
+	}
+
+	// mixFrames at held gains, four frames at a time.
 	template <class Interpolation, typename SampleT, class Out>
-	inline void mixPairs(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	inline void mixHeldInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
 	{
 		const qb_sword left = (qb_sword)output.heldLeft;
 		const qb_sword right = (qb_sword)output.heldRight;
 		const __m128i gains = _mm_setr_epi16(left, 0, right, 0, left, 0, right, 0);
-		__m128i fractions = _mm_setr_epi32((qb_sint32)r, (qb_sint32)(r + step), 0, 0);
-		const __m128i twoSteps = _mm_set1_epi32((qb_sint32)(2 * step));
+		const qb_sint32 s = (qb_sint32)step;
+		__m128i positions = _mm_add_epi32(_mm_set1_epi32((qb_sint32)r), _mm_setr_epi32(0, s, 2 * s, 3 * s));
+		const __m128i fourSteps = _mm_set1_epi32(4 * s);
 		qb_uint32 k = 0;
-		for (; k + 2 <= count; k += 2, buffer += 4)
+		for (; k + 4 <= count; k += 4, buffer += 8)
 		{
-			const __m128i values = PairValues<Interpolation, SampleT>::at(data, r, step, fractions);
-			r += 2 * step;
-			fractions = _mm_add_epi32(fractions, twoSteps);
-			__m128i v = _mm_packs_epi32(values, values);
-			v = _mm_unpacklo_epi16(v, v);
-			v = _mm_unpacklo_epi32(v, v);
-			const __m128i products = _mm_srai_epi32(_mm_madd_epi16(v, gains), 15);
-			__m128i* out = reinterpret_cast<__m128i*>(buffer);
-			_mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), products));
+			const __m128i values = FourValues<Interpolation, SampleT>::at(data, r, step, positions);
+			r += 4 * step;
+			positions = _mm_add_epi32(positions, fourSteps);
+			const __m128i words = _mm_packs_epi32(values, values);
+			const __m128i doubled = _mm_unpacklo_epi16(words, words);
+			addTwoFrames(buffer, _mm_unpacklo_epi32(doubled, doubled), gains);
+			addTwoFrames(buffer + 4, _mm_unpackhi_epi32(doubled, doubled), gains);
 		}
-		if (k < count)
+		for (; k < count; k++, buffer += 2, r += step)
 			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
 	}
 #endif
@@ -411,9 +424,9 @@ namespace ResamplerBlock
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
 		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
 #ifdef QB_MIXER_SSE2
-		if (pairsApply<Interpolation>(output))
+		if (vectorApplies<Interpolation>(output))
 		{
-			mixPairs<Interpolation>(buffer, data, r, step, count, output);
+			mixHeldInVectors<Interpolation>(buffer, data, r, step, count, output);
 			return;
 		}
 #endif

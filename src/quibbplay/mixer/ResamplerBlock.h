@@ -19,7 +19,7 @@
 #include <type_traits>
 
 // The one switch of the vector units: with SSE2 (every x86-64) the
-// two-point kinds at held gains mix four frames at a time in 16 x 16-bit
+// two-point kinds with plain gains mix four frames at a time in 16 x 16-bit
 // products, which give exactly the 32-bit products of the portable loop.
 // The portable loop is the reference; QB_PORTABLE_MIXER builds without
 // the vector path, and ResamplerBlock::vectorUnits turns it off at run time.
@@ -244,9 +244,9 @@ namespace ResamplerBlock
 	template <class Filter, bool Ramped>
 	struct Output
 	{
-		// Plain gains held for the block: nothing to store afterwards, and
-		// the vector path may take the block.
-		static constexpr bool HELD_PLAIN = !Ramped && !Filter::RUNS_IN_SILENCE;
+		// Plain gains, held or ramped: the vector path may take the block.
+		static constexpr bool PLAIN = !Filter::RUNS_IN_SILENCE;
+		static constexpr bool RAMPED = Ramped;
 		Gains<Ramped> gains;
 		Filter filter;
 		qb_sint32 heldLeft;
@@ -288,16 +288,27 @@ namespace ResamplerBlock
 		}
 	}
 
-	// Both factors of a held-gain product within 16 bits: the values of
-	// the two-point kinds always are (they lie between two samples on the
+	// Both factors of a gain product within 16 bits: the values of the
+	// two-point kinds always are (they lie between two samples on the
 	// 16-bit scale), the gains up to a product of 2^30.
-	inline bool fitsWord(qb_sint32 x) { return x >= -32768 && x <= 32767; }
+	inline bool fitsWord(qb_sint64 x) { return x >= -32768 && x <= 32767; }
+
+	// The gains of a block of count frames stay within 16 bits: held, or
+	// ramped from the first frame's to the last frame's, both within.
+	template <class Out>
+	inline bool gainsFitWords(const Out& output, qb_uint32 count)
+	{
+		if (!Out::RAMPED)
+			return fitsWord(output.heldLeft) && fitsWord(output.heldRight);
+		const qb_sint64 last = count - 1;
+		return fitsWord(output.gains.left >> 15) && fitsWord(output.gains.right >> 15) &&
+			fitsWord((output.gains.left + last * output.gains.leftStep) >> 15) && fitsWord((output.gains.right + last * output.gains.rightStep) >> 15);
+	}
 
 	template <class Interpolation, class Out>
-	inline bool vectorApplies(const Out& output)
+	inline bool vectorApplies(const Out& output, qb_uint32 count)
 	{
-		return Out::HELD_PLAIN && !Interpolation::WIDE_PRODUCTS && fitsWord(output.heldLeft) && fitsWord(output.heldRight) &&
-			vectorUnits.load(std::memory_order_relaxed);
+		return Out::PLAIN && !Interpolation::WIDE_PRODUCTS && gainsFitWords(output, count) && vectorUnits.load(std::memory_order_relaxed);
 	}
 
 #ifdef QB_MIXER_SSE2
@@ -358,8 +369,8 @@ namespace ResamplerBlock
 	};
 
 	// Two frames' values, each four times, against the gains left, 0,
-	// right, 0: the four 32-bit products of the portable loop in one
-	// multiply-add, added to the two frames.
+	// right, 0 of each: the four 32-bit products of the portable loop in
+	// one multiply-add, added to the two frames.
 	inline void addTwoFrames(qb_sint32* buffer, __m128i values, __m128i gains)
 	{
 		const __m128i products = _mm_srai_epi32(_mm_madd_epi16(values, gains), 15);
@@ -367,13 +378,51 @@ namespace ResamplerBlock
 		_mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), products));
 	}
 
-	// mixFrames at held gains, four frames at a time.
-	template <class Interpolation, typename SampleT, class Out>
-	inline void mixHeldInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	// The gains of four frames as two vectors of 16-bit lanes left, 0,
+	// right, 0 per frame. Held gains stay; ramped ones run as 32-bit lanes
+	// of left and right per frame, taken on the 15-bit scale.
+	template <bool Ramped>
+	struct FourGains
 	{
-		const qb_sword left = (qb_sword)output.heldLeft;
-		const qb_sword right = (qb_sword)output.heldRight;
-		const __m128i gains = _mm_setr_epi16(left, 0, right, 0, left, 0, right, 0);
+		__m128i first;
+		__m128i second;
+		__m128i step;
+
+		template <class Out>
+		explicit FourGains(const Out& output)
+		{
+			if (Ramped)
+			{
+				// Lanes wrap like the 32-bit gains of the portable loop.
+				const __m128i start = _mm_setr_epi32(output.gains.left, output.gains.right, output.gains.left, output.gains.right);
+				const __m128i one = _mm_setr_epi32(output.gains.leftStep, output.gains.rightStep, output.gains.leftStep, output.gains.rightStep);
+				const __m128i two = _mm_add_epi32(one, one);
+				first = _mm_add_epi32(start, _mm_unpackhi_epi64(_mm_setzero_si128(), one));
+				second = _mm_add_epi32(first, two);
+				step = _mm_add_epi32(two, two);
+			}
+			else
+				first = second = _mm_setr_epi32(output.heldLeft & 0xFFFF, output.heldRight & 0xFFFF, output.heldLeft & 0xFFFF, output.heldRight & 0xFFFF);
+		}
+		static __m128i words(__m128i gains) { return Ramped ? _mm_and_si128(_mm_srai_epi32(gains, 15), _mm_set1_epi32(0xFFFF)) : gains; }
+		void add(qb_sint32* buffer, __m128i firstValues, __m128i secondValues)
+		{
+			addTwoFrames(buffer, firstValues, words(first));
+			addTwoFrames(buffer + 4, secondValues, words(second));
+			if (Ramped)
+			{
+				first = _mm_add_epi32(first, step);
+				second = _mm_add_epi32(second, step);
+			}
+		}
+	};
+
+	// mixFrames with plain gains, four frames at a time; the frames short
+	// of four run the portable loop from the gains reached.
+	template <class Interpolation, typename SampleT, class Out>
+	inline void mixInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	{
+		FourGains<Out::RAMPED> gains(output);
 		const qb_sint32 s = (qb_sint32)step;
 		__m128i positions = _mm_add_epi32(_mm_set1_epi32((qb_sint32)r), _mm_setr_epi32(0, s, 2 * s, 3 * s));
 		const __m128i fourSteps = _mm_set1_epi32(4 * s);
@@ -385,8 +434,12 @@ namespace ResamplerBlock
 			positions = _mm_add_epi32(positions, fourSteps);
 			const __m128i words = _mm_packs_epi32(values, values);
 			const __m128i doubled = _mm_unpacklo_epi16(words, words);
-			addTwoFrames(buffer, _mm_unpacklo_epi32(doubled, doubled), gains);
-			addTwoFrames(buffer + 4, _mm_unpackhi_epi32(doubled, doubled), gains);
+			gains.add(buffer, _mm_unpacklo_epi32(doubled, doubled), _mm_unpackhi_epi32(doubled, doubled));
+		}
+		if (Out::RAMPED)
+		{
+			output.gains.left = (qb_sint32)(output.gains.left + (qb_sint64)k * output.gains.leftStep);
+			output.gains.right = (qb_sint32)(output.gains.right + (qb_sint64)k * output.gains.rightStep);
 		}
 		for (; k < count; k++, buffer += 2, r += step)
 			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
@@ -424,13 +477,11 @@ namespace ResamplerBlock
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
 		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
 #ifdef QB_MIXER_SSE2
-		if (vectorApplies<Interpolation>(output))
-		{
-			mixHeldInVectors<Interpolation>(buffer, data, r, step, count, output);
-			return;
-		}
+		if (vectorApplies<Interpolation>(output, count))
+			mixInVectors<Interpolation>(buffer, data, r, step, count, output);
+		else
 #endif
-		mixFrames<Interpolation>(buffer, data, r, step, count, output);
+			mixFrames<Interpolation>(buffer, data, r, step, count, output);
 		output.store(*voice);
 	}
 

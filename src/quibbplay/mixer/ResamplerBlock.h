@@ -330,8 +330,9 @@ namespace ResamplerBlock
 	};
 
 	// Linear interpolation in the vector unit: each frame's two samples
-	// against minus and plus its 12-bit weight give w * (s1 - s0) in one
-	// multiply-add, exactly the product of the portable formula.
+	// against 4096 - w and its 12-bit weight w give 4096 s0 + w (s1 - s0)
+	// in one multiply-add; shifted down, that is exactly the portable
+	// s0 + (w (s1 - s0) >> 12), the whole part s0 passing through the shift.
 	template <typename SampleT>
 	struct FourValues<LinearInterpolation, SampleT>
 	{
@@ -353,18 +354,17 @@ namespace ResamplerBlock
 				_mm_cvtsi32_si128((qb_sint32)(two[2] | ((qb_uint32)two[3] << 16))));
 			return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
 		}
-		// The 16-bit scale: 8-bit values count 256 times, which the weight's
-		// shift takes out of the product.
+		// The 16-bit scale: 8-bit values count 256 times, so their sum is
+		// shifted 8 bits less.
 		static constexpr int SCALE_SHIFT = sizeof(SampleT) == 1 ? 8 : 0;
 
 		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i positions)
 		{
 			const SampleT* const p[4] = {data + (r >> 16), data + ((r + step) >> 16), data + ((r + 2 * step) >> 16), data + ((r + 3 * step) >> 16)};
-			const __m128i both = samples(p);
-			const __m128i weights = _mm_srli_epi32(_mm_and_si128(positions, _mm_set1_epi32(0xFFFF)), 4);
-			const __m128i signedWeights = _mm_sub_epi16(_mm_slli_epi32(weights, 16), weights);
-			const __m128i first = _mm_slli_epi32(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16), SCALE_SHIFT);
-			return _mm_add_epi32(first, _mm_srai_epi32(_mm_madd_epi16(both, signedWeights), 12 - SCALE_SHIFT));
+			const __m128i w = _mm_srli_epi32(_mm_and_si128(positions, _mm_set1_epi32(0xFFFF)), 4);
+			// 4096 - w on the low lane, w on the high one.
+			const __m128i weights = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(w, 16), w), _mm_set1_epi32(4096));
+			return _mm_srai_epi32(_mm_madd_epi16(samples(p), weights), 12 - SCALE_SHIFT);
 		}
 	};
 

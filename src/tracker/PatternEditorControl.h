@@ -1,0 +1,245 @@
+// The pattern view: one pattern of the open document as a grid of rows by
+// channels, edited through the document's PatternEditor. It draws row
+// numbers, channel headings, the cells, the cursor, the selection, row
+// highlights and the row being played, framed by four scrollbars; it moves
+// the cursor after every write and reports to its owner with events 33
+// (mute flags), 34 (ControlNotifications) and 35 (content changed).
+#ifndef TRACKER_PATTERNEDITORCONTROL_H
+#define TRACKER_PATTERNEDITORCONTROL_H
+
+#include "tracker/editing/PatternEditor.h"
+#include "tracker/editing/PatternTools.h"
+
+#include "ui/DialogResponder.h"
+#include "ui/UxControl.h"
+
+class UxContextMenu;
+class UxDialogBase;
+class UxFont;
+class UxScrollbar;
+
+// The key layouts: the system's own (selection with Shift) and the
+// Fasttracker II one (selection with Alt).
+enum EditModes
+{
+	EditModeDefault = 0,
+	EditModeFastTracker2 = 1
+};
+
+class PatternEditorControl : public UxControl,
+                             public EventListenerInterface,
+                             public EditorBase::EditorNotificationListener,
+                             public PatternEditor::PatternAdvanceInterface
+{
+public:
+	// The int of event 34; the owner's answer matters for 1 to 5.
+	enum ControlNotifications
+	{
+		NotificationRefresh = 0,
+		NotificationUpAbove = 1,
+		NotificationDownBelow = 2,
+		NotificationPageUpAbove = 3,
+		NotificationPageDownBelow = 4,
+		NotificationAdvancePastEnd = 5,
+		NotificationRowChanged = 6
+	};
+
+	enum ScrollModes
+	{
+		ScrollModeToEnd = 0,
+		ScrollModeToCenter = 1,
+		ScrollModeStayInCenter = 2
+	};
+
+	enum ScrollbarIDs
+	{
+		ScrollbarLeft = 0,
+		ScrollbarRight = 1,
+		ScrollbarTop = 2,
+		ScrollbarBottom = 3
+	};
+
+	static constexpr ux_int32 CHANNEL_MENU_ID = 4;
+	static constexpr ux_int32 SCROLLBAR_SIZE = 10;
+	static constexpr ux_int32 MAX_CHANNELS = 256;
+	static constexpr ux_int32 DEFAULT_MUTE_FADE = 0x8000;
+	static constexpr ux_int32 BRIGHTEN = 87163;
+	static constexpr unsigned char SEPARATOR_GLYPH = 196;
+	static constexpr ux_int32 SEPARATOR_LENGTH = 13;
+	static constexpr ux_int32 TRANSPOSE_HIGHEST_NOTE = 96;
+
+	// Answers the transpose warning: Yes runs the stored operation, No
+	// (the Cancel action of a Yes/No box) just closes.
+	class TransposeHandlerResponder : public DialogResponder
+	{
+	public:
+		typedef qb_sint32 (PatternEditor::*Operation)(const PatternEditorTools::TransposeParameters&, bool);
+
+		explicit TransposeHandlerResponder(PatternEditorControl& view);
+
+		ux_int32 ActionOkay(UxObject* sender) override;
+		ux_int32 ActionCancel(UxObject* sender) override;
+
+		void setRequest(const PatternEditorTools::TransposeParameters& parameters, Operation operation,
+		                const TXMPattern* pattern);
+
+	private:
+		PatternEditorControl& view;
+		PatternEditorTools::TransposeParameters request;
+		Operation operation;
+		// The pattern the erased notes were counted in.
+		const TXMPattern* countedPattern;
+	};
+
+	PatternEditorControl(ux_int32 id, UxScreen* screen, EventListenerInterface* listener, const UxPoint& location,
+	                     const UxSize& size);
+	~PatternEditorControl() override;
+
+	int dispatchEvent(UxEvent* event) override;
+	void paint(UxGraphicsAbstract* graphics) override;
+	bool gainsFocus() const override { return true; }
+	bool gainedFocusByMouse() const override { return capturedScrollbar == nullptr; }
+	void setSize(const UxSize& newSize) override;
+	void setLocation(const UxPoint& newLocation) override;
+	int handleEvent(UxObject* sender, UxEvent* event) override;
+	void advance() override;
+	void editorNotification(EditorBase* editor, EditorBase::EditorNotifications notification) override;
+
+	void attachPatternEditor(PatternEditor* editor);
+	PatternEditor* getPatternEditor() const { return patternEditor; }
+	TXMPattern* getPattern() const { return pattern; }
+	void setFont(UxFont* newFont);
+	UxFont* getFont() const { return font; }
+	void setRow(ux_int32 row, bool scroll = true);
+	void setChannel(ux_int32 channel, ux_int32 inner);
+	void assureCursorVisible(bool vertical = true, bool horizontal = true);
+	void adjustScrollBarPositionsAndSizes();
+	void validate();
+	void setNumVisibleChannels(ux_int32 channels);
+	void reset();
+	void unmuteAll();
+	void switchEditMode(EditModes mode);
+	EditModes getEditMode() const { return editMode; }
+	ux_uint32 getSelectionModifier() const { return selectionModifier; }
+	void setRecordMode(bool recording);
+	ux_int32 getNextRecordingChannel(ux_int32 channel) const;
+	void advanceRow(bool scroll, bool repaint);
+	// The Up and Down keys, the wheel and the scroll-mode-2 arrows.
+	void moveUp();
+	void moveDown();
+
+	qb_sint32 noteTransposeSelection(const PatternEditorTools::TransposeParameters& parameters);
+	qb_sint32 noteTransposePattern(const PatternEditorTools::TransposeParameters& parameters);
+	qb_sint32 noteTransposeTrack(const PatternEditorTools::TransposeParameters& parameters);
+	void showNoteTransposeWarningMessageBox(qb_sint32 count);
+	UxDialogBase* getNoteTransposeWarning() const { return transposeWarning; }
+
+	ux_int32 getRowCountWidth() const;
+	ux_int32 getGridWidth() const { return gridWidth; }
+	ux_uint32 getGridHeight() const { return gridHeight; }
+	ux_int32 getSlotWidth() const { return slotWidth; }
+	const ux_int32* getColumnOffsets() const { return columnOffsets; }
+	ux_int32 getFirstVisibleRow() const { return firstRow; }
+	ux_int32 getFirstVisibleChannel() const { return firstChannel; }
+	UxScrollbar* getScrollbar(ScrollbarIDs which) const { return scrollbars[which]; }
+	UxContextMenu* getChannelMenu() const { return channelMenu; }
+	// The scrollbar the pointer holds (song following compares it with the
+	// two vertical bars).
+	UxScrollbar* getCapturedScrollbar() const { return capturedScrollbar; }
+
+	// Owner-facing settings and state, plain values.
+	UxColor backgroundColor;
+	ux_int32 rowAdd;
+	ux_int32 spacing;
+	ux_uint32 highlightInterval1;
+	ux_uint32 highlightInterval2;
+	bool highlightRow1;
+	bool highlightRow2;
+	bool hexRowNumbers;
+	bool wrapAround;
+	bool prospective;
+	bool tabToNote;
+	bool clickToCursor;
+	bool multiChannelEdit;
+	ux_int32 scrollMode;
+	ux_int32 muteFade;
+	unsigned char zeroEffectGlyph;
+	ux_int32 editedOrderIndex;
+	ux_int32 playMarkerOrder;
+	ux_int32 playMarkerRow;
+	ux_uint8 muteChannels[MAX_CHANNELS];
+	ux_uint8 recordChannels[MAX_CHANNELS];
+	// The channel whose menu is open, -1 while none is.
+	ux_int32 menuChannel;
+	// A selection dragged with the pointer is running.
+	bool mouseSelecting;
+
+private:
+	struct LineSource;
+	struct PaintColors;
+	struct SelectionBox;
+
+	const UxColor* themeColor;
+	const UxColor* cursorLineColor;
+	const UxColor* selectionColor;
+	UxFont* font;
+	UxScrollbar* scrollbars[4];
+	UxScrollbar* capturedScrollbar;
+	PatternEditor* patternEditor;
+	XModule* module;
+	TXMPattern* pattern;
+	mutable PatternTools cellAccessor;
+	ux_int32 firstRow;
+	ux_int32 firstChannel;
+	ux_int32 gridWidth;
+	ux_uint32 gridHeight;
+	ux_int32 slotWidth;
+	ux_int32 columnOffsets[PatternEditorTools::INNER_LAST + 2];
+	ux_int32 columnWidths[PatternEditorTools::INNER_LAST + 1];
+	EditModes editMode;
+	ux_uint32 selectionModifier;
+	UxContextMenu* channelMenu;
+	TransposeHandlerResponder* transposeResponder;
+	UxDialogBase* transposeWarning;
+
+	ux_int32 fontWidth() const;
+	ux_int32 fontHeight() const;
+	ux_int32 rows() const;
+	ux_int32 channelCount() const;
+	ux_int32 visibleRows() const;
+	ux_int32 visibleChannels() const;
+	void adjustExtents();
+	void createScrollbars();
+	void deleteScrollbars();
+	void buildChannelMenu(UxFont* menuFont);
+	void adjustScrollBarSizes();
+	void setScrollbarPositions(ux_int32 row, ux_int32 channel);
+	void setBothBars(ScrollbarIDs first, ScrollbarIDs second, ux_int32 position);
+	void scrollVertically(EEventDescriptor id, ux_int32 fraction);
+	void scrollHorizontally(EEventDescriptor id, ux_int32 fraction);
+	ux_int32 notifyOwner(ControlNotifications code);
+	void sendMuteFlags();
+	bool clampsVerticalMoves() const;
+	void afterVerticalMove();
+	qb_sint32 transpose(TransposeHandlerResponder::Operation operation,
+	                    const PatternEditorTools::TransposeParameters& parameters);
+	void dispatchToScrollbar(UxEvent* event);
+
+	void paintRow(UxGraphicsAbstract* graphics, const PaintColors& colors, const SelectionBox& box,
+	              const LineSource& line, ux_int32 r, ux_int32 top) const;
+	void paintRowNumber(UxGraphicsAbstract* graphics, const LineSource& line, ux_int32 r, ux_int32 top) const;
+	void paintSelection(UxGraphicsAbstract* graphics, const PaintColors& colors, const SelectionBox& box,
+	                    ux_int32 c, ux_int32 r, ux_int32 slotX, ux_int32 top, bool playRow) const;
+	void paintCursorCell(UxGraphicsAbstract* graphics, ux_int32 slotX, ux_int32 top) const;
+	void paintCell(UxGraphicsAbstract* graphics, const LineSource& line, ux_int32 c, ux_int32 slotX,
+	               ux_int32 top) const;
+	void paintHeadings(UxGraphicsAbstract* graphics) const;
+	void paintSeparators(UxGraphicsAbstract* graphics) const;
+	LineSource lineSource(ux_int32 r) const;
+	bool neighboursShown() const;
+	bool onPlayMarker(const LineSource& line, ux_int32 r) const;
+	UxColor cellColor(const UxColor& base, bool muted, bool neighbour) const;
+	ux_int32 slotLeft(ux_int32 c) const;
+};
+
+#endif

@@ -822,7 +822,7 @@ void PatternEditorControl::dispatchToScrollbar(UxEvent* event)
 
 int PatternEditorControl::dispatchEvent(UxEvent* event)
 {
-	if (!pattern)
+	if (trackFocus(event) || !pattern)
 		return 0;
 	switch (event->getID())
 	{
@@ -1191,20 +1191,13 @@ void PatternEditorControl::paint(UxGraphicsAbstract* graphics)
 		colors.bright = UNFOCUSED_CURSOR_LINE_BRIGHT;
 		colors.dark = UNFOCUSED_CURSOR_LINE_DARK;
 	}
-	const UxRect outerClip = graphics->getRequestedClipRect();
-	const UxRect inner(std::max(location.x + SCROLLBAR_SIZE, outerClip.x1),
-	                   std::max(location.y + SCROLLBAR_SIZE, outerClip.y1),
-	                   std::min(location.x + size.width - SCROLLBAR_SIZE, outerClip.x2),
-	                   std::min(location.y + size.height - SCROLLBAR_SIZE, outerClip.y2));
-	graphics->setClipRect(inner);
+	graphics->setClipRect(UxRect(location.x + SCROLLBAR_SIZE, location.y + SCROLLBAR_SIZE,
+	                             location.x + size.width - SCROLLBAR_SIZE, location.y + size.height - SCROLLBAR_SIZE));
 	graphics->setColor(backgroundColor);
 	graphics->fill();
 	graphics->setFont(font);
 	if (!pattern || !font)
-	{
-		graphics->setClipRect(outerClip);
 		return;
-	}
 	adjustExtents();
 	const SelectionBox box(patternEditor->selection);
 	if (patternEditor->cursor.inner > PatternEditorTools::INNER_LAST)
@@ -1226,7 +1219,6 @@ void PatternEditorControl::paint(UxGraphicsAbstract* graphics)
 	}
 	paintHeadings(graphics);
 	paintSeparators(graphics);
-	graphics->setClipRect(outerClip);
 	for (UxScrollbar* bar : scrollbars)
 		bar->paint(graphics);
 }

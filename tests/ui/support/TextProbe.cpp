@@ -1,0 +1,39 @@
+#include "ui/support/TextProbe.h"
+
+#include "ui/UxFont.h"
+#include "ui/UxGraphicsAbstract.h"
+
+#include <algorithm>
+
+// The glyph mask comes from the toolkit's own drawing (some glyphs are drawn
+// specially), in white on black on a scratch device of the text's size.
+::testing::AssertionResult textAt(const MemoryDisplayDevice& device, ux_int32 x, ux_int32 y, const UxFont* font,
+                                  const std::string& text, const UxColor& color)
+{
+	const ux_int32 cw = (ux_int32)font->getCharWidth(), ch = (ux_int32)font->getCharHeight();
+	const ux_int32 width = std::max(cw * (ux_int32)text.size(), 1);
+	MemoryDisplayDevice scratch(width, ch, 32);
+	UxGraphicsAbstract* graphics = scratch.open();
+	graphics->setClipRect(UxRect(0, 0, width, ch));
+	graphics->setFont(const_cast<UxFont*>(font));
+	graphics->setColor(255, 255, 255);
+	graphics->drawString(text.c_str(), 0, 0);
+	scratch.close();
+	const ux_uint32 expected = device.pack(color);
+	for (ux_int32 py = 0; py < ch; py++)
+	{
+		for (ux_int32 px = 0; px < width; px++)
+		{
+			const bool set = scratch.rawPixel(px, py) != 0;
+			if (set != (device.rawPixel(x + px, y + py) == expected))
+			{
+				const UxColor found = device.pixel(x + px, y + py);
+				return ::testing::AssertionFailure()
+				       << "character " << px / cw << " (" << (int)(unsigned char)text[(size_t)(px / cw)]
+				       << ") of the text at (" << x << ", " << y << "): pixel (" << x + px << ", " << y + py
+				       << ") is (" << found.r << ", " << found.g << ", " << found.b << "), glyph pixel " << set;
+			}
+		}
+	}
+	return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,18 @@
+// Checks drawn text: the expected text is drawn with the same font on a
+// scratch device, and every cell must match there, glyph pixels in the
+// colour and the rest not in it.
+#ifndef QUIBBTEST_UI_TEXTPROBE_H
+#define QUIBBTEST_UI_TEXTPROBE_H
+
+#include "ui/support/MemoryDisplayDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class UxFont;
+
+::testing::AssertionResult textAt(const MemoryDisplayDevice& device, ux_int32 x, ux_int32 y, const UxFont* font,
+                                  const std::string& text, const UxColor& color);
+
+#endif

@@ -690,3 +690,44 @@ TEST(PatternViewTransposeResponder, OkayWithoutPendingOperation)
 	EXPECT_EQ(0, responder.ActionCancel(nullptr));
 }
 }
+
+namespace
+{
+TEST(PatternViewPointer, BarArrowsAndWheelThroughTheScreen)
+{
+	PatternViewFixture f;
+	f.view->scrollMode = 0;
+	// The bottom bar's right arrow: (300..310, 111..121).
+	f.stage.raise(leftClick(UxPoint(305, 116)));
+	EXPECT_EQ(1, f.view->getFirstVisibleChannel());
+	EXPECT_EQ(nullptr, f.view->getCapturedScrollbar());
+	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), -1));
+	EXPECT_EQ(1, f.editor.cursor.row);
+	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), 1));
+	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), 1));
+	EXPECT_EQ(63, f.editor.cursor.row) << "Up from row 0 wraps on the owner's 0";
+	EXPECT_EQ(49, f.view->getFirstVisibleRow());
+	EXPECT_EQ(std::vector<ux_int32>({6, 6, 1, 6}), f.owner.notices());
+}
+
+TEST(PatternViewTransposeMessage, CountInTheQuestion)
+{
+	PatternViewFixture f;
+	f.song.note(0, 0, 0, 90);
+	f.editor.selectAll();
+	f.view->noteTransposePattern({96, 0, 255, 1, 96, 12});
+	f.stage.screen.paint();
+	UxDialogBase* dialog = f.view->getNoteTransposeWarning();
+	ASSERT_NE(nullptr, dialog);
+	bool found = false;
+	const UxRect box = dialog->getMessageBoxContainer()->getBounds();
+	const std::string text = "1 notes will be erased, continue?";
+	for (ux_int32 y = box.y1; y < box.y2 && !found; y++)
+	{
+		for (ux_int32 x = box.x1; x < box.x2 && !found; x++)
+			found = textAt(f.stage.device, x, y, UxFont::getFont(1), text, UxColor(0, 0, 0)) ||
+			        textAt(f.stage.device, x, y, UxFont::getFont(1), text, UxColor(255, 255, 255));
+	}
+	EXPECT_TRUE(found);
+}
+}

@@ -19,11 +19,11 @@ namespace
 
 	const double FIXED_ONE = 65536.0;
 	// Volume and panning as the mixer's voices carry them; the gains that
-	// pass the interpolated value through unchanged (1.0 on the 15-bit
-	// scale) are what the mixer makes of them.
+	// pass the interpolated value through unchanged: the mixer takes a gain
+	// shifted right by 15 as a multiplier on the 15-bit scale.
 	const qb_sint32 FULL_VOLUME = 512;
 	const qb_sint32 CENTRE_PANNING = 128;
-	const qb_sint32 UNITY_GAIN = 1 << 15;
+	const qb_sint32 UNITY_GAIN = 1 << 30;
 	// Values repeated in front of the copy for the interpolators.
 	const qb_sint32 LEAD_IN = 4;
 	const qb_sint32 MIN_VALUE = -32768;

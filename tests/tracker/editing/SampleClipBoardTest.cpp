@@ -2,6 +2,7 @@
 // loop and selection after each, and undo and redo of every step.
 #include "SampleToolsFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -105,4 +106,66 @@ TEST_F(SampleClipBoardTest, WholeSampleOperations)
 		if (c.values != c.want || c.wide != c.wantWide)
 			checkUndoRedo(before, state(), c.name);
 	}
+}
+
+TEST_F(SampleClipBoardTest, ClipboardWidthsAndTheValueAfterTheRange)
+{
+	SampleEditor::ClipBoard clipBoard;
+	EXPECT_FALSE(clipBoard.paste(sample(0), song.module(), 0)) << "nothing to paste";
+	EXPECT_EQ(0, clipBoard.getSampleWord(0));
+	load({-128, -1, 5, 127, 64}, false);
+	ASSERT_TRUE(clipBoard.makeCopy(sample(0), song.module(), 3, 1));
+	EXPECT_EQ(1, clipBoard.getSourceStart());
+	EXPECT_EQ(3, clipBoard.getSourceEnd());
+	ASSERT_EQ(2, clipBoard.getLength());
+	EXPECT_EQ(8, clipBoard.getBits());
+	const qb_sint32 words[] = {-256, 5 * 256, 127 * 256, 0};
+	for (qb_sint32 i = 0; i < 4; i++)
+		EXPECT_EQ(words[i], clipBoard.getSampleWord(i)) << "word " << i << ", the value at 3 after the range, then 0";
+
+	load({-32768, 0x1234, -0x1234, 32767}, true);
+	ASSERT_TRUE(clipBoard.makeCopy(sample(0), song.module(), 0, 9));
+	ASSERT_EQ(4, clipBoard.getLength()) << "the end is limited to the sample";
+	EXPECT_EQ(16, clipBoard.getBits());
+	// The value after the last one is what the block holds behind its
+	// end: the last value repeated for the interpolators.
+	const qb_sint32 bytes[] = {-128, 0x12, -0x13, 127, 127, 0};
+	for (qb_sint32 i = 0; i < 6; i++)
+		EXPECT_EQ(bytes[i], clipBoard.getSampleByte(i)) << "byte " << i;
+
+	ASSERT_TRUE(clipBoard.makeCopy(sample(0), song.module(), 2, 2));
+	EXPECT_EQ(0, clipBoard.getLength());
+	EXPECT_FALSE(clipBoard.isEmpty()) << "an empty copy keeps the old buffer";
+	EXPECT_EQ(-128, clipBoard.getSampleByte(0));
+	EXPECT_EQ(16, clipBoard.getBits());
+}
+
+TEST_F(SampleClipBoardTest, CanPasteAndTheRememberedTool)
+{
+	load(ramp(20), false);
+	copyRange(2, 5);
+	select(-1, -1);
+	EXPECT_FALSE(editor.canPaste()) << "a sample with data needs a place";
+	select(3, 3);
+	EXPECT_TRUE(editor.canPaste());
+	load({}, false);
+	EXPECT_TRUE(editor.canPaste()) << "an empty sample takes the paste whole";
+	ASSERT_TRUE(editor.paste());
+	EXPECT_EQ(slice(ramp(20), 2, 5), valuesOf(sample(0)));
+	EXPECT_EQ(0, editor.selectionStart);
+	EXPECT_EQ(3, editor.selectionEnd);
+
+	// Whole-sample operations leave the remembered tool alone.
+	load(ramp(20), false);
+	editor.tool_reverseSample(nullptr);
+	select(0, 10);
+	editor.cropSample();
+	editor.minimizeSample();
+	editor.convertSampleResolution(false);
+	editor.mixPasteSample();
+	const Values cropped = valuesOf(sample(0));
+	editor.tool_applyLastFilter();
+	Values again = cropped;
+	std::reverse(again.begin(), again.end());
+	EXPECT_EQ(again, valuesOf(sample(0))) << "the reverse runs again";
 }

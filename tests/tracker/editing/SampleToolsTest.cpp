@@ -56,6 +56,7 @@ TEST_F(SampleToolsTest, ToolsOnKnownValues)
 		{"reverse of four", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 0, 4, &SampleEditor::tool_reverseSample, none, {0.4f, 0.3f, 0.2f, 0.1f, 0.5f}},
 		{"reverse of five", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, -1, -1, &SampleEditor::tool_reverseSample, none, {0.5f, 0.4f, 0.3f, 0.2f, 0.1f}},
 		{"normalise", {0.25f, -0.5f, 0.1f}, -1, -1, &SampleEditor::tool_normalizeSample, floats({1.0f}), {0.5f, -1.0f, 0.2f}},
+		{"normalise silence", {0.0f, 0.0f}, -1, -1, &SampleEditor::tool_normalizeSample, floats({1.0f}), {0.0f, 0.0f}},
 		{"normalise to 0.5", {0.1f, -0.2f, 0.9f}, 0, 2, &SampleEditor::tool_normalizeSample, floats({0.5f}), {0.25f, -0.5f, 0.9f}},
 		{"fade", {0.8f, 0.8f, 0.8f, 0.8f}, -1, -1, &SampleEditor::tool_scaleSample, floats({1.0f, 0.0f}), {0.8f, 0.6f, 0.4f, 0.2f}},
 		{"fade to silence", {0.8f, 0.8f, 0.8f, 0.8f}, -1, -1, &SampleEditor::tool_scaleSample, floats({0.5f}), {0.4f, 0.3f, 0.2f, 0.1f}},

@@ -403,3 +403,35 @@ TEST_F(SampleToolsTest, MixPasteBlendsTheClipboardIntoTheRange)
 	checkUndoRedo(before, state(), "mix-paste");
 	EXPECT_FALSE(editor.tool_canApplyLastFilter()) << "mix-paste is not remembered";
 }
+
+TEST_F(SampleToolsTest, RefusedParametersChangeNothingAndRecordNothing)
+{
+	const auto resample = [](float rate)
+	{
+		FilterParameters parameters(3);
+		parameters.setParameter(0, rate);
+		parameters.setParameter(1, (qb_sint32)1);
+		return parameters;
+	};
+	const struct
+	{
+		const char* name;
+		Tool tool;
+		FilterParameters parameters;
+	} cases[] = {
+		{"rate 0", &SampleEditor::tool_resampleSample, resample(0.0f)},
+		{"negative rate", &SampleEditor::tool_resampleSample, resample(-8363.0f)},
+		{"infinite rate", &SampleEditor::tool_resampleSample, resample(INFINITY)},
+		{"rate not a number", &SampleEditor::tool_resampleSample, resample(NAN)},
+		{"a step below the mixer's resolution", &SampleEditor::tool_resampleSample, resample(8363.0f * 3e7f)},
+		{"negative silence", &SampleEditor::tool_generateSilence, ints({-3})},
+	};
+	for (const auto& c : cases)
+	{
+		load(ramp(100), false, 1, 10, 20);
+		const SampleState before = state();
+		run(c.tool, &c.parameters);
+		EXPECT_EQ(before, state()) << c.name;
+		EXPECT_FALSE(editor.canUndo()) << c.name;
+	}
+}

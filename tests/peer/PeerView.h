@@ -33,7 +33,14 @@ enum class PeerFormat
 	MDL,
 	AMS,
 	GDM,
-	DTM2
+	DTM2,
+	IMF,
+	PLM,
+	UNI,
+	DSM,
+	PSM,
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

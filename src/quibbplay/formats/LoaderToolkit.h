@@ -7,12 +7,14 @@
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/TXMCell.h"
 
+#include <functional>
 #include <vector>
 
 class ByteCursor;
 class XMFileBase;
 class XModule;
 struct TEnvelope;
+struct TModuleInstrument;
 struct TXMSample;
 
 namespace LoaderToolkit
@@ -31,6 +33,8 @@ namespace LoaderToolkit
 	qb_ubyte scaleVolume64(qb_uint32 value);
 	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
 	qb_ubyte scaleVolume128(qb_uint32 value);
+	// A volume of 0..127 (clamped) as 0..255: 64 gives 129, 127 gives 255.
+	qb_ubyte scaleVolume127(qb_uint32 value);
 
 	// The note (1..120) whose Amiga period is the first at or below
 	// `period`; 0 for a period below every note's.
@@ -38,6 +42,40 @@ namespace LoaderToolkit
 
 	// Envelopes with a single point get a second one at x 64 with the same value.
 	void fixEnvelopes(TEnvelope* list, qb_uint32 count);
+
+	// An envelope as a file stores it: `storedPoints` (position, value)
+	// pairs of little-endian words, values multiplied by `valueScale`, and
+	// the point count, sustain point, loop and type bits (on, sustain, loop)
+	// as given.
+	struct EnvelopeRecord
+	{
+		const qb_ubyte* points;
+		qb_uint32 storedPoints;
+		qb_uint32 valueScale;
+		qb_ubyte pointCount;
+		qb_ubyte sustain;
+		qb_ubyte loopStart;
+		qb_ubyte loopEnd;
+		qb_ubyte type;
+	};
+	// Points stop at the record's; a sustain or loop point beyond the points
+	// switches that feature off.
+	void convertEnvelope(const EnvelopeRecord& record, TEnvelope& envelope);
+
+	// The song's envelope counts from its envelope lists.
+	void countEnvelopes(XModule& module);
+	// Instruments 0 .. count − 1, each read by `read(index, base)`, which
+	// takes the instrument's samples from `base` on and moves `base` past
+	// them; afterwards the song's sample count is the last base and its
+	// envelope counts those of the lists. The first result other than 0 is
+	// returned.
+	typedef std::function<qb_sint32(qb_uint32 index, qb_uint32& base)> InstrumentReader;
+	qb_sint32 readInstruments(XModule& module, qb_uint32 count, const InstrumentReader& read);
+
+	// Notes 1..`notes` of an instrument whose samples are base .. base +
+	// count − 1, from map bytes counted from the instrument's first sample;
+	// a byte naming no sample of the instrument plays nothing (−1).
+	void mapInstrumentSamples(TModuleInstrument& instrument, const qb_ubyte* map, qb_uint32 notes, qb_uint32 base, qb_uint32 count);
 
 	// A note of a file: 1..120 are kept, the format's own key-off, cut and
 	// fade codes (0 where the format has none) become 121, 122 and 123,
@@ -113,6 +151,9 @@ namespace LoaderToolkit
 	// row by row, each cell through `convert`; cells past the file's end are
 	// converted from zeros. 0, or -7 when a pattern cannot be allocated.
 	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
+	// Moves to `position` from the module's start, at most to the end of the
+	// file: positions past the end read as an empty tail.
+	void seekInModule(XMFileBase& file, qb_uint64 position);
 	// Moves `count` bytes on, at most to the end of the file.
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 	// The next `size` bytes of the file, as many as it holds (a chunk's data).

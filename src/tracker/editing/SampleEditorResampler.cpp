@@ -1,9 +1,9 @@
 #include "tracker/editing/SampleEditorResampler.h"
 
+#include "tracker/editing/ResamplerHelper.h"
 #include "tracker/editing/SampleEditor.h"
 
 #include "quibbplay/mixer/ChannelMixer.h"
-#include "quibbplay/mixer/ResamplerFactory.h"
 #include "quibbplay/model/SampleBlock.h"
 #include "quibbplay/model/XModule.h"
 
@@ -29,14 +29,6 @@ namespace
 	const qb_sint32 MIN_VALUE = -32768;
 	const qb_sint32 MAX_VALUE = 32767;
 	const qb_sint32 BYTE_SHIFT = 8;
-	const unsigned NUM_RESAMPLERS = 10;
-
-	ChannelMixer::ResamplerBase* createResamplerFromIndex(unsigned index)
-	{
-		if (index >= NUM_RESAMPLERS)
-			return nullptr;
-		return ResamplerFactory::createResampler((MixerSettings::ResamplerTypes)(index * 2));
-	}
 
 	void releaseBlock(qb_ubyte* p) { SampleBlock::release(p); }
 	typedef std::unique_ptr<qb_ubyte, void (*)(qb_ubyte*)> BlockPointer;
@@ -105,7 +97,7 @@ bool SampleEditorResampler::resample(float oldRate, float newRate)
 	// Everything is made before the sample changes.
 	BlockPointer copy(makePaddedCopy(), releaseBlock);
 	BlockPointer fresh(SampleBlock::allocate(bytes), releaseBlock);
-	std::unique_ptr<ChannelMixer::ResamplerBase> resampler(createResamplerFromIndex(type));
+	std::unique_ptr<ChannelMixer::ResamplerBase> resampler(ResamplerHelper::createResamplerFromIndex(type));
 	if (!copy || !fresh || !resampler)
 		return false;
 	resampler->setNumChannels(1);

@@ -2,6 +2,8 @@
 // behind the loop end), tools whose memory runs out, and work samples.
 #include "SampleToolsFixture.h"
 
+#include "tracker/editing/ModuleEditor.h"
+
 #include "quibbplay/core/AllocationFaults.h"
 #include "quibbplay/model/SampleBlock.h"
 
@@ -207,4 +209,35 @@ TEST_F(SampleToolsRobustnessTest, WorkSamples)
 	const SampleState adopted = state();
 	checkUndoRedo(old, adopted, "adopting a work sample");
 	EXPECT_FALSE(editor.pasteOther(*work)) << "an adopted work sample holds no block";
+}
+
+TEST(SampleToolsInADocument, TheDocumentPreparesTheLoopAgainAfterATool)
+{
+	ModuleEditor document;
+	XModule& module = *document.getModule();
+	const qb_sint32 index = document.getInstrumentInfo(0)->usedSamples[0];
+	ASSERT_LT((qb_uint32)index, module.header.sampleCount);
+	TXMSample& edited = module.samples[index];
+	Values user;
+	for (qb_sint32 i = 0; i < 16; i++)
+		user.push_back(i * 7 - 50);
+	fillSample(module, index, user, false);
+	edited.type |= TXMSample::TYPE_LOOP_FORWARD;
+	edited.loopStart = 4;
+	edited.loopLength = 4;
+	module.postProcessSamples();
+	ASSERT_EQ(SampleBlock::STATE_PREPARED, SampleBlock::state(edited.data));
+	document.reloadSample(0, 0);
+	SampleEditor& editor = *document.getSampleEditor();
+	ASSERT_EQ(&edited, editor.getSample());
+	editor.tool_changeSignSample(nullptr);
+	for (qb_uint32 i = 0; i < 16; i++)
+		EXPECT_EQ(user[i] ^ 0x7F, edited.getSampleValue(i)) << i;
+	for (qb_uint32 k = 0; k < 4; k++)
+		EXPECT_EQ(rawValue(edited, 4 + k), rawValue(edited, 8 + k)) << "the mixer's copy " << k;
+	EXPECT_TRUE(document.hasChanged());
+	EXPECT_TRUE(editor.undo());
+	EXPECT_EQ(user, valuesOf(edited));
+	for (qb_uint32 k = 0; k < 4; k++)
+		EXPECT_EQ(rawValue(edited, 4 + k), rawValue(edited, 8 + k)) << "after undo, the mixer's copy " << k;
 }

@@ -1,0 +1,156 @@
+#include "tracker/Tracker.h"
+
+#include "quibbplay/model/XModule.h"
+#include "tracker/TrackerConfig.h"
+#include "ui/UxScreen.h"
+#include "ui/UxStaticText.h"
+#include "ui/base/KeyModifiers.h"
+
+namespace
+{
+	constexpr ux_int32 SONG_LINE_ID = 1;
+	const UxPoint SONG_LINE_PLACE(8, 8);
+	// A new song's channel count in the Fasttracker II play mode, the
+	// built-in default.
+	constexpr int NEW_SONG_CHANNELS = 8;
+
+	constexpr ux_uint16 VK_F4 = 115;
+
+	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
+	struct QuitKey
+	{
+		ux_uint16 virtualKey;
+		ux_uint32 modifiers;
+	};
+	const QuitKey QUIT_KEYS[] = {
+		{ VK_F4, KeyModifierAlt },
+		{ 'Q', KeyModifierCtrl },
+	};
+
+	const char* const TITLE_PREFIX = "QuibbTracker - ";
+	const char* const MODIFIED_SUFFIX = " (modified)";
+}
+
+Tracker::Tracker() :
+	trackerScreen(nullptr),
+	module(new XModule()),
+	moduleChanged(false),
+	windowTitleName(TrackerConfig::untitledSong),
+	shownChangedFlag(false),
+	fullScreenRequested(false),
+	songLine(nullptr)
+{
+	module->createEmptySong(true, true, NEW_SONG_CHANNELS);
+}
+
+Tracker::~Tracker() = default;
+
+int Tracker::handleEvent(UxObject*, UxEvent* event)
+{
+	switch (event->getID())
+	{
+		case EventKeyPress:
+			if (handleKeyDown(*event))
+				event->cancel();
+			break;
+		case EventOpenFile:
+			if (trackerScreen->getModalControl())
+				break;
+			openFile(*event->getPointer<UxString>());
+			event->cancel();
+			break;
+		default:
+			break;
+	}
+	return 0;
+}
+
+bool Tracker::handleKeyDown(const UxEvent& event)
+{
+	const ux_uint16 virtualKey = event.getWord(0);
+	const ux_uint32 modifiers = getKeyModifier();
+	for (const QuitKey& key : QUIT_KEYS)
+	{
+		if (key.virtualKey == virtualKey && key.modifiers == modifiers)
+		{
+			handleQuit();
+			return true;
+		}
+	}
+	return false;
+}
+
+void Tracker::openFile(const UxString& path)
+{
+	std::unique_ptr<XModule> loaded(new XModule());
+	if (loaded->loadModule(path) != 0)
+		return;
+	module = std::move(loaded);
+	moduleChanged = false;
+	updateWindowTitle(path);
+	showSongLine();
+}
+
+void Tracker::startUp(bool)
+{
+	songLine = new UxStaticText(SONG_LINE_ID, trackerScreen, nullptr, SONG_LINE_PLACE, windowTitleName);
+	trackerScreen->addControl(songLine);
+	trackerScreen->paint(true, true);
+}
+
+void Tracker::showSongLine()
+{
+	songLine->setText(windowTitleName);
+	trackerScreen->paint(true, true);
+}
+
+bool Tracker::shutDown()
+{
+	return true;
+}
+
+void Tracker::handleQuit()
+{
+	trackerScreen->shutDown();
+}
+
+int Tracker::saveModule(const char* path)
+{
+	return module->saveExtendedModule(path);
+}
+
+bool Tracker::getFullScreenFlagFromDatabase() const
+{
+	return false;
+}
+
+ux_int32 Tracker::getScreenScaleFactorFromDatabase() const
+{
+	return 1;
+}
+
+void Tracker::updateWindowTitle()
+{
+	if (shownChangedFlag == moduleChanged)
+		return;
+	UxString title(TITLE_PREFIX);
+	title.append(windowTitleName);
+	if (moduleChanged)
+		title.append(MODIFIED_SUFFIX);
+	trackerScreen->setTitle(title);
+	shownChangedFlag = moduleChanged;
+}
+
+void Tracker::updateWindowTitle(const UxString& path)
+{
+	shownChangedFlag = !moduleChanged;
+	const char* text = path;
+	const char* name = text;
+	for (const char* at = text; *at; at++)
+	{
+		if (*at == '/' || *at == '\\')
+			name = at + 1;
+	}
+	windowTitleName = name;
+	updateWindowTitle();
+}

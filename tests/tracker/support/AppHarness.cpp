@@ -46,6 +46,8 @@ AppHarness::AppHarness() :
 	if (hadHome)
 		previousHome = getenv("HOME");
 	setenv("HOME", homeDirectory.path().c_str(), 1);
+	setenv("SDL_VIDEODRIVER", "dummy", 1);
+	setenv("SDL_AUDIODRIVER", "dummy", 1);
 	fakeNow = 1000;
 	setInputClock(fakeClock);
 	setDeliveryObserver(record, this);
@@ -96,17 +98,24 @@ void AppHarness::push(SDL_Event event)
 	ASSERT_EQ(0, SDL_PushEvent(&event)) << SDL_GetError();
 }
 
-void AppHarness::pushKey(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode, SDLMod modifiers)
+SDL_Event AppHarness::keyEvent(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode)
 {
-	SDL_SetModState(modifiers);
 	SDL_Event event {};
 	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
 	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
 	event.key.keysym.sym = symbol;
 	event.key.keysym.scancode = scanCode;
 	event.key.keysym.unicode = unicode;
-	event.key.keysym.mod = modifiers;
-	push(event);
+	return event;
+}
+
+void AppHarness::pushKey(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode, SDLMod modifiers)
+{
+	const size_t before = eventsWithoutTicks().size();
+	SDL_SetModState(modifiers);
+	push(keyEvent(down, symbol, scanCode, unicode));
+	EXPECT_TRUE(waitUntil([this, before] { return eventsWithoutTicks().size() > before; }))
+		<< "key " << symbol << " was not delivered";
 }
 
 void AppHarness::pushButton(bool down, Uint8 button, int x, int y)

@@ -42,7 +42,10 @@ public:
 
 	// Feeder side.
 	void push(SDL_Event event);
+	// Sets SDL's modifier state, pushes the key and waits until the loop
+	// has delivered it (the loop reads the modifiers from SDL's state).
 	void pushKey(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode, SDLMod modifiers = KMOD_NONE);
+	static SDL_Event keyEvent(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode);
 	void pushButton(bool down, Uint8 button, int x, int y);
 	void pushMotion(int x, int y, Uint8 state = 0);
 	void pushQuit();

@@ -1,6 +1,7 @@
 #include "tracker/support/AppHarness.h"
 
 #include "tracker/sdl/AppMain.h"
+#include "tracker/sdl/FrontEnd.h"
 #include "tracker/sdl/SDLEventLoop.h"
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxMutex.h"
@@ -11,8 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -81,14 +84,22 @@ int AppHarness::run(const std::vector<std::string>& arguments, const std::functi
 		argv.push_back(&word[0]);
 	argv.push_back(nullptr);
 
-	std::thread feederThread([this, &feeder] {
+	std::atomic<bool> finished { false };
+	std::thread feederThread([this, &feeder, &finished] {
 		if (waitForEvent(EventTimerTick))
 			feeder(*this);
 		else
 			ADD_FAILURE() << "the event loop never delivered a timer tick";
-		pushQuit();
+		if (!done)
+			pushQuit();
+		if (!waitUntil([&finished] { return finished.load(); }))
+		{
+			fprintf(stderr, "The program did not end within 5 s of being asked to quit\n");
+			_exit(3);
+		}
 	});
 	const int result = appMain(static_cast<int>(words.size()), argv.data());
+	finished = true;
 	feederThread.join();
 	return result;
 }
@@ -144,6 +155,11 @@ void AppHarness::pushQuit()
 	SDL_Event event {};
 	event.type = SDL_QUIT;
 	SDL_PushEvent(&event);
+}
+
+bool AppHarness::waitUntilDone()
+{
+	return waitUntil([] { return done.load(); });
 }
 
 void AppHarness::waitTicks(Uint32 ticks)

@@ -37,7 +37,9 @@ public:
 
 	// Runs the program with "-nosplash" and the arguments; the feeder runs
 	// on its own thread once the loop delivers timer ticks, and the program
-	// is asked to quit (SDL_QUIT) when the feeder returns. appMain's result.
+	// is asked to quit (SDL_QUIT) when the feeder returns unless its loop
+	// has ended. appMain's result; a program that does not end within 5 s
+	// of that fails the test and ends the test program.
 	int run(const std::vector<std::string>& arguments, const std::function<void(AppHarness&)>& feeder);
 
 	// Feeder side.
@@ -49,6 +51,8 @@ public:
 	void pushButton(bool down, Uint8 button, int x, int y);
 	void pushMotion(int x, int y, Uint8 state = 0);
 	void pushQuit();
+	// Waits until the event loop is told to end; false after 5 s.
+	bool waitUntilDone();
 	// Waits until the timer has ticked that many more times.
 	void waitTicks(Uint32 ticks);
 	// Waits until an event with the id has been recorded (counting from

@@ -29,6 +29,18 @@ namespace
 
 	const char* const TITLE_PREFIX = "QuibbTracker - ";
 	const char* const MODIFIED_SUFFIX = " (modified)";
+
+	// The part of a path after its last '/' or '\\'.
+	const char* fileNameOf(const char* path)
+	{
+		const char* name = path;
+		for (const char* at = path; *at; at++)
+		{
+			if (*at == '/' || *at == '\\')
+				name = at + 1;
+		}
+		return name;
+	}
 }
 
 Tracker::Tracker() :
@@ -87,20 +99,17 @@ void Tracker::openFile(const UxString& path)
 		return;
 	module = std::move(loaded);
 	moduleChanged = false;
+	// The screen first, the caption last: once the caption names the song,
+	// the screen shows it.
+	songLine->setText(fileNameOf(path));
+	trackerScreen->paint(true, true);
 	updateWindowTitle(path);
-	showSongLine();
 }
 
 void Tracker::startUp(bool)
 {
 	songLine = new UxStaticText(SONG_LINE_ID, trackerScreen, nullptr, SONG_LINE_PLACE, windowTitleName);
 	trackerScreen->addControl(songLine);
-	trackerScreen->paint(true, true);
-}
-
-void Tracker::showSongLine()
-{
-	songLine->setText(windowTitleName);
 	trackerScreen->paint(true, true);
 }
 
@@ -144,13 +153,6 @@ void Tracker::updateWindowTitle()
 void Tracker::updateWindowTitle(const UxString& path)
 {
 	shownChangedFlag = !moduleChanged;
-	const char* text = path;
-	const char* name = text;
-	for (const char* at = text; *at; at++)
-	{
-		if (*at == '/' || *at == '\\')
-			name = at + 1;
-	}
-	windowTitleName = name;
+	windowTitleName = fileNameOf(path);
 	updateWindowTitle();
 }

@@ -64,7 +64,6 @@ private:
 
 	void openFile(const UxString& path);
 	bool handleKeyDown(const UxEvent& event);
-	void showSongLine();
 };
 
 #endif

@@ -3,6 +3,7 @@
 // process still ends by the signal. The children are death tests; each
 // redirects its standard error into a file the test then reads whole.
 #include "tracker/support/AppHarness.h"
+#include "tracker/support/ModulePeers.h"
 
 #include "quibbplay/model/XModule.h"
 #include "support/TempDirectory.h"
@@ -10,7 +11,6 @@
 #include "support/XMFixtures.h"
 
 #include <gtest/gtest.h>
-#include <xmp.h>
 
 #include <csignal>
 #include <set>
@@ -38,16 +38,6 @@ namespace
 	{
 		for (int number = 0; number < count; number++)
 			TempDirectory::writeFile(home + "/" + backupName(number), { 'o', 'l', 'd' });
-	}
-
-	bool xmpLoads(const std::string& path)
-	{
-		xmp_context context = xmp_create_context();
-		const bool loaded = xmp_load_module(context, path.c_str()) == 0;
-		if (loaded)
-			xmp_release_module(context);
-		xmp_free_context(context);
-		return loaded;
 	}
 
 	struct CrashCase
@@ -143,7 +133,7 @@ TEST_P(CrashBackupTest, SavesTheSongToTheFirstFreeNameAndDiesBySignal)
 		XModule original;
 		ASSERT_EQ(0, original.loadModule((songs + "/tune.xm").c_str()));
 		EXPECT_EQ(original.header.instrumentCount, ours.header.instrumentCount);
-		EXPECT_TRUE(xmpLoads(backup));
+		EXPECT_TRUE(xmpLoadsModule(backup));
 	}
 }
 

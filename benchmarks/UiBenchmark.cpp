@@ -1,9 +1,13 @@
 // Drawing speed of the toolkit at each depth: a full-screen fill, a screen
 // of text, and pushing the whole screen through a device that scales by 2
-// or rotates (SDL's dummy video driver, so only the copy is measured).
+// or rotates (SDL's dummy video driver, so only the copy is measured); and
+// the file browser re-reading a directory of 20,000 files in each order.
+#include "support/WorkingDirectoryGuard.h"
+#include "ui/support/FileTree.h"
 #include "ui/support/MemoryDisplayDevice.h"
 #include "ui/UxButton.h"
 #include "ui/UxCheckBox.h"
+#include "ui/UxListBoxFileBrowser.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/UxFont.h"
@@ -141,6 +145,54 @@ namespace
 		}
 	}
 	BENCHMARK(controlRepaint)->ArgName("bpp")->Arg(16)->Arg(32);
+}
+
+namespace
+{
+	const int DIRECTORY_FILES = 20000;
+	const char* const EXTENSIONS[] = { "xm", "MOD", "s3m", "it", "wav", "" };
+
+	// Made once: names in mixed case with six kinds of extension and
+	// sizes from bytes to megabytes (holes, no disk space), created in a
+	// scattered order.
+	const TempDirectory& bigDirectory()
+	{
+		static TempDirectory directory;
+		static bool made = false;
+		if (!made)
+		{
+			for (int i = 0; i < DIRECTORY_FILES; i++)
+			{
+				int n = (int)(((long long)i * 7919) % DIRECTORY_FILES);
+				std::string name = (n % 2 ? "Song" : "beat") + std::to_string(n);
+				const char* extension = EXTENSIONS[n % 6];
+				if (*extension)
+					name = name + "." + extension;
+				writeSizedFile(directory.file(name), (uint64_t)(n % 97) * 40503);
+			}
+			directory.makeDirectory("samples");
+			made = true;
+		}
+		return directory;
+	}
+
+	void browserRefresh(benchmark::State& state)
+	{
+		WorkingDirectoryGuard guard;
+		UxListBoxFileBrowser browser(1, nullptr, nullptr, UxPoint(0, 0), UxSize(200, 150));
+		browser.sortType = (ux_int32)state.range(0);
+		browser.sortAscending = state.range(1) != 0;
+		if (!browser.gotoPath(bigDirectory().path().c_str(), false))
+			state.SkipWithError("the directory cannot be entered");
+		for (auto _ : state)
+			browser.refreshFiles();
+		state.SetItemsProcessed(state.iterations() * DIRECTORY_FILES);
+	}
+	BENCHMARK(browserRefresh)
+		->ArgNames({ "sort", "ascending" })
+		->ArgsProduct({ { UxListBoxFileBrowser::SortByName, UxListBoxFileBrowser::SortBySize,
+		                  UxListBoxFileBrowser::SortByExtension }, { 1, 0 } })
+		->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_MAIN();

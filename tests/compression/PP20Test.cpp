@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 namespace
@@ -21,16 +20,6 @@ namespace
 		return result;
 	}
 
-	std::vector<uint8_t> seededRandom(size_t size, unsigned seed)
-	{
-		std::mt19937 random(seed);
-		std::vector<uint8_t> data(size);
-		// A small alphabet gives matches of every code and length.
-		for (uint8_t& byte : data)
-			byte = (uint8_t)(random() % 4 == 0 ? random() : random() % 3);
-		return data;
-	}
-
 	std::vector<uint8_t> distinctBytes()
 	{
 		std::vector<uint8_t> data(256);
@@ -43,7 +32,7 @@ namespace
 	{
 		// A repeat 3000 bytes back needs the widest offsets of code 3; the
 		// short ones need the 7-bit form.
-		std::vector<uint8_t> data = seededRandom(3000, 7);
+		std::vector<uint8_t> data = pp20SeededData(3000, 7);
 		data.insert(data.end(), data.begin(), data.begin() + 40);
 		const std::string text = "abcdefgh-abcdefgh-abc";
 		data.insert(data.end(), text.begin(), text.end());
@@ -64,7 +53,7 @@ TEST(PP20Test, RoundTripsEveryPreset)
 		{"offset-0 run", std::vector<uint8_t>(5000, 0x41)},
 		{"single byte", {0x7F}},
 		{"literal run ends the output", {1, 2, 3, 1, 2, 3, 9, 8, 7, 6}},
-		{"seeded random", seededRandom(6000, 21)},
+		{"seeded random", pp20SeededData(6000, 21)},
 		{"far repeat", farRepeat()},
 	};
 	for (const PP20Efficiency& efficiency : PP20_PRESETS)
@@ -79,7 +68,7 @@ TEST(PP20Test, RoundTripsEveryPreset)
 
 TEST(PP20Test, RejectsDamagedFiles)
 {
-	const std::vector<uint8_t> good = pp20Crunch(seededRandom(2000, 3));
+	const std::vector<uint8_t> good = pp20Crunch(pp20SeededData(2000, 3));
 	ASSERT_EQ(decrunched(good).size(), 2000u);
 	struct Damage
 	{

@@ -13,12 +13,19 @@
 PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames,
 	PlayModeSettings::PlayModes mode)
 {
+	return quibb(bytes, rate, interpolation == Linear ? MixerSettings::ResamplerLinear : MixerSettings::ResamplerNearest, bufferFrames,
+		mode);
+}
+
+PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, MixerSettings::ResamplerTypes kind,
+	qb_uint32 bufferFrames, PlayModeSettings::PlayModes mode)
+{
 	XModule module;
 	if (loadBytes(module, bytes) != MODULE_LOAD_OK)
 		return Audio();
 	PlayerGeneric facade((qb_sint32)rate);
 	facade.setBufferSize(bufferFrames);
-	facade.setResamplerType(interpolation == Linear, false);
+	facade.setResamplerType(kind);
 	facade.setPlayMode(mode);
 	CaptureDriver driver;
 	if (facade.exportToWAV(nullptr, &module, 0, -1, nullptr, 0, nullptr, &driver) < 0)
@@ -26,23 +33,61 @@ PeerRender::Audio PeerRender::quibb(const std::vector<qb_ubyte>& bytes, qb_uint3
 	return driver.values;
 }
 
+namespace
+{
+	// The module's whole render, `frames` at a time, through `read`.
+	template <typename Value, typename Read>
+	std::vector<Value> readAll(openmpt_module* mod, Read read)
+	{
+		std::vector<Value> out;
+		std::vector<Value> chunk(2 * 1024);
+		for (;;)
+		{
+			const size_t frames = read(mod, chunk.data());
+			if (frames == 0)
+				break;
+			out.insert(out.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t)frames * 2);
+		}
+		openmpt_module_destroy(mod);
+		return out;
+	}
+
+	openmpt_module* openUnramped(const std::vector<qb_ubyte>& bytes, int filterLength)
+	{
+		openmpt_module* mod = OpenMPTPeer::open(bytes);
+		if (mod)
+		{
+			openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, filterLength);
+			openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, 0);
+		}
+		return mod;
+	}
+}
+
 PeerRender::Audio PeerRender::openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation)
 {
-	openmpt_module* mod = OpenMPTPeer::open(bytes);
+	openmpt_module* mod = openUnramped(bytes, interpolation == Linear ? 2 : 1);
 	if (!mod)
 		return Audio();
-	openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, interpolation == Linear ? 2 : 1);
-	openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, 0);
-	Audio out;
-	std::vector<int16_t> chunk(2 * 1024);
-	for (;;)
-	{
-		const size_t frames = openmpt_module_read_interleaved_stereo(mod, (int32_t)rate, 1024, chunk.data());
-		if (frames == 0)
-			break;
-		out.insert(out.end(), chunk.begin(), chunk.begin() + (std::ptrdiff_t)frames * 2);
-	}
-	openmpt_module_destroy(mod);
+	return readAll<qb_sword>(mod, [rate](openmpt_module* m, qb_sword* buffer) {
+		return openmpt_module_read_interleaved_stereo(m, (int32_t)rate, 1024, buffer);
+	});
+}
+
+std::vector<double> PeerRender::openmptMono(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, int filterLength, const char* amigaType)
+{
+	openmpt_module* mod = openUnramped(bytes, filterLength);
+	if (!mod)
+		return {};
+	openmpt_module_ctl_set_boolean(mod, "render.resampler.emulate_amiga", amigaType != nullptr);
+	if (amigaType)
+		openmpt_module_ctl_set_text(mod, "render.resampler.emulate_amiga_type", amigaType);
+	const std::vector<float> stereo = readAll<float>(mod, [rate](openmpt_module* m, float* buffer) {
+		return openmpt_module_read_interleaved_float_stereo(m, (int32_t)rate, 1024, buffer);
+	});
+	std::vector<double> out(stereo.size() / 2);
+	for (size_t i = 0; i < out.size(); i++)
+		out[i] = 32768.0 * ((double)stereo[2 * i] + stereo[2 * i + 1]);
 	return out;
 }
 

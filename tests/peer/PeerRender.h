@@ -6,6 +6,7 @@
 #define QUIBBPEER_PEERRENDER_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/mixer/MixerSettings.h"
 #include "quibbplay/replayer/PlayModeSettings.h"
 
 #include <vector>
@@ -27,7 +28,16 @@ public:
 	// Empty when the bytes do not load. bufferFrames: the render buffer.
 	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation, qb_uint32 bufferFrames = 192,
 		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeAuto);
+	// Ours with any resampler kind.
+	static Audio quibb(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, MixerSettings::ResamplerTypes kind, qb_uint32 bufferFrames = 192,
+		PlayModeSettings::PlayModes mode = PlayModeSettings::PlayModeAuto);
 	static Audio openmpt(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, Interpolation interpolation);
+	// libopenmpt with an interpolation filter of filterLength taps (1, 2, 4
+	// or 8), or with its Amiga model ("a500", "a1200") when amigaType is
+	// given: left plus right in 16-bit units, rendered in floating point so
+	// that quantisation does not limit what a measurement sees.
+	static std::vector<double> openmptMono(const std::vector<qb_ubyte>& bytes, qb_uint32 rate, int filterLength,
+		const char* amigaType = nullptr);
 	// In libxmp's mode that matches ours (ProTracker, ScreamTracker 3, its
 	// own choice by format for the automatic mode, else FastTracker 2); the
 	// song ends where it first loops.

@@ -1,18 +1,21 @@
 // PowerPacker files from our test cruncher, read by programs nobody here
 // wrote: ancient decrunches them to our bytes, openmpt123 and xmp load the
-// crunched module with its title.
+// crunched module with its title; both name an Unreal package as they name
+// the module we unpack from it.
 #include "compression/Decompressor.h"
 
 #include "support/ArchiveFixtures.h"
 #include "support/PP20Cruncher.h"
+#include "support/ReaderFixtures.h"
 #include "support/SampleTesting.h"
 #include "support/TempDirectory.h"
+#include "support/UmxBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-	std::vector<uint8_t> ourDecrunch(const TempDirectory& dir, const std::string& path)
+	std::vector<uint8_t> ourUnpack(const TempDirectory& dir, const std::string& path)
 	{
 		const std::string output = dir.file("ours");
 		EXPECT_TRUE(Decompressor(path.c_str()).decompress(output.c_str(), DecompressorBase::HintModules));
@@ -25,18 +28,17 @@ TEST(UnpackPeer, AncientDecrunchesToOurBytes)
 	if (!toolAvailable("ancient"))
 		GTEST_SKIP() << "ancient is not installed";
 	TempDirectory dir;
-	// The module's matches all have offset 0 (runs); ancient refuses our
-	// cruncher's matches with other offsets, so only this path is compared.
 	int index = 0;
 	for (const PP20Efficiency& efficiency : PP20_PRESETS)
-	{
-		SCOPED_TRACE(index);
-		const std::string name = "file" + std::to_string(index++) + ".pp";
-		const std::string path = writeFileIn(dir, name, pp20Crunch(tuneModule(), efficiency));
-		ASSERT_TRUE(runIn(dir, "ancient decompress " + name + " peer.bin"));
-		EXPECT_EQ(readFileBytes(dir.file("peer.bin")), ourDecrunch(dir, path));
-		EXPECT_EQ(ourDecrunch(dir, path), tuneModule());
-	}
+		for (const std::vector<uint8_t>& data : {tuneModule(), pp20SeededData(20000, 5)})
+		{
+			SCOPED_TRACE(index);
+			const std::string name = "file" + std::to_string(index++) + ".pp";
+			const std::string path = writeFileIn(dir, name, pp20Crunch(data, efficiency));
+			ASSERT_TRUE(runIn(dir, "ancient decompress " + name + " peer.bin"));
+			EXPECT_EQ(readFileBytes(dir.file("peer.bin")), data);
+			EXPECT_EQ(ourUnpack(dir, path), data);
+		}
 }
 
 TEST(UnpackPeer, PlayersLoadTheCrunchedModule)
@@ -50,4 +52,28 @@ TEST(UnpackPeer, PlayersLoadTheCrunchedModule)
 	EXPECT_NE(info.find("Title......: tune"), std::string::npos) << info;
 	const std::string xmp = commandOutput("xmp --load-only '" + path + "' 2>&1 | cat");
 	EXPECT_NE(xmp.find("Module name  : tune"), std::string::npos) << xmp;
+}
+
+TEST(UnpackPeer, PlayersNameTheUnrealPackageAsWeUnpackIt)
+{
+	if (!toolAvailable("openmpt123") || !toolAvailable("xmp"))
+		GTEST_SKIP() << "openmpt123 or xmp is not installed";
+	TempDirectory dir;
+	const auto moduleName = [](const std::string& path) {
+		const std::string xmp = commandOutput("xmp --load-only '" + path + "' 2>&1 | grep 'Module name'");
+		const std::string openmpt = commandOutput("openmpt123 --info '" + path + "' 2>&1 | grep Title");
+		return xmp + openmpt;
+	};
+	const std::pair<std::string, std::vector<uint8_t>> modules[] = {
+		{"MOD", tuneModule()}, {"S3M", readerFixtureBytes("S3M")}, {"XM", readerFixtureBytes("XM 0x104")}};
+	for (const auto& [format, module] : modules)
+	{
+		SCOPED_TRACE(format);
+		const std::string package = writeFileIn(dir, "music.umx", umxPackage(module, "music", format));
+		const std::string unpacked = writeFileIn(dir, "unpacked", ourUnpack(dir, package));
+		const std::string names = moduleName(package);
+		EXPECT_NE(names.find("Module name"), std::string::npos) << names;
+		EXPECT_NE(names.find("Title"), std::string::npos) << names;
+		EXPECT_EQ(names, moduleName(unpacked));
+	}
 }

@@ -1,6 +1,7 @@
 #include "support/PP20Cruncher.h"
 
 #include <algorithm>
+#include <random>
 
 const PP20Efficiency PP20_PRESETS[5] = {
 	{9, 9, 9, 9}, {9, 10, 10, 10}, {9, 10, 11, 11}, {9, 10, 12, 12}, {9, 10, 12, 13}};
@@ -29,6 +30,7 @@ namespace
 				while (position + literals < reversed.size() && !findMatch(position + literals, offset, length))
 					literals++;
 				put(literals == 0 ? 1 : 0, 1);
+				endsWithMatch = position + literals < reversed.size();
 				if (literals > 0)
 					putLiterals(position, literals);
 				position += literals;
@@ -36,6 +38,10 @@ namespace
 					putMatch(offset, length);
 				position += length;
 			}
+			// Some decrunchers read the next flag before they see that the
+			// output is full; a set flag (no literals) ends them cleanly.
+			if (!bits.empty() && endsWithMatch)
+				put(1, 1);
 			return file();
 		}
 
@@ -43,6 +49,7 @@ namespace
 		std::vector<uint8_t> reversed;
 		PP20Efficiency efficiency;
 		std::vector<uint8_t> bits;
+		bool endsWithMatch = false;
 
 		void put(size_t value, unsigned count)
 		{
@@ -112,13 +119,13 @@ namespace
 		}
 
 		// The bits go to the stream from its last byte backwards, each byte
-		// filled from its lowest bit; unused low bits of the first byte read
-		// are skipped, and the stream is padded at its front to whole words.
+		// filled from its lowest bit. The stream is a whole number of 32-bit
+		// words; the unused low bits of the first word read are the skipped
+		// ones, so the stream ends exactly where the last token does.
 		std::vector<uint8_t> file() const
 		{
-			const size_t skip = (8 - bits.size() % 8) % 8;
-			size_t streamLength = (bits.size() + skip) / 8;
-			streamLength += (4 - streamLength % 4) % 4;
+			const size_t skip = (32 - bits.size() % 32) % 32;
+			const size_t streamLength = (bits.size() + skip) / 8;
 			std::vector<uint8_t> stream(streamLength, 0);
 			for (size_t i = 0; i < bits.size(); i++)
 			{
@@ -143,4 +150,13 @@ namespace
 std::vector<uint8_t> pp20Crunch(const std::vector<uint8_t>& data, const PP20Efficiency& efficiency)
 {
 	return Cruncher(data, efficiency).crunch();
+}
+
+std::vector<uint8_t> pp20SeededData(size_t size, unsigned seed)
+{
+	std::mt19937 random(seed);
+	std::vector<uint8_t> data(size);
+	for (uint8_t& byte : data)
+		byte = (uint8_t)(random() % 4 == 0 ? random() : random() % 3);
+	return data;
 }

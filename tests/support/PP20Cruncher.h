@@ -5,6 +5,7 @@
 #define QUIBBPLAY_TESTS_PP20CRUNCHER_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,5 +15,9 @@ extern const PP20Efficiency PP20_PRESETS[5];
 
 // A complete PP20 file of `data` (which must not be empty).
 std::vector<uint8_t> pp20Crunch(const std::vector<uint8_t>& data, const PP20Efficiency& efficiency = PP20_PRESETS[4]);
+
+// Seeded bytes from a small alphabet: they crunch into matches of every code,
+// both offset widths and long lengths.
+std::vector<uint8_t> pp20SeededData(size_t size, unsigned seed);
 
 #endif

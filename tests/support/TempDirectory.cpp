@@ -21,15 +21,42 @@ TempDirectory::TempDirectory()
 	directory = name.data();
 }
 
+namespace
+{
+// Subdirectories go with their contents; links are removed, not followed.
+void removeTree(const std::string& path)
+{
+	struct stat info;
+	if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+	{
+		chmod(path.c_str(), 0700);
+		for (const std::string& entry : listDirectory(path))
+			removeTree(path + "/" + entry);
+		rmdir(path.c_str());
+	}
+	else
+		unlink(path.c_str());
+}
+}
+
 TempDirectory::~TempDirectory()
 {
-	chmod(directory.c_str(), 0700);
-	for (const std::string& entry : entries())
-		unlink(file(entry).c_str());
-	rmdir(directory.c_str());
+	removeTree(directory);
+}
+
+std::string TempDirectory::makeDirectory(const std::string& name) const
+{
+	const std::string path = file(name);
+	QB_ASSERT(mkdir(path.c_str(), 0700) == 0);
+	return path;
 }
 
 std::vector<std::string> TempDirectory::entries() const
+{
+	return listDirectory(directory);
+}
+
+std::vector<std::string> listDirectory(const std::string& directory)
 {
 	std::vector<std::string> names;
 	DIR* dir = opendir(directory.c_str());

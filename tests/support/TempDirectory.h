@@ -1,5 +1,6 @@
 // Files for tests that write them: a fresh directory in the test temp
-// directory (it and the files in it are removed when the object goes away),
+// directory (it and everything in it, subdirectories too, are removed when
+// the object goes away),
 // whole-file reads and writes, and a file-size limit that makes writes fail
 // as on a full disk.
 #ifndef QUIBBTEST_TEMPDIRECTORY_H
@@ -23,6 +24,8 @@ public:
 	std::string file(const std::string& name) const { return directory + "/" + name; }
 	// Names of the entries, sorted, without "." and "..".
 	std::vector<std::string> entries() const;
+	// A subdirectory (a relative name, within an existing one); its path.
+	std::string makeDirectory(const std::string& name) const;
 
 	static void writeFile(const std::string& path, const std::vector<qb_ubyte>& bytes);
 
@@ -30,6 +33,8 @@ private:
 	std::string directory;
 };
 
+// Names of a directory's entries, sorted, without "." and "..".
+std::vector<std::string> listDirectory(const std::string& directory);
 // Writes the bytes to a file of the directory and returns its path.
 std::string writeFileIn(const TempDirectory& directory, const std::string& name, const std::vector<qb_ubyte>& bytes);
 // The whole file; empty when it cannot be read.

@@ -3,6 +3,7 @@
 // frequency; SINAD is the fitted power over the residual's. The figures
 // are those of a model of each interpolation, to 2 dB.
 #include "support/MixerTestSupport.h"
+#include "support/SineFit.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 
 #include <gtest/gtest.h>
@@ -16,46 +17,6 @@ namespace
 
 	const double PI = 3.14159265358979323846;
 	const qb_uint32 FRAMES = 4096;
-
-	struct SineFit
-	{
-		double amplitude;
-		double sinadDb;
-	};
-
-	// Least squares over a cos + b sin + c at omega radians per frame.
-	SineFit fitSine(const std::vector<double>& x, double omega)
-	{
-		double m[3][4] = {};
-		for (size_t n = 0; n < x.size(); n++)
-		{
-			const double basis[3] = {std::cos(omega * n), std::sin(omega * n), 1.0};
-			for (int i = 0; i < 3; i++)
-			{
-				for (int j = 0; j < 3; j++)
-					m[i][j] += basis[i] * basis[j];
-				m[i][3] += basis[i] * x[n];
-			}
-		}
-		for (int i = 0; i < 3; i++)
-			for (int r = 0; r < 3; r++)
-			{
-				if (r == i)
-					continue;
-				const double f = m[r][i] / m[i][i];
-				for (int c = 0; c < 4; c++)
-					m[r][c] -= f * m[i][c];
-			}
-		const double a = m[0][3] / m[0][0], b = m[1][3] / m[1][1], c = m[2][3] / m[2][2];
-		double signal = 0, residual = 0;
-		for (size_t n = 0; n < x.size(); n++)
-		{
-			const double fitted = a * std::cos(omega * n) + b * std::sin(omega * n);
-			signal += fitted * fitted;
-			residual += (x[n] - fitted - c) * (x[n] - fitted - c);
-		}
-		return SineFit{std::sqrt(a * a + b * b), 10 * std::log10(signal / residual)};
-	}
 
 	// The left output of kind at the given step over a sine of tone cycles
 	// per source sample; backwards over the same sine from the far end.
@@ -100,7 +61,7 @@ TEST(ResamplerQuality, SinadOfEachKind)
 	for (const Case& c : cases)
 		for (bool backward : {false, true})
 		{
-			const SineFit fit = fitSine(render(c.kind, c.step, c.tone, backward), outputOmega(c.step, c.tone));
+			const SineFit fit = SineFit::at(render(c.kind, c.step, c.tone, backward), outputOmega(c.step, c.tone));
 			EXPECT_NEAR(fit.sinadDb, c.sinadDb, 2.0) << c.kind << " step " << c.step << (backward ? " backward" : "");
 		}
 }
@@ -112,7 +73,7 @@ TEST(ResamplerQuality, AliasOfATooHighTone)
 	const Case cases[] = {{8, 2.631, 0.3, -37.6}, {10, 2.631, 0.3, -43.4}, {4, 2.631, 0.3, -1.3}};
 	for (const Case& c : cases)
 	{
-		const SineFit fit = fitSine(render(c.kind, c.step, c.tone, false), outputOmega(c.step, c.tone));
+		const SineFit fit = SineFit::at(render(c.kind, c.step, c.tone, false), outputOmega(c.step, c.tone));
 		EXPECT_NEAR(20 * std::log10(fit.amplitude / 16384), c.sinadDb, 2.0) << c.kind;
 	}
 }

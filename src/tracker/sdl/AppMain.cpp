@@ -8,6 +8,7 @@
 #include "ui/UxScreen.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
+#include "ui/posix/UxPath_POSIX.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 #include "ui/sdl/UxSDLVideo.h"
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 Tracker* myTracker = nullptr;
 UxScreen* myTrackerScreen = nullptr;
@@ -35,24 +35,6 @@ namespace
 
 	SDL_Joystick* joystick = nullptr;
 	SDL_TimerID timer = nullptr;
-
-	// The current directory with a trailing "/"; empty when unknown.
-	std::string currentDirectory()
-	{
-		char buffer[4096];
-		if (!getcwd(buffer, sizeof(buffer)))
-			return std::string();
-		std::string directory(buffer);
-		if (directory.back() != '/')
-			directory += '/';
-		return directory;
-	}
-
-	void changeDirectory(const std::string& directory)
-	{
-		if (!directory.empty() && chdir(directory.c_str()) != 0)
-			fprintf(stderr, "Cannot change to %s\n", directory.c_str());
-	}
 
 	void exitEventLoop(bool callerHoldsLock)
 	{
@@ -98,12 +80,15 @@ namespace
 		RaiseEventSerialized(&key);
 	}
 
-	void openCommandLineFile(const std::string& startDirectory, const std::string& file)
+	// Relative names are taken from the start directory; start-up may
+	// have changed the current one, which is kept.
+	void openCommandLineFile(const UxString& startDirectory, const std::string& file)
 	{
-		const std::string now = currentDirectory();
-		changeDirectory(startDirectory);
+		UxPath_POSIX path;
+		const UxString now = path.getCurrent();
+		path.change(startDirectory);
 		SendFile(file.c_str());
-		changeDirectory(now);
+		path.change(now);
 		deliverReturnKey();
 	}
 
@@ -202,8 +187,8 @@ int appMain(int argc, char** argv)
 
 	timerMutex = new UxMutex();
 	globalMutex = new UxMutex();
-	const std::string startDirectory = currentDirectory();
-	CrashHandler::setBackupDirectory(getenv("HOME"), startDirectory);
+	const UxString startDirectory = UxPath_POSIX().getCurrent();
+	CrashHandler::setBackupDirectory(getenv("HOME"), startDirectory.getStrBuffer());
 
 	globalMutex->lock();
 	initTracker(line.bpp, line.orientation, line.swapRedBlue, line.fullScreen, line.noSplash);

@@ -11,6 +11,7 @@
 #include "tracker/Tracker.h"
 #include "tracker/sdl/FrontEnd.h"
 #include "tracker/sdl/SDLEventLoop.h"
+#include "ui/UxScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,28 @@ TEST(AppStartTest, TermEndsTheProgramOrderlyAndItCanRunAgain)
 	AppHarness again;
 	EXPECT_EQ(0, again.run({}, [](AppHarness& h) { h.waitTicks(2); }));
 	EXPECT_EQ(EventQuitting, idsOf(again.eventsWithoutTicks()).back());
+}
+
+// "-fullscreen" starts in full screen and is handed to the Tracker, so that
+// applying the stored settings later keeps it.
+TEST(AppStartTest, FullScreenRequestReachesTheTracker)
+{
+	struct FullScreenCase
+	{
+		std::vector<std::string> arguments;
+		bool requested;
+	};
+	for (const FullScreenCase& c : { FullScreenCase { {}, false }, FullScreenCase { { "-fullscreen" }, true } })
+	{
+		AppHarness app;
+		bool requested = !c.requested, fullScreen = !c.requested;
+		EXPECT_EQ(0, app.run(c.arguments, [&](AppHarness& h) {
+			h.inspect([&] {
+				requested = myTracker->isFullScreenRequested();
+				fullScreen = myTracker->getScreen()->isFullScreen();
+			});
+		}));
+		EXPECT_EQ(c.requested, requested);
+		EXPECT_EQ(c.requested, fullScreen);
+	}
 }

@@ -45,6 +45,7 @@ namespace
 		const char* what;
 		std::function<void(const std::string& home)> prepare;
 		qb_uint64 fileSizeLimit;  // 0: none
+		bool withoutHome;  // HOME unset: the start directory takes the backups
 		const char* expectedBackup;  // null: none saved
 		const char* expectedMessage;  // after the crash text: "%s" is the backup path
 	};
@@ -69,13 +70,18 @@ namespace
 
 	// In the child: the program with a loaded song, crashed by SIGSEGV
 	// once its loop runs.
-	void crashWithSong(const std::string& home, const std::string& song, qb_uint64 fileSizeLimit)
+	void crashWithSong(const std::string& home, const std::string& song, const CrashCase& c)
 	{
 		const int error = open((home + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 		dup2(error, STDERR_FILENO);
 		AppHarness app;
 		setenv("HOME", home.c_str(), 1);
-		std::unique_ptr<FileSizeLimit> limit(fileSizeLimit ? new FileSizeLimit(fileSizeLimit) : nullptr);
+		if (c.withoutHome)
+		{
+			unsetenv("HOME");
+			ASSERT_EQ(0, chdir(home.c_str()));
+		}
+		std::unique_ptr<FileSizeLimit> limit(c.fileSizeLimit ? new FileSizeLimit(c.fileSizeLimit) : nullptr);
 		app.run({ song }, [](AppHarness&) { raise(SIGSEGV); });
 	}
 }
@@ -92,7 +98,7 @@ TEST_P(CrashBackupTest, SavesTheSongToTheFirstFreeNameAndDiesBySignal)
 	c.prepare(home);
 	const std::vector<std::string> before = directory.entries();
 
-	EXPECT_EXIT(crashWithSong(home, songs + "/tune.xm", c.fileSizeLimit), ::testing::KilledBySignal(SIGSEGV), "");
+	EXPECT_EXIT(crashWithSong(home, songs + "/tune.xm", c), ::testing::KilledBySignal(SIGSEGV), "");
 
 	std::string expected = CRASH_TEXT;
 	if (c.expectedMessage)
@@ -142,16 +148,17 @@ namespace
 	void none(const std::string&) {}
 
 	const CrashCase CASES[] = {
-		{ "five taken", [](const std::string& home) { occupy(home, 5); }, 0, "BACKUP05.XM",
+		{ "five taken", [](const std::string& home) { occupy(home, 5); }, 0, false, "BACKUP05.XM",
 		  "\nA backup has been saved to %s\n\n" },
-		{ "ninety-nine taken", [](const std::string& home) { occupy(home, 99); }, 0, "BACKUP99.XM",
+		{ "ninety-nine taken", [](const std::string& home) { occupy(home, 99); }, 0, false, "BACKUP99.XM",
 		  "\nA backup has been saved to %s\n\n" },
-		{ "all taken", [](const std::string& home) { occupy(home, 100); }, 0, nullptr, nullptr },
+		{ "all taken", [](const std::string& home) { occupy(home, 100); }, 0, false, nullptr, nullptr },
 		{ "dangling link", [](const std::string& home) {
 			  ASSERT_EQ(0, symlink((home + "/target.XM").c_str(), (home + "/BACKUP00.XM").c_str()));
-		  }, 0, "BACKUP01.XM", "\nA backup has been saved to %s\n\n" },
+		  }, 0, false, "BACKUP01.XM", "\nA backup has been saved to %s\n\n" },
 		// Room for the error texts, not for the song.
-		{ "full disk", none, 1024, "BACKUP00.XM", "\nBackup could not be saved to %s\n\n" },
+		{ "full disk", none, 1024, false, "BACKUP00.XM", "\nBackup could not be saved to %s\n\n" },
+		{ "no home", none, 0, true, "BACKUP00.XM", "\nA backup has been saved to %s\n\n" },
 	};
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -69,23 +70,44 @@ TEST(CommandLineTest, ReadsTheWordsFromTheLastToTheFirst)
 	}
 }
 
-// Each row ends the real program with status 1 and the usage text before
-// SDL starts (no joystick note, no window).
-TEST(CommandLineTest, UnknownOptionsPrintTheUsageAndExitWithOne)
+namespace
 {
-	const std::vector<std::string> failing[] = {
-		{ "-x" },
-		{ "song.xm", "--help" },
+	struct ExitCase
+	{
+		const char* environment;
+		std::vector<std::string> words;
+		// The whole standard error text, or (ending in ": ") its start, to
+		// which SDL's reason and a newline are added.
+		std::string error;
+	};
+
+	std::string usage()
+	{
+		return std::string("Usage: ") + QB_TRACKER_PROGRAM +
+		       " [-bpp N] [-swap] [-orientation NORMAL|ROTATE90CCW|ROTATE90CW] [-fullscreen] [-nosplash] "
+		       "[-nonstdkb] [-recvelocity]\n";
+	}
+
+	const ExitCase EXITS[] = {
+		{ "", { "-x" }, usage() },
+		{ "", { "song.xm", "--help" }, usage() },
 		// An unknown orientation word becomes the file; "-orientation"
 		// itself is then unknown.
-		{ "-orientation", "SIDEWAYS" },
-		{ "-orientation", "-nonstdkb" },
-		{ "-orientation" },
+		{ "", { "-orientation", "SIDEWAYS" }, usage() },
+		{ "", { "-orientation", "-nonstdkb" }, usage() },
+		{ "", { "-orientation" }, usage() },
+		{ "SDL_VIDEODRIVER=no-such-driver ", {}, "Couldn't initialize SDL: " },
 	};
-	for (const std::vector<std::string>& words : failing)
+}
+
+// Each row ends the real program with status 1: the usage text before
+// SDL starts, or SDL's failure.
+TEST(CommandLineTest, UsageErrorsAndSDLFailuresExitWithOne)
+{
+	for (const ExitCase& c : EXITS)
 	{
-		std::string command = std::string(QB_TRACKER_PROGRAM);
-		for (const std::string& word : words)
+		std::string command = std::string(c.environment) + QB_TRACKER_PROGRAM;
+		for (const std::string& word : c.words)
 			command += " " + word;
 		SCOPED_TRACE(command);
 		FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
@@ -98,9 +120,13 @@ TEST(CommandLineTest, UnknownOptionsPrintTheUsageAndExitWithOne)
 		const int status = pclose(pipe);
 		ASSERT_TRUE(WIFEXITED(status));
 		EXPECT_EQ(1, WEXITSTATUS(status));
-		EXPECT_EQ(std::string("Usage: ") + QB_TRACKER_PROGRAM +
-		              " [-bpp N] [-swap] [-orientation NORMAL|ROTATE90CCW|ROTATE90CW] [-fullscreen] [-nosplash] "
-		              "[-nonstdkb] [-recvelocity]\n",
-		          error);
+		if (c.error.back() == '\n')
+		{
+			EXPECT_EQ(c.error, error);
+			continue;
+		}
+		EXPECT_EQ(0u, error.find(c.error)) << error;
+		EXPECT_EQ(1, std::count(error.begin(), error.end(), '\n')) << error;
+		EXPECT_EQ('\n', error.back());
 	}
 }

@@ -450,6 +450,7 @@ void caanooMouseEvent(const SDL_Event& event)
 		{
 			UxEvent keyDown = UxEvent::key(EventKeyPress, key.virtualKey, 0, 0);
 			RaiseEventSerialized(&keyDown);
+			return;
 		}
 	}
 }

@@ -9,6 +9,8 @@
 set -uo pipefail
 mode=$1 program=$2 home=$3 caption=$4
 shift 4
+# In the sanitizer build: libX11's own leaks are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
 cd "$home"
 HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!

@@ -23,7 +23,9 @@ namespace
 		return peerFormatNamed(name, {{"xm", PeerFormat::XM}, {"mod", PeerFormat::MOD}, {"stk", PeerFormat::MOD}, {"s3m", PeerFormat::S3M},
 			{"it", PeerFormat::IT}, {"mtm", PeerFormat::MTM}, {"ptm", PeerFormat::PTM}, {"stm", PeerFormat::STM}, {"ult", PeerFormat::ULT},
 			{"far", PeerFormat::FAR}, {"669", PeerFormat::F669}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX},
-			{"mdl", PeerFormat::MDL}, {"ams", PeerFormat::AMS}, {"gdm", PeerFormat::GDM}, {"dtm", PeerFormat::DTM2}}, format);
+			{"mdl", PeerFormat::MDL}, {"ams", PeerFormat::AMS}, {"gdm", PeerFormat::GDM}, {"dtm", PeerFormat::DTM2},
+			{"imf", PeerFormat::IMF}, {"plm", PeerFormat::PLM},
+			{"amf", PeerFormat::ASYLUM}, {"dbm", PeerFormat::DBM}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)

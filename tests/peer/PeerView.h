@@ -33,7 +33,12 @@ enum class PeerFormat
 	MDL,
 	AMS,
 	GDM,
-	DTM2
+	DTM2,
+	IMF,
+	PLM,
+	UNI,
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

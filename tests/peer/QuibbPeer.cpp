@@ -66,6 +66,21 @@ namespace
 		case XModule::ModuleType_AMS:
 			format = PeerFormat::AMS;
 			return true;
+		case XModule::ModuleType_IMF:
+			format = PeerFormat::IMF;
+			return true;
+		case XModule::ModuleType_PLM:
+			format = PeerFormat::PLM;
+			return true;
+		case XModule::ModuleType_UNI:
+			format = PeerFormat::UNI;
+			return true;
+		case XModule::ModuleType_AMF:
+			format = PeerFormat::ASYLUM;
+			return true;
+		case XModule::ModuleType_DBM:
+			format = PeerFormat::DBM;
+			return true;
 		default:
 			return false;
 		}

@@ -5,6 +5,7 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
+#include "support/DBMBuilder.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -64,16 +65,18 @@ namespace
 		}
 	}
 
-	// Our 669 songs carry each pattern's tempo on a channel of their own
-	// in front of the file's tracks; the peers keep the tempo elsewhere.
-	void dropFirstChannel(PeerView& song)
+	// Leaves one channel out of every pattern: our 669 songs carry each
+	// pattern's tempo on a channel of their own in front of the file's
+	// tracks (the peers keep the tempo elsewhere); libopenmpt gives PLM
+	// songs a last channel of its own for their jumps.
+	void dropChannel(PeerView& song, int channel)
 	{
 		for (PeerView::Pattern& pattern : song.patterns)
 		{
 			std::vector<PeerView::Cell> kept;
 			for (size_t i = 0; i < pattern.cells.size(); i++)
 			{
-				if (i % song.channels != 0)
+				if ((int)(i % song.channels) != channel)
 					kept.push_back(pattern.cells[i]);
 			}
 			pattern.cells = kept;
@@ -360,6 +363,15 @@ namespace
 		compareVolumesWhereTheyStand(ours, theirs);
 	}
 
+	// libxmp reads the DBM key off (0x1F) as a note of octave 1.
+	void alignDBMKeyOffs(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.note == 121)
+				cell.note = 121;
+		});
+	}
+
 	void dropPatterns(PeerView& song)
 	{
 		song.orders.clear();
@@ -401,8 +413,13 @@ namespace
 			alignSFXSpecialCells(ours, theirs);
 		if (std::strcmp(fixture.format, "DTM_2") == 0)
 			alignDTM2(fixture, libxmp, ours, theirs);
-		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
+		// libopenmpt.
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
+			std::strcmp(fixture.format, "AMF_1") == 0))
 			alignTinySamples(ours, theirs);
+		if (libxmp && std::strcmp(fixture.format, "DBM") == 0)
+			alignDBMKeyOffs(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
 		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
@@ -411,6 +428,21 @@ namespace
 			dropPatterns(ours);
 			dropPatterns(theirs);
 		}
+	}
+
+	// The instruments (0-based) of a DBM file that name no sample.
+	std::vector<size_t> dbmInstrumentsWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		const size_t RECORD_SIZE = 50;
+		const size_t SAMPLE_NUMBER_AT = 30;
+		std::vector<size_t> silent;
+		const size_t records = DBMBuilder::chunkData(bytes, "INST");
+		for (size_t i = 0; i < be16At(bytes, DBMBuilder::chunkData(bytes, "INFO")); i++)
+		{
+			if (be16At(bytes, records + RECORD_SIZE * i + SAMPLE_NUMBER_AT) == 0)
+				silent.push_back(i);
+		}
+		return silent;
 	}
 
 	// Instruments a format's reader leaves out on purpose, with the reason.
@@ -428,6 +460,10 @@ namespace
 		// drops the name.
 		if (std::strcmp(fixture.format, "PTM") == 0)
 			return ptmHeadersWithoutSample(fixture.bytes);
+		// A DBM instrument naming no sample stays without one; libxmp gives
+		// it an empty one.
+		if (std::strcmp(fixture.format, "DBM") == 0)
+			return dbmInstrumentsWithoutSample(fixture.bytes);
 		return {};
 	}
 }
@@ -441,8 +477,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks them.
-		if (std::strcmp(fixture.format, "MXM") == 0)
+		// No peer library reads MXM or "DMF" files; the XM-export peer test
+		// checks them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0 ||
+			std::strcmp(fixture.format, "UNI") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
@@ -451,7 +489,7 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		// most); the peers keep every header. Compared are the samples with data.
 		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 		if (std::strcmp(fixture.format, "669") == 0)
-			dropFirstChannel(ours);
+			dropChannel(ours, 0);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
@@ -464,12 +502,16 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS
+			// or PLM files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams)) || (!peer.isLibxmp && gmc));
+			const bool plm = std::strcmp(fixture.format, "PLM") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
+			if (plm && theirs.channels == ours.channels + 1)
+				dropChannel(theirs, theirs.channels - 1);
 			if (manyHeaders)
 				keepSamplesWithData(theirs);
 			if (fixture.junkTexts)
@@ -513,8 +555,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// scale them otherwise. ULT cells hold two effect columns and no
 			// volume column, and effects are compared for XM only.
 			// "2.04" volumes 1..63 scale by 269544 / 65536, the peers by 4.
+			// IMF cells hold two effect columns, which the peers move into
+			// a volume column each its own way.
 			const bool ownVolumes = endsPatternsAtBreakRows(fixture) || std::strcmp(fixture.format, "ULT") == 0 ||
-				std::strcmp(fixture.format, "DTM_2") == 0;
+				std::strcmp(fixture.format, "DTM_2") == 0 || std::strcmp(fixture.format, "IMF") == 0;
 			const PeerIgnore ignore = [&](const PeerCellField& field) {
 				return compared(field) || (ownVolumes && field.field == PeerCellField::VolumeColumn);
 			};

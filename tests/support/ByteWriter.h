@@ -51,10 +51,15 @@ public:
 	void putLe32(size_t offset, uint32_t value) { putField(bytes, offset, value, 4); }
 };
 
-// Little-endian values of built bytes; 0 where the bytes end before them.
+// Values of built bytes; 0 where the bytes end before them.
 inline uint32_t le16At(const std::vector<uint8_t>& bytes, size_t at)
 {
 	return at + 2 <= bytes.size() ? (uint32_t)(bytes[at] | (bytes[at + 1] << 8)) : 0;
+}
+
+inline uint32_t be16At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 2 <= bytes.size() ? (uint32_t)((bytes[at] << 8) | bytes[at + 1]) : 0;
 }
 
 inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t at)

@@ -2,13 +2,17 @@
 
 #include "support/AMSBuilder.h"
 #include "support/AmigaPatterns.h"
+#include "support/AsylumBuilder.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
+#include "support/DBMBuilder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DMFBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
 #include "support/GMCBuilder.h"
+#include "support/IMFBuilder.h"
 #include "support/ITBuilder.h"
 #include "support/ITSampleEncoder.h"
 #include "support/MDLBuilder.h"
@@ -16,11 +20,13 @@
 #include "support/MXMBuilder.h"
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
+#include "support/PLMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
 #include "support/STMBuilder.h"
 #include "support/ULTBuilder.h"
+#include "support/UNIBuilder.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 
@@ -665,6 +671,83 @@ namespace
 		return {withTable ? "MXM with positions" : "MXM", "MXM", mxm.build(), mxm.sizeFields()};
 	}
 
+
+	// A looped sample, one too short to play (its bytes stored all the
+	// same), a plain one; every slot of the 8 channels used somewhere.
+	ReaderFixture asylumFixture()
+	{
+		AsylumBuilder asylum;
+		asylum.orders = {0, 1, 0, 2};
+		AsylumSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		AsylumSampleSpec tiny;
+		tiny.name = "tiny";
+		tiny.data = {0x10, 0x20};
+		AsylumSampleSpec plain;
+		plain.name = "plain";
+		plain.finetune = 3;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		asylum.samples = {looped, tiny, plain};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0C, 0x0E, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			AsylumPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				const uint8_t effect = effects[(row / 3 + p) % 8];
+				const uint8_t operand = (uint8_t)(effect == 0x0E ? 0x80 | (row % 16) : effect == 0x0C ? row : row * 3);
+				pattern.set(row, (row / 3 + p) % 8, {(uint8_t)(24 + (row * 5 + p) % 60), (uint8_t)(1 + (row / 3) % 3), effect, operand});
+			}
+			asylum.patterns.push_back(pattern);
+		}
+		return {"AMF ASYLUM", "AMF_1", asylum.build(), asylum.sizeFields()};
+	}
+
+	// Version 14: orders of 64 and 32 rows, two orders that build the same
+	// pattern, copy-backs and every placement of entries. Version 10: the
+	// same tracks placed through the channel table.
+	ReaderFixture dmfFixture(uint8_t version)
+	{
+		using namespace DMFTrack;
+		DMFBuilder dmf;
+		dmf.version = version;
+		dmf.channels = 4;
+		dmf.remap = {3, 2, 1, 0};
+		dmf.orders = {{64, {1, 2, 3, 0}}, {32, {4, 2, 0, 1}}, {64, {1, 2, 3, 0}}};
+		dmf.trackMap = {1, 2, 3, 2};
+		for (int t = 0; t < 3; t++)
+		{
+			std::vector<DMFEvent> events;
+			for (int row = t; row < 64; row += 4)
+			{
+				events.push_back(note(row, 36 + (row * 5 + t) % 48, 64 - row));
+				events.push_back(instrument(row, (row / 4) % 3));
+				// Breaks to rows of the next pattern as decimal digits.
+				const int code = 1 + (row / 4 + t) % 23;
+				events.push_back(entry(row, code, code == 12 ? row % 30 : row * 3));
+			}
+			events.push_back(copyBack(63, 4));
+			events.push_back(end());
+			dmf.tracks.push_back(events);
+		}
+		DMFSampleSpec looped;
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		DMFSampleSpec none;
+		none.type = 0;
+		DMFSampleSpec plain;
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dmf.samples = {looped, none, plain};
+		return {"AMF DMF version " + std::to_string(version), "AMF_2", dmf.build(), dmf.sizeFields()};
+	}
+
 	ReaderFixture composer669Fixture()
 	{
 		Composer669Builder song;
@@ -801,6 +884,186 @@ namespace
 		return {"GDM", "GDM", gdm.build(), gdm.sizeFields()};
 	}
 
+	// Five channels (one muted) before off ones; an instrument of an 8-bit
+	// looping and a 16-bit sample with a volume envelope, one of a plain
+	// sample; rows with notes, key offs and both effect columns.
+	ReaderFixture imfFixture()
+	{
+		IMFBuilder imf;
+		imf.title = "fixture imf";
+		imf.channelStatus = {0, 1, 0, 0, 0, 2, 2};
+		imf.orders = {0, 1, 0};
+		const uint8_t effects[] = {0x01, 0x03, 0x05, 0x0C, 0x0D, 0x12, 0x13, 0x0A};
+		for (int p = 0; p < 2; p++)
+		{
+			IMFPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				IMFEventSpec event{row, (uint8_t)((row / 2 + p) % 5)};
+				event.note = row % 11 == 5 ? 0xA0 : IMFBuilder::note(2 + (row + p) % 5, (row * 5 + p) % 12);
+				event.instrument = (uint8_t)(1 + (row / 2) % 2);
+				if (row % 3)
+				{
+					event.effect1 = effects[(row / 3 + p) % 8];
+					event.operand1 = (uint8_t)(row % 48);
+				}
+				if (row % 4 == 1)
+				{
+					event.effect2 = 0x0C;
+					event.operand2 = (uint8_t)(row % 64);
+				}
+				pattern.events.push_back(event);
+			}
+			imf.patterns.push_back(pattern);
+		}
+		IMFInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(120, 0);
+		for (size_t n = 60; n < 120; n++)
+			first.map[n] = 1;
+		first.fadeout = 200;
+		first.volume.flags = 1 | 2;
+		first.volume.pointCount = 3;
+		first.volume.sustain = 1;
+		first.volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		IMFSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.flags = 1;
+		IMFSampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.flags = 4 | 8;
+		wide.panning = 200;
+		wide.rate = 22050;
+		first.samples = {looped, wide};
+		IMFInstrumentSpec second;
+		second.name = "plain";
+		IMFSampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.data.assign(40, 0x30);
+		second.samples = {plain};
+		imf.instruments = {first, second};
+		return {"IMF", "IMF", imf.build(), imf.sizeFields()};
+	}
+
+	// Placements of three patterns of different sizes, two of them
+	// overlapping; an 8-bit looping, a 16-bit and a plain sample.
+	ReaderFixture plmFixture()
+	{
+		PLMBuilder plm;
+		plm.title = "fixture plm";
+		plm.channels = 5;
+		plm.pannings = {0, 15, 8, 4, 12};
+		const uint8_t effects[] = {1, 2, 3, 4, 6, 9, 10, 13, 16, 17, 22};
+		const uint8_t shapes[3][2] = {{48, 4}, {20, 3}, {64, 5}};
+		for (int p = 0; p < 3; p++)
+		{
+			PLMPatternSpec pattern;
+			pattern.rows = shapes[p][0];
+			pattern.channels = shapes[p][1];
+			for (int row = p; row < pattern.rows; row += 2)
+			{
+				const uint8_t volume = row % 3 ? (uint8_t)255 : (uint8_t)(row % 65);
+				const uint8_t effect = row % 4 ? effects[(row / 4 + p) % 11] : 0;
+				pattern.set(row, (row / 2 + p) % pattern.channels, {(uint8_t)((1 + (row + p) % 6) << 4 | (row * 5) % 12),
+					(uint8_t)(1 + (row / 2) % 3), volume, effect, (uint8_t)(effect ? row % 32 : 0)});
+			}
+			plm.patterns.push_back(pattern);
+		}
+		plm.placements = {{0, 0, 0}, {48, 1, 1}, {64, 0, 2}, {60, 2, 1}};
+		PLMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8(128, 4);
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.panning = 3;
+		PLMSampleSpec wide;
+		wide.name = "wide";
+		wide.fileName = "WIDE.SMP";
+		wide.flags = 1;
+		wide.rate = 16726;
+		wide.data = ramp16();
+		PLMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.volume = 40;
+		plain.data.assign(40, 0xA0);
+		plm.samples = {looped, wide, plain};
+		return {"PLM", "PLM", plm.build(), plm.sizeFields()};
+	}
+
+	// Tracks of notes, instruments, volumes and effects, a repeated entry
+	// among them; an instrument of two samples with a volume envelope and
+	// one of one sample. Version 4 keeps sample flags whose bits both
+	// versions read alike (unsigned, no loop).
+	ReaderFixture uniFixture(char version)
+	{
+		UNIBuilder uni;
+		uni.version = version;
+		uni.title = std::string("fixture uni ") + version;
+		uni.channels = 5;
+		uni.orders = {0, 1, 0};
+		uni.flags = 0x02;
+		const uint8_t opcodes[] = {4, 5, 7, 13, 17, 16, 19, 20, 22, 26};
+		for (int t = 0; t < 6; t++)
+		{
+			std::vector<UNIRow> rows(64);
+			for (int row = t % 3; row < 64; row += 3)
+			{
+				rows[row] = {{1, (uint8_t)((row * 7 + t * 5) % 90)}, {2, (uint8_t)((row / 3 + t) % 3)}};
+				if (row % 4 == 1)
+					rows[row].push_back({15, (uint8_t)(row % 65)});
+				if (row % 2)
+					rows[row].push_back({opcodes[(row / 2 + t) % 10], (uint8_t)(row % 48)});
+			}
+			for (int row = 56; row < 61; row++)
+				rows[row] = {{1, 59}, {2, 0}};
+			uni.tracks.push_back(UNIBuilder::packTrack(rows));
+		}
+		uni.rowCounts = {64, 32};
+		uni.trackNumbers = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
+		const bool v5 = version == '5';
+		UNIInstrumentSpec first;
+		first.name = "two samples";
+		first.map.assign(96, 0);
+		for (size_t n = 48; n < 96; n++)
+			first.map[n] = 1;
+		first.volume = {1 | 2, 3, 1, 0, 0, {{0, 64}, {10, 32}, {30, 0}}};
+		first.fadeout = 256;
+		UNISampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8(v5 ? 0 : 128);
+		looped.length = (uint32_t)looped.data.size();
+		looped.flags = v5 ? 0x12 : 0x00;
+		looped.loopStart = v5 ? 24 : 0;
+		looped.loopEnd = v5 ? 72 : 0;
+		UNISampleSpec wide;
+		wide.name = "wide";
+		wide.data = ramp16();
+		wide.length = 64;
+		wide.rate = 8651;
+		wide.flags = v5 ? 0x03 : 0x01;
+		first.samples = {looped, wide};
+		UNIInstrumentSpec second;
+		second.name = "plain";
+		UNISampleSpec plain;
+		plain.name = "plain";
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x30);
+		plain.length = 40;
+		plain.flags = v5 ? 0x02 : 0x00;
+		second.samples = {plain};
+		uni.instruments = {first, second};
+		return {std::string("UNI version ") + version, "UNI", uni.build(), uni.sizeFields()};
+	}
+
 	ReaderFixture cbaFixture()
 	{
 		CBABuilder cba;
@@ -837,6 +1100,78 @@ namespace
 		cba.instruments.push_back(plain);
 		cba.message = "a message at the end";
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
+	}
+
+
+	// An 8-bit looped, a 16-bit and a ping-pong sample, two instruments
+	// naming one sample, one naming none; volume and panning envelopes; a
+	// second song that is not played.
+	ReaderFixture dbmFixture()
+	{
+		DBMBuilder dbm;
+		dbm.title = "fixture dbm";
+		dbm.channels = 5;
+		dbm.songs = {{0, 1, 0}, {1}};
+		DBMSampleSpec looped;
+		for (uint8_t value : sawtooth8())
+			looped.values.push_back((int8_t)value);
+		DBMSampleSpec wide;
+		wide.type = 2;
+		for (int i = 0; i < 48; i++)
+			wide.values.push_back(i * 900 - 20000);
+		dbm.samples = {looped, wide};
+		DBMInstrumentSpec first;
+		first.name = "looped";
+		first.sample = 1;
+		first.loopStart = 24;
+		first.loopLength = 48;
+		first.flags = 1;
+		first.panning = -64;
+		DBMInstrumentSpec second;
+		second.name = "sixteen bit";
+		second.sample = 2;
+		second.volume = 40;
+		second.rate = 16726;
+		second.loopStart = 8;
+		second.loopLength = 32;
+		second.flags = 2;
+		DBMInstrumentSpec silent;
+		silent.name = "no sample";
+		DBMInstrumentSpec shared = first;
+		shared.name = "shared";
+		shared.panning = 100;
+		dbm.instruments = {first, second, silent, shared};
+		DBMEnvelopeSpec volume;
+		volume.instrument = 1;
+		volume.flags = 3;
+		volume.lastPoint = 2;
+		volume.sustain = 1;
+		volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		dbm.volumeEnvelopes = {volume};
+		DBMEnvelopeSpec panning = volume;
+		panning.instrument = 2;
+		panning.flags = 5;
+		panning.loopEnd = 2;
+		dbm.panningEnvelopes = {panning};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0E, 0x0F, 0x1C};
+		for (int p = 0; p < 2; p++)
+		{
+			DBMPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = 0; row < pattern.rows; row++)
+			{
+				if ((row + p) % 3 == 0)
+				{
+					const int note = row % 11 == 5 ? 0x1F : ((1 + (row + p) % 6) << 4) | ((row * 5 + p) % 12);
+					const std::vector<uint8_t> event = DBMBuilder::event(1 + (row / 3 + p) % 5, note, 1 + (row / 3) % 4,
+						effects[(row / 3 + p) % 8], row * 3, row % 2 ? 0x0F : -1, row % 2 ? 6 : -1);
+					pattern.packed.insert(pattern.packed.end(), event.begin(), event.end());
+				}
+				pattern.packed.push_back(0);
+			}
+			dbm.patterns.push_back(pattern);
+		}
+		return {"DBM", "DBM", dbm.build(), dbm.sizeFields()};
 	}
 
 	ReaderFixture dtm1Fixture()
@@ -1058,12 +1393,20 @@ std::vector<ReaderFixture> readerFixtures()
 		mxmFixture(false),
 		mxmFixture(true),
 		composer669Fixture(),
+		asylumFixture(),
+		dmfFixture(14),
+		dmfFixture(10),
 		cbaFixture(),
+		dbmFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),
 		farFixture(),
 		gdmFixture(),
+		imfFixture(),
+		plmFixture(),
+		uniFixture('4'),
+		uniFixture('5'),
 		ptmFixture(),
 		ultFixture('1'),
 		ultFixture('4'),

@@ -1,6 +1,7 @@
 #include "support/ReaderTestSupport.h"
 
 #include "quibbplay/model/SampleBlock.h"
+#include "support/ByteWriter.h"
 
 #include <cstring>
 #include <sstream>
@@ -91,4 +92,16 @@
 	if (result == MODULE_LOAD_OUT_OF_MEMORY || result == MODULE_LOAD_MALFORMED || result == MODULE_LOAD_UNKNOWN_FORMAT)
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure() << "load result " << result;
+}
+
+void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& cases, bool bigEndian)
+{
+	for (const FieldChange& c : cases)
+	{
+		std::vector<uint8_t> changed = bytes;
+		putField(changed, c.offset, c.value, c.width, bigEndian);
+		XModule module;
+		EXPECT_EQ(loadBytes(module, changed), c.result) << c.what;
+		EXPECT_TRUE(loadsCleanly(changed)) << c.what;
+	}
 }

@@ -41,6 +41,19 @@ inline const char* identifyBytes(const std::vector<uint8_t>& bytes)
 // reader may report, and a successful load a song that keeps the invariants.
 ::testing::AssertionResult loadsCleanly(const std::vector<uint8_t>& bytes);
 
+// A field of built bytes set to a value, and the load result that gives.
+struct FieldChange
+{
+	const char* what;
+	size_t offset;
+	uint32_t value;
+	int width;
+	qb_sint32 result;
+};
+// Loads `bytes` with each field changed in turn (in that byte order): the
+// result the case names, and a clean result in any case.
+void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& cases, bool bigEndian = false);
+
 // A cell's bytes as a vector, for readable comparisons.
 inline std::vector<int> cellOf(const XModule& module, int pattern, int row, int channel)
 {

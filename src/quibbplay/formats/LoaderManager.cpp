@@ -1,26 +1,32 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/amf/LoaderAMF_1.h"
+#include "quibbplay/formats/amf/LoaderAMF_2.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
+#include "quibbplay/formats/dbm/LoaderDBM.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
 #include "quibbplay/formats/dtm/LoaderDTM_1.h"
 #include "quibbplay/formats/dtm/LoaderDTM_2.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
 #include "quibbplay/formats/gdm/LoaderGDM.h"
 #include "quibbplay/formats/gmc/LoaderGMC.h"
+#include "quibbplay/formats/imf/LoaderIMF.h"
 #include "quibbplay/formats/it/LoaderIT.h"
 #include "quibbplay/formats/mdl/LoaderMDL.h"
 #include "quibbplay/formats/mod/LoaderMOD.h"
 #include "quibbplay/formats/mtm/LoaderMTM.h"
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
+#include "quibbplay/formats/plm/LoaderPLM.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/sfx/LoaderSFX.h"
 #include "quibbplay/formats/stm/LoaderSTM.h"
 #include "quibbplay/formats/ult/LoaderULT.h"
+#include "quibbplay/formats/uni/LoaderUNI.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
 XModule::LoaderManager::LoaderManager() :
@@ -34,23 +40,29 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderAMF_1(), ModuleType_AMF);
+	registerLoader(new LoaderAMF_2(), ModuleType_AMF);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
+	registerLoader(new LoaderDBM(), ModuleType_DBM);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
 	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
 	registerLoader(new LoaderGDM(), ModuleType_GDM);
+	registerLoader(new LoaderIMF(), ModuleType_IMF);
 	registerLoader(new LoaderIT(), ModuleType_IT);
 	registerLoader(new LoaderMDL(), ModuleType_MDL);
 	registerLoader(new LoaderMTM(), ModuleType_MTM);
 	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
+	registerLoader(new LoaderPLM(), ModuleType_PLM);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);
 	registerLoader(new LoaderSFX(), ModuleType_SFX);
+	registerLoader(new LoaderUNI(), ModuleType_UNI);
 	registerLoader(new LoaderULT(), ModuleType_ULT);
 	registerLoader(new LoaderXM(), ModuleType_XM);
 	registerLoader(new LoaderGMC(), ModuleType_GMC);

@@ -63,6 +63,56 @@ void LoaderToolkit::fixEnvelopes(TEnvelope* list, qb_uint32 count)
 	}
 }
 
+void LoaderToolkit::convertEnvelope(const EnvelopeRecord& record, TEnvelope& envelope)
+{
+	const qb_ubyte TYPE_BITS = TEnvelope::TYPE_ON | TEnvelope::TYPE_SUSTAIN | TEnvelope::TYPE_LOOP;
+	std::memset(&envelope, 0, sizeof(envelope));
+	envelope.pointCount = (qb_ubyte)std::min<qb_uint32>(record.pointCount, record.storedPoints);
+	for (qb_uint32 j = 0; j < envelope.pointCount; j++)
+	{
+		envelope.points[j].x = LittleEndian::GET_WORD(record.points + j * 4);
+		envelope.points[j].y = (qb_uword)(LittleEndian::GET_WORD(record.points + j * 4 + 2) * record.valueScale);
+	}
+	envelope.type = record.type & TYPE_BITS;
+	envelope.sustainStart = envelope.sustainEnd = record.sustain;
+	envelope.loopStart = record.loopStart;
+	envelope.loopEnd = record.loopEnd;
+	if (record.sustain >= envelope.pointCount)
+		envelope.type &= (qb_ubyte)~TEnvelope::TYPE_SUSTAIN;
+	if (record.loopEnd >= envelope.pointCount || record.loopStart > record.loopEnd)
+		envelope.type &= (qb_ubyte)~TEnvelope::TYPE_LOOP;
+}
+
+void LoaderToolkit::countEnvelopes(XModule& module)
+{
+	TModuleHeader& header = module.header;
+	header.volumeEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVolume];
+	header.panningEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePanning];
+	header.frequencyEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeFrequency];
+	header.vibratoEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVibrato];
+	header.pitchEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePitch];
+}
+
+qb_sint32 LoaderToolkit::readInstruments(XModule& module, qb_uint32 count, const InstrumentReader& read)
+{
+	qb_uint32 base = 0;
+	for (qb_uint32 i = 0; i < count; i++)
+	{
+		const qb_sint32 result = read(i, base);
+		if (result != MODULE_LOAD_OK)
+			return result;
+	}
+	module.header.sampleCount = (qb_uword)base;
+	countEnvelopes(module);
+	return MODULE_LOAD_OK;
+}
+
+void LoaderToolkit::mapInstrumentSamples(TModuleInstrument& instrument, const qb_ubyte* map, qb_uint32 notes, qb_uint32 base, qb_uint32 count)
+{
+	for (qb_uint32 note = 0; note < notes; note++)
+		instrument.sampleMap[note] = map[note] < count ? (qb_sword)(base + map[note]) : (qb_sword)-1;
+}
+
 void LoaderToolkit::convertXMVolumeEffects(qb_ubyte volume, qb_ubyte& effect, qb_ubyte& operand)
 {
 	effect = 0;

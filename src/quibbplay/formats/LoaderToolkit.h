@@ -7,12 +7,14 @@
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/TXMCell.h"
 
+#include <functional>
 #include <vector>
 
 class ByteCursor;
 class XMFileBase;
 class XModule;
 struct TEnvelope;
+struct TModuleInstrument;
 struct TXMSample;
 
 namespace LoaderToolkit
@@ -38,6 +40,40 @@ namespace LoaderToolkit
 
 	// Envelopes with a single point get a second one at x 64 with the same value.
 	void fixEnvelopes(TEnvelope* list, qb_uint32 count);
+
+	// An envelope as a file stores it: `storedPoints` (position, value)
+	// pairs of little-endian words, values multiplied by `valueScale`, and
+	// the point count, sustain point, loop and type bits (on, sustain, loop)
+	// as given.
+	struct EnvelopeRecord
+	{
+		const qb_ubyte* points;
+		qb_uint32 storedPoints;
+		qb_uint32 valueScale;
+		qb_ubyte pointCount;
+		qb_ubyte sustain;
+		qb_ubyte loopStart;
+		qb_ubyte loopEnd;
+		qb_ubyte type;
+	};
+	// Points stop at the record's; a sustain or loop point beyond the points
+	// switches that feature off.
+	void convertEnvelope(const EnvelopeRecord& record, TEnvelope& envelope);
+
+	// The song's envelope counts from its envelope lists.
+	void countEnvelopes(XModule& module);
+	// Instruments 0 .. count − 1, each read by `read(index, base)`, which
+	// takes the instrument's samples from `base` on and moves `base` past
+	// them; afterwards the song's sample count is the last base and its
+	// envelope counts those of the lists. The first result other than 0 is
+	// returned.
+	typedef std::function<qb_sint32(qb_uint32 index, qb_uint32& base)> InstrumentReader;
+	qb_sint32 readInstruments(XModule& module, qb_uint32 count, const InstrumentReader& read);
+
+	// Notes 1..`notes` of an instrument whose samples are base .. base +
+	// count − 1, from map bytes counted from the instrument's first sample;
+	// a byte naming no sample of the instrument plays nothing (−1).
+	void mapInstrumentSamples(TModuleInstrument& instrument, const qb_ubyte* map, qb_uint32 notes, qb_uint32 base, qb_uint32 count);
 
 	// A note of a file: 1..120 are kept, the format's own key-off, cut and
 	// fade codes (0 where the format has none) become 121, 122 and 123,

@@ -90,6 +90,23 @@ TEST(ReaderIdentification, RegistryOrderDecides)
 		{"GDM without its 0xFE", withBytes({}, 0, "GDM\xFF"), nullptr},
 		{"GDM signature over a MOD", withBytes(mod, 0, "GDM\xFE"), "GDM"},
 		{"MOD whose header passes the 669 test", mod669, "669"},
+		{"IM10 at 60 over an IT header", withBytes(withBytes({}, 0, "IMPM"), 60, "IM10"), "IMF"},
+		{"IM10 at 0", withBytes({}, 0, "IM10"), nullptr},
+		{"PLM with its 0x1A", withBytes({}, 0, "PLM\x1A"), "PLM"},
+		{"PLM without its 0x1A", withBytes({}, 0, "PLM\x1B"), nullptr},
+		{"UNI version 4", withBytes({}, 0, "UN04"), "UNI"},
+		{"UNI version 5", withBytes({}, 0, "UN05"), "UNI"},
+		{"UNI version 6", withBytes({}, 0, "UN06"), nullptr},
+		{"ASYLUM signature", withBytes({}, 0, "ASYLUM Music Format"), "AMF_1"},
+		{"ASYLUM signature cut", withBytes({}, 0, "ASYLUM Music Forma"), nullptr},
+		{"ASYLUM signature over a MOD", withBytes(mod, 0, "ASYLUM Music Format"), "AMF_1"},
+		{"DMF version 9", withBytes({}, 0, "DMF\x09"), nullptr},
+		{"DMF version 10", withBytes({}, 0, "DMF\x0A"), "AMF_2"},
+		{"DMF version 14", withBytes({}, 0, "DMF\x0E"), "AMF_2"},
+		{"DMF version 15", withBytes({}, 0, "DMF\x0F"), nullptr},
+		{"DBM0", withBytes({}, 0, "DBM0"), "DBM"},
+		{"DBM1", withBytes({}, 0, "DBM1"), nullptr},
+		{"DBM0 over a MOD", withBytes(mod, 0, "DBM0"), "DBM"},
 	};
 	for (const Case& c : cases)
 		EXPECT_STREQ(orNone(identifyBytes(c.bytes)), orNone(c.format)) << c.what;

@@ -154,8 +154,7 @@ namespace
 		qb_ubyte map[NOTE_MAP_SIZE];
 		file.readRecord(map, NOTE_MAP_SIZE);
 		instrument.sampleCount = (qb_uword)count;
-		for (qb_uint32 n = 0; n < NOTE_MAP_SIZE; n++)
-			instrument.sampleMap[n] = map[n] < count ? (qb_sword)(first + map[n]) : (qb_sword)-1;
+		LoaderToolkit::mapInstrumentSamples(instrument, map, NOTE_MAP_SIZE, first, count);
 
 		// An envelope counts for this instrument only when it appended one.
 		qb_uword numbers[AmsEnvelopeCount] = {0, 0, 0};
@@ -354,9 +353,7 @@ qb_sint32 LoaderAMSv2::load(XMFileBase& file, XModule* module)
 			return result;
 	}
 	header.sampleCount = (qb_uword)song.owners.size();
-	header.volumeEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopeVolume];
-	header.panningEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopePanning];
-	header.vibratoEnvelopeCount = (qb_uword)module->envelopeCount[XModule::EnvelopeVibrato];
+	LoaderToolkit::countEnvelopes(*module);
 
 	for (qb_uint32 i = 0; i < SKIPPED_TEXTS; i++)
 		AMSCommon::readName(file);

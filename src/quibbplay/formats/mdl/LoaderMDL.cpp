@@ -557,10 +557,7 @@ namespace
 		result = buildPatterns(module, song);
 		if (result != MODULE_LOAD_OK)
 			return result;
-		TModuleHeader& header = module.header;
-		header.volumeEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeVolume];
-		header.panningEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopePanning];
-		header.frequencyEnvelopeCount = (qb_uword)module.envelopeCount[XModule::EnvelopeFrequency];
+		LoaderToolkit::countEnvelopes(module);
 		return MODULE_LOAD_OK;
 	}
 

@@ -79,10 +79,8 @@ namespace
 	public:
 		MXMReader(XMFileBase& file, XModule& module) : module(module), song(module.header), cursor(nullptr, 0)
 		{
-			bytes.resize(file.size());
-			file.seek(0);
-			if (!file.readRecord(bytes.data(), (qb_uint32)bytes.size()))
-				bytes.clear();
+			file.seekWithBaseOffset(0);
+			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
 			cursor = ByteCursor(bytes.data(), bytes.size());
 		}
 
@@ -244,9 +242,7 @@ namespace
 		TModuleInstrument& instrument = module.instruments[index];
 		const qb_uint32 count = LittleEndian::GET_DWORD(record);
 		instrument.sampleCount = (qb_uword)count;
-		// An entry naming no sample of the instrument plays nothing.
-		for (qb_uint32 note = 0; note < NOTE_TABLE_SIZE; note++)
-			instrument.sampleMap[note] = record[4 + note] < count ? (qb_sword)(base + record[4 + note]) : (qb_sword)-1;
+		LoaderToolkit::mapInstrumentSamples(instrument, record + 4, NOTE_TABLE_SIZE, base, count);
 
 		TEnvelope volume;
 		TEnvelope panning;

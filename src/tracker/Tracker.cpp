@@ -1,6 +1,6 @@
 #include "tracker/Tracker.h"
 
-#include "quibbplay/model/XModule.h"
+#include "tracker/editing/ModuleEditor.h"
 #include "tracker/TrackerConfig.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
@@ -10,10 +10,6 @@ namespace
 {
 	constexpr ux_int32 SONG_LINE_ID = 1;
 	const UxPoint SONG_LINE_PLACE(8, 8);
-	// A new song's channel count in the Fasttracker II play mode, the
-	// built-in default.
-	constexpr int NEW_SONG_CHANNELS = 8;
-
 	constexpr ux_uint16 VK_F4 = 115;
 
 	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
@@ -45,14 +41,12 @@ namespace
 
 Tracker::Tracker() :
 	trackerScreen(nullptr),
-	module(new XModule()),
-	moduleChanged(false),
+	moduleEditor(new ModuleEditor()),
 	windowTitleName(TrackerConfig::untitledSong),
 	shownChangedFlag(false),
 	fullScreenRequested(false),
 	songLine(nullptr)
 {
-	module->createEmptySong(true, true, NEW_SONG_CHANNELS);
 }
 
 Tracker::~Tracker() = default;
@@ -94,11 +88,9 @@ bool Tracker::handleKeyDown(const UxEvent& event)
 
 void Tracker::openFile(const UxString& path)
 {
-	std::unique_ptr<XModule> loaded(new XModule());
-	if (loaded->loadModule(path) != 0)
+	// A failed open keeps the song that was open.
+	if (!moduleEditor->openSong(path))
 		return;
-	module = std::move(loaded);
-	moduleChanged = false;
 	// The screen first, the caption last: once the caption names the song,
 	// the screen shows it.
 	songLine->setText(fileNameOf(path));
@@ -125,7 +117,7 @@ void Tracker::handleQuit()
 
 int Tracker::saveModule(const char* path)
 {
-	return module->saveExtendedModule(path);
+	return moduleEditor->saveBackup(path);
 }
 
 bool Tracker::getFullScreenFlagFromDatabase() const
@@ -140,19 +132,20 @@ ux_int32 Tracker::getScreenScaleFactorFromDatabase() const
 
 void Tracker::updateWindowTitle()
 {
-	if (shownChangedFlag == moduleChanged)
+	const bool changed = moduleEditor->hasChanged();
+	if (shownChangedFlag == changed)
 		return;
 	UxString title(TITLE_PREFIX);
 	title.append(windowTitleName);
-	if (moduleChanged)
+	if (changed)
 		title.append(MODIFIED_SUFFIX);
 	trackerScreen->setTitle(title);
-	shownChangedFlag = moduleChanged;
+	shownChangedFlag = changed;
 }
 
 void Tracker::updateWindowTitle(const UxString& path)
 {
-	shownChangedFlag = !moduleChanged;
+	shownChangedFlag = !moduleEditor->hasChanged();
 	windowTitleName = fileNameOf(path);
 	updateWindowTitle();
 }

@@ -1,6 +1,6 @@
 // The application controller, so far as the program's entry needs it: the
 // screen's listener, one document (a new empty song unless a file is
-// opened), start-up and shut-down, the quit keys, the crash handler's
+// opened; the document's player is not attached yet), start-up and shut-down, the quit keys, the crash handler's
 // backup save and the readers of the settings needed before the screen
 // exists.
 #ifndef TRACKER_TRACKER_H
@@ -12,9 +12,9 @@
 
 #include <memory>
 
+class ModuleEditor;
 class UxScreen;
 class UxStaticText;
-class XModule;
 
 class Tracker : public EventListenerInterface
 {
@@ -55,8 +55,7 @@ public:
 
 private:
 	UxScreen* trackerScreen;
-	std::unique_ptr<XModule> module;
-	bool moduleChanged;
+	std::unique_ptr<ModuleEditor> moduleEditor;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	bool fullScreenRequested;

@@ -50,11 +50,28 @@ namespace
 		}
 	}
 
+	// Claims the first free backup name (created empty, never over an
+	// existing name or link) into crashPath; false when all hundred exist.
+	bool claimBackupName()
+	{
+		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
+		{
+			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
+			if (file >= 0)
+			{
+				close(file);
+				return true;
+			}
+		}
+		return false;
+	}
+
 	void saveBackup()
 	{
 		char message[1200];
 		Tracker* tracker = crashTracker;
-		if (!tracker || !CrashHandler::claimBackupName(crashPath, sizeof(crashPath)))
+		if (!tracker || !claimBackupName())
 			return;
 		if (tracker->saveModule(crashPath) == 0)
 		{
@@ -129,19 +146,4 @@ void CrashHandler::restore()
 bool CrashHandler::termReceived()
 {
 	return termFlag != 0;
-}
-
-bool CrashHandler::claimBackupName(char* path, size_t size)
-{
-	for (int number = 0; number < NUM_BACKUP_NAMES; number++)
-	{
-		snprintf(path, size, "%s/BACKUP%02i.XM", backupDirectory, number);
-		int file = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
-		if (file >= 0)
-		{
-			close(file);
-			return true;
-		}
-	}
-	return false;
 }

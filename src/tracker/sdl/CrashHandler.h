@@ -22,9 +22,6 @@ namespace CrashHandler
 	void restore();
 	// A TERM arrived since the last install.
 	bool termReceived();
-	// Claims the first free backup name (created empty, never over an
-	// existing name or link) into path; false when all hundred exist.
-	bool claimBackupName(char* path, size_t size);
 }
 
 #endif

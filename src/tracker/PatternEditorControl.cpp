@@ -93,6 +93,13 @@ bool hasRows(const TXMPattern* pattern)
 	return PatternEditorTools::hasCells(pattern) && pattern->rows > 0;
 }
 
+// Inner columns outside 0..7 (set by callers unchecked) would index past
+// the offset table.
+ux_int32 innerColumn(ux_int32 inner)
+{
+	return inner < 0 || inner > PatternEditorTools::INNER_LAST ? 0 : inner;
+}
+
 ux_int32 widenLeft(ux_int32 inner)
 {
 	return inner == 2 ? 1 : inner == 4 ? 3 : inner;
@@ -135,8 +142,8 @@ struct PatternEditorControl::SelectionBox
 			std::swap(a, b);
 		left = a.channel;
 		right = b.channel;
-		leftInner = widenLeft(a.inner);
-		rightInner = widenRight(b.inner);
+		leftInner = widenLeft(innerColumn(a.inner));
+		rightInner = widenRight(innerColumn(b.inner));
 		top = std::min(a.row, b.row);
 		bottom = std::max(a.row, b.row);
 		valid = left >= 0 && top >= 0;
@@ -1200,8 +1207,7 @@ void PatternEditorControl::paint(UxGraphicsAbstract* graphics)
 		return;
 	adjustExtents();
 	const SelectionBox box(patternEditor->selection);
-	if (patternEditor->cursor.inner > PatternEditorTools::INNER_LAST)
-		patternEditor->cursor.inner = 0;
+	patternEditor->cursor.inner = innerColumn(patternEditor->cursor.inner);
 
 	const ux_int32 fh = fontHeight();
 	if (scrollMode == ScrollModeToCenter && rows() - firstRow + 1 < (size.height - fh - 14) / fh && firstRow > 0)

@@ -731,3 +731,25 @@ TEST(PatternViewTransposeMessage, CountInTheQuestion)
 	EXPECT_TRUE(found);
 }
 }
+
+namespace
+{
+TEST(PatternViewPaintMore, MenuHeadingFullMuteFadeAndWildInnerColumns)
+{
+	PatternViewFixture f;
+	f.song.note(0, 0, 1, 49, 0);
+	f.view->menuChannel = 1;
+	f.view->muteChannels[1] = 1;
+	f.view->muteFade = 0x10000;
+	f.view->setRow(0, true);
+	f.editor.cursor.inner = -3;
+	f.editor.selection.start = {0, 0, -5};
+	f.editor.selection.end = {0, 0, 12};
+	f.paint();
+	// 255 - half theme, x 60000 / 65536 at the heading's top.
+	EXPECT_TRUE(f.hasColor(82, 10, UxColor(204, 178, 203)));
+	EXPECT_TRUE(textAt(f.stage.device, 81, 62, UxFont::getFont(0), "C-4", TrackerConfig::colorPatternEditorNote))
+		<< "a fade of 100 % keeps the colours";
+	EXPECT_EQ(0, f.editor.cursor.inner);
+}
+}

@@ -37,6 +37,8 @@ enum class PeerFormat
 	IMF,
 	PLM,
 	UNI,
+	DSM,
+	PSM,
 	ASYLUM,
 	DBM
 };

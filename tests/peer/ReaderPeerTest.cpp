@@ -6,7 +6,11 @@
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
 #include "support/DBMBuilder.h"
+#include "support/PSMBuilder.h"
 #include "support/ReaderFixtures.h"
+#include "support/ReaderTestSupport.h"
+
+#include <libopenmpt/libopenmpt.h>
 
 #include <gtest/gtest.h>
 
@@ -311,7 +315,8 @@ namespace
 		}
 	}
 
-	// Volumes on scales other than 0..64 (MDL 1..255, AMS 0..127): the
+	// Volumes on scales other than 0..64 (MDL 1..255, AMS and chunked PSM
+	// 0..127): the
 	// peers show them on scales of their own, so only where a set-volume
 	// stands is compared.
 	void compareVolumesWhereTheyStand(const PeerView& ours, PeerView& theirs)
@@ -398,6 +403,27 @@ namespace
 		forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, 1); });
 	}
 
+	// libxmp counts older PSM notes one semitone higher than we and
+	// libopenmpt do. Of chunked PSM files it ends loops one value early
+	// (the stored loop end is the loop's last value) and takes fewer
+	// entries from the order data than the names it holds; libopenmpt
+	// checks that order list.
+	void alignPSM(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		const bool chunked = std::strcmp(fixture.format, "PSMv2") == 0;
+		if (chunked)
+			compareVolumesWhereTheyStand(ours, theirs);
+		if (!libxmp)
+			return;
+		if (!chunked)
+		{
+			forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, -1); });
+			return;
+		}
+		lengthenLoops(theirs, 1);
+		theirs.orders = ours.orders;
+	}
+
 	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
@@ -411,6 +437,8 @@ namespace
 			alignAMS(std::strcmp(fixture.format, "AMSv2") == 0, ours, theirs);
 		if (std::strcmp(fixture.format, "SFX") == 0)
 			alignSFXSpecialCells(ours, theirs);
+		if (std::strncmp(fixture.format, "PSM", 3) == 0)
+			alignPSM(fixture, libxmp, ours, theirs);
 		if (std::strcmp(fixture.format, "DTM_2") == 0)
 			alignDTM2(fixture, libxmp, ours, theirs);
 		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
@@ -472,9 +500,10 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
-		// Neither peer reads CBA or Digitrekker files; the XM export
-		// comparison covers them.
-		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
+		// Neither peer reads CBA, Digitrekker, flat Digisound Interface Kit
+		// or Dynamic Studio files; the XM export comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0
+			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
 		// No peer library reads MXM or "DMF" files; the XM-export peer test
@@ -502,12 +531,13 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS
-			// or PLM files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS, PLM
+			// or Digisound Interface Kit files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
 			const bool plm = std::strcmp(fixture.format, "PLM") == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm)) || (!peer.isLibxmp && gmc));
+			const bool dsm = std::strcmp(fixture.format, "DSMv2") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm || dsm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (plm && theirs.channels == ours.channels + 1)
@@ -565,4 +595,39 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			EXPECT_EQ(peerDifferences(mine, theirs, ignore), "");
 		}
 	}
+}
+
+// A chunked PSM file with two songs: our one order list with its marker
+// pattern gives as many subsongs as libopenmpt's songs.
+TEST(ReaderPeers, TwoSongPSMGivesLibopenmptsSubsongs)
+{
+	PSMBuilder psm;
+	psm.title = "two songs";
+	for (int p = 0; p < 4; p++)
+	{
+		PSMBodySpec body;
+		body.name = "P" + std::to_string(p) + "  ";
+		body.events.push_back({p * 5, 0, 0x40 + p, 0, -1, -1, {}});
+		psm.bodies.push_back(body);
+	}
+	PSMSongSpec first;
+	first.orders = {"P0  ", "P1  "};
+	PSMSongSpec second;
+	second.speed = 3;
+	second.tempo = 150;
+	second.orders = {"P2  ", "P3  "};
+	psm.songs = {first, second};
+	PSMSampleSpec sample;
+	sample.name = "sample";
+	sample.values.assign(32, 10);
+	psm.samples.push_back(sample);
+	const std::vector<uint8_t> bytes = psm.build();
+
+	XModule ours;
+	ASSERT_EQ(loadBytes(ours, bytes), MODULE_LOAD_OK);
+	openmpt_module* theirs = OpenMPTPeer::open(bytes);
+	ASSERT_NE(theirs, nullptr);
+	EXPECT_EQ(ours.getNumSubSongs(), 2);
+	EXPECT_EQ(ours.getNumSubSongs(), openmpt_module_get_num_subsongs(theirs));
+	openmpt_module_destroy(theirs);
 }

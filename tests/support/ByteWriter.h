@@ -67,6 +67,19 @@ inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t at)
 	return at + 4 <= bytes.size() ? le16At(bytes, at) | (le16At(bytes, at + 2) << 16) : 0;
 }
 
+// 8-bit values delta-coded: each byte the difference to the value before.
+inline std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
+{
+	std::vector<uint8_t> deltas;
+	uint8_t previous = 0;
+	for (uint8_t value : values)
+	{
+		deltas.push_back((uint8_t)(value - previous));
+		previous = value;
+	}
+	return deltas;
+}
+
 // Where a count or size field sits in a built file, for the robustness
 // tests that set it to extreme values.
 struct FieldLocation

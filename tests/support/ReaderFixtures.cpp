@@ -8,6 +8,7 @@
 #include "support/DBMBuilder.h"
 #include "support/DIGIBuilder.h"
 #include "support/DMFBuilder.h"
+#include "support/DSMBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
@@ -21,6 +22,7 @@
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
 #include "support/PLMBuilder.h"
+#include "support/PSMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
@@ -827,20 +829,6 @@ namespace
 		return {"FAR", "FAR", far.build(), far.sizeFields()};
 	}
 
-	// Delta-coded bytes of the values, 8-bit; 16-bit values are summed byte
-	// by byte before they are paired.
-	std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
-	{
-		std::vector<uint8_t> deltas;
-		uint8_t previous = 0;
-		for (uint8_t value : values)
-		{
-			deltas.push_back((uint8_t)(value - previous));
-			previous = value;
-		}
-		return deltas;
-	}
-
 	ReaderFixture gdmFixture()
 	{
 		GDMBuilder gdm;
@@ -1102,6 +1090,108 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	// The events of fixture pattern p on five channels: every third row
+	// from row p, notes 13..72, instruments 1..3, a volume below
+	// `volumeRange` on three rows of four, and on odd rows one of the eight
+	// `effects` with an operand below `operandRange`.
+	std::vector<PackedEventSpec> fixtureEvents(int p, const uint8_t* effects, int volumeRange, int operandRange)
+	{
+		std::vector<PackedEventSpec> events;
+		for (int row = p; row < 64; row += 3)
+		{
+			PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
+			event.note = 13 + (row * 5 + p) % 60;
+			event.instrument = 1 + (row / 3) % 3;
+			if (row % 4)
+				event.volume = row % volumeRange;
+			if (row % 2)
+			{
+				event.effect = effects[(row / 2 + p) % 8];
+				event.parameters = {(uint8_t)(row % operandRange)};
+			}
+			events.push_back(event);
+		}
+		return events;
+	}
+
+	// Digisound Interface Kit songs of both layouts: notes, instruments,
+	// volumes and effects on five channels, a looped, a plain and an
+	// unsigned (RIFF) sample.
+	ReaderFixture dsmFixture(bool riff)
+	{
+		DSMBuilder dsm;
+		dsm.riff = riff;
+		dsm.title = riff ? "fixture dsm riff" : "fixture dsm flat";
+		dsm.channels = 5;
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0A, 0x0C, 0x0E, 0x0F, 0x03, 0x0B};
+		for (int p = 0; p < 3; p++)
+		{
+			DSMPatternSpec pattern;
+			pattern.events = fixtureEvents(p, effects, 65, 48);
+			dsm.patterns.push_back(pattern);
+		}
+		DSMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.looped = true;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		dsm.samples.push_back(looped);
+		DSMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		dsm.samples.push_back(plain);
+		DSMSampleSpec third;
+		third.name = "third";
+		third.fileName = "THIRD.SMP";
+		third.signedData = !riff;
+		third.data = sawtooth8(riff ? 128 : 0, 4);
+		dsm.samples.push_back(third);
+		return {riff ? "DSMv2" : "DSMv1", riff ? "DSMv2" : "DSMv1", dsm.build(), dsm.sizeFields()};
+	}
+
+	ReaderFixture dsmDynamicFixture()
+	{
+		DSmBuilder dsm;
+		dsm.title = "fixture dsm dynamic";
+		dsm.channels = 5;
+		dsm.mainVolume = 80;
+		dsm.pannings = {0, 15, 4, 11, 7};
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x05, 0x08, 0x0A, 0x0C, 0x0E, 0x11, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			std::vector<DSmCellSpec> pattern;
+			for (int row = p; row < 64; row += 3)
+				pattern.push_back({row, (uint8_t)((row / 3 + p) % 5), {(uint8_t)(1 + (row / 3) % 3), (uint8_t)(2 * (1 + (row * 5 + p) % 70)),
+					effects[(row / 2 + p) % 8], (uint8_t)(row % 48)}});
+			dsm.patterns.push_back(pattern);
+		}
+		DSmInstrumentSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		dsm.instruments.push_back(looped);
+		DSmInstrumentSpec none;
+		none.name = "no sample";
+		none.type = 0;
+		none.data.assign(10, 0x55);
+		dsm.instruments.push_back(none);
+		DSmInstrumentSpec wide;
+		wide.name = "sixteen bit";
+		wide.type = 0x10;
+		wide.finetune = 3;
+		wide.volume = 40;
+		wide.data = ramp16();
+		dsm.instruments.push_back(wide);
+		return {"DSm", "DSm", dsm.build(), dsm.sizeFields()};
+	}
 
 	// An 8-bit looped, a 16-bit and a ping-pong sample, two instruments
 	// naming one sample, one naming none; volume and panning envelopes; a
@@ -1260,6 +1350,96 @@ namespace
 		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
 	}
 
+	// A chunked PSM song of four-character (the older sample layout) or
+	// eight-character pattern names (the newer one), three patterns on five
+	// channels, a looped and a plain sample and an instrument without one.
+	ReaderFixture psmFixture(bool longNames)
+	{
+		PSMBuilder psm;
+		psm.title = longNames ? "fixture psm long names" : "fixture psm";
+		psm.longNames = longNames;
+		const uint8_t effects[] = {1, 2, 12, 15, 16, 21, 41, 42};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMBodySpec body;
+			body.name = longNames ? "PATT000" + std::to_string(p) : "P" + std::to_string(p) + "  ";
+			// Notes 12..71 as stored (octave and semitone nibbles with short
+			// names), instruments from 0; effect 41 takes three bytes.
+			body.events = fixtureEvents(p, effects, 128, 48);
+			for (PackedEventSpec& event : body.events)
+			{
+				const int note = event.note - 1;
+				event.note = longNames ? note : ((note / 12) << 4) | (note % 12);
+				event.instrument--;
+				if (event.effect == 41)
+					event.parameters = {0, (uint8_t)(event.row % 8), 0};
+			}
+			psm.bodies.push_back(body);
+		}
+		PSMSongSpec song;
+		song.channels = 5;
+		song.speed = 5;
+		song.tempo = 130;
+		for (int p : {0, 1, 0, 2})
+			song.orders.push_back(psm.bodies[p].name);
+		psm.songs.push_back(song);
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtooth8();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 71;
+		looped.volume = 100;
+		looped.finetune = 2;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16896;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec named;
+		named.name = "named only";
+		psm.samples.push_back(named);
+		return {longNames ? "PSMv2 long names" : "PSMv2", "PSMv2", psm.build(), psm.sizeFields()};
+	}
+
+	ReaderFixture psmOldFixture()
+	{
+		PSMOldBuilder psm;
+		psm.title = "fixture old psm";
+		psm.speed = 5;
+		psm.tempo = 130;
+		psm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {2, 4, 11, 14, 20, 30, 60, 72};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMOldPatternSpec pattern;
+			pattern.channels = 5;
+			pattern.events = fixtureEvents(p, effects, 65, 16);
+			psm.patterns.push_back(pattern);
+		}
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtooth8();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.rate = 8363;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec third;
+		third.name = "third";
+		third.rate = 8363;
+		third.values.assign(30, 0xEC);
+		psm.samples.push_back(third);
+		return {"PSMv1", "PSMv1", psm.build(), psm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -1284,6 +1464,7 @@ namespace
 		wide.fileName = "WIDE.SMP";
 		wide.name = "sixteen bit";
 		wide.c4Rate = 22050;
+		// 16-bit values are summed byte by byte before they are paired.
 		wide.data = byteDeltas(ramp16());
 		wide.loopStart = 16;
 		wide.loopEnd = 98;
@@ -1397,6 +1578,9 @@ std::vector<ReaderFixture> readerFixtures()
 		dmfFixture(14),
 		dmfFixture(10),
 		cbaFixture(),
+		dsmFixture(false),
+		dsmFixture(true),
+		dsmDynamicFixture(),
 		dbmFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
@@ -1405,6 +1589,9 @@ std::vector<ReaderFixture> readerFixtures()
 		gdmFixture(),
 		imfFixture(),
 		plmFixture(),
+		psmOldFixture(),
+		psmFixture(false),
+		psmFixture(true),
 		uniFixture('4'),
 		uniFixture('5'),
 		ptmFixture(),

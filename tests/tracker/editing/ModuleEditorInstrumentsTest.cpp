@@ -245,3 +245,24 @@ TEST_F(DocumentInstruments, NamesAndFileNameProposals)
 	second.getSampleName(3, 2, name, 4);
 	EXPECT_STREQ(name, "a b.");
 }
+
+TEST_F(DocumentInstruments, SampleFilesRoundTripIntoASlot)
+{
+	const std::string path = directory.file("kick.wav");
+	ASSERT_TRUE(first.saveSample(path.c_str(), 0, 1, ModuleEditor::SampleFormatTypeWAV));
+	EXPECT_FALSE(first.saveSample(path.c_str(), 0, 16, ModuleEditor::SampleFormatTypeWAV));
+	EXPECT_FALSE(first.saveSample(path.c_str(), 0, 1, (ModuleEditor::SampleFormatTypes)2));
+	EXPECT_EQ(ModuleEditor::getNumSampleChannels(path.c_str()), 1);
+
+	second.getInstrumentInfo(2)->vibratoDepth = 3;
+	ASSERT_TRUE(second.loadSample(path.c_str(), 2, 5, -1));
+	const TXMSample& loaded = sampleOf(second, 2, 5);
+	EXPECT_EQ(values(loaded), std::vector<int>({20, 21, 22, 23}));
+	expectStampedBy(second, 2, loaded);
+	char name[23];
+	second.getSampleName(2, 5, name, 22);
+	EXPECT_STREQ(name, "kick.wav");
+	EXPECT_TRUE(second.hasChanged());
+	EXPECT_FALSE(second.loadSample(path.c_str(), 2, 16, -1));
+	EXPECT_FALSE(second.loadSample(path.c_str(), 200, 0, -1));
+}

@@ -360,7 +360,8 @@ private:
 	void forEachCell(Visit visit);
 	int markChanged(int count);
 	void markPlayedSamples(SampleMarks& marks) const;
-	void compactSlots(int index, const SampleMarks& marks);
+	// Whether any sample moved.
+	bool compactSlots(int index, const SampleMarks& marks);
 };
 
 #endif

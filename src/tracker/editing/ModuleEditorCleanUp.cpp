@@ -170,9 +170,10 @@ int ModuleEditor::removeUnusedInstruments(bool evaluate, bool)
 			marked[cell[1] - 1u] = true;
 	});
 	const int kept = (int)std::count(marked.begin(), marked.end(), true);
-	const int unused = count - kept;
-	if (evaluate)
-		return kept ? unused : unused - 1;
+	// One instrument always stays.
+	const int removed = kept || !count ? count - kept : count - 1;
+	if (evaluate || !removed)
+		return removed;
 	CriticalSection section(*this);
 	for (int i = 0; i < count; i++)
 	{
@@ -193,7 +194,7 @@ int ModuleEditor::removeUnusedInstruments(bool evaluate, bool)
 	const int remaining = std::max(kept, 1);
 	module->header.instrumentCount = (qb_uword)remaining;
 	module->header.sampleCount = (qb_uword)(remaining * SLOTS_PER_INSTRUMENT);
-	return markChanged(kept ? unused : unused - 1);
+	return markChanged(removed);
 }
 
 // The instrument's blocks go along with its records; nothing is allocated.
@@ -279,24 +280,29 @@ int ModuleEditor::removeUnusedSamples(bool evaluate)
 		clearSampleInside(module->samples[i]);
 		std::memset(static_cast<void*>(&module->samples[i]), 0, sizeof(TXMSample));
 	}
-	const int count_ = std::min<int>(module->header.instrumentCount, NUM_INSTRUMENTS);
-	for (int i = 0; i < count_; i++)
-		compactSlots(i, marks);
+	bool moved = false;
+	for (int i = 0; i < std::min<int>(module->header.instrumentCount, NUM_INSTRUMENTS); i++)
+		moved |= compactSlots(i, marks);
+	// Moving samples without removing any changes the song too.
+	if (moved)
+		changed = true;
 	return markChanged(count);
 }
 
-void ModuleEditor::compactSlots(int index, const SampleMarks& marks)
+bool ModuleEditor::compactSlots(int index, const SampleMarks& marks)
 {
 	TEditorInstrument& entry = instruments[index];
 	const int first = index * SLOTS_PER_INSTRUMENT;
 	qb_ubyte newSlot[SLOTS_PER_INSTRUMENT] = {};
 	int kept = 0;
+	bool moved = false;
 	for (int slot = 0; slot < SLOTS_PER_INSTRUMENT; slot++)
 	{
 		if (!marks[(size_t)(first + slot)])
 			continue;
 		if (kept != slot)
 		{
+			moved = true;
 			module->samples[first + kept] = module->samples[first + slot];
 			std::memset(static_cast<void*>(&module->samples[first + slot]), 0, sizeof(TXMSample));
 		}
@@ -308,4 +314,5 @@ void ModuleEditor::compactSlots(int index, const SampleMarks& marks)
 		entry.noteMap[note] = slot < SLOTS_PER_INSTRUMENT ? newSlot[slot] : 0;
 		module->instruments[index].sampleMap[note] = (qb_sword)(first + entry.noteMap[note]);
 	}
+	return moved;
 }

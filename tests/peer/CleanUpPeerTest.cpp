@@ -1,5 +1,6 @@
 // The song clean-up and the song-wide transpose against libopenmpt and
-// libxmp: a cleaned song sounds as before, sample for sample, and has the
+// libxmp: a cleaned song (unused parts removed, loop tails cut) sounds as
+// before, sample for sample, and has the
 // fewer patterns and instruments; a transposed song shows every note moved.
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
@@ -139,6 +140,10 @@ TEST(CleanUpPeer, ACleanedSongSoundsTheSameWithFewerPartsInBothPeers)
 	EXPECT_EQ(document.removeUnusedPatterns(false), 2);
 	EXPECT_EQ(document.removeUnusedInstruments(false, false), 2);
 	EXPECT_EQ(document.removeUnusedSamples(false), 1);
+	int converted = 0, minimized = 0;
+	document.optimizeSamples(true, true, converted, minimized, false);
+	EXPECT_EQ(converted, 0);
+	EXPECT_EQ(minimized, 3);
 	const std::vector<qb_ubyte> after = saved(document, directory);
 
 	// libopenmpt's frames after the song's end differ from render to

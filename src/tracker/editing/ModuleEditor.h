@@ -244,6 +244,10 @@ public:
 	int removeUnusedPatterns(bool evaluate);
 	int removeUnusedInstruments(bool evaluate, bool);
 	int removeUnusedSamples(bool evaluate);
+	// Through the sample editor, without undo: 16-bit samples made 8-bit,
+	// then looped samples cut at their loop end (not those played whole
+	// once before they loop).
+	void optimizeSamples(bool convertTo8Bit, bool minimize, int& converted, int& minimized, bool evaluate);
 
 	TEditorInstrument* getInstrumentInfo(int index) { return index >= 0 && index < NUM_INSTRUMENTS ? &instruments[index] : nullptr; }
 

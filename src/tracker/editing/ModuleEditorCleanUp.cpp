@@ -2,6 +2,7 @@
 #include "tracker/editing/ModuleEditor.h"
 
 #include "tracker/editing/PatternEditorTools.h"
+#include "tracker/editing/SampleEditor.h"
 
 #include "quibbplay/formats/xm/XIInstrument.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
@@ -315,4 +316,37 @@ bool ModuleEditor::compactSlots(int index, const SampleMarks& marks)
 		module->instruments[index].sampleMap[note] = (qb_sword)(first + entry.noteMap[note]);
 	}
 	return moved;
+}
+
+void ModuleEditor::optimizeSamples(bool convertTo8Bit, bool minimize, int& converted, int& minimized, bool evaluate)
+{
+	converted = minimized = 0;
+	const bool activated = sampleEditor->isUndoStackActivated();
+	sampleEditor->activateUndoStack(false);
+	TXMSample* attached = sampleEditor->getSample();
+	for (TXMSample* sample = getFirstSampleInfo(); sample; sample = getNextSampleInfo())
+	{
+		if (!sample->data || !sample->length)
+			continue;
+		sampleEditor->attachSample(sample, module.get());
+		if (convertTo8Bit && sample->is16Bit())
+		{
+			if (!evaluate)
+				sampleEditor->convertSampleResolution(true);
+			converted++;
+		}
+		// A sample played whole once before it loops needs its tail.
+		const bool tail = sample->hasLoop() && (qb_uint64)sample->loopStart + sample->loopLength < sample->length &&
+			!(sample->type & TXMSample::TYPE_ONCE_THEN_LOOP);
+		if (minimize && tail)
+		{
+			if (!evaluate)
+				sampleEditor->minimizeSample();
+			minimized++;
+		}
+	}
+	sampleEditor->activateUndoStack(activated);
+	sampleEditor->attachSample(attached, module.get());
+	if (!evaluate)
+		markChanged(converted + minimized);
 }

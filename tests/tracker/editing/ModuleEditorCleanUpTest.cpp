@@ -2,6 +2,8 @@
 
 #include "PatternGrid.h"
 
+#include "tracker/editing/SampleEditor.h"
+
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <cstring>
@@ -176,4 +178,46 @@ TEST_F(SongCleanUp, RemovingUnusedPatternsLowersTheCurrentPattern)
 	EXPECT_EQ(first.removeUnusedPatterns(false), 2);
 	EXPECT_EQ(module.header.patternCount, 2);
 	EXPECT_EQ(first.currentPatternIndex, 1);
+}
+
+TEST_F(SongCleanUp, OptimizingSamplesConvertsThenCutsTheirTails)
+{
+	TXMSample& wide = giveSample(first, 0, 0, 8, 1);
+	wide.type = TXMSample::TYPE_16BIT;
+	// giveSample made 8 bytes: four 16-bit values.
+	wide.length = 4;
+	wide.loopStart = 0;
+	wide.loopLength = 2;
+	wide.type |= TXMSample::TYPE_LOOP_FORWARD;
+	TXMSample& oneShot = giveSample(first, 0, 1, 8, 1);
+	oneShot.loopLength = 4;
+	oneShot.type = TXMSample::TYPE_LOOP_FORWARD | TXMSample::TYPE_ONCE_THEN_LOOP;
+	TXMSample& whole = giveSample(first, 0, 2, 8, 1);
+	whole.loopLength = 8;
+	whole.type = TXMSample::TYPE_LOOP_PINGPONG;
+	first.finishSamples();
+	SampleEditor& editor = *first.getSampleEditor();
+	first.reloadSample(0, 2);
+	first.clearChanged();
+	const std::vector<qb_ubyte> before = savedBytes(first);
+
+	int converted = -1, minimized = -1;
+	first.optimizeSamples(true, true, converted, minimized, true);
+	EXPECT_EQ(converted, 1);
+	EXPECT_EQ(minimized, 1);
+	EXPECT_EQ(savedBytes(first), before);
+	EXPECT_FALSE(first.hasChanged());
+
+	first.optimizeSamples(true, true, converted, minimized, false);
+	EXPECT_EQ(converted, 1);
+	EXPECT_EQ(minimized, 1);
+	EXPECT_FALSE(sampleOf(0, 0).is16Bit());
+	EXPECT_EQ(sampleOf(0, 0).length, 2u);
+	EXPECT_EQ(sampleOf(0, 1).length, 8u);
+	EXPECT_EQ(sampleOf(0, 2).length, 8u);
+	EXPECT_TRUE(first.hasChanged());
+	EXPECT_EQ(editor.getSample(), &sampleOf(0, 2));
+	EXPECT_TRUE(editor.isUndoStackActivated());
+	first.reloadSample(0, 0);
+	EXPECT_FALSE(editor.canUndo());
 }

@@ -1,7 +1,7 @@
 // The song clean-up and the song-wide transpose against libopenmpt and
 // libxmp: a cleaned song (unused parts removed, loop tails cut) sounds as
-// before, sample for sample, and has the
-// fewer patterns and instruments; a transposed song shows every note moved.
+// before, sample for sample, and has fewer patterns, instruments and
+// samples; a transposed song shows every note moved.
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
 

@@ -888,3 +888,215 @@ void PatternEditor::clearRange(const Position& start, const Position& end)
 	if (hasCells())
 		PatternEditorTools(pattern).clearSelection(start, end);
 }
+
+// ---- Pattern tools ----
+
+template<class Tool>
+qb_sint32 PatternEditor::runTool(LastChanges kind, Tool tool)
+{
+	if (!hasCells() || !prepareUndo())
+		return 0;
+	PatternEditorTools tools(pattern);
+	const qb_sint32 count = tool(tools);
+	return finishUndo(kind) == StepOutcome::Failed ? 0 : count;
+}
+
+qb_sint32 PatternEditor::insRemapTrack(qb_sint32 from, qb_sint32 to)
+{
+	return runTool(LastChangeInsRemapTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.insRemapTrack(cursor.channel, from, to);
+	});
+}
+
+qb_sint32 PatternEditor::insRemapPattern(qb_sint32 from, qb_sint32 to)
+{
+	return runTool(LastChangeInsRemapPattern, [&](PatternEditorTools& tools) { return tools.insRemap(from, to); });
+}
+
+qb_sint32 PatternEditor::insRemapSelection(qb_sint32 from, qb_sint32 to)
+{
+	return runTool(LastChangeInsRemapSelection, [&](PatternEditorTools& tools)
+	{
+		return tools.insRemapSelection(selection.start, selection.end, from, to);
+	});
+}
+
+qb_sint32 PatternEditor::noteTransposeTrackCore(const PatternEditorTools::TransposeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeNoteTransposeTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.noteTransposeTrack(cursor.channel, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::noteTransposePatternCore(const PatternEditorTools::TransposeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeNoteTransposePattern, [&](PatternEditorTools& tools)
+	{
+		return tools.noteTranspose(parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::noteTransposeSelectionCore(const PatternEditorTools::TransposeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeNoteTransposeSelection, [&](PatternEditorTools& tools)
+	{
+		return tools.noteTransposeSelection(selection.start, selection.end, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::interpolateValuesInSelection()
+{
+	return runTool(LastChangeInterpolate, [&](PatternEditorTools& tools)
+	{
+		return tools.interpolateValuesInSelection(selection.start, selection.end);
+	});
+}
+
+qb_sint32 PatternEditor::splitTrack(qb_sint32 extraChannels, bool useSelection, bool insertNoteOffs)
+{
+	if (!hasCells())
+		return 0;
+	Position start = {cursor.channel, 0, 0};
+	Position end = {cursor.channel, pattern->rows - 1, PatternEditorTools::INNER_LAST};
+	if (useSelection)
+	{
+		// Rows in order, like every block operation: a selection made
+		// upwards splits the same rows.
+		if (!hasValidSelection() ||
+			!PatternEditorTools::normalizeSelection(pattern, selection.start, selection.end, start, end))
+			return 0;
+		if (start.channel != end.channel)
+			return -1;
+	}
+	return runTool(LastChangeSplitTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.splitTrack(extraChannels, insertNoteOffs, start.channel, start.row, end.row + 1,
+			getNumChannels());
+	});
+}
+
+qb_sint32 PatternEditor::swapChannels(qb_sint32 channelA, qb_sint32 channelB)
+{
+	if (channelA == channelB)
+		return 0;
+	return runTool(LastChangeSwapChannels, [&](PatternEditorTools& tools)
+	{
+		return tools.swapChannels(channelA, channelB);
+	});
+}
+
+qb_sint32 PatternEditor::scaleVolume(const Position& start, const Position& end, float startScale, float endScale)
+{
+	return runTool(LastChangeScaleVolume, [&](PatternEditorTools& tools)
+	{
+		return tools.scaleVolume(start, end, startScale, endScale, getNumChannels(), module);
+	});
+}
+
+qb_sint32 PatternEditor::scaleVolumeTrack(float startScale, float endScale)
+{
+	if (!hasCells())
+		return 0;
+	return scaleVolume({cursor.channel, 0, 0}, {cursor.channel, pattern->rows - 1, 0}, startScale, endScale);
+}
+
+qb_sint32 PatternEditor::scaleVolumePattern(float startScale, float endScale)
+{
+	if (!hasCells())
+		return 0;
+	return scaleVolume({0, 0, 0}, {pattern->channels - 1, pattern->rows - 1, PatternEditorTools::INNER_LAST},
+		startScale, endScale);
+}
+
+qb_sint32 PatternEditor::scaleVolumeSelection(float startScale, float endScale)
+{
+	if (!hasValidSelection())
+		return 0;
+	return scaleVolume(selection.start, selection.end, startScale, endScale);
+}
+
+qb_sint32 PatternEditor::zeroOperandsTrack(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeZeroOperandsTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.zeroOperandsTrack(cursor.channel, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::zeroOperandsPattern(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeZeroOperandsPattern, [&](PatternEditorTools& tools)
+	{
+		return tools.zeroOperands(parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::zeroOperandsSelection(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeZeroOperandsSelection, [&](PatternEditorTools& tools)
+	{
+		return tools.zeroOperandsSelection(selection.start, selection.end, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::fillOperandsTrack(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeFillOperandsTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.fillOperandsTrack(cursor.channel, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::fillOperandsPattern(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeFillOperandsPattern, [&](PatternEditorTools& tools)
+	{
+		return tools.fillOperands(parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::fillOperandsSelection(const PatternEditorTools::OperandOptimizeParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeFillOperandsSelection, [&](PatternEditorTools& tools)
+	{
+		return tools.fillOperandsSelection(selection.start, selection.end, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::relocateCommandsTrack(const PatternEditorTools::RelocateParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeRelocateCommandsTrack, [&](PatternEditorTools& tools)
+	{
+		return tools.relocateCommandsTrack(cursor.channel, parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::relocateCommandsPattern(const PatternEditorTools::RelocateParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeRelocateCommandsPattern, [&](PatternEditorTools& tools)
+	{
+		return tools.relocateCommands(parameters, evaluate);
+	});
+}
+
+qb_sint32 PatternEditor::relocateCommandsSelection(const PatternEditorTools::RelocateParameters& parameters,
+	bool evaluate)
+{
+	return runTool(LastChangeRelocateCommandsSelection, [&](PatternEditorTools& tools)
+	{
+		return tools.relocateCommandsSelection(selection.start, selection.end, parameters, evaluate);
+	});
+}

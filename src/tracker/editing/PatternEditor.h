@@ -229,6 +229,35 @@ public:
 	// Clears a block without undo bracketing of its own.
 	void clearRange(const Position& start, const Position& end);
 
+	// The pattern tools over the cursor's channel (track), the whole
+	// pattern or the selection, one undo step each; each returns the
+	// tool's count, 0 without a pattern. With evaluate nothing changes, so
+	// the step records nothing.
+	qb_sint32 insRemapTrack(qb_sint32 from, qb_sint32 to);
+	qb_sint32 insRemapPattern(qb_sint32 from, qb_sint32 to);
+	qb_sint32 insRemapSelection(qb_sint32 from, qb_sint32 to);
+	qb_sint32 noteTransposeTrackCore(const PatternEditorTools::TransposeParameters& parameters, bool evaluate);
+	qb_sint32 noteTransposePatternCore(const PatternEditorTools::TransposeParameters& parameters, bool evaluate);
+	qb_sint32 noteTransposeSelectionCore(const PatternEditorTools::TransposeParameters& parameters, bool evaluate);
+	qb_sint32 interpolateValuesInSelection();
+	// The cursor's channel over all rows, or a selection inside one
+	// channel (-1 for one over several).
+	qb_sint32 splitTrack(qb_sint32 extraChannels, bool useSelection, bool insertNoteOffs);
+	// 0 for equal channels.
+	qb_sint32 swapChannels(qb_sint32 channelA, qb_sint32 channelB);
+	qb_sint32 scaleVolumeTrack(float startScale, float endScale);
+	qb_sint32 scaleVolumePattern(float startScale, float endScale);
+	qb_sint32 scaleVolumeSelection(float startScale, float endScale);
+	qb_sint32 zeroOperandsTrack(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 zeroOperandsPattern(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 zeroOperandsSelection(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 fillOperandsTrack(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 fillOperandsPattern(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 fillOperandsSelection(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 relocateCommandsTrack(const PatternEditorTools::RelocateParameters& parameters, bool evaluate);
+	qb_sint32 relocateCommandsPattern(const PatternEditorTools::RelocateParameters& parameters, bool evaluate);
+	qb_sint32 relocateCommandsSelection(const PatternEditorTools::RelocateParameters& parameters, bool evaluate);
+
 	void attachPattern(TXMPattern* pattern, XModule* module);
 	void reset();
 	bool undo();
@@ -273,6 +302,12 @@ private:
 	// or when the step cannot be recorded (the pattern is then restored).
 	template<class Change>
 	bool runStep(LastChanges kind, bool withUndo, PatternAdvanceInterface* advance, Change change);
+
+	// Runs tool(tools) as one undo step of the given kind; its count, 0
+	// without cells or when the step cannot be recorded.
+	template<class Tool>
+	qb_sint32 runTool(LastChanges kind, Tool tool);
+	qb_sint32 scaleVolume(const Position& start, const Position& end, float startScale, float endScale);
 
 	// Replaces the cell buffer by one of newRows rows, row r taken from
 	// sourceRow(r) (or empty for -1), inside the player critical section;

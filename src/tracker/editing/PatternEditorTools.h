@@ -1,11 +1,16 @@
 // Operations over many cells of one pattern: selections put in order, the
-// slot operations that copy or clear parts of a cell by inner column, and
-// block clearing. Made on the stack for one operation; records no undo.
+// slot operations that copy or clear parts of a cell by inner column, block
+// clearing, and the tools that change many cells at once (transpose, remap,
+// relocate, fill and zero operands, volume scaling, track split,
+// interpolation, channel swap). Made on the stack for one operation;
+// records no undo. Every tool returns a count, 0 when nothing applies.
 #ifndef TRACKER_EDITING_PATTERNEDITORTOOLS_H
 #define TRACKER_EDITING_PATTERNEDITORTOOLS_H
 
 #include "quibbplay/core/BasicTypes.h"
 #include "quibbplay/model/TXMPattern.h"
+
+class XModule;
 
 class PatternEditorTools
 {
@@ -35,6 +40,37 @@ public:
 	static constexpr qb_sint32 INNER_OPERAND_HIGH = 6;
 	static constexpr qb_sint32 INNER_OPERAND_LOW = 7;
 	static constexpr qb_sint32 INNER_LAST = 7;
+
+	struct TransposeParameters
+	{
+		qb_sint32 noteRange;
+		qb_sint32 insRangeStart;
+		qb_sint32 insRangeEnd;
+		qb_sint32 noteRangeStart;
+		qb_sint32 noteRangeEnd;
+		qb_sint32 amount;
+	};
+
+	// The effect-column commands that may move into the volume column.
+	struct RelocateParameters
+	{
+		bool tonePortamento;
+		bool vibrato;
+		bool setPanning;
+		bool setVolume;
+		bool volumeSlide;
+		bool fineVolumeUp;
+		bool fineVolumeDown;
+		bool panningSlide;
+	};
+
+	// The command kinds whose operands fill and zero work on, in the
+	// order of KIND_EFFECTS.
+	struct OperandOptimizeParameters
+	{
+		static constexpr qb_sint32 KIND_COUNT = 15;
+		bool command[KIND_COUNT];
+	};
 
 	// The editor works on cells of two effect columns only.
 	static constexpr qb_uint32 SLOT_SIZE = TXMCell::size(2);
@@ -82,6 +118,49 @@ public:
 		}
 	}
 
+	static Position getMarkStart(const TXMPattern* pattern);
+	static Position getMarkEnd(const TXMPattern* pattern);
+
+	// With evaluate the pattern stays and the result is how many notes
+	// would be erased; otherwise how many notes moved.
+	qb_sint32 noteTransposeSelection(const Position& start, const Position& end, const TransposeParameters& parameters,
+		bool evaluate);
+	qb_sint32 noteTransposeTrack(qb_sint32 channel, const TransposeParameters& parameters, bool evaluate);
+	qb_sint32 noteTranspose(const TransposeParameters& parameters, bool evaluate);
+
+	qb_sint32 insRemapSelection(const Position& start, const Position& end, qb_sint32 from, qb_sint32 to);
+	qb_sint32 insRemapTrack(qb_sint32 channel, qb_sint32 from, qb_sint32 to);
+	qb_sint32 insRemap(qb_sint32 from, qb_sint32 to);
+
+	qb_sint32 relocateCommandsSelection(const Position& start, const Position& end,
+		const RelocateParameters& parameters, bool evaluate);
+	qb_sint32 relocateCommandsTrack(qb_sint32 channel, const RelocateParameters& parameters, bool evaluate);
+	qb_sint32 relocateCommands(const RelocateParameters& parameters, bool evaluate);
+
+	qb_sint32 fillOperandsSelection(const Position& start, const Position& end,
+		const OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 fillOperandsTrack(qb_sint32 channel, const OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 fillOperands(const OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 zeroOperandsSelection(const Position& start, const Position& end,
+		const OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 zeroOperandsTrack(qb_sint32 channel, const OperandOptimizeParameters& parameters, bool evaluate);
+	qb_sint32 zeroOperands(const OperandOptimizeParameters& parameters, bool evaluate);
+
+	// Scales set-volume commands, or writes the scaled volume of the
+	// sample a cell's instrument plays, from startScale on the first row
+	// to endScale on the last; inner columns are ignored.
+	qb_sint32 scaleVolume(const Position& start, const Position& end, float startScale, float endScale,
+		qb_sint32 channelLimit, const XModule* module);
+
+	// Spreads the notes of rows [startRow, endRow) of one channel over it
+	// and the extraChannels after it (wrapping at channelCount).
+	qb_sint32 splitTrack(qb_sint32 extraChannels, bool insertNoteOffs, qb_sint32 channel, qb_sint32 startRow,
+		qb_sint32 endRow, qb_sint32 channelCount);
+
+	qb_sint32 interpolateValuesInSelection(const Position& start, const Position& end);
+
+	qb_sint32 swapChannels(qb_sint32 channelA, qb_sint32 channelB);
+
 	// Stored effect 32 (arpeggio) with operand 0 becomes the empty effect 0
 	// in every pair of every cell.
 	void normalize();
@@ -96,6 +175,17 @@ public:
 
 private:
 	TXMPattern* pattern;
+
+	Position trackStart(qb_sint32 channel) const { return {channel, 0, 0}; }
+	Position trackEnd(qb_sint32 channel) const { return {channel, pattern ? pattern->rows - 1 : 0, INNER_LAST}; }
+	// Walks the cells of the block whose inner columns [first, last] lie
+	// inside it, calling visit(cell, row index, channel index).
+	template<class Visit>
+	void walkColumn(const Position& start, const Position& end, qb_sint32 first, qb_sint32 last, Visit visit);
+	template<class Step>
+	qb_sint32 walkOperands(const Position& start, const Position& end, const OperandOptimizeParameters& parameters,
+		Step step);
+	qb_sint32 interpolateColumn(qb_sint32 channel, qb_sint32 firstRow, qb_sint32 lastRow, qb_sint32 column);
 };
 
 #endif

@@ -1,15 +1,22 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/ConfigurationFile.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/TrackerConfig.h"
+#include "ui/UxDialogBase.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/UxDictionaryKey.h"
+
+#include <cstdio>
 
 namespace
 {
 	constexpr ux_int32 SONG_LINE_ID = 1;
 	const UxPoint SONG_LINE_PLACE(8, 8);
+	constexpr ux_int32 MESSAGE_TOP = 24;
+	constexpr ux_int32 MESSAGE_LINE_HEIGHT = 10;
 	constexpr ux_uint16 VK_F4 = 115;
 
 	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
@@ -45,7 +52,8 @@ Tracker::Tracker() :
 	windowTitleName(TrackerConfig::untitledSong),
 	shownChangedFlag(false),
 	fullScreenRequested(false),
-	songLine(nullptr)
+	songLine(nullptr),
+	settingsDatabase(new TrackerSettingsDatabase())
 {
 }
 
@@ -102,11 +110,38 @@ void Tracker::startUp(bool)
 {
 	songLine = new UxStaticText(SONG_LINE_ID, trackerScreen, nullptr, SONG_LINE_PLACE, windowTitleName);
 	trackerScreen->addControl(songLine);
+	readConfiguration();
+	settingsDatabase = std::move(configuredSettings);
+	if (!configurationMessage.empty())
+		showMessage(configurationMessage);
 	trackerScreen->paint(true, true);
+}
+
+const TrackerSettingsDatabase& Tracker::readConfiguration()
+{
+	if (!configuredSettings)
+		configuredSettings.reset(
+			new TrackerSettingsDatabase(ConfigurationFile().read(*settingsDatabase, configurationMessage)));
+	return *configuredSettings;
+}
+
+void Tracker::showMessage(const std::string& message)
+{
+	const ux_int32 left = SONG_LINE_PLACE.x;
+	const std::vector<UxString> lines = UxDialogBase::wrapLines(message.c_str(), trackerScreen->getWidth() - 2 * left);
+	for (size_t i = 0; i < lines.size(); i++)
+	{
+		const ux_int32 top = MESSAGE_TOP + (ux_int32)i * MESSAGE_LINE_HEIGHT;
+		trackerScreen->addControl(new UxStaticText(FIRST_MESSAGE_LINE_ID + (ux_int32)i, trackerScreen, nullptr,
+		                                           UxPoint(left, top), lines[i]));
+	}
 }
 
 bool Tracker::shutDown()
 {
+	std::string message;
+	if (!ConfigurationFile().write(*settingsDatabase, message))
+		fprintf(stderr, "%s\n", message.c_str());
 	return true;
 }
 
@@ -120,14 +155,20 @@ int Tracker::saveModule(const char* path)
 	return moduleEditor->saveBackup(path);
 }
 
-bool Tracker::getFullScreenFlagFromDatabase() const
+ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
 {
-	return false;
+	const UxDictionaryKey* stored = readConfiguration().restore(key);
+	return stored ? stored->getIntValue() : builtIn;
 }
 
-ux_int32 Tracker::getScreenScaleFactorFromDatabase() const
+bool Tracker::getFullScreenFlagFromDatabase()
 {
-	return 1;
+	return configuredValue("FULLSCREEN", 0) != 0;
+}
+
+ux_int32 Tracker::getScreenScaleFactorFromDatabase()
+{
+	return configuredValue("SCREENSCALEFACTOR", 1);
 }
 
 void Tracker::updateWindowTitle()

@@ -50,11 +50,11 @@ ux_int32 textWidth(const UxString& text)
 {
 	return (ux_int32)systemFont()->getStrWidth(text);
 }
+}
 
-// Cuts the message into lines of at most wrapWidth pixels, each at the
-// last blank of the examined part (the fitting characters and the first
-// one that no longer fits) when there is one; at least a character a line.
-std::vector<UxString> wrapLines(const UxString& message, ux_int32 wrapWidth)
+// Each line ends at the last blank of the examined part (the fitting
+// characters and the first one that no longer fits) when there is one.
+std::vector<UxString> UxDialogBase::wrapLines(const UxString& message, ux_int32 wrapWidth)
 {
 	const ux_uint32 length = message.length();
 	const ux_uint32 charWidth = systemFont()->getCharWidth();
@@ -82,7 +82,6 @@ std::vector<UxString> wrapLines(const UxString& message, ux_int32 wrapWidth)
 		start += take;
 	}
 	return lines;
-}
 }
 
 UxDialogBase::UxDialogBase() :

@@ -12,6 +12,8 @@
 #include "ui/base/UxObject.h"
 #include "ui/base/UxString.h"
 
+#include <vector>
+
 class DialogResponder;
 class UxMessageBoxContainer;
 class UxScreen;
@@ -63,6 +65,10 @@ public:
 
 	UxDialogBase(const UxDialogBase&) = delete;
 	UxDialogBase& operator=(const UxDialogBase&) = delete;
+
+	// The message cut into lines of at most wrapWidth pixels of the system
+	// font, at blanks where it can be; at least a character a line.
+	static std::vector<UxString> wrapLines(const UxString& message, ux_int32 wrapWidth);
 
 	int handleEvent(UxObject* sender, UxEvent* event) override;
 	// Shows the frame as the modal layer, or ends the modal layer.

@@ -1,7 +1,7 @@
 #include "tracker/ColorExportImport.h"
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
-#include "tracker/SettingsFormTesting.h"
+#include "tracker/support/SettingsFormTesting.h"
 #include "tracker/TrackerConfig.h"
 #include "ui/base/UxUIConfig.h"
 

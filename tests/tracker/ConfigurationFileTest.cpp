@@ -1,5 +1,5 @@
 #include "tracker/ConfigurationFile.h"
-#include "tracker/SettingsFormTesting.h"
+#include "tracker/support/SettingsFormTesting.h"
 
 #include "support/TempDirectory.h"
 

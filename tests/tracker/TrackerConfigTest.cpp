@@ -1,5 +1,5 @@
 #include "tracker/ColorPaletteContainer.h"
-#include "tracker/SettingsFormTesting.h"
+#include "tracker/support/SettingsFormTesting.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/EnvelopeContainer.h"
 #include "ui/base/UxTools.h"

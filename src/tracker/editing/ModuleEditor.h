@@ -7,17 +7,20 @@
 #define TRACKER_EDITING_MODULEEDITOR_H
 
 #include "tracker/editing/EditorBase.h"
+#include "tracker/editing/PatternEditorTools.h"
 
 #include "quibbplay/core/BasicTypes.h"
 
 #include "ui/base/UxString.h"
 
+#include <bitset>
 #include <memory>
 
 class EnvelopeEditor;
 class ModuleServices;
 class PatternEditor;
 class SampleEditor;
+class XIInstrument;
 class XModule;
 struct PlayerCriticalSection;
 struct TEnvelope;
@@ -39,6 +42,20 @@ public:
 	{
 		FrequenciesAmiga = 0,
 		FrequenciesLinear = 1
+	};
+
+	enum SampleFormatTypes
+	{
+		SampleFormatTypeWAV = 0,
+		SampleFormatTypeIFF = 1
+	};
+
+	enum PanConversionTypes
+	{
+		PanConversionTypeConvertE8x = 0,
+		PanConversionTypeConvert80x = 1,
+		PanConversionTypeRemoveE8x = 2,
+		PanConversionTypeRemove8xx = 3
 	};
 
 	static constexpr int NUM_INSTRUMENTS = 255;
@@ -165,6 +182,73 @@ public:
 	void validateInstruments();
 	qb_ubyte* getSampleTable(int index);
 	void finishSamples();
+	// The entry's note map written into the song (slot bytes beyond the
+	// instrument's samples play its first one), and its fadeout and vibrato
+	// into its samples.
+	void updateSampleTable(int index, const qb_ubyte* map);
+	void updateInstrumentData(int index);
+
+	// Whole instruments. An extracted instrument shares the song's blocks
+	// and is the caller's to delete. Inserts are all or nothing: every new
+	// block is made before anything is freed, so a failure (false) leaves
+	// the destination as it was.
+	XIInstrument* extractXIInstrument(int index);
+	bool insertXIInstrument(int index, const XIInstrument* xi);
+	static bool copyInstrument(ModuleEditor& dst, int dstIndex, ModuleEditor& src, int srcIndex);
+	static bool swapInstruments(ModuleEditor& dst, int dstIndex, ModuleEditor& src, int srcIndex);
+	bool zapInstrument(int index);
+	bool loadInstrument(const SYSCHAR* path, int index);
+	bool saveInstrument(const SYSCHAR* path, int index);
+	// -1 at the most instruments, else 0.
+	int allocateInstrument();
+	// Keeps the records beyond the count: allocating brings them back.
+	void freeInstrument();
+
+	// Single samples, addressed by instrument and slot. Copies and swaps
+	// stamp the moved samples with their new instrument's envelopes,
+	// vibrato and fadeout.
+	static bool copySample(ModuleEditor& dst, int dstIns, int dstSlot, ModuleEditor& src, int srcIns, int srcSlot);
+	static bool swapSamples(ModuleEditor& dst, int dstIns, int dstSlot, ModuleEditor& src, int srcIns, int srcSlot);
+	void clearSample(int globalIndex);
+	void clearSample(int instrument, int slot);
+	// channel: -1 mixes a stereo file to mono, 0 left, 1 right.
+	bool loadSample(const SYSCHAR* path, int instrument, int slot, int channel, const SYSCHAR* name = nullptr);
+	bool saveSample(const SYSCHAR* path, int instrument, int slot, SampleFormatTypes format);
+	static int getNumSampleChannels(const SYSCHAR* path);
+	static UxString getNameOfSampleChannel(const SYSCHAR* path, int channel);
+
+	// Names of at most 22 characters; the buffer needs length + 1 bytes.
+	void getInstrumentName(int index, char* buffer, unsigned length) const;
+	void getSampleName(int instrument, int slot, char* buffer, unsigned length) const;
+	void setInstrumentName(int index, const char* text, unsigned length);
+	void setSampleName(int instrument, int slot, const char* text, unsigned length);
+	void setCurrentSampleName(const char* text, unsigned length);
+	// Valid until the next call of the same operation.
+	const UxString& getInstrumentFileName(int index);
+	const UxString& getSampleFileName(int instrument, int slot);
+	// Of the first 32 characters of src, those allowed in file names; how
+	// many were kept.
+	static int convertStr(char* dst, const char* src);
+
+	// Song-wide pattern tools: the sums over every pattern; with evaluate
+	// the song stays as it is.
+	int noteTransposeSong(const PatternEditorTools::TransposeParameters& parameters, bool evaluate);
+	int insRemapSong(int oldIns, int newIns);
+	int fillOperands(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	int zeroOperands(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate);
+	int relocateCommands(const PatternEditorTools::RelocateParameters& parameters, bool evaluate);
+	int panConvertSong(PanConversionTypes type);
+
+	// Removal of what the song does not use; the count removed (or that
+	// would be, with evaluate).
+	int removeUnusedPatterns(bool evaluate);
+	int removeUnusedInstruments(bool evaluate, bool);
+	int removeUnusedSamples(bool evaluate);
+	// Through the sample editor, without undo: 16-bit samples made 8-bit,
+	// then looped samples cut at their loop end (not those played whole
+	// once before they loop).
+	void optimizeSamples(bool convertTo8Bit, bool minimize, int& converted, int& minimized, bool evaluate);
+
 	TEditorInstrument* getInstrumentInfo(int index) { return index >= 0 && index < NUM_INSTRUMENTS ? &instruments[index] : nullptr; }
 
 	// Kept for the application.
@@ -177,6 +261,65 @@ public:
 	int currentCursorPositionInner;
 
 private:
+	// The document's pause bracket for one scope. One document's brackets
+	// never nest: code inside one calls only the forms that enter none.
+	class CriticalSection
+	{
+	public:
+		explicit CriticalSection(ModuleEditor& document) : document(document) { document.enterCriticalSection(); }
+		~CriticalSection() { document.leaveCriticalSection(); }
+		CriticalSection(const CriticalSection&) = delete;
+		CriticalSection& operator=(const CriticalSection&) = delete;
+
+	private:
+		ModuleEditor& document;
+	};
+
+	// Two documents' brackets: the source's first, left in reverse; one
+	// bracket when both are one document.
+	class CriticalSections
+	{
+	public:
+		CriticalSections(ModuleEditor& source, ModuleEditor& destination) :
+			source(source), destination(destination)
+		{
+			source.enterCriticalSection();
+			if (&destination != &source)
+				destination.enterCriticalSection();
+		}
+		~CriticalSections()
+		{
+			if (&destination != &source)
+				destination.leaveCriticalSection();
+			source.leaveCriticalSection();
+		}
+		CriticalSections(const CriticalSections&) = delete;
+		CriticalSections& operator=(const CriticalSections&) = delete;
+
+	private:
+		ModuleEditor& source;
+		ModuleEditor& destination;
+	};
+
+	// Copies of sample blocks made outside any pool before an insert
+	// changes anything; released unless adopted.
+	struct PreparedBlocks
+	{
+		qb_ubyte* blocks[SLOTS_PER_INSTRUMENT] = {};
+
+		PreparedBlocks() = default;
+		~PreparedBlocks();
+		PreparedBlocks(const PreparedBlocks&) = delete;
+		PreparedBlocks& operator=(const PreparedBlocks&) = delete;
+
+		// False when memory runs out.
+		bool prepare(const TXMSample* samples, int count);
+		int size() const;
+		qb_ubyte* adopt(int index, XModule& song);
+	};
+
+	typedef std::bitset<4096> SampleMarks;
+
 	std::unique_ptr<XModule> module;
 	std::unique_ptr<PatternEditor> patternEditor;
 	std::unique_ptr<SampleEditor> sampleEditor;
@@ -190,6 +333,8 @@ private:
 	std::unique_ptr<TEditorInstrument[]> instruments;
 	int lastRequestedPatternIndex;
 	int sampleIterationIndex;
+	UxString instrumentFileName;
+	UxString sampleFileName;
 
 	void setUntitled();
 	static bool loadForeign(XModule& song, const SYSCHAR* path, bool& isMOD);
@@ -198,6 +343,29 @@ private:
 	static bool widenPattern(TXMPattern& pattern);
 	int findEnvelope(int kind, qb_uword firstSampleNumber);
 	void resetInstrumentEntry(TEditorInstrument& entry);
+
+	bool isInstrument(int index) const;
+	// Null for an instrument beyond the count or a slot outside 0..15.
+	TXMSample* slotSample(int instrument, int slot) const;
+	bool hasPoolSlots(int index, const PreparedBlocks& blocks) const;
+	bool prepareInsert(int index, const XIInstrument& xi, PreparedBlocks& blocks) const;
+	void commitInsert(int index, const XIInstrument& xi, PreparedBlocks& blocks);
+	void emptySample(TXMSample& sample);
+	void finishInstruments();
+	static void stampSample(TXMSample& sample, const TEditorInstrument& entry);
+	static void stampVibrato(TXMSample& sample, const TEditorInstrument& entry);
+	bool zapInstrumentInside(int index);
+	void clearSampleInside(TXMSample& sample);
+	void moveInstrument(int from, int to);
+
+	template<class Tool>
+	int sumOverPatterns(Tool tool);
+	template<class Visit>
+	void forEachCell(Visit visit);
+	int markChanged(int count);
+	void markPlayedSamples(SampleMarks& marks) const;
+	// Whether any sample moved.
+	bool compactSlots(int index, const SampleMarks& marks);
 };
 
 #endif

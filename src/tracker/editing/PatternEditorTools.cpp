@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -688,7 +687,7 @@ qb_sint32 PatternEditorTools::interpolateValuesInSelection(const Position& start
 	Position blockStart, blockEnd;
 	if (!normalizeBlock(pattern, start, end, blockStart, blockEnd))
 		return 0;
-	assert(pattern->rows <= 256 && "pattern->rows <= 256");
+	QB_ASSERT(pattern->rows <= 256);
 	qb_sint32 count = 0;
 	// One row of the block gives each channel's inner-column range once.
 	walkBlock(blockStart, {blockEnd.channel, blockStart.row, blockEnd.inner},

@@ -1,10 +1,12 @@
 // The real program in a real X11 window under xvfb-run: it opens the song
 // named on its command line and names it in the caption, its window is
-// 320x240 and shows what the harness's frame shows for the same start,
+// 320x240, or twice that with the configured scale factor 2, and shows what
+// the harness's frame shows for the same start,
 // Ctrl+Q ends it with 0, TERM ends it with 0, SEGV leaves a backup that
 // libxmp loads, and typed keys arrive as the translation tables say.
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/ModulePeers.h"
+#include "tracker/support/SettingsFormTesting.h"
 
 #include "support/ArchiveFixtures.h"
 #include "support/TempDirectory.h"
@@ -21,6 +23,7 @@
 namespace
 {
 	const char* const SONG_CAPTION = "QuibbTracker - tune.xm";
+	const char* const CONFIG_NAME = ".quibbtracker_config";
 
 	std::string fileText(const std::string& path)
 	{
@@ -95,27 +98,49 @@ namespace
 	};
 }
 
-TEST_F(TrackerXvfbTest, ShowsTheSongInA320x240WindowAndQuitsWithCtrlQ)
+// Without a configuration file the window is 320x240; a file with the scale
+// factor 2 doubles it, and the picture is still what the harness shows for
+// the same start with the same file.
+TEST_F(TrackerXvfbTest, ShowsTheSongInAWindowOfTheConfiguredScaleAndQuitsWithCtrlQ)
 {
-	EXPECT_EQ(0, runInXvfb("quit", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm"));
-	const std::string geometry = fileText(home.file("geometry.txt"));
-	EXPECT_EQ(320, geometryValue(geometry, "WIDTH")) << geometry;
-	EXPECT_EQ(240, geometryValue(geometry, "HEIGHT")) << geometry;
-	RgbImage window;
-	std::string error;
-	ASSERT_TRUE(readXWD(home.file("window.xwd"), window, error)) << error;
-
-	// The same start in the harness (dummy video).
-	TempDirectory songs;
-	writeFileIn(songs, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
-	AppHarness app;
-	RgbImage frame;
-	EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) { frame = h.frame(); }));
-	EXPECT_TRUE(frame == window) << "the window is in xvfb-window.png, the frame in harness-frame.png";
-	if (!(frame == window))
+	struct ScaleCase
 	{
-		writePNG("xvfb-window.png", window);
-		writePNG("harness-frame.png", frame);
+		const char* what;
+		Entries configuration;
+		int width;
+		int height;
+	};
+	const ScaleCase cases[] = {
+		{ "no configuration file", {}, 320, 240 },
+		{ "scale factor 2", { { "SCREENSCALEFACTOR", "2" } }, 640, 480 },
+	};
+	for (const ScaleCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		if (!c.configuration.empty())
+			TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm(c.configuration));
+		EXPECT_EQ(0, runInXvfb("quit", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm"));
+		const std::string geometry = fileText(home.file("geometry.txt"));
+		EXPECT_EQ(c.width, geometryValue(geometry, "WIDTH")) << geometry;
+		EXPECT_EQ(c.height, geometryValue(geometry, "HEIGHT")) << geometry;
+		RgbImage window;
+		std::string error;
+		ASSERT_TRUE(readXWD(home.file("window.xwd"), window, error)) << error;
+
+		// The same start in the harness (dummy video).
+		TempDirectory songs;
+		writeFileIn(songs, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
+		AppHarness app;
+		if (!c.configuration.empty())
+			TempDirectory::writeFile(app.home().file(CONFIG_NAME), storedForm(c.configuration));
+		RgbImage frame;
+		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) { frame = h.frame(); }));
+		EXPECT_TRUE(frame == window) << "the window is in xvfb-window.png, the frame in harness-frame.png";
+		if (!(frame == window))
+		{
+			writePNG("xvfb-window.png", window);
+			writePNG("harness-frame.png", frame);
+		}
 	}
 }
 

@@ -29,12 +29,17 @@ namespace
 		SDL_UpdateRect(surface, x, y, width, height);
 	}
 
+	int lastFailedWidth = 0;
+	int lastFailedHeight = 0;
+
 	// Fails every mode but 320x240.
 	SDL_Surface* onlyDefaultSize(int width, int height, int bpp, Uint32 flags)
 	{
 		if (width == 320 && height == 240)
 			return SDL_SetVideoMode(width, height, bpp, flags);
 		failedModeCalls++;
+		lastFailedWidth = width;
+		lastFailedHeight = height;
 		SDL_SetError("no such mode");
 		return nullptr;
 	}
@@ -215,6 +220,19 @@ TEST_F(DisplayDeviceTest, ScaleBelowOneCountsAsOne)
 	EXPECT_EQ(1, device->getScaleFactor());
 	EXPECT_EQ(64, surface->w);
 	EXPECT_FALSE(device->usesOwnBuffer());
+}
+
+TEST_F(DisplayDeviceTest, ScaleAboveWhatSDLCanHoldIsLimited)
+{
+	// A hand-edited configuration may ask for any factor: the scaled sides
+	// stay within SDL's 16-bit rectangle sizes (no overflow), and a mode the
+	// display refuses falls back to the plain default size.
+	uxSDLVideo.setVideoMode = onlyDefaultSize;
+	make(320, 240, 7000000, 32, UxDisplayDevice::ORIENTATION_ROTATE90CW);
+	EXPECT_EQ(240 * 204, lastFailedWidth);
+	EXPECT_EQ(320 * 204, lastFailedHeight);
+	EXPECT_EQ(UxSize(320, 240), device->getSize());
+	EXPECT_EQ(1, device->getScaleFactor());
 }
 
 TEST_F(DisplayDeviceTest, DefaultSizeRetryGivesAPlainDevice)

@@ -1,4 +1,4 @@
-#include "tracker/SettingsFormTesting.h"
+#include "tracker/support/SettingsFormTesting.h"
 
 #include "quibbplay/core/XMFile.h"
 #include "support/MemoryFile.h"

@@ -1,0 +1,120 @@
+// The configuration file around a whole run: start-up reads it (the scale
+// factor sizes the window), quitting writes the settings back with every
+// key the file held in its order, a damaged file is set aside and shown on
+// the screen, and a file that cannot be written does not stop the quit.
+#include "tracker/support/AppHarness.h"
+#include "tracker/support/SettingsFormTesting.h"
+
+#include "support/TempDirectory.h"
+#include "tracker/Tracker.h"
+#include "tracker/sdl/FrontEnd.h"
+#include "ui/UxScreen.h"
+#include "ui/UxStaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+	const char* const CONFIG_NAME = ".quibbtracker_config";
+
+	struct RunSeen
+	{
+		int width = 0;
+		int height = 0;
+		// The lines under the song line, joined.
+		std::string shownMessage;
+	};
+
+	std::string shownMessage()
+	{
+		std::string text;
+		for (ux_int32 id = Tracker::FIRST_MESSAGE_LINE_ID;; id++)
+		{
+			UxStaticText* line = static_cast<UxStaticText*>(myTrackerScreen->getControlByID(id));
+			if (!line)
+				return text;
+			text += line->getText().getStrBuffer();
+		}
+	}
+
+	// Runs the program, looks at its window and its screen, quits with
+	// Ctrl+Q; `error` gets what it printed on standard error.
+	RunSeen runAndQuit(AppHarness& app, std::string& error)
+	{
+		RunSeen seen;
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
+			h.inspect([&seen] {
+				const SDL_Surface* surface = SDL_GetVideoSurface();
+				seen.width = surface->w;
+				seen.height = surface->h;
+				seen.shownMessage = shownMessage();
+			});
+			h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+			EXPECT_TRUE(h.waitUntilDone());
+		}));
+		error = testing::internal::GetCapturedStderr();
+		return seen;
+	}
+
+	size_t occurrences(const std::string& text, const std::string& part)
+	{
+		size_t found = 0;
+		for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+			found++;
+		return found;
+	}
+}
+
+TEST(ConfigurationStartTest, TheScaleFactorSizesTheWindowAndQuittingKeepsEveryKeyInOrder)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	const Entries stored = { { "SCREENSCALEFACTOR", "2" }, { "NOT_A_SETTING", "kept as it is" } };
+	TempDirectory::writeFile(path, storedForm(stored));
+	std::string error;
+	const RunSeen seen = runAndQuit(app, error);
+	EXPECT_EQ(640, seen.width);
+	EXPECT_EQ(480, seen.height);
+	EXPECT_EQ("", seen.shownMessage);
+	EXPECT_EQ(storedForm(stored), readFileBytes(path));
+}
+
+TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndTheMessage)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	std::vector<qb_ubyte> damaged = storedForm({ { "SCREENSCALEFACTOR", "2" } });
+	damaged.pop_back();
+	TempDirectory::writeFile(path, damaged);
+	std::string error;
+	const RunSeen seen = runAndQuit(app, error);
+
+	const std::string message = "Configuration file " + path +
+	                            " is damaged; the built-in settings are used (the file was kept as " + path +
+	                            ".damaged).";
+	EXPECT_EQ(320, seen.width);
+	EXPECT_EQ(240, seen.height);
+	EXPECT_EQ(message, seen.shownMessage);
+	EXPECT_EQ(1u, occurrences(error, message + "\n")) << error;
+	EXPECT_EQ(damaged, readFileBytes(path + ".damaged"));
+	EXPECT_EQ(storedForm({}), readFileBytes(path));
+}
+
+TEST(ConfigurationStartTest, AConfigurationFileThatCannotBeWrittenDoesNotStopTheQuit)
+{
+	AppHarness app;
+	const std::string notADirectory = writeFileIn(app.home(), "plain", { 7 });
+	setenv("HOME", notADirectory.c_str(), 1);
+	std::string error;
+	const RunSeen seen = runAndQuit(app, error);
+	EXPECT_EQ(320, seen.width);
+	EXPECT_NE(std::string::npos, error.find("The configuration file " + notADirectory + "/" + CONFIG_NAME +
+	                                        " could not be written; the settings were not saved.\n"))
+		<< error;
+	EXPECT_EQ((std::vector<qb_ubyte>{ 7 }), readFileBytes(notADirectory));
+	EXPECT_EQ((std::vector<std::string>{ "plain" }), app.home().entries());
+}

@@ -575,7 +575,8 @@ ux_int32 PatternEditorControl::getNextRecordingChannel(ux_int32 channel) const
 {
 	if (channel < 0 || channel >= MAX_CHANNELS)
 		return -1;
-	const ux_int32 n = module ? module->header.channelCount : 0;
+	// The flags cover 256 channels, whatever the header claims.
+	const ux_int32 n = module ? std::min((ux_int32)module->header.channelCount, MAX_CHANNELS) : 0;
 	for (ux_int32 i = 1; i <= n; i++)
 	{
 		const ux_int32 candidate = (channel + i) % n;

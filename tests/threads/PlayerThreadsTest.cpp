@@ -103,9 +103,12 @@ TEST(PlayerThreads, LiveNotesWhileTheDeviceMixes)
 	MasterMixer mixer(44100, 512, 1, &driver);
 	Document d(mixer);
 	ASSERT_EQ(0, mixer.start());
-	for (int i = 0; i < 1000000; i++)
+	// A loaded machine may not schedule the device at once: the notes go on
+	// until it has mixed some buffers meanwhile (within a bound).
+	const long wanted = 10;
+	for (long i = 0; i < 1000000 || (driver.buffers.load() < wanted && i < 100000000); i++)
 		d.controller.playNote((qb_ubyte)(i % 8), 49 + i % 24, 1, -1);
-	EXPECT_GT(driver.buffers.load(), 0);
+	EXPECT_GE(driver.buffers.load(), wanted);
 	mixer.stop();
 }
 

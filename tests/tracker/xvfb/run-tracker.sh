@@ -53,8 +53,9 @@ case $mode in
 		kill -"$mode" $pid
 		;;
 esac
-# A program that does not end is killed, and its status tells so.
-for _ in $(seq 200); do
+# A program that does not end within 30 s (a loaded machine, a sanitizer
+# build) is killed, and its status tells so.
+for _ in $(seq 600); do
 	kill -0 $pid 2>/dev/null || break
 	sleep 0.05
 done

@@ -329,7 +329,7 @@ TEST(PatternViewMoves, SelectionModifierOrMouseSelectionClamps)
 	f.view->mouseSelecting = true;
 	f.view->moveDown();
 	EXPECT_EQ(63, f.editor.cursor.row);
-	EXPECT_EQ(std::vector<ux_int32>({6, 6}), f.owner.notices());
+	EXPECT_TRUE(f.owner.notices().empty()) << "a clamped move sends nothing";
 }
 
 TEST(PatternViewMoves, AdvanceRowPastTheEnd)

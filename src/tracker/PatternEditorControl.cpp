@@ -791,6 +791,11 @@ void PatternEditorControl::scrollHorizontally(EEventDescriptor id, ux_int32 frac
 int PatternEditorControl::handleEvent(UxObject* sender, UxEvent* event)
 {
 	const EEventDescriptor id = event->getID();
+	if (sender == channelMenu && event->getID() == EventAction)
+	{
+		executeMenuCommand(event->getInt());
+		return 0;
+	}
 	const bool fromBar = std::find(std::begin(scrollbars), std::end(scrollbars), sender) != std::end(scrollbars);
 	if (!fromBar || !pattern)
 		return 0;
@@ -1720,6 +1725,130 @@ void PatternEditorControl::eventKeyDownBinding_SC_DecreaseRowInsertAdd()
 {
 	rowAdd = rowAdd <= 0 ? ROW_ADD_LIMIT - 1 : rowAdd - 1;
 	notifyOwner(NotificationRefresh);
+}
+
+// The channel menu
+
+namespace
+{
+enum ChannelMenuIDs
+{
+	MenuCut = 1,
+	MenuCopy = 2,
+	MenuPaste = 3,
+	MenuMarkAll = 4,
+	MenuUndo = 7,
+	MenuRedo = 8,
+	MenuMute = 100,
+	MenuSolo = 101,
+	MenuUnmuteAll = 102,
+	MenuMarkChannel = 103,
+	MenuPorousPaste = 104,
+	MenuSwapChannels = 105
+};
+
+ux_uint32 greyedIf(bool condition)
+{
+	return condition ? UxMenu::STATE_GREYED : 0;
+}
+}
+
+// Swapping with a channel past the working ones would move the cursor
+// channel's cells where they are neither shown nor saved.
+bool PatternEditorControl::canSwapWithMenuChannel() const
+{
+	return menuChannel >= 0 && menuChannel < channelCount() && menuChannel != patternEditor->cursor.channel;
+}
+
+void PatternEditorControl::invokeMenu(ux_int32 channel, const UxPoint& where)
+{
+	if (!patternEditor)
+		return;
+	menuChannel = channel;
+	channelMenu->setLocation(where);
+	UxMenu* menu = channelMenu->getMenu();
+	const bool noSelection = !patternEditor->hasValidSelection();
+	const bool emptyClipboard = PatternEditor::ClipBoard::getInstance(PatternEditor::ClipBoardTypeSelection)->isEmpty();
+	menu->setState(MenuCut, greyedIf(noSelection));
+	menu->setState(MenuCopy, greyedIf(noSelection));
+	menu->setState(MenuPaste, greyedIf(emptyClipboard));
+	menu->setState(MenuPorousPaste, greyedIf(emptyClipboard));
+	menu->setState(MenuUndo, greyedIf(!patternEditor->hasUndoStep()));
+	menu->setState(MenuRedo, greyedIf(!patternEditor->hasRedoStep()));
+	menu->setState(MenuSwapChannels, greyedIf(!canSwapWithMenuChannel()));
+	screen->setContextMenuControl(channelMenu, true);
+}
+
+bool PatternEditorControl::isSoloChannel(ux_int32 channel) const
+{
+	const ux_int32 n = std::min(channelCount(), MAX_CHANNELS);
+	if (channel < 0 || channel >= MAX_CHANNELS || muteChannels[channel] || n == 0)
+		return false;
+	ux_int32 muted = 0;
+	for (ux_int32 i = 0; i < n; i++)
+		muted += muteChannels[i] ? 1 : 0;
+	return muted == n - 1;
+}
+
+void PatternEditorControl::executeMenuCommand(ux_int32 id)
+{
+	if (!pattern)
+		return;
+	const bool menuChannelValid = menuChannel >= 0 && menuChannel < MAX_CHANNELS;
+	switch (id)
+	{
+	case MenuCut:
+		eventKeyCharBinding_Cut();
+		break;
+	case MenuCopy:
+		eventKeyCharBinding_Copy();
+		break;
+	case MenuPaste:
+		eventKeyCharBinding_Paste();
+		break;
+	case MenuPorousPaste:
+		eventKeyCharBinding_TransparentPaste();
+		break;
+	case MenuMarkAll:
+		eventKeyCharBinding_SelectAll();
+		break;
+	case MenuUndo:
+		patternEditor->undo();
+		break;
+	case MenuRedo:
+		patternEditor->redo();
+		break;
+	case MenuMute:
+		if (menuChannelValid)
+		{
+			muteChannels[menuChannel] = !muteChannels[menuChannel];
+			sendMuteFlags();
+		}
+		break;
+	case MenuSolo:
+		if (menuChannelValid)
+		{
+			std::memset(muteChannels, 1, sizeof(muteChannels));
+			muteChannels[menuChannel] = 0;
+			sendMuteFlags();
+		}
+		break;
+	case MenuUnmuteAll:
+		unmuteAll();
+		break;
+	case MenuMarkChannel:
+		markChannel(menuChannel, true);
+		break;
+	case MenuSwapChannels:
+		if (canSwapWithMenuChannel())
+			patternEditor->swapChannels(patternEditor->cursor.channel, menuChannel);
+		break;
+	default:
+		break;
+	}
+	if (screen->getNumContextMenus() > 0 && screen->getTopContextMenu() == channelMenu)
+		menuChannel = -1;
+	repaint();
 }
 
 qb_sint32 PatternEditorControl::transpose(TransposeHandlerResponder::Operation operation,

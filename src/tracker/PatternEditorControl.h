@@ -143,6 +143,13 @@ public:
 	// Selects the whole channel; with toggle, clears the selection instead
 	// when it already is exactly that channel.
 	void markChannel(ux_int32 channel, bool toggle);
+	// Opens the channel menu for a channel at a screen point, its entries
+	// greyed where they would do nothing.
+	void invokeMenu(ux_int32 channel, const UxPoint& where);
+	// The channel is the only unmuted one of the working channels.
+	bool isSoloChannel(ux_int32 channel) const;
+	// Runs a channel menu entry by its id.
+	void executeMenuCommand(ux_int32 id);
 
 	qb_sint32 noteTransposeSelection(const PatternEditorTools::TransposeParameters& parameters);
 	qb_sint32 noteTransposePattern(const PatternEditorTools::TransposeParameters& parameters);
@@ -271,6 +278,7 @@ private:
 	template<class Action>
 	void keepingCursorAndSelection(Action action);
 	void pasteSelection(bool transparent);
+	bool canSwapWithMenuChannel() const;
 
 	void eventKeyDownBinding_LEFT();
 	void eventKeyDownBinding_RIGHT();

@@ -150,6 +150,8 @@ public:
 	bool isSoloChannel(ux_int32 channel) const;
 	// Runs a channel menu entry by its id.
 	void executeMenuCommand(ux_int32 id);
+	// The channel whose heading holds a grid-relative point, -1 for none.
+	ux_int32 pointInChannelHeading(const UxPoint& gridPoint) const;
 
 	qb_sint32 noteTransposeSelection(const PatternEditorTools::TransposeParameters& parameters);
 	qb_sint32 noteTransposePattern(const PatternEditorTools::TransposeParameters& parameters);
@@ -233,6 +235,20 @@ private:
 	bool keepCursorVisibleAfterKey;
 	bool repaintAfterKey;
 	PatternEditor::Position lastCopyPosition;
+	// Which button holds the captured scrollbar.
+	bool leftCapture;
+	bool rightCapture;
+	PatternEditor::Position pressPosition;
+	bool pressPending;
+	// The left button dragged while selecting, or a heading click was
+	// handled: the release leaves the cursor.
+	bool pointerMoved;
+	ux_int32 leftRepeatCount;
+	ux_int32 lastClosedMenuChannel;
+	// The heading that got the right press, and what the left button did
+	// on it since: 1 nothing, 2 soloed, 3 solo undone or Alt held.
+	ux_int32 headingChannel;
+	ux_int32 headingGesture;
 
 	ux_int32 fontWidth() const;
 	ux_int32 fontHeight() const;
@@ -255,7 +271,6 @@ private:
 	void afterVerticalMove();
 	qb_sint32 transpose(TransposeHandlerResponder::Operation operation,
 	                    const PatternEditorTools::TransposeParameters& parameters);
-	void dispatchToScrollbar(UxEvent* event);
 
 	void initKeyBindings();
 	bool executeBinding(const KeyBindings* table, ux_uint16 key);
@@ -279,6 +294,22 @@ private:
 	void keepingCursorAndSelection(Action action);
 	void pasteSelection(bool transparent);
 	bool canSwapWithMenuChannel() const;
+	void toggleMute(ux_int32 channel);
+	void soloChannel(ux_int32 channel);
+
+	UxPoint toGrid(const UxPoint& point) const;
+	ux_int32 innerColumnAt(ux_int32 gx) const;
+	UxScrollbar* scrollbarAt(const UxPoint& point) const;
+	bool setPressRow(ux_int32 gy);
+	void leftButtonDown(UxEvent* event);
+	void leftButtonUp(UxEvent* event);
+	void leftButtonRepeat(UxEvent* event);
+	void rightButtonDown(UxEvent* event);
+	void rightButtonUp(UxEvent* event);
+	void headingPress(ux_int32 channel);
+	void gridPress(const UxPoint& gridPoint);
+	void dragStep(const UxPoint& point);
+	void menuDismissed(const UxEvent* event);
 
 	void eventKeyDownBinding_LEFT();
 	void eventKeyDownBinding_RIGHT();

@@ -3,11 +3,14 @@
 // kind 0 to 3, the hash of the mix and of the per-tick voice record must
 // match the stored golden record in golden/. The first ticks of each distinct voice record
 // are stored in full, so that a difference there names its tick and voice.
+// The mixing songs are pinned the same way with every resampler kind over a
+// table of mixing rates and buffer sizes.
 //
 // A change of output on purpose regenerates the records in the same commit:
 //   QB_GOLDEN_UPDATE=1 build/tests/quibbplay_tests --gtest_filter='GoldenRecord*'
 #include "support/BenchmarkSong.h"
 #include "support/GoldenRecord.h"
+#include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
 #include "support/ReaderFixtures.h"
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -31,6 +35,18 @@ namespace
 
 	const Kind KINDS[] = {MixerSettings::ResamplerNearest, MixerSettings::ResamplerNearestRamping, MixerSettings::ResamplerLinear,
 		MixerSettings::ResamplerLinearRamping};
+	// Rates and buffer sizes the mixing songs are rendered at: every kind
+	// at the first two, kinds 0 to 3 at all. Buffers of one frame, of odd
+	// sizes and of more than a second cut the beat packets at every place.
+	struct RateAndBuffer
+	{
+		uint32_t rate;
+		uint32_t bufferFrames;
+	};
+	const RateAndBuffer RATES_AND_BUFFERS[] = {{48000, 192}, {44100, 1}, {8000, 1}, {11025, 7}, {22050, 1000}, {32000, 16384},
+		{48000, 4097}, {96000, 3}, {96000, 16384}};
+	const size_t EVERY_KIND_ROWS = 2;
+
 	// The full per-tick record kept of each distinct voice record: enough
 	// ticks to name a difference in small songs and in the start of long
 	// ones, while the records of all songs stay small.
@@ -159,10 +175,13 @@ namespace
 		return voices;
 	}
 
-	void writeRecord(const GoldenSong& song, const std::map<std::string, GoldenRecord::Render>& renders)
+	typedef std::map<std::string, GoldenRecord::Render> Renders;
+
+	// setting names what the first word of a render's key is.
+	void writeRecord(const std::string& name, const char* setting, const Renders& renders)
 	{
-		std::ofstream out(recordPath(song.name));
-		out << "# The golden record of \"" << song.name << "\": per play mode and resampler kind the frames rendered,\n"
+		std::ofstream out(recordPath(name));
+		out << "# The golden record of \"" << name << "\": per " << setting << " and resampler kind the frames rendered,\n"
 			<< "# the hash of the mix, the hash of the voice record and its ticks; then the first ticks of\n"
 			<< "# each distinct voice record under its hash (order row channel:step,volume,panning,position ...).\n"
 			<< "# Regenerate: QB_GOLDEN_UPDATE=1 build/tests/quibbplay_tests --gtest_filter='GoldenRecord*'\n";
@@ -218,15 +237,56 @@ namespace
 		return ::testing::AssertionSuccess();
 	}
 
+	// Compares the renders of a song with its golden record, or with
+	// QB_GOLDEN_UPDATE writes them as its record.
+	void expectStoredRenders(const std::string& name, const char* setting, const Renders& renders)
+	{
+		if (std::getenv("QB_GOLDEN_UPDATE"))
+		{
+			writeRecord(name, setting, renders);
+			return;
+		}
+
+		const StoredRecord stored = readRecord(recordPath(name));
+		ASSERT_FALSE(stored.renders.empty()) << "no golden record of " << name << " in " << recordPath(name);
+		EXPECT_EQ(stored.renders.size(), renders.size()) << "renders stored for " << name;
+		// The stored ticks are compared once per voice record.
+		std::set<std::string> compared;
+		for (const auto& entry : renders)
+		{
+			const auto found = stored.renders.find(entry.first);
+			ASSERT_NE(found, stored.renders.end()) << name << ", " << entry.first << ": not stored";
+			const auto ticks = stored.ticks.find(storedVoiceHash(found->second));
+			if (ticks != stored.ticks.end() && compared.insert(ticks->first + hex(entry.second.voiceHash)).second)
+			{
+				EXPECT_TRUE(ticksAgree(ticks->second, entry.second)) << name << ", " << setting << " and kind " << entry.first;
+			}
+			EXPECT_EQ(renderLine(entry.second), found->second)
+				<< name << ", " << setting << " and kind " << entry.first << " (frames, mix hash, voice hash, ticks)";
+		}
+	}
+
 	class GoldenRecordTest : public ::testing::TestWithParam<GoldenSong>
 	{
 	};
+
+	class GoldenRecordMixingTest : public ::testing::TestWithParam<MixingSong>
+	{
+	};
+
+	std::string testName(const std::string& songName)
+	{
+		std::string name;
+		for (char c : songName)
+			name += std::isalnum((unsigned char)c) ? c : '_';
+		return name;
+	}
 }
 
 TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 {
 	const GoldenSong& song = GetParam();
-	std::map<std::string, GoldenRecord::Render> renders;
+	Renders renders;
 	for (Mode mode : song.modes)
 	{
 		for (Kind kind : KINDS)
@@ -235,35 +295,29 @@ TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 			ASSERT_TRUE(renders[key(mode, kind)].loaded) << song.name;
 		}
 	}
-	if (std::getenv("QB_GOLDEN_UPDATE"))
-	{
-		writeRecord(song, renders);
-		return;
-	}
-
-	const StoredRecord stored = readRecord(recordPath(song.name));
-	ASSERT_FALSE(stored.renders.empty()) << "no golden record of " << song.name << " in " << recordPath(song.name);
-	EXPECT_EQ(stored.renders.size(), renders.size()) << "renders stored for " << song.name;
-	// The stored ticks are compared once per voice record.
-	std::set<std::string> compared;
-	for (const auto& entry : renders)
-	{
-		const auto found = stored.renders.find(entry.first);
-		ASSERT_NE(found, stored.renders.end()) << song.name << ", " << entry.first << ": not stored";
-		const auto ticks = stored.ticks.find(storedVoiceHash(found->second));
-		if (ticks != stored.ticks.end() && compared.insert(ticks->first + hex(entry.second.voiceHash)).second)
-		{
-			EXPECT_TRUE(ticksAgree(ticks->second, entry.second)) << song.name << ", mode and kind " << entry.first;
-		}
-		EXPECT_EQ(renderLine(entry.second), found->second)
-			<< song.name << ", mode and kind " << entry.first << " (frames, mix hash, voice hash, ticks)";
-	}
+	expectStoredRenders(song.name, "play mode", renders);
 }
 
+TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
+{
+	const MixingSong& song = GetParam();
+	Renders renders;
+	for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
+	{
+		const RateAndBuffer& setting = RATES_AND_BUFFERS[row];
+		const int kinds = row < EVERY_KIND_ROWS ? MixerSettings::ResamplerTypeCount : (int)std::size(KINDS);
+		for (int kind = 0; kind < kinds; kind++)
+		{
+			const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
+			renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
+			ASSERT_TRUE(renders[key].loaded) << song.name;
+		}
+	}
+	expectStoredRenders(song.name, "rate x buffer size", renders);
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldenRecord, GoldenRecordMixingTest, ::testing::ValuesIn(MixingSongs::all()),
+	[](const ::testing::TestParamInfo<MixingSong>& info) { return testName(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(GoldenRecord, GoldenRecordTest, ::testing::ValuesIn(goldenSongs()),
-	[](const ::testing::TestParamInfo<GoldenSong>& info) {
-		std::string name;
-		for (char c : info.param.name)
-			name += std::isalnum((unsigned char)c) ? c : '_';
-		return name;
-	});
+	[](const ::testing::TestParamInfo<GoldenSong>& info) { return testName(info.param.name); });

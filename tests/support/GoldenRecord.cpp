@@ -60,7 +60,8 @@ uint64_t GoldenRecord::hash(uint64_t state, int32_t value)
 	return state;
 }
 
-GoldenRecord::Render GoldenRecord::render(const std::vector<uint8_t>& bytes, PlayModeSettings::PlayModes mode, MixerSettings::ResamplerTypes kind)
+GoldenRecord::Render GoldenRecord::render(const std::vector<uint8_t>& bytes, PlayModeSettings::PlayModes mode, MixerSettings::ResamplerTypes kind,
+	uint32_t rate, uint32_t bufferFrames)
 {
 	Render out;
 	out.audioHash = out.voiceHash = HASH_START;
@@ -70,21 +71,21 @@ GoldenRecord::Render GoldenRecord::render(const std::vector<uint8_t>& bytes, Pla
 	out.loaded = true;
 
 	Recorder recorder(out);
-	const qb_uint32 packet = RATE / 250;
-	PlayerSTD player(RATE, &recorder);
-	player.setBufferSize(packet);
+	const qb_uint32 frames = bufferFrames ? bufferFrames : rate / 250;
+	PlayerSTD player(rate, &recorder);
+	player.setBufferSize(frames);
 	player.setResamplerType(kind);
 	player.setPlayMode(mode);
 	if (player.startPlaying(&module) != 0)
 		return out;
-	std::vector<qb_sint32> buffer(packet * 2);
+	std::vector<qb_sint32> buffer(frames * 2);
 	while (!player.hasSongHalted() && out.ticks.size() < MAX_TICKS)
 	{
 		std::fill(buffer.begin(), buffer.end(), 0);
-		player.mix(buffer.data(), packet);
+		player.mix(buffer.data(), frames);
 		for (qb_sint32 value : buffer)
 			out.audioHash = hash(out.audioHash, value);
-		out.frames += packet;
+		out.frames += frames;
 	}
 	player.stopPlaying();
 	return out;

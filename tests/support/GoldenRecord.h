@@ -47,8 +47,10 @@ public:
 		std::vector<Tick> ticks;
 	};
 
-	// From the song's first order to its end, one beat packet at a time.
-	static Render render(const std::vector<uint8_t>& bytes, PlayModeSettings::PlayModes mode, MixerSettings::ResamplerTypes kind);
+	// From the song's first order to its end, in buffers of bufferFrames
+	// (0: one beat packet) at rate.
+	static Render render(const std::vector<uint8_t>& bytes, PlayModeSettings::PlayModes mode, MixerSettings::ResamplerTypes kind,
+		uint32_t rate = RATE, uint32_t bufferFrames = 0);
 
 	// One line per tick: "order row" and per voice
 	// "channel:step,volume,panning,position".

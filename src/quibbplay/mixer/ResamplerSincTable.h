@@ -70,24 +70,82 @@ private:
 		qb_sint32 weight(Distance d) const
 		{
 			const qb_sint64 a = d < 0 ? -d : d;
-			const qb_sint32 i = (qb_sint32)(a >> 6);
-			const qb_sint32 t = table[i] + (((table[i + 1] - table[i]) * (qb_sint32)(a & 63)) >> 6);
-			return stretched ? (qb_sint32)(((qb_sint64)t * reciprocalStep) >> 16) : t;
+			return stretched ? stretchedWeight(a) : interpolate(table + (a >> 6), (qb_sint32)(a & 63));
 		}
 		// 8-bit values as stored, weighted onto the 16-bit scale.
-		void add(Sum& sum, qb_sword v, Distance d) const
+		template <typename SampleT>
+		void add(Sum& sum, SampleT v, Distance d) const
 		{
-			if (farOut(d))
-				return;
-			sum += (weight(d) * v) >> 16;
+			if (!farOut(d))
+				sum += product(weight(d), v);
 		}
-		void add(Sum& sum, qb_sbyte v, Distance d) const
-		{
-			if (farOut(d))
-				return;
-			sum += (weight(d) * v) >> 8;
-		}
+		static Sum product(qb_sint32 w, qb_sword v) { return (w * v) >> 16; }
+		static Sum product(qb_sint32 w, qb_sbyte v) { return (w * v) >> 8; }
 		static bool farOut(Distance d) { return ((d < 0 ? -d : d) >> 16) > LAST_CROSSING; }
+
+		// A frame whose taps are all read straight: tap k behind the
+		// position lies at u + k crossings, tap k ahead at k crossings
+		// less u, whichever way the voice plays (a backward voice's phase
+		// is mirrored).
+		template <typename SampleT>
+		Sum straight(const SampleT* p, qb_sint32 u, bool) const
+		{
+			return stretched ? straightStretched(p, u) : straightPlain(p, u);
+		}
+
+	private:
+		static constexpr qb_sint64 FAR_OUT = (LAST_CROSSING + 1) * 65536;
+		// Unstretched, the taps that reach no further than LAST_CROSSING.
+		static constexpr int BEHIND_TAPS = FIRST_TAPS < LAST_CROSSING + 1 ? FIRST_TAPS : LAST_CROSSING + 1;
+		static constexpr int AHEAD_TAPS = SECOND_TAPS < LAST_CROSSING + 1 ? SECOND_TAPS : LAST_CROSSING + 1;
+		static constexpr int AHEAD_TAPS_AT_ZERO = SECOND_TAPS < LAST_CROSSING ? SECOND_TAPS : LAST_CROSSING;
+
+		static qb_sint32 interpolate(const qb_sint32* entry, qb_sint32 fraction)
+		{
+			return entry[0] + (((entry[1] - entry[0]) * fraction) >> 6);
+		}
+
+		// Whole samples apart the taps of a walk share one fraction of a
+		// table step; only the tap ahead at u = 0 reaches too far.
+		template <typename SampleT>
+		Sum straightPlain(const SampleT* p, qb_sint32 u) const
+		{
+			constexpr qb_sint32 CROSSING = Base::ENTRIES_PER_CROSSING;
+			Sum sum = 0;
+			const qb_sint32* behind = table + (u >> 6);
+			const qb_sint32 behindFraction = u & 63;
+			for (int k = 0; k < BEHIND_TAPS; k++)
+				sum += product(interpolate(behind + k * CROSSING, behindFraction), p[-k]);
+			const qb_sint32 rest = 65536 - u;
+			const qb_sint32* ahead = table + (rest >> 6);
+			const qb_sint32 aheadFraction = rest & 63;
+			const int aheadTaps = u ? AHEAD_TAPS : AHEAD_TAPS_AT_ZERO;
+			for (int k = 1; k <= aheadTaps; k++)
+				sum += product(interpolate(ahead + (k - 1) * CROSSING, aheadFraction), p[k]);
+			return sum;
+		}
+
+		template <typename SampleT>
+		Sum straightStretched(const SampleT* p, qb_sint32 u) const
+		{
+			const Distance d0 = firstDistance(u);
+			Sum sum = 0;
+			Distance a = d0;
+			for (int k = 0; k < FIRST_TAPS && a < FAR_OUT; k++, a += reciprocalStep)
+				sum += product(stretchedWeight(a), p[-k]);
+			a = reciprocalStep - d0;
+			for (int k = 1; k <= SECOND_TAPS && a < FAR_OUT; k++, a += reciprocalStep)
+				sum += product(stretchedWeight(a), p[k]);
+			return sum;
+		}
+
+		qb_sint32 stretchedWeight(Distance a) const
+		{
+			const qb_sint32 t = interpolate(table + (a >> 6), (qb_sint32)(a & 63));
+			return (qb_sint32)(((qb_sint64)t * reciprocalStep) >> 16);
+		}
+
+	public:
 		static qb_sint32 value(Sum sum) { return sum; }
 	};
 };

@@ -23,21 +23,13 @@ namespace SincBlock
 	template <class Kernel, typename SampleT>
 	qb_sint32 frameValue(const Kernel& kernel, const SampleT* data, const SincTapWalker::Bounds& bounds, qb_sint32 position, qb_sint32 u, qb_sint32 s)
 	{
-		const typename Kernel::Phase phase(kernel, u, s < 0);
-		typename Kernel::Sum sum = 0;
 		// Away from the bounds no walk turns or stops: the taps are read
 		// straight.
 		constexpr int REACH = Kernel::FIRST_TAPS - 1 > Kernel::SECOND_TAPS ? Kernel::FIRST_TAPS - 1 : Kernel::SECOND_TAPS;
-		if (position - REACH >= bounds.lower && position + REACH < bounds.upper)
-		{
-			const int firstStep = s >= 0 ? -1 : 1;
-			const int secondStep = s <= 0 ? -1 : 1;
-			for (int tap = 0; tap < Kernel::FIRST_TAPS; tap++)
-				phase.add(sum, data[position + tap * firstStep], tap);
-			for (int tap = 1; tap <= Kernel::SECOND_TAPS; tap++)
-				phase.add(sum, data[position + tap * secondStep], -tap);
-			return kernel.value(sum);
-		}
+		if (s != 0 && position - REACH >= bounds.lower && position + REACH < bounds.upper)
+			return kernel.value(kernel.straight(data + position, u, s < 0));
+		const typename Kernel::Phase phase(kernel, u, s < 0);
+		typename Kernel::Sum sum = 0;
 		SincTapWalker first(bounds, position, s >= 0);
 		for (int tap = 0;; tap++)
 		{

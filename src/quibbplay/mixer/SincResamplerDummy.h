@@ -56,17 +56,46 @@ private:
 			// sin(pi x) / (pi x) at x = q (d0 + tap), times q.
 			void add(Sum& sum, SampleT v, int tap) const
 			{
-				const double x = x0 + kernel.q * tap;
-				if (x == 0)
-				{
-					sum += v * kernel.q;
-					return;
-				}
 				const int n = tap < 0 ? -tap : tap;
-				const double s = tap < 0 ? -kernel.sines[n] : kernel.sines[n];
-				sum += v * ((sine * kernel.cosines[n] + cosine * s) / (PI * x) * kernel.q);
+				sum += v * weight(tap < 0 ? -kernel.sines[n] : kernel.sines[n], n, tap);
+			}
+			// The weights of the taps a frame reads straight, n = 0, 1, ...
+			// of the first walk and 1, 2, ... of the second; the division
+			// is done for every tap, so the loops need no branch.
+			void weights(double* first, double* second) const
+			{
+				for (int n = 0; n < FIRST_TAPS; n++)
+					first[n] = weight(kernel.sines[n], n, n);
+				for (int n = 1; n <= SECOND_TAPS; n++)
+					second[n - 1] = weight(-kernel.sines[n], n, -n);
+			}
+
+		private:
+			// The tap's sine of pi x from the sine of the tap spacing
+			// (negative for the second walk).
+			double weight(double spacingSine, int n, int tap) const
+			{
+				const double x = x0 + kernel.q * tap;
+				const double w = (sine * kernel.cosines[n] + cosine * spacingSine) / (PI * x) * kernel.q;
+				return x == 0 ? kernel.q : w;
 			}
 		};
+
+		// A frame whose taps are all read straight, summed in the order the
+		// walks take them.
+		Sum straight(const SampleT* p, qb_sint32 u, bool backward) const
+		{
+			double first[FIRST_TAPS];
+			double second[SECOND_TAPS];
+			Phase(*this, u, backward).weights(first, second);
+			const int step = backward ? 1 : -1;
+			Sum sum = 0;
+			for (int tap = 0; tap < FIRST_TAPS; tap++)
+				sum += p[tap * step] * first[tap];
+			for (int tap = 1; tap <= SECOND_TAPS; tap++)
+				sum += p[-tap * step] * second[tap - 1];
+			return sum;
+		}
 
 		// 8-bit sums are brought to the 16-bit scale before truncating.
 		static qb_sint32 value(Sum sum) { return (qb_sint32)(sum * (1 << (16 - Bits))); }

@@ -83,14 +83,16 @@ private:
 		static Sum product(qb_sint32 w, qb_sbyte v) { return (w * v) >> 8; }
 		static bool farOut(Distance d) { return ((d < 0 ? -d : d) >> 16) > LAST_CROSSING; }
 
-		// A frame whose taps are all read straight: tap k behind the
-		// position lies at u + k crossings, tap k ahead at k crossings
-		// less u, whichever way the voice plays (a backward voice's phase
-		// is mirrored).
-		template <typename SampleT>
-		Sum straight(const SampleT* p, qb_sint32 u, bool) const
+		// Frames whose taps are all read straight, one at a time: tap k
+		// behind the position lies at u + k crossings, tap k ahead at k
+		// crossings less u, whichever way the voice plays (a backward
+		// voice's phase is mirrored).
+		static constexpr int GROUP = 1;
+		template <int N, typename SampleT>
+		void straight(const SampleT* const* p, const qb_sint32* u, bool, Sum* sums) const
 		{
-			return stretched ? straightStretched(p, u) : straightPlain(p, u);
+			for (int j = 0; j < N; j++)
+				sums[j] = stretched ? straightStretched(p[j], u[j]) : straightPlain(p[j], u[j]);
 		}
 
 	private:

@@ -5,6 +5,7 @@
 #ifndef QUIBBPLAY_SINCRESAMPLERDUMMY_H
 #define QUIBBPLAY_SINCRESAMPLERDUMMY_H
 
+#include "quibbplay/mixer/SimdSwitch.h"
 #include "quibbplay/mixer/SincBlock.h"
 
 #include <cmath>
@@ -32,14 +33,18 @@ private:
 		double q;
 		double cosines[FIRST_TAPS];
 		double sines[FIRST_TAPS];
+		// q n, the distance of tap n from the first.
+		double spacings[FIRST_TAPS];
+		bool vectors;
 
 		explicit Kernel(const ChannelMixer::TMixerChannel& voice) :
-			q(SincBlock::isStretched(voice) ? 65536.0 / std::fabs((double)voice.step) : 1.0)
+			q(SincBlock::isStretched(voice) ? 65536.0 / std::fabs((double)voice.step) : 1.0), vectors(SimdSwitch::enabled())
 		{
 			for (int n = 0; n < FIRST_TAPS; n++)
 			{
 				cosines[n] = std::cos(PI * q * n);
 				sines[n] = std::sin(PI * q * n);
+				spacings[n] = q * n;
 			}
 		}
 
@@ -59,15 +64,24 @@ private:
 				const int n = tap < 0 ? -tap : tap;
 				sum += v * weight(tap < 0 ? -kernel.sines[n] : kernel.sines[n], n, tap);
 			}
-			// The weights of the taps a frame reads straight, n = 0, 1, ...
-			// of the first walk and 1, 2, ... of the second; the division
-			// is done for every tap, so the loops need no branch.
-			void weights(double* first, double* second) const
+			// The terms v times weight of a frame whose taps are read
+			// straight, in the order its walks take them: n = 0, 1, ... of
+			// the first walk, which steps by step, then 1, 2, ... of the
+			// second. Each weight divides, even at x = 0, so the loops need
+			// no branch.
+			void terms(const SampleT* p, int step, double* out) const
 			{
+#if QB_SIMD_SSE2
+				if (kernel.vectors)
+				{
+					vectorTerms(p, step, out);
+					return;
+				}
+#endif
 				for (int n = 0; n < FIRST_TAPS; n++)
-					first[n] = weight(kernel.sines[n], n, n);
+					out[n] = p[n * step] * weight(kernel.sines[n], n, n);
 				for (int n = 1; n <= SECOND_TAPS; n++)
-					second[n - 1] = weight(-kernel.sines[n], n, -n);
+					out[FIRST_TAPS + n - 1] = p[-n * step] * weight(-kernel.sines[n], n, -n);
 			}
 
 		private:
@@ -79,22 +93,72 @@ private:
 				const double w = (sine * kernel.cosines[n] + cosine * spacingSine) / (PI * x) * kernel.q;
 				return x == 0 ? kernel.q : w;
 			}
+
+#if QB_SIMD_SSE2
+			// Two taps at a time, each by the operations of weight(): for
+			// n >= 1, x0 + q * (-n) is x0 - q * n and cosine * -sin is
+			// subtracted. x is zero only at the first tap of a phase of
+			// zero (|x0| < q), whose weight is q.
+			void vectorTerms(const SampleT* p, int step, double* out) const
+			{
+				static_assert(FIRST_TAPS % 2 == 0, "the first walk is weighed in pairs");
+				const Pairs pairs(*this);
+				for (int n = 0; n < FIRST_TAPS; n += 2)
+				{
+					const __m128d x = _mm_add_pd(pairs.x0, _mm_loadu_pd(kernel.spacings + n));
+					const __m128d angleSines = _mm_add_pd(pairs.sinesTimes(kernel.cosines + n), pairs.cosinesTimes(kernel.sines + n));
+					_mm_storeu_pd(out + n, pairs.terms(p[n * step], p[(n + 1) * step], angleSines, x));
+				}
+				if (x0 == 0)
+					out[0] = p[0] * kernel.q;
+				int n = 1;
+				for (; n + 1 <= SECOND_TAPS; n += 2)
+				{
+					const __m128d x = _mm_sub_pd(pairs.x0, _mm_loadu_pd(kernel.spacings + n));
+					const __m128d angleSines = _mm_sub_pd(pairs.sinesTimes(kernel.cosines + n), pairs.cosinesTimes(kernel.sines + n));
+					_mm_storeu_pd(out + FIRST_TAPS + n - 1, pairs.terms(p[-n * step], p[-(n + 1) * step], angleSines, x));
+				}
+				if (n <= SECOND_TAPS)
+					out[FIRST_TAPS + n - 1] = p[-n * step] * weight(-kernel.sines[n], n, -n);
+			}
+
+			// The phase's values in both halves of a vector.
+			struct Pairs
+			{
+				__m128d x0, q, pi, sine, cosine;
+
+				explicit Pairs(const Phase& phase) :
+					x0(_mm_set1_pd(phase.x0)), q(_mm_set1_pd(phase.kernel.q)), pi(_mm_set1_pd(PI)), sine(_mm_set1_pd(phase.sine)), cosine(_mm_set1_pd(phase.cosine))
+				{
+				}
+				__m128d sinesTimes(const double* values) const { return _mm_mul_pd(sine, _mm_loadu_pd(values)); }
+				__m128d cosinesTimes(const double* values) const { return _mm_mul_pd(cosine, _mm_loadu_pd(values)); }
+				__m128d terms(SampleT v0, SampleT v1, __m128d angleSines, __m128d x) const
+				{
+					const __m128d w = _mm_mul_pd(_mm_div_pd(angleSines, _mm_mul_pd(pi, x)), q);
+					return _mm_mul_pd(_mm_set_pd(v1, v0), w);
+				}
+			};
+#endif
 		};
 
-		// A frame whose taps are all read straight, summed in the order the
-		// walks take them.
-		Sum straight(const SampleT* p, qb_sint32 u, bool backward) const
+		// Frames whose taps are all read straight, each summed in the
+		// order its walks take them; a group at a time, so that the
+		// frames' chains of additions overlap.
+		static constexpr int GROUP = 4;
+		static constexpr int TAPS = FIRST_TAPS + SECOND_TAPS;
+		template <int N>
+		void straight(const SampleT* const* p, const qb_sint32* u, bool backward, Sum* sums) const
 		{
-			double first[FIRST_TAPS];
-			double second[SECOND_TAPS];
-			Phase(*this, u, backward).weights(first, second);
-			const int step = backward ? 1 : -1;
-			Sum sum = 0;
-			for (int tap = 0; tap < FIRST_TAPS; tap++)
-				sum += p[tap * step] * first[tap];
-			for (int tap = 1; tap <= SECOND_TAPS; tap++)
-				sum += p[-tap * step] * second[tap - 1];
-			return sum;
+			double terms[N][TAPS];
+			for (int j = 0; j < N; j++)
+			{
+				Phase(*this, u[j], backward).terms(p[j], backward ? 1 : -1, terms[j]);
+				sums[j] = 0;
+			}
+			for (int tap = 0; tap < TAPS; tap++)
+				for (int j = 0; j < N; j++)
+					sums[j] += terms[j][tap];
 		}
 
 		// 8-bit sums are brought to the 16-bit scale before truncating.

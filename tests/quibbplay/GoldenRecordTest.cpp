@@ -13,6 +13,7 @@
 #include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
 #include "support/ReaderFixtures.h"
+#include "quibbplay/mixer/SimdSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,23 @@ namespace
 		}
 	}
 
+	void expectMixingRecord(const MixingSong& song)
+	{
+		Renders renders;
+		for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
+		{
+			const RateAndBuffer& setting = RATES_AND_BUFFERS[row];
+			const int kinds = row < EVERY_KIND_ROWS ? MixerSettings::ResamplerTypeCount : (int)std::size(KINDS);
+			for (int kind = 0; kind < kinds; kind++)
+			{
+				const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
+				renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
+				ASSERT_TRUE(renders[key].loaded) << song.name;
+			}
+		}
+		expectStoredRenders(song.name, "rate x buffer size", renders);
+	}
+
 	class GoldenRecordTest : public ::testing::TestWithParam<GoldenSong>
 	{
 	};
@@ -300,20 +318,19 @@ TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 
 TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
 {
-	const MixingSong& song = GetParam();
-	Renders renders;
-	for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
+	expectMixingRecord(GetParam());
+}
+
+// The resamplers' portable loops, the reference of their vector loops,
+// render the same record.
+TEST_P(GoldenRecordMixingTest, PortableLoopsMatchTheStoredRecord)
+{
+	struct PortableLoops
 	{
-		const RateAndBuffer& setting = RATES_AND_BUFFERS[row];
-		const int kinds = row < EVERY_KIND_ROWS ? MixerSettings::ResamplerTypeCount : (int)std::size(KINDS);
-		for (int kind = 0; kind < kinds; kind++)
-		{
-			const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
-			renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
-			ASSERT_TRUE(renders[key].loaded) << song.name;
-		}
-	}
-	expectStoredRenders(song.name, "rate x buffer size", renders);
+		PortableLoops() { SimdSwitch::setEnabled(false); }
+		~PortableLoops() { SimdSwitch::setEnabled(true); }
+	} portable;
+	expectMixingRecord(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenRecord, GoldenRecordMixingTest, ::testing::ValuesIn(MixingSongs::all()),

@@ -64,13 +64,15 @@ private:
 		static constexpr qb_sint64 LAST_CROSSING = 6;
 
 		const qb_sint32* table;
+		const typename Base::Lanes* behindLanes;
+		const typename Base::Lanes* aheadLanes;
 		bool stretched;
 		qb_uint32 reciprocalStep;
 		// The vector loop takes a stretched spacing of 16 bits.
 		bool vectors;
 
 		explicit Kernel(const ChannelMixer::TMixerChannel& voice) :
-			table(Base::table()), stretched(SincBlock::isStretched(voice)), reciprocalStep(voice.reciprocalStep),
+			table(Base::table()), behindLanes(Base::behindLanes()), aheadLanes(Base::aheadLanes()), stretched(SincBlock::isStretched(voice)), reciprocalStep(voice.reciprocalStep),
 			vectors(SimdSwitch::avx2() && (!stretched || reciprocalStep <= 0xFFFF))
 		{
 		}
@@ -198,20 +200,51 @@ private:
 		template <typename SampleT>
 		QB_TARGET_AVX2 Sum vectorFrame(const SampleT* p, qb_sint32 u) const
 		{
-			static_assert(FIRST_TAPS == 8 && SECOND_TAPS == 7, "one vector a walk");
-			const qb_sint32 spacing = stretched ? (qb_sint32)reciprocalStep : 65536;
-			const __m256i d0 = _mm256_set1_epi32((qb_sint32)firstDistance(u));
-			const __m256i spacings = _mm256_set1_epi32(spacing);
-			const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-			const __m256i behind = _mm256_add_epi32(d0, _mm256_mullo_epi32(_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0), spacings));
-			const __m256i ahead = _mm256_sub_epi32(_mm256_mullo_epi32(lanes, spacings), d0);
-			const __m256i allLanes = _mm256_set1_epi32(-1);
-			const __m256i sum = _mm256_add_epi32(vectorTaps<SampleT>(behind, samples(p - 7), allLanes),
-				vectorTaps<SampleT>(ahead, samples(p), _mm256_cmpgt_epi32(lanes, _mm256_setzero_si256())));
+			static_assert(FIRST_TAPS == 8 && SECOND_TAPS == 7 && LAST_CROSSING == Base::LAST_CROSSING, "one vector a walk");
+			const __m256i sum = stretched ? stretchedVector(p, u) : plainVector(p, u);
 			__m128i half = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
 			half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0x4E));
 			half = _mm_add_epi32(half, _mm_shuffle_epi32(half, 0xB1));
 			return _mm_cvtsi128_si32(half);
+		}
+
+		// Unstretched, each walk reads one row of the regrouped table
+		// with its one fraction.
+		template <typename SampleT>
+		QB_TARGET_AVX2 __m256i plainVector(const SampleT* p, qb_sint32 u) const
+		{
+			const qb_sint32 rest = 65536 - u;
+			return _mm256_add_epi32(laneTerms<SampleT>(behindLanes[u >> 6], u & 63, samples(p - 7)),
+				laneTerms<SampleT>(aheadLanes[rest >> 6], rest & 63, samples(p)));
+		}
+
+		template <typename SampleT>
+		static QB_TARGET_AVX2 __m256i laneTerms(const typename Base::Lanes& lanes, qb_sint32 fraction, __m256i v)
+		{
+			const __m256i entries = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.entries));
+			const __m256i differences = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes.differences));
+			const __m256i t = _mm256_add_epi32(entries, _mm256_srai_epi32(_mm256_mullo_epi32(differences, _mm256_set1_epi32(fraction)), 6));
+			return products<SampleT>(t, v);
+		}
+
+		template <typename SampleT>
+		static QB_TARGET_AVX2 __m256i products(__m256i weights, __m256i v)
+		{
+			const __m256i p = _mm256_mullo_epi32(weights, v);
+			return sizeof(SampleT) == 2 ? _mm256_srai_epi32(p, 16) : _mm256_srai_epi32(p, 8);
+		}
+
+		template <typename SampleT>
+		QB_TARGET_AVX2 __m256i stretchedVector(const SampleT* p, qb_sint32 u) const
+		{
+			const __m256i d0 = _mm256_set1_epi32((qb_sint32)firstDistance(u));
+			const __m256i spacings = _mm256_set1_epi32((qb_sint32)reciprocalStep);
+			const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+			const __m256i behind = _mm256_add_epi32(d0, _mm256_mullo_epi32(_mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0), spacings));
+			const __m256i ahead = _mm256_sub_epi32(_mm256_mullo_epi32(lanes, spacings), d0);
+			const __m256i allLanes = _mm256_set1_epi32(-1);
+			return _mm256_add_epi32(vectorTaps<SampleT>(behind, samples(p - 7), allLanes),
+				vectorTaps<SampleT>(ahead, samples(p), _mm256_cmpgt_epi32(lanes, _mm256_setzero_si256())));
 		}
 
 		// The terms of eight taps at distances a, those of lanes not valid
@@ -226,13 +259,9 @@ private:
 			const __m256i t1 = _mm256_i32gather_epi32(reinterpret_cast<const int*>(table + 1), i, 4);
 			const __m256i fraction = _mm256_and_si256(a, _mm256_set1_epi32(63));
 			__m256i t = _mm256_add_epi32(t0, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(t1, t0), fraction), 6));
-			if (stretched)
-			{
-				const __m256i rs = _mm256_set1_epi32((qb_sint32)reciprocalStep);
-				t = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(t, 16), rs), _mm256_mulhi_epu16(t, rs));
-			}
-			const __m256i products = _mm256_mullo_epi32(_mm256_and_si256(t, valid), v);
-			return sizeof(SampleT) == 2 ? _mm256_srai_epi32(products, 16) : _mm256_srai_epi32(products, 8);
+			const __m256i rs = _mm256_set1_epi32((qb_sint32)reciprocalStep);
+			t = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(t, 16), rs), _mm256_mulhi_epu16(t, rs));
+			return products<SampleT>(_mm256_and_si256(t, valid), v);
 		}
 
 		static QB_TARGET_AVX2 __m256i samples(const qb_sword* p) { return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))); }

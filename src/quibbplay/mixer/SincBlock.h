@@ -79,7 +79,7 @@ namespace SincBlock
 	// whose sums are long chains of dependent additions overlaps them);
 	// false when they do not, with nothing mixed or moved.
 	template <class Kernel, typename SampleT, class Out>
-	bool mixGroup(qb_sint32* buffer, const Voice& voice, qb_uint32 flags, const SampleT* data, Cursor& cursor, qb_sint32 s, const Kernel& kernel, Out& output)
+	bool mixGroup(qb_sint32* buffer, const SincTapWalker::Regions& regions, const SampleT* data, Cursor& cursor, qb_sint32 s, const Kernel& kernel, Out& output)
 	{
 		constexpr int N = Kernel::GROUP;
 		const SampleT* p[N];
@@ -87,7 +87,7 @@ namespace SincBlock
 		Cursor next = cursor;
 		for (int j = 0; j < N; j++, next.advance(s))
 		{
-			if (!readsStraight<Kernel>(SincTapWalker::boundsAt(voice, flags, next.position), next.position, s))
+			if (!readsStraight<Kernel>(regions.at(next.position), next.position, s))
 				return false;
 			p[j] = data + next.position;
 			u[j] = (qb_sint32)next.phase;
@@ -110,17 +110,17 @@ namespace SincBlock
 		const qb_uint32 flags = voice->loadFlags();
 		const qb_sint32 s = (flags & Voice::FLAG_BACKWARD) ? -voice->step : voice->step;
 		ResamplerBlock::Output<ResamplerBlock::PlainGains<true>, Ramped> output(*voice);
+		const SincTapWalker::Regions regions(*voice, flags);
 		Cursor cursor{voice->position, voice->positionFraction, (qb_uint32)voice->timeCounterFraction};
 		for (qb_uint32 k = 0; k < count;)
 		{
-			if (Kernel::GROUP > 1 && count - k >= (qb_uint32)Kernel::GROUP && mixGroup(buffer, *voice, flags, data, cursor, s, kernel, output))
+			if (Kernel::GROUP > 1 && count - k >= (qb_uint32)Kernel::GROUP && mixGroup(buffer, regions, data, cursor, s, kernel, output))
 			{
 				k += Kernel::GROUP;
 				buffer += 2 * Kernel::GROUP;
 				continue;
 			}
-			const SincTapWalker::Bounds bounds = SincTapWalker::boundsAt(*voice, flags, cursor.position);
-			output.frame(buffer, frameValue(kernel, data, bounds, cursor.position, (qb_sint32)cursor.phase, s));
+			output.frame(buffer, frameValue(kernel, data, regions.at(cursor.position), cursor.position, (qb_sint32)cursor.phase, s));
 			cursor.advance(s);
 			k++;
 			buffer += 2;

@@ -9,6 +9,7 @@
 #include "quibbplay/mixer/SincBlock.h"
 
 #include <cmath>
+#include <cstring>
 
 template <bool Ramping, int Taps, typename SampleT, int Bits>
 class SincResamplerDummy
@@ -36,9 +37,10 @@ private:
 		// q n, the distance of tap n from the first.
 		double spacings[FIRST_TAPS];
 		bool vectors;
+		bool avx2;
 
 		explicit Kernel(const ChannelMixer::TMixerChannel& voice) :
-			q(SincBlock::isStretched(voice) ? 65536.0 / std::fabs((double)voice.step) : 1.0), vectors(SimdSwitch::enabled())
+			q(SincBlock::isStretched(voice) ? 65536.0 / std::fabs((double)voice.step) : 1.0), vectors(SimdSwitch::enabled()), avx2(SimdSwitch::avx2())
 		{
 			for (int n = 0; n < FIRST_TAPS; n++)
 			{
@@ -71,6 +73,13 @@ private:
 			// no branch.
 			void terms(const SampleT* p, int step, double* out) const
 			{
+#if QB_SIMD_AVX2
+				if (kernel.avx2)
+				{
+					avx2Terms(p, step, out);
+					return;
+				}
+#endif
 #if QB_SIMD_SSE2
 				if (kernel.vectors)
 				{
@@ -121,6 +130,53 @@ private:
 				if (n <= SECOND_TAPS)
 					out[FIRST_TAPS + n - 1] = p[-n * step] * weight(-kernel.sines[n], n, -n);
 			}
+
+#if QB_SIMD_AVX2
+			// As vectorTerms, four taps at a time.
+			QB_TARGET_AVX2 void avx2Terms(const SampleT* p, int step, double* out) const
+			{
+				static_assert(FIRST_TAPS % 4 == 0, "the first walk is weighed in fours");
+				const __m256d x0s = _mm256_set1_pd(x0), q = _mm256_set1_pd(kernel.q), pi = _mm256_set1_pd(PI);
+				const __m256d sines = _mm256_set1_pd(sine), cosines = _mm256_set1_pd(cosine);
+				for (int n = 0; n < FIRST_TAPS; n += 4)
+				{
+					const __m256d x = _mm256_add_pd(x0s, _mm256_loadu_pd(kernel.spacings + n));
+					const __m256d angleSines = _mm256_add_pd(_mm256_mul_pd(sines, _mm256_loadu_pd(kernel.cosines + n)), _mm256_mul_pd(cosines, _mm256_loadu_pd(kernel.sines + n)));
+					const __m256d w = _mm256_mul_pd(_mm256_div_pd(angleSines, _mm256_mul_pd(pi, x)), q);
+					_mm256_storeu_pd(out + n, _mm256_mul_pd(fourSamples(p + n * step, step), w));
+				}
+				if (x0 == 0)
+					out[0] = p[0] * kernel.q;
+				int n = 1;
+				for (; n + 3 <= SECOND_TAPS; n += 4)
+				{
+					const __m256d x = _mm256_sub_pd(x0s, _mm256_loadu_pd(kernel.spacings + n));
+					const __m256d angleSines = _mm256_sub_pd(_mm256_mul_pd(sines, _mm256_loadu_pd(kernel.cosines + n)), _mm256_mul_pd(cosines, _mm256_loadu_pd(kernel.sines + n)));
+					const __m256d w = _mm256_mul_pd(_mm256_div_pd(angleSines, _mm256_mul_pd(pi, x)), q);
+					_mm256_storeu_pd(out + FIRST_TAPS + n - 1, _mm256_mul_pd(fourSamples(p - n * step, -step), w));
+				}
+				for (; n <= SECOND_TAPS; n++)
+					out[FIRST_TAPS + n - 1] = p[-n * step] * weight(-kernel.sines[n], n, -n);
+			}
+
+			// p[0], p[step], p[2 step], p[3 step] as doubles.
+			static QB_TARGET_AVX2 __m256d fourSamples(const SampleT* p, int step)
+			{
+				const SampleT* first = step > 0 ? p : p - 3;
+				__m128i v = sizeof(SampleT) == 2 ? _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)))
+					: _mm_cvtepi8_epi32(_mm_cvtsi32_si128(loadFour(first)));
+				if (step < 0)
+					v = _mm_shuffle_epi32(v, 0x1B);
+				return _mm256_cvtepi32_pd(v);
+			}
+
+			static int loadFour(const SampleT* p)
+			{
+				int four;
+				std::memcpy(&four, p, sizeof(four));
+				return four;
+			}
+#endif
 
 			// The phase's values in both halves of a vector.
 			struct Pairs

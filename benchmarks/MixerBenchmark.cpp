@@ -110,6 +110,6 @@ namespace
 
 BENCHMARK(resamplerFrames)->ArgNames({"kind", "bits", "step10"})->ArgsProduct({benchmark::CreateDenseRange(0, 20, 1), {8, 16}, {7, 10, 27}});
 BENCHMARK(amigaNoise)->ArgNames({"kind", "rate"})->ArgsProduct({{2, 12, 18}, {48000, 96000}});
-BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 2, 3, 4, 8, 10, 12}});
+BENCHMARK(channelMixer)->ArgNames({"voices", "kind"})->ArgsProduct({{1, 8, 32, 64}, {0, 1, 2, 3, 4, 6, 8, 10, 12}});
 
 BENCHMARK_MAIN();

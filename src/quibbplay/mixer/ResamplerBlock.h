@@ -183,6 +183,9 @@ namespace ResamplerBlock
 	{
 		explicit PlainGains(const Voice&) {}
 		static constexpr bool RUNS_IN_SILENCE = false;
+		// Each frame depends on nothing but its value and gains, so a block
+		// can be mixed in chunks.
+		static constexpr bool STATELESS = true;
 		static constexpr int GAIN_SHIFT = 15;
 		typedef typename std::conditional<Wide, qb_sint64, qb_sint32>::type Product;
 		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
@@ -207,6 +210,7 @@ namespace ResamplerBlock
 		}
 		// The filter state must run on through silence.
 		static constexpr bool RUNS_IN_SILENCE = true;
+		static constexpr bool STATELESS = false;
 		static constexpr int GAIN_SHIFT = 14;
 		static qb_sint64 product(qb_sint32 value, qb_sint32 coefficient) { return (qb_sint32)(((qb_sint64)value * coefficient) >> 16); }
 		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
@@ -229,6 +233,7 @@ namespace ResamplerBlock
 	template <class Filter, bool Ramped>
 	struct Output
 	{
+		static constexpr bool STATELESS = Filter::STATELESS;
 		Gains<Ramped> gains;
 		Filter filter;
 		qb_sint32 heldLeft;
@@ -249,10 +254,62 @@ namespace ResamplerBlock
 			else
 				filter.frame(out, x, heldLeft, heldRight);
 		}
+		// Adds the values of n frames at the gains, one pass over the
+		// buffer for a stateless filter stage; the same sums as frame.
+		template <typename Value>
+		void chunk(qb_sint32* out, const Value* values, qb_uint32 n)
+		{
+			static_assert(Filter::STATELESS && Filter::GAIN_SHIFT == 15, "chunks need the plain gains");
+			if (Ramped)
+				rampedChunk(out, values, n);
+			else if (std::is_same<Value, qb_sword>::value && fitsWord(heldLeft) && fitsWord(heldRight))
+				heldChunk<qb_sword>(out, values, n);
+			else
+				heldChunk<typename Filter::Product>(out, values, n);
+		}
 		void store(Voice& v) const
 		{
 			gains.store(v);
 			filter.store(v);
+		}
+
+	private:
+		static bool fitsWord(qb_sint32 x) { return x >= -32768 && x <= 32767; }
+
+		// Factor is the type both factors are taken as: 16-bit values at
+		// 16-bit gains make 32-bit products the vector units widen to
+		// directly.
+		template <typename Factor, typename Value>
+		void heldChunk(qb_sint32* out, const Value* values, qb_uint32 n) const
+		{
+			typedef typename Filter::Product Product;
+			const Factor left = (Factor)heldLeft;
+			const Factor right = (Factor)heldRight;
+			for (qb_uint32 k = 0; k < n; k++)
+			{
+				const Factor x = (Factor)values[k];
+				out[2 * k] += (qb_sint32)(((Product)x * left) >> 15);
+				out[2 * k + 1] += (qb_sint32)(((Product)x * right) >> 15);
+			}
+		}
+
+		template <typename Value>
+		void rampedChunk(qb_sint32* out, const Value* values, qb_uint32 n)
+		{
+			typedef typename Filter::Product Product;
+			qb_sint32 left = gains.left;
+			qb_sint32 right = gains.right;
+			const qb_sint32 leftStep = gains.leftStep;
+			const qb_sint32 rightStep = gains.rightStep;
+			for (qb_uint32 k = 0; k < n; k++)
+			{
+				out[2 * k] += (qb_sint32)(((Product)values[k] * (left >> 15)) >> 15);
+				out[2 * k + 1] += (qb_sint32)(((Product)values[k] * (right >> 15)) >> 15);
+				left += leftStep;
+				right += rightStep;
+			}
+			gains.left = left;
+			gains.right = right;
 		}
 	};
 
@@ -267,6 +324,46 @@ namespace ResamplerBlock
 			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
 			buffer += 2;
 			r += step;
+		}
+	}
+
+	// Frames interpolated ahead of one pass of the gains. Within a chunk a
+	// position relative to the lowest sample it reads fits 32 bits: at most
+	// 255 steps of at most 2^23 plus a fraction.
+	constexpr qb_uint32 CHUNK_FRAMES = 256;
+	static_assert((qb_sint64)(CHUNK_FRAMES - 1) * ChannelMixer::MAX_STEP + 65535 <= 0xFFFFFFFF, "chunk positions must fit 32 bits");
+
+	// The values of n frames from base at the 16.16 offsets p + k * step,
+	// none of them negative: the loop holds nothing but the reads and the
+	// interpolation.
+	template <class Interpolation, typename SampleT, typename Value>
+	inline void interpolate(Value* values, const SampleT* base, qb_uint32 p, qb_sint32 step, qb_uint32 n)
+	{
+		for (qb_uint32 k = 0; k < n; k++)
+		{
+			const qb_uint32 at = p + k * (qb_uint32)step;
+			values[k] = (Value)Interpolation::value(base + (at >> 16), (qb_sint32)(at & 0xFFFF));
+		}
+	}
+
+	// As mixFrames, for a stateless output stage: chunk by chunk the values
+	// first, then the gains in one pass over the buffer. The two-point
+	// kinds stay within the 16-bit range and are kept at 16 bits.
+	template <class Interpolation, typename SampleT, class Out>
+	inline void mixChunks(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	{
+		typedef typename std::conditional<Interpolation::WIDE_PRODUCTS, qb_sint32, qb_sword>::type Value;
+		Value values[CHUNK_FRAMES];
+		while (count > 0)
+		{
+			const qb_uint32 n = count < CHUNK_FRAMES ? count : CHUNK_FRAMES;
+			// Offsets from the lowest whole position the chunk reads.
+			const qb_sint64 low = step < 0 ? r + step * (n - 1) : r;
+			interpolate<Interpolation>(values, data + (low >> 16), (qb_uint32)(r - (low & ~(qb_sint64)0xFFFF)), (qb_sint32)step, n);
+			output.chunk(buffer, values, n);
+			buffer += 2 * n;
+			r += step * n;
+			count -= n;
 		}
 	}
 
@@ -299,7 +396,11 @@ namespace ResamplerBlock
 		if (output.silent())
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
-		mixFrames<Interpolation>(buffer, data, (qb_sint64)position * 65536 + fraction, step, count, output);
+		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
+		if constexpr (Out::STATELESS)
+			mixChunks<Interpolation>(buffer, data, r, step, count, output);
+		else
+			mixFrames<Interpolation>(buffer, data, r, step, count, output);
 		output.store(*voice);
 	}
 

@@ -39,6 +39,8 @@ public:
 	void setInvertShading(bool value) { invertShading = value; }
 	void setPressed(bool value) { pressed = value; }
 	bool isPressed() const { return pressed; }
+	// A button that is not clickable ignores presses and greys its text.
+	void setClickable(bool value) { clickable = value; }
 	bool isClickable() const { return clickable; }
 
 	void handleButtonPress(bool& thisDown, bool& otherDown);

@@ -39,6 +39,10 @@ public:
 	static ux_int32 getDefaultHeight() { return DEFAULT_HEIGHT; }
 
 	void raiseEvent(UxEvent* event);
+	// The application's listener, which sees every event first; a nested
+	// loop puts a filter in its place for a while.
+	EventListenerInterface* getEventListener() const { return listener; }
+	void setEventListener(EventListenerInterface* newListener) { listener = newListener; }
 
 	void setFocus(UxControl* control, bool repaint = true);
 	UxControl* getFocusedControl() const;

@@ -24,7 +24,8 @@ namespace
 			{"it", PeerFormat::IT}, {"mtm", PeerFormat::MTM}, {"ptm", PeerFormat::PTM}, {"stm", PeerFormat::STM}, {"ult", PeerFormat::ULT},
 			{"far", PeerFormat::FAR}, {"669", PeerFormat::F669}, {"okt", PeerFormat::OKT}, {"digi", PeerFormat::DIGI}, {"sfx", PeerFormat::SFX},
 			{"mdl", PeerFormat::MDL}, {"ams", PeerFormat::AMS}, {"gdm", PeerFormat::GDM}, {"dtm", PeerFormat::DTM2},
-			{"imf", PeerFormat::IMF}, {"plm", PeerFormat::PLM}}, format);
+			{"imf", PeerFormat::IMF}, {"plm", PeerFormat::PLM}, {"dsm", PeerFormat::DSM}, {"psm", PeerFormat::PSM},
+			{"amf", PeerFormat::ASYLUM}, {"dbm", PeerFormat::DBM}}, format);
 	}
 
 	std::string formatted(openmpt_module* module, int pattern, int row, int channel, int command)

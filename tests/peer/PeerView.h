@@ -36,7 +36,11 @@ enum class PeerFormat
 	DTM2,
 	IMF,
 	PLM,
-	UNI
+	UNI,
+	DSM,
+	PSM,
+	ASYLUM,
+	DBM
 };
 
 struct PeerView

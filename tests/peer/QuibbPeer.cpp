@@ -60,6 +60,12 @@ namespace
 		case XModule::ModuleType_GDM:
 			format = PeerFormat::GDM;
 			return true;
+		case XModule::ModuleType_DSM:
+			format = PeerFormat::DSM;
+			return true;
+		case XModule::ModuleType_PSM:
+			format = PeerFormat::PSM;
+			return true;
 		case XModule::ModuleType_MDL:
 			format = PeerFormat::MDL;
 			return true;
@@ -74,6 +80,12 @@ namespace
 			return true;
 		case XModule::ModuleType_UNI:
 			format = PeerFormat::UNI;
+			return true;
+		case XModule::ModuleType_AMF:
+			format = PeerFormat::ASYLUM;
+			return true;
+		case XModule::ModuleType_DBM:
+			format = PeerFormat::DBM;
 			return true;
 		default:
 			return false;

@@ -5,7 +5,12 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
+#include "support/DBMBuilder.h"
+#include "support/PSMBuilder.h"
 #include "support/ReaderFixtures.h"
+#include "support/ReaderTestSupport.h"
+
+#include <libopenmpt/libopenmpt.h>
 
 #include <gtest/gtest.h>
 
@@ -310,7 +315,8 @@ namespace
 		}
 	}
 
-	// Volumes on scales other than 0..64 (MDL 1..255, AMS 0..127): the
+	// Volumes on scales other than 0..64 (MDL 1..255, AMS and chunked PSM
+	// 0..127): the
 	// peers show them on scales of their own, so only where a set-volume
 	// stands is compared.
 	void compareVolumesWhereTheyStand(const PeerView& ours, PeerView& theirs)
@@ -362,6 +368,15 @@ namespace
 		compareVolumesWhereTheyStand(ours, theirs);
 	}
 
+	// libxmp reads the DBM key off (0x1F) as a note of octave 1.
+	void alignDBMKeyOffs(const PeerView& ours, PeerView& theirs)
+	{
+		forCellPairs(ours, theirs, [](const PeerView::Cell& mine, PeerView::Cell& cell) {
+			if (mine.note == 121)
+				cell.note = 121;
+		});
+	}
+
 	void dropPatterns(PeerView& song)
 	{
 		song.orders.clear();
@@ -388,6 +403,27 @@ namespace
 		forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, 1); });
 	}
 
+	// libxmp counts older PSM notes one semitone higher than we and
+	// libopenmpt do. Of chunked PSM files it ends loops one value early
+	// (the stored loop end is the loop's last value) and takes fewer
+	// entries from the order data than the names it holds; libopenmpt
+	// checks that order list.
+	void alignPSM(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
+	{
+		const bool chunked = std::strcmp(fixture.format, "PSMv2") == 0;
+		if (chunked)
+			compareVolumesWhereTheyStand(ours, theirs);
+		if (!libxmp)
+			return;
+		if (!chunked)
+		{
+			forCellPairs(ours, theirs, [&](const PeerView::Cell&, PeerView::Cell& cell) { cell.note = shiftPeerNote(cell.note, -1); });
+			return;
+		}
+		lengthenLoops(theirs, 1);
+		theirs.orders = ours.orders;
+	}
+
 	void alignFormatWays(const ReaderFixture& fixture, bool libxmp, PeerView& ours, PeerView& theirs)
 	{
 		if (std::strcmp(fixture.format, "OKT") == 0)
@@ -401,10 +437,17 @@ namespace
 			alignAMS(std::strcmp(fixture.format, "AMSv2") == 0, ours, theirs);
 		if (std::strcmp(fixture.format, "SFX") == 0)
 			alignSFXSpecialCells(ours, theirs);
+		if (std::strncmp(fixture.format, "PSM", 3) == 0)
+			alignPSM(fixture, libxmp, ours, theirs);
 		if (std::strcmp(fixture.format, "DTM_2") == 0)
 			alignDTM2(fixture, libxmp, ours, theirs);
-		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0))
+		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
+		// libopenmpt.
+		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
+			std::strcmp(fixture.format, "AMF_1") == 0))
 			alignTinySamples(ours, theirs);
+		if (libxmp && std::strcmp(fixture.format, "DBM") == 0)
+			alignDBMKeyOffs(ours, theirs);
 		// libxmp reads plain DIGI patterns row by row; DIGI Booster stores
 		// them channel by channel, as we and libopenmpt read them.
 		const bool plainDIGI = std::strcmp(fixture.format, "DIGI") == 0 && fixture.bytes.size() > 26 && fixture.bytes[26] == 0;
@@ -413,6 +456,21 @@ namespace
 			dropPatterns(ours);
 			dropPatterns(theirs);
 		}
+	}
+
+	// The instruments (0-based) of a DBM file that name no sample.
+	std::vector<size_t> dbmInstrumentsWithoutSample(const std::vector<uint8_t>& bytes)
+	{
+		const size_t RECORD_SIZE = 50;
+		const size_t SAMPLE_NUMBER_AT = 30;
+		std::vector<size_t> silent;
+		const size_t records = DBMBuilder::chunkData(bytes, "INST");
+		for (size_t i = 0; i < be16At(bytes, DBMBuilder::chunkData(bytes, "INFO")); i++)
+		{
+			if (be16At(bytes, records + RECORD_SIZE * i + SAMPLE_NUMBER_AT) == 0)
+				silent.push_back(i);
+		}
+		return silent;
 	}
 
 	// Instruments a format's reader leaves out on purpose, with the reason.
@@ -430,6 +488,10 @@ namespace
 		// drops the name.
 		if (std::strcmp(fixture.format, "PTM") == 0)
 			return ptmHeadersWithoutSample(fixture.bytes);
+		// A DBM instrument naming no sample stays without one; libxmp gives
+		// it an empty one.
+		if (std::strcmp(fixture.format, "DBM") == 0)
+			return dbmInstrumentsWithoutSample(fixture.bytes);
 		return {};
 	}
 }
@@ -438,14 +500,16 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 {
 	for (const ReaderFixture& fixture : readerFixtures())
 	{
-		// Neither peer reads CBA or Digitrekker files; the XM export
-		// comparison covers them.
-		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0)
+		// Neither peer reads CBA, Digitrekker, flat Digisound Interface Kit
+		// or Dynamic Studio files; the XM export comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0
+			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
 			continue;
 		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM files; the XM-export peer test checks
-		// them. libmikmod reads UNI files (UniPeerTest).
-		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "UNI") == 0)
+		// No peer library reads MXM or "DMF" files; the XM-export peer test
+		// checks them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0 ||
+			std::strcmp(fixture.format, "UNI") == 0)
 			continue;
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
@@ -467,12 +531,13 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			// libxmp also rejects 16-bit XM data that carries the ADPCM mark,
 			// which we read as plain delta data.
 			const bool markedWide = fixture.name == "XM sample kinds";
-			// libopenmpt reads no Game Music Creator files, libxmp no AMS
-			// or PLM files.
+			// libopenmpt reads no Game Music Creator files, libxmp no AMS, PLM
+			// or Digisound Interface Kit files.
 			const bool gmc = std::strcmp(fixture.format, "GMC") == 0;
 			const bool ams = std::strncmp(fixture.format, "AMS", 3) == 0;
 			const bool plm = std::strcmp(fixture.format, "PLM") == 0;
-			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm)) || (!peer.isLibxmp && gmc));
+			const bool dsm = std::strcmp(fixture.format, "DSMv2") == 0;
+			EXPECT_TRUE(loaded || (peer.isLibxmp && (fifteen || markedWide || ams || plm || dsm)) || (!peer.isLibxmp && gmc));
 			if (!loaded)
 				continue;
 			if (plm && theirs.channels == ours.channels + 1)
@@ -530,4 +595,39 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			EXPECT_EQ(peerDifferences(mine, theirs, ignore), "");
 		}
 	}
+}
+
+// A chunked PSM file with two songs: our one order list with its marker
+// pattern gives as many subsongs as libopenmpt's songs.
+TEST(ReaderPeers, TwoSongPSMGivesLibopenmptsSubsongs)
+{
+	PSMBuilder psm;
+	psm.title = "two songs";
+	for (int p = 0; p < 4; p++)
+	{
+		PSMBodySpec body;
+		body.name = "P" + std::to_string(p) + "  ";
+		body.events.push_back({p * 5, 0, 0x40 + p, 0, -1, -1, {}});
+		psm.bodies.push_back(body);
+	}
+	PSMSongSpec first;
+	first.orders = {"P0  ", "P1  "};
+	PSMSongSpec second;
+	second.speed = 3;
+	second.tempo = 150;
+	second.orders = {"P2  ", "P3  "};
+	psm.songs = {first, second};
+	PSMSampleSpec sample;
+	sample.name = "sample";
+	sample.values.assign(32, 10);
+	psm.samples.push_back(sample);
+	const std::vector<uint8_t> bytes = psm.build();
+
+	XModule ours;
+	ASSERT_EQ(loadBytes(ours, bytes), MODULE_LOAD_OK);
+	openmpt_module* theirs = OpenMPTPeer::open(bytes);
+	ASSERT_NE(theirs, nullptr);
+	EXPECT_EQ(ours.getNumSubSongs(), 2);
+	EXPECT_EQ(ours.getNumSubSongs(), openmpt_module_get_num_subsongs(theirs));
+	openmpt_module_destroy(theirs);
 }

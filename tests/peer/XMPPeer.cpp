@@ -21,7 +21,9 @@ namespace
 			{"Composer 669", PeerFormat::F669}, {"Oktalyzer", PeerFormat::OKT}, {"DIGI Booster", PeerFormat::DIGI},
 			{"SoundFX v1.3/2.0", PeerFormat::SFX}, {"Game Music Creator", PeerFormat::GMC}, {"Digitrakker", PeerFormat::MDL},
 			{"General Digital Music", PeerFormat::GDM},
-			{"Digital Tracker", PeerFormat::DTM2}, {"Imago Orpheus v1.0", PeerFormat::IMF}}, format);
+			{"Digital Tracker", PeerFormat::DTM2}, {"Imago Orpheus v1.0", PeerFormat::IMF}, {"Protracker Studio", PeerFormat::PSM},
+			{"Epic MegaGames MASI", PeerFormat::PSM}, {"Asylum Music Format v1.0", PeerFormat::ASYLUM},
+			{"DigiBooster Pro", PeerFormat::DBM}}, format);
 	}
 
 	// libxmp's note maps count keys as its notes do: XM note 1 is key 12, an

@@ -51,15 +51,33 @@ public:
 	void putLe32(size_t offset, uint32_t value) { putField(bytes, offset, value, 4); }
 };
 
-// Little-endian values of built bytes; 0 where the bytes end before them.
+// Values of built bytes; 0 where the bytes end before them.
 inline uint32_t le16At(const std::vector<uint8_t>& bytes, size_t at)
 {
 	return at + 2 <= bytes.size() ? (uint32_t)(bytes[at] | (bytes[at + 1] << 8)) : 0;
 }
 
+inline uint32_t be16At(const std::vector<uint8_t>& bytes, size_t at)
+{
+	return at + 2 <= bytes.size() ? (uint32_t)((bytes[at] << 8) | bytes[at + 1]) : 0;
+}
+
 inline uint32_t le32At(const std::vector<uint8_t>& bytes, size_t at)
 {
 	return at + 4 <= bytes.size() ? le16At(bytes, at) | (le16At(bytes, at + 2) << 16) : 0;
+}
+
+// 8-bit values delta-coded: each byte the difference to the value before.
+inline std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
+{
+	std::vector<uint8_t> deltas;
+	uint8_t previous = 0;
+	for (uint8_t value : values)
+	{
+		deltas.push_back((uint8_t)(value - previous));
+		previous = value;
+	}
+	return deltas;
 }
 
 // Where a count or size field sits in a built file, for the robustness

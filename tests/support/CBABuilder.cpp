@@ -41,12 +41,7 @@ std::vector<uint8_t> CBABuilder::build() const
 	{
 		if (!(instrument.flags & 0x02) || instrument.values.empty())
 			continue;
-		uint8_t previous = 0;
-		for (uint8_t value : instrument.values)
-		{
-			out.u8((uint8_t)(value - previous));
-			previous = value;
-		}
+		out.append(byteDeltas(instrument.values));
 	}
 	out.text(message, message.size());
 	return out.bytes;

@@ -2,9 +2,13 @@
 
 #include "support/AMSBuilder.h"
 #include "support/AmigaPatterns.h"
+#include "support/AsylumBuilder.h"
 #include "support/CBABuilder.h"
 #include "support/Composer669Builder.h"
+#include "support/DBMBuilder.h"
 #include "support/DIGIBuilder.h"
+#include "support/DMFBuilder.h"
+#include "support/DSMBuilder.h"
 #include "support/DTMBuilder.h"
 #include "support/FARBuilder.h"
 #include "support/GDMBuilder.h"
@@ -18,6 +22,7 @@
 #include "support/ModBuilder.h"
 #include "support/OKTBuilder.h"
 #include "support/PLMBuilder.h"
+#include "support/PSMBuilder.h"
 #include "support/PTMBuilder.h"
 #include "support/S3MBuilder.h"
 #include "support/SFXBuilder.h"
@@ -668,6 +673,83 @@ namespace
 		return {withTable ? "MXM with positions" : "MXM", "MXM", mxm.build(), mxm.sizeFields()};
 	}
 
+
+	// A looped sample, one too short to play (its bytes stored all the
+	// same), a plain one; every slot of the 8 channels used somewhere.
+	ReaderFixture asylumFixture()
+	{
+		AsylumBuilder asylum;
+		asylum.orders = {0, 1, 0, 2};
+		AsylumSampleSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		AsylumSampleSpec tiny;
+		tiny.name = "tiny";
+		tiny.data = {0x10, 0x20};
+		AsylumSampleSpec plain;
+		plain.name = "plain";
+		plain.finetune = 3;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		asylum.samples = {looped, tiny, plain};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0C, 0x0E, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			AsylumPatternSpec pattern;
+			for (int row = p; row < 64; row += 3)
+			{
+				const uint8_t effect = effects[(row / 3 + p) % 8];
+				const uint8_t operand = (uint8_t)(effect == 0x0E ? 0x80 | (row % 16) : effect == 0x0C ? row : row * 3);
+				pattern.set(row, (row / 3 + p) % 8, {(uint8_t)(24 + (row * 5 + p) % 60), (uint8_t)(1 + (row / 3) % 3), effect, operand});
+			}
+			asylum.patterns.push_back(pattern);
+		}
+		return {"AMF ASYLUM", "AMF_1", asylum.build(), asylum.sizeFields()};
+	}
+
+	// Version 14: orders of 64 and 32 rows, two orders that build the same
+	// pattern, copy-backs and every placement of entries. Version 10: the
+	// same tracks placed through the channel table.
+	ReaderFixture dmfFixture(uint8_t version)
+	{
+		using namespace DMFTrack;
+		DMFBuilder dmf;
+		dmf.version = version;
+		dmf.channels = 4;
+		dmf.remap = {3, 2, 1, 0};
+		dmf.orders = {{64, {1, 2, 3, 0}}, {32, {4, 2, 0, 1}}, {64, {1, 2, 3, 0}}};
+		dmf.trackMap = {1, 2, 3, 2};
+		for (int t = 0; t < 3; t++)
+		{
+			std::vector<DMFEvent> events;
+			for (int row = t; row < 64; row += 4)
+			{
+				events.push_back(note(row, 36 + (row * 5 + t) % 48, 64 - row));
+				events.push_back(instrument(row, (row / 4) % 3));
+				// Breaks to rows of the next pattern as decimal digits.
+				const int code = 1 + (row / 4 + t) % 23;
+				events.push_back(entry(row, code, code == 12 ? row % 30 : row * 3));
+			}
+			events.push_back(copyBack(63, 4));
+			events.push_back(end());
+			dmf.tracks.push_back(events);
+		}
+		DMFSampleSpec looped;
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		DMFSampleSpec none;
+		none.type = 0;
+		DMFSampleSpec plain;
+		plain.volume = 40;
+		plain.rate = 16726;
+		plain.data.assign(40, 0x20);
+		dmf.samples = {looped, none, plain};
+		return {"AMF DMF version " + std::to_string(version), "AMF_2", dmf.build(), dmf.sizeFields()};
+	}
+
 	ReaderFixture composer669Fixture()
 	{
 		Composer669Builder song;
@@ -745,20 +827,6 @@ namespace
 		later.data.assign(40, 0x20);
 		far.samples.push_back(later);
 		return {"FAR", "FAR", far.build(), far.sizeFields()};
-	}
-
-	// Delta-coded bytes of the values, 8-bit; 16-bit values are summed byte
-	// by byte before they are paired.
-	std::vector<uint8_t> byteDeltas(const std::vector<uint8_t>& values)
-	{
-		std::vector<uint8_t> deltas;
-		uint8_t previous = 0;
-		for (uint8_t value : values)
-		{
-			deltas.push_back((uint8_t)(value - previous));
-			previous = value;
-		}
-		return deltas;
 	}
 
 	ReaderFixture gdmFixture()
@@ -1022,6 +1090,180 @@ namespace
 		return {"CBA", "CBA", cba.build(), cba.sizeFields()};
 	}
 
+	// The events of fixture pattern p on five channels: every third row
+	// from row p, notes 13..72, instruments 1..3, a volume below
+	// `volumeRange` on three rows of four, and on odd rows one of the eight
+	// `effects` with an operand below `operandRange`.
+	std::vector<PackedEventSpec> fixtureEvents(int p, const uint8_t* effects, int volumeRange, int operandRange)
+	{
+		std::vector<PackedEventSpec> events;
+		for (int row = p; row < 64; row += 3)
+		{
+			PackedEventSpec event{row, (uint8_t)((row / 3 + p) % 5)};
+			event.note = 13 + (row * 5 + p) % 60;
+			event.instrument = 1 + (row / 3) % 3;
+			if (row % 4)
+				event.volume = row % volumeRange;
+			if (row % 2)
+			{
+				event.effect = effects[(row / 2 + p) % 8];
+				event.parameters = {(uint8_t)(row % operandRange)};
+			}
+			events.push_back(event);
+		}
+		return events;
+	}
+
+	// Digisound Interface Kit songs of both layouts: notes, instruments,
+	// volumes and effects on five channels, a looped, a plain and an
+	// unsigned (RIFF) sample.
+	ReaderFixture dsmFixture(bool riff)
+	{
+		DSMBuilder dsm;
+		dsm.riff = riff;
+		dsm.title = riff ? "fixture dsm riff" : "fixture dsm flat";
+		dsm.channels = 5;
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x04, 0x0A, 0x0C, 0x0E, 0x0F, 0x03, 0x0B};
+		for (int p = 0; p < 3; p++)
+		{
+			DSMPatternSpec pattern;
+			pattern.events = fixtureEvents(p, effects, 65, 48);
+			dsm.patterns.push_back(pattern);
+		}
+		DSMSampleSpec looped;
+		looped.name = "looped";
+		looped.fileName = "LOOPED.SMP";
+		looped.data = sawtooth8();
+		looped.looped = true;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		dsm.samples.push_back(looped);
+		DSMSampleSpec plain;
+		plain.name = "plain";
+		plain.fileName = "PLAIN.SMP";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.data.assign(40, 0x20);
+		dsm.samples.push_back(plain);
+		DSMSampleSpec third;
+		third.name = "third";
+		third.fileName = "THIRD.SMP";
+		third.signedData = !riff;
+		third.data = sawtooth8(riff ? 128 : 0, 4);
+		dsm.samples.push_back(third);
+		return {riff ? "DSMv2" : "DSMv1", riff ? "DSMv2" : "DSMv1", dsm.build(), dsm.sizeFields()};
+	}
+
+	ReaderFixture dsmDynamicFixture()
+	{
+		DSmBuilder dsm;
+		dsm.title = "fixture dsm dynamic";
+		dsm.channels = 5;
+		dsm.mainVolume = 80;
+		dsm.pannings = {0, 15, 4, 11, 7};
+		dsm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {0x01, 0x05, 0x08, 0x0A, 0x0C, 0x0E, 0x11, 0x0F};
+		for (int p = 0; p < 3; p++)
+		{
+			std::vector<DSmCellSpec> pattern;
+			for (int row = p; row < 64; row += 3)
+				pattern.push_back({row, (uint8_t)((row / 3 + p) % 5), {(uint8_t)(1 + (row / 3) % 3), (uint8_t)(2 * (1 + (row * 5 + p) % 70)),
+					effects[(row / 2 + p) % 8], (uint8_t)(row % 48)}});
+			dsm.patterns.push_back(pattern);
+		}
+		DSmInstrumentSpec looped;
+		looped.name = "looped";
+		looped.data = sawtooth8();
+		looped.loopStart = 24;
+		looped.loopLength = 48;
+		dsm.instruments.push_back(looped);
+		DSmInstrumentSpec none;
+		none.name = "no sample";
+		none.type = 0;
+		none.data.assign(10, 0x55);
+		dsm.instruments.push_back(none);
+		DSmInstrumentSpec wide;
+		wide.name = "sixteen bit";
+		wide.type = 0x10;
+		wide.finetune = 3;
+		wide.volume = 40;
+		wide.data = ramp16();
+		dsm.instruments.push_back(wide);
+		return {"DSm", "DSm", dsm.build(), dsm.sizeFields()};
+	}
+
+	// An 8-bit looped, a 16-bit and a ping-pong sample, two instruments
+	// naming one sample, one naming none; volume and panning envelopes; a
+	// second song that is not played.
+	ReaderFixture dbmFixture()
+	{
+		DBMBuilder dbm;
+		dbm.title = "fixture dbm";
+		dbm.channels = 5;
+		dbm.songs = {{0, 1, 0}, {1}};
+		DBMSampleSpec looped;
+		for (uint8_t value : sawtooth8())
+			looped.values.push_back((int8_t)value);
+		DBMSampleSpec wide;
+		wide.type = 2;
+		for (int i = 0; i < 48; i++)
+			wide.values.push_back(i * 900 - 20000);
+		dbm.samples = {looped, wide};
+		DBMInstrumentSpec first;
+		first.name = "looped";
+		first.sample = 1;
+		first.loopStart = 24;
+		first.loopLength = 48;
+		first.flags = 1;
+		first.panning = -64;
+		DBMInstrumentSpec second;
+		second.name = "sixteen bit";
+		second.sample = 2;
+		second.volume = 40;
+		second.rate = 16726;
+		second.loopStart = 8;
+		second.loopLength = 32;
+		second.flags = 2;
+		DBMInstrumentSpec silent;
+		silent.name = "no sample";
+		DBMInstrumentSpec shared = first;
+		shared.name = "shared";
+		shared.panning = 100;
+		dbm.instruments = {first, second, silent, shared};
+		DBMEnvelopeSpec volume;
+		volume.instrument = 1;
+		volume.flags = 3;
+		volume.lastPoint = 2;
+		volume.sustain = 1;
+		volume.points = {{0, 64}, {10, 32}, {30, 0}};
+		dbm.volumeEnvelopes = {volume};
+		DBMEnvelopeSpec panning = volume;
+		panning.instrument = 2;
+		panning.flags = 5;
+		panning.loopEnd = 2;
+		dbm.panningEnvelopes = {panning};
+		const uint8_t effects[] = {0x00, 0x01, 0x03, 0x04, 0x0A, 0x0E, 0x0F, 0x1C};
+		for (int p = 0; p < 2; p++)
+		{
+			DBMPatternSpec pattern;
+			pattern.rows = (uint16_t)(p ? 48 : 64);
+			for (int row = 0; row < pattern.rows; row++)
+			{
+				if ((row + p) % 3 == 0)
+				{
+					const int note = row % 11 == 5 ? 0x1F : ((1 + (row + p) % 6) << 4) | ((row * 5 + p) % 12);
+					const std::vector<uint8_t> event = DBMBuilder::event(1 + (row / 3 + p) % 5, note, 1 + (row / 3) % 4,
+						effects[(row / 3 + p) % 8], row * 3, row % 2 ? 0x0F : -1, row % 2 ? 6 : -1);
+					pattern.packed.insert(pattern.packed.end(), event.begin(), event.end());
+				}
+				pattern.packed.push_back(0);
+			}
+			dbm.patterns.push_back(pattern);
+		}
+		return {"DBM", "DBM", dbm.build(), dbm.sizeFields()};
+	}
+
 	ReaderFixture dtm1Fixture()
 	{
 		DTM1Builder dtm;
@@ -1108,6 +1350,96 @@ namespace
 		return {noteCells ? "DTM_2 2.04" : "DTM_2 periods", "DTM_2", dtm.build(), dtm.sizeFields()};
 	}
 
+	// A chunked PSM song of four-character (the older sample layout) or
+	// eight-character pattern names (the newer one), three patterns on five
+	// channels, a looped and a plain sample and an instrument without one.
+	ReaderFixture psmFixture(bool longNames)
+	{
+		PSMBuilder psm;
+		psm.title = longNames ? "fixture psm long names" : "fixture psm";
+		psm.longNames = longNames;
+		const uint8_t effects[] = {1, 2, 12, 15, 16, 21, 41, 42};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMBodySpec body;
+			body.name = longNames ? "PATT000" + std::to_string(p) : "P" + std::to_string(p) + "  ";
+			// Notes 12..71 as stored (octave and semitone nibbles with short
+			// names), instruments from 0; effect 41 takes three bytes.
+			body.events = fixtureEvents(p, effects, 128, 48);
+			for (PackedEventSpec& event : body.events)
+			{
+				const int note = event.note - 1;
+				event.note = longNames ? note : ((note / 12) << 4) | (note % 12);
+				event.instrument--;
+				if (event.effect == 41)
+					event.parameters = {0, (uint8_t)(event.row % 8), 0};
+			}
+			psm.bodies.push_back(body);
+		}
+		PSMSongSpec song;
+		song.channels = 5;
+		song.speed = 5;
+		song.tempo = 130;
+		for (int p : {0, 1, 0, 2})
+			song.orders.push_back(psm.bodies[p].name);
+		psm.songs.push_back(song);
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtooth8();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 71;
+		looped.volume = 100;
+		looped.finetune = 2;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16896;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec named;
+		named.name = "named only";
+		psm.samples.push_back(named);
+		return {longNames ? "PSMv2 long names" : "PSMv2", "PSMv2", psm.build(), psm.sizeFields()};
+	}
+
+	ReaderFixture psmOldFixture()
+	{
+		PSMOldBuilder psm;
+		psm.title = "fixture old psm";
+		psm.speed = 5;
+		psm.tempo = 130;
+		psm.orders = {0, 1, 0, 2};
+		const uint8_t effects[] = {2, 4, 11, 14, 20, 30, 60, 72};
+		for (int p = 0; p < 3; p++)
+		{
+			PSMOldPatternSpec pattern;
+			pattern.channels = 5;
+			pattern.events = fixtureEvents(p, effects, 65, 16);
+			psm.patterns.push_back(pattern);
+		}
+		PSMSampleSpec looped;
+		looped.name = "looped";
+		looped.values = sawtooth8();
+		looped.flags = 0x80;
+		looped.loopStart = 24;
+		looped.loopEnd = 72;
+		looped.rate = 8363;
+		psm.samples.push_back(looped);
+		PSMSampleSpec plain;
+		plain.name = "plain";
+		plain.rate = 16726;
+		plain.volume = 40;
+		plain.values.assign(40, 20);
+		psm.samples.push_back(plain);
+		PSMSampleSpec third;
+		third.name = "third";
+		third.rate = 8363;
+		third.values.assign(30, 0xEC);
+		psm.samples.push_back(third);
+		return {"PSMv1", "PSMv1", psm.build(), psm.sizeFields()};
+	}
+
 	ReaderFixture ptmFixture()
 	{
 		PTMBuilder ptm;
@@ -1132,6 +1464,7 @@ namespace
 		wide.fileName = "WIDE.SMP";
 		wide.name = "sixteen bit";
 		wide.c4Rate = 22050;
+		// 16-bit values are summed byte by byte before they are paired.
 		wide.data = byteDeltas(ramp16());
 		wide.loopStart = 16;
 		wide.loopEnd = 98;
@@ -1241,7 +1574,14 @@ std::vector<ReaderFixture> readerFixtures()
 		mxmFixture(false),
 		mxmFixture(true),
 		composer669Fixture(),
+		asylumFixture(),
+		dmfFixture(14),
+		dmfFixture(10),
 		cbaFixture(),
+		dsmFixture(false),
+		dsmFixture(true),
+		dsmDynamicFixture(),
+		dbmFixture(),
 		dtm1Fixture(),
 		dtm2Fixture(true),
 		dtm2Fixture(false),
@@ -1249,6 +1589,9 @@ std::vector<ReaderFixture> readerFixtures()
 		gdmFixture(),
 		imfFixture(),
 		plmFixture(),
+		psmOldFixture(),
+		psmFixture(false),
+		psmFixture(true),
 		uniFixture('4'),
 		uniFixture('5'),
 		ptmFixture(),

@@ -94,14 +94,14 @@
 	return ::testing::AssertionFailure() << "load result " << result;
 }
 
-void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& changes)
+void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& cases, bool bigEndian)
 {
-	for (const FieldChange& change : changes)
+	for (const FieldChange& c : cases)
 	{
 		std::vector<uint8_t> changed = bytes;
-		putField(changed, change.offset, change.value, change.width);
+		putField(changed, c.offset, c.value, c.width, bigEndian);
 		XModule module;
-		EXPECT_EQ(loadBytes(module, changed), change.result) << change.what;
-		EXPECT_TRUE(loadsCleanly(changed)) << change.what;
+		EXPECT_EQ(loadBytes(module, changed), c.result) << c.what;
+		EXPECT_TRUE(loadsCleanly(changed)) << c.what;
 	}
 }

@@ -50,9 +50,9 @@ struct FieldChange
 	int width;
 	qb_sint32 result;
 };
-// Loads `bytes` through the registry with each change made on its own:
-// the result the change names, and a clean result in any case.
-void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& changes);
+// Loads `bytes` with each field changed in turn (in that byte order): the
+// result the case names, and a clean result in any case.
+void expectFieldChangeResults(const std::vector<uint8_t>& bytes, const std::vector<FieldChange>& cases, bool bigEndian = false);
 
 // A cell's bytes as a vector, for readable comparisons.
 inline std::vector<int> cellOf(const XModule& module, int pattern, int row, int channel)

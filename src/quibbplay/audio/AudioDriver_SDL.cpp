@@ -63,11 +63,11 @@ qb_sint32 AudioDriver_SDL::initDevice(qb_sint32 bufferSize, qb_uint32 mixFrequen
 		this->mixFrequency = (qb_uint32)obtained.freq;
 
 	std::printf("SDL: Buffer size = %i samples (requested %i)\n", obtained.samples, requested.samples);
-	obtainedFrames = obtained.samples;
+	obtainedFrames.store(obtained.samples, std::memory_order_relaxed);
 
-	if (bufferSize / 2 == obtainedFrames)
+	if (bufferSize / 2 == obtained.samples)
 		return 0;
-	return obtainedFrames * obtained.channels;
+	return obtained.samples * obtained.channels;
 }
 
 qb_sint32 AudioDriver_SDL::closeDevice()
@@ -110,9 +110,10 @@ void AudioDriver_SDL::fill_audio(void* userData, unsigned char* stream, int leng
 
 void AudioDriver_SDL::fillStream(unsigned char* stream, int length)
 {
-	if (length / 4 != obtainedFrames)
+	const qb_sint32 frames = obtainedFrames.load(std::memory_order_relaxed);
+	if (length / 4 != frames)
 	{
-		std::fprintf(stderr, "SDL: Invalid buffer size: %i (should be %i), skipping..\n", length / 4, obtainedFrames);
+		std::fprintf(stderr, "SDL: Invalid buffer size: %i (should be %i), skipping..\n", length / 4, frames);
 		return;
 	}
 	if (!deviceStarted)

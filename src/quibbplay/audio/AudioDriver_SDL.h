@@ -40,7 +40,9 @@ public:
 
 private:
 	std::atomic<bool> deviceStarted;
-	qb_sint32 obtainedFrames;
+	// Set before the device starts, read by the audio thread; SDL's own
+	// start gives no ordering the thread sanitizer can see.
+	std::atomic<qb_sint32> obtainedFrames;
 
 	void fillStream(unsigned char* stream, int length);
 	qb_sint32 failOpen();

@@ -68,6 +68,7 @@ qb_sint32 MasterMixer::openAudioDevice()
 		notifyListener(MasterMixerNotificationSampleRateChanged);
 	}
 	mixBuffer.reset(new qb_sint32[(size_t)bufferSize * 2]());
+	heardBuffer.reset(new std::atomic<qb_sint32>[(size_t)bufferSize * 2]());
 	initialized = true;
 	return 0;
 }
@@ -135,6 +136,7 @@ void MasterMixer::cleanup()
 	// Stops first when started.
 	closeAudioDevice();
 	mixBuffer.reset();
+	heardBuffer.reset();
 }
 
 qb_sint32 MasterMixer::setSampleRate(qb_uint32 rate)
@@ -160,6 +162,7 @@ qb_sint32 MasterMixer::setBufferSize(qb_uint32 frames)
 		return result;
 	bufferSize = frames;
 	mixBuffer.reset();
+	heardBuffer.reset();
 	notifyListener(MasterMixerNotificationBufferSizeChanged);
 	return 0;
 }
@@ -327,6 +330,7 @@ void MasterMixer::writeOutput(qb_sword* output) const
 	for (qb_uint32 i = 0; i < values; i++)
 	{
 		qb_sint32 v = sum[i];
+		heardBuffer[i].store(v, std::memory_order_relaxed);
 		v = v < low ? low : (v > high ? high : v);
 		output[i] = (qb_sword)(v >> shift);
 	}
@@ -351,7 +355,7 @@ void MasterMixer::mixerHandler(qb_sword* output)
 
 qb_sint32 MasterMixer::getCurrentSample(qb_sint32 position, qb_sint32 channel) const
 {
-	if (!mixBuffer || bufferSize == 0)
+	if (!heardBuffer || bufferSize == 0)
 		return 0;
 	// Fold into 0..B-1 like a mirror, for any position.
 	const qb_sint64 frames = bufferSize;
@@ -359,12 +363,12 @@ qb_sint32 MasterMixer::getCurrentSample(qb_sint32 position, qb_sint32 channel) c
 	p %= 2 * frames;
 	if (p >= frames)
 		p = 2 * frames - 1 - p;
-	return (qb_sword)mixBuffer[(size_t)p * 2 + (channel & 1)];
+	return (qb_sword)heardBuffer[(size_t)p * 2 + (channel & 1)].load(std::memory_order_relaxed);
 }
 
 qb_sint32 MasterMixer::getCurrentSamplePeak(qb_sint32 position, qb_sint32 channel) const
 {
-	if (!audioDriver || !mixBuffer)
+	if (!audioDriver || !heardBuffer)
 		return 0;
 	qb_sint32 peak = 0;
 	if (audioDriver->supportsTimeQuery())
@@ -376,10 +380,10 @@ qb_sint32 MasterMixer::getCurrentSamplePeak(qb_sint32 position, qb_sint32 channe
 		}
 		return (qb_sword)peak;
 	}
-	const qb_sint32* sum = mixBuffer.get() + (channel & 1);
+	const std::atomic<qb_sint32>* sum = heardBuffer.get() + (channel & 1);
 	for (qb_uint32 i = 0; i < bufferSize; i++)
 	{
-		qb_sint32 s = sum[i * 2];
+		qb_sint32 s = sum[i * 2].load(std::memory_order_relaxed);
 		s = s < -32768 ? -32768 : (s > 32767 ? 32767 : s);
 		s = std::abs(s);
 		if (s > peak)

@@ -120,6 +120,9 @@ private:
 	qb_uint32 sampleRate;
 	qb_uint32 bufferSize;
 	std::unique_ptr<qb_sint32[]> mixBuffer;
+	// The last sum as the UI thread reads it (getCurrentSample and the
+	// peaks) while the next one is mixed.
+	std::unique_ptr<std::atomic<qb_sint32>[]> heardBuffer;
 	std::atomic<qb_sint32> sampleShift;
 	std::atomic<bool> disableMixing;
 	qb_uint32 numDevices;

@@ -1,10 +1,16 @@
 #include "quibbplay/formats/LoaderManager.h"
 
 #include "quibbplay/formats/669/Loader669.h"
+#include "quibbplay/formats/amf/LoaderAMF_1.h"
+#include "quibbplay/formats/amf/LoaderAMF_2.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "quibbplay/formats/cba/LoaderCBA.h"
+#include "quibbplay/formats/dbm/LoaderDBM.h"
 #include "quibbplay/formats/digi/LoaderDIGI.h"
+#include "quibbplay/formats/dsm/LoaderDSMv1.h"
+#include "quibbplay/formats/dsm/LoaderDSMv2.h"
+#include "quibbplay/formats/dsm/LoaderDSm.h"
 #include "quibbplay/formats/dtm/LoaderDTM_1.h"
 #include "quibbplay/formats/dtm/LoaderDTM_2.h"
 #include "quibbplay/formats/far/LoaderFAR.h"
@@ -18,6 +24,8 @@
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 #include "quibbplay/formats/okt/LoaderOKT.h"
 #include "quibbplay/formats/plm/LoaderPLM.h"
+#include "quibbplay/formats/psm/LoaderPSMv1.h"
+#include "quibbplay/formats/psm/LoaderPSMv2.h"
 #include "quibbplay/formats/ptm/LoaderPTM.h"
 #include "quibbplay/formats/s3m/LoaderS3M.h"
 #include "quibbplay/formats/sfx/LoaderSFX.h"
@@ -37,10 +45,16 @@ XModule::LoaderManager::LoaderManager() :
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
 	registerLoader(new Loader669(), ModuleType_669);
+	registerLoader(new LoaderAMF_1(), ModuleType_AMF);
+	registerLoader(new LoaderAMF_2(), ModuleType_AMF);
 	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
 	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
 	registerLoader(new LoaderCBA(), ModuleType_CBA);
+	registerLoader(new LoaderDBM(), ModuleType_DBM);
 	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
+	registerLoader(new LoaderDSMv1(), ModuleType_DSM);
+	registerLoader(new LoaderDSMv2(), ModuleType_DSM);
+	registerLoader(new LoaderDSm(), ModuleType_DSm);
 	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
 	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
 	registerLoader(new LoaderFAR(), ModuleType_FAR);
@@ -52,6 +66,8 @@ XModule::LoaderManager::LoaderManager() :
 	registerLoader(new LoaderMXM(), ModuleType_MXM);
 	registerLoader(new LoaderOKT(), ModuleType_OKT);
 	registerLoader(new LoaderPLM(), ModuleType_PLM);
+	registerLoader(new LoaderPSMv1(), ModuleType_PSM);
+	registerLoader(new LoaderPSMv2(), ModuleType_PSM);
 	registerLoader(new LoaderPTM(), ModuleType_PTM);
 	registerLoader(new LoaderS3M(), ModuleType_S3M);
 	registerLoader(new LoaderSTM(), ModuleType_STM);

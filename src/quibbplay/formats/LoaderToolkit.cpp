@@ -38,6 +38,11 @@ qb_ubyte LoaderToolkit::scaleVolume128(qb_uint32 value)
 	return (qb_ubyte)((std::min<qb_uint32>(value, 128) * 130560 + 65535) >> 16);
 }
 
+qb_ubyte LoaderToolkit::scaleVolume127(qb_uint32 value)
+{
+	return (qb_ubyte)((std::min<qb_uint32>(value, 127) * 131588 + 65535) >> 16);
+}
+
 qb_sint32 LoaderToolkit::amigaPeriodToNote(qb_uint32 period)
 {
 	for (qb_sint32 i = 0; i < 120; i++)
@@ -444,6 +449,11 @@ qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb
 			convert(&bytes[i * AMIGA_CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
 	}
 	return MODULE_LOAD_OK;
+}
+
+void LoaderToolkit::seekInModule(XMFileBase& file, qb_uint64 position)
+{
+	file.seekWithBaseOffset((qb_uint32)std::min<qb_uint64>(position, file.sizeWithBaseOffset()));
 }
 
 void LoaderToolkit::skipFileBytes(XMFileBase& file, qb_uint64 count)

@@ -33,6 +33,8 @@ namespace LoaderToolkit
 	qb_ubyte scaleVolume64(qb_uint32 value);
 	// A volume of 0..128 (clamped) as 0..255: 128 gives 255.
 	qb_ubyte scaleVolume128(qb_uint32 value);
+	// A volume of 0..127 (clamped) as 0..255: 64 gives 129, 127 gives 255.
+	qb_ubyte scaleVolume127(qb_uint32 value);
 
 	// The note (1..120) whose Amiga period is the first at or below
 	// `period`; 0 for a period below every note's.
@@ -149,6 +151,9 @@ namespace LoaderToolkit
 	// row by row, each cell through `convert`; cells past the file's end are
 	// converted from zeros. 0, or -7 when a pattern cannot be allocated.
 	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
+	// Moves to `position` from the module's start, at most to the end of the
+	// file: positions past the end read as an empty tail.
+	void seekInModule(XMFileBase& file, qb_uint64 position);
 	// Moves `count` bytes on, at most to the end of the file.
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 	// The next `size` bytes of the file, as many as it holds (a chunk's data).

@@ -3,6 +3,7 @@
 #include "quibbplay/model/XModule.h"
 
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -396,7 +397,7 @@ qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_ui
 			samples[k].length = 0;
 			continue;
 		}
-		file.seekWithBaseOffset(offsets[k]);
+		LoaderToolkit::seekInModule(file, offsets[k]);
 		if (loadModuleSample(file, (qb_sint32)k, flags8, flags16) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 	}

@@ -459,6 +459,23 @@ void ChannelMixer::saveRampState()
 		queuedChannels[i].copyPitch(channels[i], allowFilters);
 }
 
+namespace
+{
+// The records are read by the UI thread while the audio thread writes the
+// next ones: every field goes through a relaxed atomic access.
+template <typename T>
+void storeField(T& field, T value)
+{
+	__atomic_store_n(&field, value, __ATOMIC_RELAXED);
+}
+
+template <typename T>
+T loadField(const T& field)
+{
+	return __atomic_load_n(&field, __ATOMIC_RELAXED);
+}
+}
+
 void ChannelMixer::writeRecords(qb_uint32 packetIndex)
 {
 	for (qb_uint32 i = 0; i < mixerActiveChannels; i++)
@@ -466,25 +483,46 @@ void ChannelMixer::writeRecords(qb_uint32 packetIndex)
 		const TMixerChannel& v = channels[i];
 		TMixerChannelRecord& record = v.records[packetIndex];
 		const qb_uint32 flags = v.loadFlags();
-		record.flags = flags;
+		storeField(record.flags, flags);
 		if (!(flags & TMixerChannel::FLAG_PLAYING))
 		{
-			record.sampleData = nullptr;
-			record.position = -1;
-			record.volPan = 0x800000;
+			storeField(record.sampleData, (const qb_sbyte*)nullptr);
+			storeField(record.position, -1);
+			storeField(record.volPan, 0x800000);
 			continue;
 		}
-		record.sampleData = v.sampleData;
-		record.position = v.position;
-		record.volPan = (v.volume & 0xFFFF) | (qb_sint32)((qb_uint32)v.panning << 16);
-		record.sampleLength = v.sampleLength;
-		record.positionFraction = v.positionFraction;
-		record.step = v.step;
-		record.loopEnd = (flags & TMixerChannel::FLAG_ONCE_THEN_LOOP) ? v.pendingLoopBound : v.loopEnd;
-		record.loopStart = v.loopStart;
-		record.timeCounter = v.timeCounter;
-		record.timeCounterFraction = v.timeCounterFraction;
+		storeField(record.sampleData, v.sampleData);
+		storeField(record.position, v.position);
+		storeField(record.volPan, (v.volume & 0xFFFF) | (qb_sint32)((qb_uint32)v.panning << 16));
+		storeField(record.sampleLength, v.sampleLength);
+		storeField(record.positionFraction, v.positionFraction);
+		storeField(record.step, v.step);
+		storeField(record.loopEnd, (flags & TMixerChannel::FLAG_ONCE_THEN_LOOP) ? v.pendingLoopBound : v.loopEnd);
+		storeField(record.loopStart, v.loopStart);
+		storeField(record.timeCounter, v.timeCounter);
+		storeField(record.timeCounterFraction, v.timeCounterFraction);
 	}
+}
+
+ChannelMixer::TMixerChannelRecord ChannelMixer::readChannelRecord(qb_uint32 channel, qb_uint32 packetIndex) const
+{
+	TMixerChannelRecord copy = {};
+	copy.position = -1;
+	if (channel >= mixerNumChannels || !channels || packetIndex >= (qb_uint32)channels[channel].recordCount)
+		return copy;
+	const TMixerChannelRecord& record = channels[channel].records[packetIndex];
+	copy.flags = loadField(record.flags);
+	copy.sampleData = loadField(record.sampleData);
+	copy.position = loadField(record.position);
+	copy.volPan = loadField(record.volPan);
+	copy.sampleLength = loadField(record.sampleLength);
+	copy.positionFraction = loadField(record.positionFraction);
+	copy.step = loadField(record.step);
+	copy.loopEnd = loadField(record.loopEnd);
+	copy.loopStart = loadField(record.loopStart);
+	copy.timeCounter = loadField(record.timeCounter);
+	copy.timeCounterFraction = loadField(record.timeCounterFraction);
+	return copy;
 }
 
 void ChannelMixer::mixPacket(qb_sint32* output, qb_uint32 packetIndex, ResamplerBase* resampler, bool ramping)

@@ -205,6 +205,9 @@ public:
 	static qb_uint32 clampFrequency(qb_uint32 rate);
 	qb_sint32 getNumActiveChannels() const;
 	qb_sint32 getBeatIndexFromSamplePos(qb_sint32 position) const;
+	// A copy of a voice's record of one beat packet, safe while the audio
+	// thread mixes; not playing (flags 0, position -1) outside the records.
+	TMixerChannelRecord readChannelRecord(qb_uint32 channel, qb_uint32 packetIndex) const;
 	static qb_sint32 getSyncSampleCounter() { return 0; }
 
 	// Both kept within 0..MAX_VOLUME.

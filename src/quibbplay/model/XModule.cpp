@@ -2,9 +2,11 @@
 
 #include "quibbplay/model/SampleBlock.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 XModule::XModule() :
 	type(ModuleType_NONE),
@@ -34,6 +36,38 @@ XModule::~XModule()
 	delete[] instruments;
 	delete[] samples;
 	delete[] patterns;
+}
+
+void XModule::exchangeContents(XModule& other)
+{
+	std::swap(type, other.type);
+	std::swap(header, other.header);
+	std::swap_ranges(instruments, instruments + MAX_INSTRUMENTS, other.instruments);
+	std::swap_ranges(samples, samples + MAX_SAMPLES, other.samples);
+	// Field by field: a pattern's assignment copies its cells.
+	for (qb_uint32 i = 0; i < MAX_PATTERNS; i++)
+	{
+		TXMPattern& mine = patterns[i];
+		TXMPattern& theirs = other.patterns[i];
+		std::swap(mine.headerSize, theirs.headerSize);
+		std::swap(mine.packing, theirs.packing);
+		std::swap(mine.rows, theirs.rows);
+		std::swap(mine.effectColumns, theirs.effectColumns);
+		std::swap(mine.channels, theirs.channels);
+		std::swap(mine.packedSize, theirs.packedSize);
+		std::swap(mine.data, theirs.data);
+	}
+	std::swap(message, other.message);
+	std::swap(messageSize, other.messageSize);
+	std::swap(messageCursor, other.messageCursor);
+	std::swap(envelopes, other.envelopes);
+	std::swap(envelopeCapacity, other.envelopeCapacity);
+	std::swap(envelopeCount, other.envelopeCount);
+	std::swap(loaded, other.loaded);
+	std::swap(samplePool, other.samplePool);
+	std::swap(samplePoolCount, other.samplePoolCount);
+	std::swap(subSongPositions, other.subSongPositions);
+	std::swap(numSubSongs, other.numSubSongs);
 }
 
 void XModule::freeEnvelopeLists()

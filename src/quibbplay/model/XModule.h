@@ -260,6 +260,12 @@ public:
 	XModule(const XModule&) = delete;
 	XModule& operator=(const XModule&) = delete;
 
+	// Exchanges the whole song with another module's: header, tables,
+	// patterns, sample blocks, envelopes and message. Each module keeps its
+	// record arrays in place (only their contents move), so pointers into
+	// them that others hold stay valid and now show the other song.
+	void exchangeContents(XModule& other);
+
 	bool isModuleLoaded() const { return loaded; }
 	void setModuleLoaded(bool value) { loaded = value; }
 
@@ -341,7 +347,8 @@ public:
 	// file ends), used up to its first `endMarker`.
 	void readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarker);
 	// The data of each sample k below the sample count at file offset
-	// offsets[k]; a sample without an offset (0) has no data and becomes empty.
+	// offsets[k]; a sample without an offset (0) has no data and becomes empty,
+	// one at an offset past the file's end reads nothing.
 	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16);
 
 	// Song-wide operations.

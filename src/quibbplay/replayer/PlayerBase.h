@@ -125,6 +125,10 @@ public:
 	void setResetMainVolumeOnStartPlay(bool on) { resetMainVolumeOnStartPlay = on; }
 	// The main volume of time record index.
 	qb_sint32 getMainVolume(qb_uint32 index) const;
+	// The live main volume (0..255); set it only while the device is paused.
+	qb_sint32 getCurrentMainVolume() const { return mainVolume; }
+	void setCurrentMainVolume(qb_sint32 volume) { mainVolume = volume; }
+	qb_sint32 getBpmScale() const { return bpmScale; }
 	qb_uint32 getNumTimeRecords() const { return timeRecordCount; }
 	qb_uint32 getPlayerNumChannels() const { return numChannels; }
 
@@ -140,7 +144,8 @@ protected:
 	std::atomic<bool> resetOnStop;
 	bool resetMainVolumeOnStartPlay;
 	qb_uint32 numChannels;
-	qb_sint32 mainVolume;
+	// The UI thread reads it while the song plays.
+	std::atomic<qb_sint32> mainVolume;
 	qb_sint32 speed;
 	qb_sint32 tempo;
 	qb_sint32 bpmScale;

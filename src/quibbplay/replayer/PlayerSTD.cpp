@@ -31,6 +31,8 @@ void PlayerSTD::TModuleChannel::clear()
 PlayerSTD::PlayerSTD(qb_uint32 frequency, StatusEventListener* listener) :
 	PlayerBase(frequency),
 	listener(listener),
+	externalChannels(new std::atomic<bool>[MAX_PLAYER_CHANNELS]()),
+	requestedPanning(new std::atomic<qb_sint32>[MAX_PLAYER_CHANNELS]),
 	allocatedChannels(-1),
 	currentPattern(0),
 	effectColumns(0),
@@ -54,6 +56,8 @@ PlayerSTD::PlayerSTD(qb_uint32 frequency, StatusEventListener* listener) :
 	playModeFT2(false),
 	playModeStrictOffset(false)
 {
+	for (qb_uint32 ch = 0; ch < MAX_PLAYER_CHANNELS; ch++)
+		requestedPanning[ch].store(-1, std::memory_order_relaxed);
 	tickCounter = 5;
 	speed = 6;
 	tempo = 125;
@@ -440,7 +444,7 @@ void PlayerSTD::applyRowFlow()
 		{
 			nextPatternStartRow = -1;
 			row = -1;
-			askNextPosition(position);
+			changePosition(askNextPosition(position));
 		}
 		return;
 	}
@@ -497,7 +501,8 @@ void PlayerSTD::endPattern()
 	}
 	row = 0;
 	resetLoopStates(position);
-	askNextPosition(position);
+	// The listener may leave the pattern for another order.
+	changePosition(askNextPosition(position));
 }
 
 // Channel state to the voices --------------------------------------------------
@@ -544,11 +549,31 @@ void PlayerSTD::stopVoice(qb_sint32 channel)
 		voice.request(TMixerChannel::FLAG_STOP);
 }
 
+void PlayerSTD::setChannelExternal(qb_uint32 channel, bool external)
+{
+	if (channel < MAX_PLAYER_CHANNELS)
+		externalChannels[channel].store(external, std::memory_order_relaxed);
+}
+
+bool PlayerSTD::isChannelExternal(qb_uint32 channel) const
+{
+	return channel < MAX_PLAYER_CHANNELS && externalChannels[channel].load(std::memory_order_relaxed);
+}
+
+const PlayerSTD::TModuleChannel* PlayerSTD::getModuleChannel(qb_sint32 channel) const
+{
+	return channel >= 0 && channel < allocatedChannels ? &moduleChannels[channel] : nullptr;
+}
+
 void PlayerSTD::update()
 {
 	for (qb_uint32 ch = 0; ch < numChannels; ch++)
 	{
+		if (isChannelExternal(ch))
+			continue;
 		TModuleChannel& chn = moduleChannels[ch];
+		if (requestedPanning[ch].load(std::memory_order_relaxed) >= 0)
+			chn.panning = requestedPanning[ch].exchange(-1, std::memory_order_relaxed);
 		if (chn.period != 0 && !(chn.flags & CHANNEL_FLAG_PITCH_MODULATED))
 			applyFrequency((qb_sint32)ch, chn.usePeriodTemp ? chn.periodTemp : chn.period);
 		if (!(chn.flags & CHANNEL_FLAG_VOLUME_MODULATED))
@@ -581,20 +606,25 @@ void PlayerSTD::writeEnvelopeRecords(qb_uint32 beatIndex)
 			TPrEnv& env = moduleChannels[ch].envelopes[slot];
 			if (beatIndex >= (qb_uint32)env.recordCount)
 				continue;
+			// The UI thread reads the records while the next buffer mixes.
 			TEnvelopeRecord& record = env.records[beatIndex];
 			const TEnvelope* e = env.envelope;
-			if (envelopeIsOn(env) && e->pointCount >= 1 && env.position < e->points[e->pointCount - 1].x)
-			{
-				record.envelope = e;
-				record.position = (qb_uword)env.position;
-			}
-			else
-			{
-				record.envelope = nullptr;
-				record.position = 0;
-			}
+			const bool running = envelopeIsOn(env) && e->pointCount >= 1 && env.position < e->points[e->pointCount - 1].x;
+			__atomic_store_n(&record.envelope, running ? e : nullptr, __ATOMIC_RELAXED);
+			__atomic_store_n(&record.position, running ? (qb_uword)env.position : (qb_uword)0, __ATOMIC_RELAXED);
 		}
 	}
+}
+
+PlayerSTD::TEnvelopeRecord PlayerSTD::readEnvelopeRecord(qb_sint32 channel, EnvelopeSlots slot, qb_uint32 index) const
+{
+	TEnvelopeRecord copy = {nullptr, 0};
+	if (const TEnvelopeRecord* record = getEnvelopeRecord(channel, slot, index))
+	{
+		copy.envelope = __atomic_load_n(&record->envelope, __ATOMIC_RELAXED);
+		copy.position = __atomic_load_n(&record->position, __ATOMIC_RELAXED);
+	}
+	return copy;
 }
 
 const PlayerSTD::TEnvelopeRecord* PlayerSTD::getEnvelopeRecord(qb_sint32 channel, EnvelopeSlots slot, qb_uint32 index) const
@@ -621,8 +651,9 @@ bool PlayerSTD::grabChannelInfo(qb_sint32 channel, TPlayerChannelInfo& channelIn
 	return true;
 }
 
+// Taken over at the next tick: the UI thread calls this while the audio
+// thread plays.
 void PlayerSTD::setPanning(qb_ubyte channel, qb_ubyte panning)
 {
-	if ((qb_sint32)channel < allocatedChannels)
-		moduleChannels[channel].panning = panning;
+	requestedPanning[channel].store(panning, std::memory_order_relaxed);
 }

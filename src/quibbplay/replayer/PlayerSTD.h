@@ -208,6 +208,12 @@ public:
 	void setPanning(qb_ubyte channel, qb_ubyte panning) override;
 
 	void setListener(StatusEventListener* listener) { this->listener = listener; }
+	// A channel the caller drives directly on the mixer (a sample
+	// preview): the ticks leave its voice's pitch, volume and panning alone.
+	void setChannelExternal(qb_uint32 channel, bool external);
+	bool isChannelExternal(qb_uint32 channel) const;
+	// The state of a song channel; null outside the allocated channels.
+	const TModuleChannel* getModuleChannel(qb_sint32 channel) const;
 	// Stops the song where it stands: no tick comes any more.
 	void halt();
 	// The live order position, row and tick (for the listener).
@@ -215,6 +221,9 @@ public:
 	// The record of the volume or panning envelope of a channel at beat
 	// packet index; null for a channel or index outside the records.
 	const TEnvelopeRecord* getEnvelopeRecord(qb_sint32 channel, EnvelopeSlots slot, qb_uint32 index) const;
+	// A copy of that record, safe while the audio thread mixes; no envelope
+	// outside the records.
+	TEnvelopeRecord readEnvelopeRecord(qb_sint32 channel, EnvelopeSlots slot, qb_uint32 index) const;
 
 	// Pitch tables.
 	static const qb_uword lintab[769];
@@ -242,6 +251,9 @@ public:
 
 protected:
 	StatusEventListener* listener;
+	std::unique_ptr<std::atomic<bool>[]> externalChannels;
+	// Panning set by setPanning for the next tick, -1 none.
+	std::unique_ptr<std::atomic<qb_sint32>[]> requestedPanning;
 	std::unique_ptr<TModuleChannel[]> moduleChannels;
 	qb_sint32 allocatedChannels;
 	// The start offset in sample frames the next note of a channel uses.

@@ -138,6 +138,23 @@ UxString UxString::subString(ux_uint32 start, ux_uint32 count) const
 	return result;
 }
 
+UxString UxString::stripExtension() const
+{
+	const ux_uint32 textLength = length();
+	ux_uint32 nameStart = 0;
+	for (ux_uint32 i = 0; i < textLength; i++)
+	{
+		if (text[i] == '/' || text[i] == '\\')
+			nameStart = i + 1;
+	}
+	for (ux_uint32 i = textLength; i-- > nameStart + 1;)
+	{
+		if (text[i] == '.')
+			return subString(0, i);
+	}
+	return *this;
+}
+
 void UxString::toUpper()
 {
 	for (char* c = text; *c; c++)

@@ -47,6 +47,11 @@ public:
 	// Count characters from start, both clamped to the text.
 	UxString subString(ux_uint32 start, ux_uint32 count) const;
 
+	// The text without the last extension of its file name: the part before
+	// the last "." after the last "/" or backslash, unless that "." starts the
+	// name (".hidden", "/dir/.profile" stay whole).
+	UxString stripExtension() const;
+
 	void toUpper();
 	void toLower();
 

@@ -1,6 +1,7 @@
 #include "support/Composer669Builder.h"
 #include "support/ReaderFixtures.h"
 #include "support/ReaderTestSupport.h"
+#include "support/SongEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,25 @@ TEST(ReaderRobustness, LoopSmoothedAfterTheSampleWasCut)
 	ASSERT_EQ(loadBytes(module, bytes), MODULE_LOAD_OK);
 	EXPECT_EQ(module.samples[0].length, 2500u);
 	EXPECT_EQ(module.samples[0].loopLength, 2400u);
+}
+
+TEST(ReaderRobustness, ModulesBehindOtherBytesLoadAsAlone)
+{
+	// A module can sit inside a larger file (after an archive's header):
+	// every reader reads relative to where the module starts.
+	const std::vector<uint8_t> prefix(1000, 0xEE);
+	for (const ReaderFixture& fixture : everyFixture())
+	{
+		std::vector<uint8_t> embedded = prefix;
+		embedded.insert(embedded.end(), fixture.bytes.begin(), fixture.bytes.end());
+		MemoryFile file(embedded, (qb_uint32)prefix.size());
+		XModule alone;
+		XModule behind;
+		const qb_sint32 result = loadBytes(alone, fixture.bytes);
+		EXPECT_EQ(behind.loadModule(file), result) << fixture.name;
+		if (result == MODULE_LOAD_OK)
+		{
+			EXPECT_EQ(SongEquality::describe(alone, behind), "") << fixture.name;
+		}
+	}
 }

@@ -249,6 +249,20 @@ TEST(PlayerRowFlow, ListenerChoosesTheNextOrder)
 	EXPECT_EQ(h.player.getLastUnvisitedPosition(), 2);
 }
 
+TEST(PlayerRowFlow, TheListenerLeavesAPatternPlayedAloneForAnOrder)
+{
+	FlowSong s({0, 1, 2}, 2);
+	PlayerHarness h;
+	h.player.setDisableMixing(true);
+	h.redirect = [&](qb_sint32& next) {
+		h.player.setPatternToPlay(-1);
+		next = 2;
+	};
+	h.start(s.song.module(), true, 0, 0, 1);
+	h.ticksN(4);
+	EXPECT_EQ(h.rows(), (Rows{{0, 0}, {0, 1}, {2, 0}, {2, 1}}));
+}
+
 TEST(PlayerRowFlow, IdleModeReadsNoRowsButPlaysLiveNotes)
 {
 	SongBuilder song(2);
@@ -268,6 +282,32 @@ TEST(PlayerRowFlow, IdleModeReadsNoRowsButPlaysLiveNotes)
 	EXPECT_FALSE(h.voice(0).isPlaying());
 	EXPECT_TRUE(h.voice(1).isPlaying());
 	EXPECT_GT(h.voice(1).volume, 0);
+	ASSERT_NE(nullptr, h.player.getModuleChannel(1));
+	EXPECT_EQ(instrument, h.player.getModuleChannel(1)->instrument);
+	EXPECT_EQ(nullptr, h.player.getModuleChannel(2));
+
+	// Panning set from outside is taken at the next tick; a channel left to
+	// its caller keeps what the caller set.
+	h.player.setPanning(1, 17);
+	h.player.setChannelExternal(0, true);
+	ChannelMixer::TMixerChannel& voice = h.player.getChannels()[0];
+	voice.volume = 77;
+	voice.panning = 99;
+	h.tick();
+	EXPECT_EQ(17, h.player.getModuleChannel(1)->panning);
+	EXPECT_EQ(77, h.voice(0).volume);
+	EXPECT_EQ(99, h.voice(0).panning);
+	h.player.setChannelExternal(0, false);
+	h.tick();
+	EXPECT_NE(77, h.voice(0).volume);
+	EXPECT_FALSE(h.player.isChannelExternal(0));
+
+	// The UI thread's copies of the records.
+	const ChannelMixer::TMixerChannelRecord record = h.player.readChannelRecord(1, 0);
+	EXPECT_TRUE(record.flags & ChannelMixer::TMixerChannel::FLAG_PLAYING);
+	EXPECT_NE(nullptr, record.sampleData);
+	EXPECT_EQ(-1, h.player.readChannelRecord(1, 1000).position);
+	EXPECT_EQ(-1, h.player.readChannelRecord(5000, 0).position);
 }
 
 // Two pattern loops and a break keep revisiting rows while one

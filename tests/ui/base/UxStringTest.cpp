@@ -83,3 +83,26 @@ TEST(UxString, EditsClampToTheText)
 	s.toLower();
 	EXPECT_STREQ("mixed 1", s);
 }
+
+TEST(UxString, StripExtensionTakesOnlyTheLastExtensionOfTheName)
+{
+	const struct
+	{
+		const char* text;
+		const char* stripped;
+	} cases[] = {
+		{ "song.xm", "song" },
+		{ "archive.tar.gz", "archive.tar" },
+		{ "/a.b/file", "/a.b/file" },
+		{ "C:\\dir.x\\name", "C:\\dir.x\\name" },
+		{ ".hidden", ".hidden" },
+		// A dot that starts the name after a separator is no extension either.
+		{ "/dir/.hidden", "/dir/.hidden" },
+		{ "C:\\dir\\.hidden", "C:\\dir\\.hidden" },
+		{ "/dir/.hidden.xm", "/dir/.hidden" },
+		{ "name.", "name" },
+		{ "", "" },
+	};
+	for (const auto& c : cases)
+		EXPECT_STREQ(c.stripped, UxString(c.text).stripExtension()) << c.text;
+}

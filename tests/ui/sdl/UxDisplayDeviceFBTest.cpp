@@ -1,5 +1,8 @@
 #include "ui/support/SurfaceProbe.h"
 #include "ui/UxButton.h"
+#include "ui/UxDialogBase.h"
+#include "ui/UxListBox.h"
+#include "ui/UxMessageBoxContainer.h"
 #include "ui/UxGraphics_16BIT.h"
 #include "ui/UxScreen.h"
 #include "ui/UxGraphics_24bpp_generic.h"
@@ -415,6 +418,59 @@ namespace
 			EXPECT_LE(rect.y2, surface->h);
 		}
 		EXPECT_EQ(2u, pushedRects.size()) << "only the two buttons that reach the screen are pushed";
+	}
+
+	// A dialog dragged until only 8 pixels of it are left on the screen,
+	// with a list box in it being edited: the cursor blinks on the timer,
+	// each blink repainting the list where it is half off the screen.
+	TEST_P(ScreenOverDeviceTest, EditingDialogAtTheEdgeBlinksWithinTheSurface)
+	{
+		make(320, 240, 2, 16, GetParam());
+		ASSERT_TRUE(device->init());
+		UxScreen screen(device.get(), nullptr);
+		UxDialogBase dialog(&screen, nullptr, 1, "Name", "Type a name");
+		UxMessageBoxContainer* frame = dialog.getMessageBoxContainer();
+		const UxPoint at = frame->getLocation();
+		UxListBox* list = new UxListBox(5, &screen, &dialog, UxPoint(at.x + 5, at.y + 40), UxSize(280, 12), true, true,
+		                                false, false);
+		list->addItem("a name long enough to reach the right end of the list");
+		list->setSingleClickEdit(true);
+		frame->addControl(list);
+		dialog.show(true);
+		// Pointer events come in physical pixels: the screen divides by 2.
+		auto event = [&](EEventDescriptor id, ux_int32 x, ux_int32 y) { return UxEvent(id, UxPoint(2 * x, 2 * y)); };
+		UxEvent events[] = { event(EventLeftButtonDown, at.x + 20, at.y + 45),
+			                 event(EventLeftButtonUp, at.x + 20, at.y + 45),
+			                 event(EventLeftButtonDown, at.x + 100, at.y + 4),
+			                 event(EventLeftButtonDrag, at.x - 150, at.y + 4),
+			                 event(EventLeftButtonDrag, at.x - 285, at.y + 4),
+			                 event(EventLeftButtonUp, at.x - 285, at.y + 4) };
+		for (UxEvent& event : events)
+			screen.raiseEvent(&event);
+		ASSERT_TRUE(list->isEditing());
+		list->placeCursorAtEnd();
+		ASSERT_EQ(8 - frame->getSize().width, frame->getLocation().x);
+
+		pushedRects.clear();
+		std::vector<bool> shown;
+		for (int tick = 0; tick < 2 * UxListBox::BLINK_PERIOD; tick++)
+		{
+			UxEvent timer(EventTimerTick);
+			screen.raiseEvent(&timer);
+			shown.push_back(list->isCursorShown());
+		}
+		int changes = 0;
+		for (size_t i = 1; i < shown.size(); i++)
+			changes += shown[i] != shown[i - 1];
+		EXPECT_EQ(4, changes) << "on for half of every blink period, off for the other half";
+		EXPECT_FALSE(pushedRects.empty());
+		for (const UxRect& rect : pushedRects)
+		{
+			EXPECT_GE(rect.x1, 0);
+			EXPECT_GE(rect.y1, 0);
+			EXPECT_LE(rect.x2, surface->w);
+			EXPECT_LE(rect.y2, surface->h);
+		}
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Orientations, ScreenOverDeviceTest,

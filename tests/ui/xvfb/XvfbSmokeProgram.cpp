@@ -1,6 +1,6 @@
 // Runs the toolkit in a real X11 window for the Xvfb smoke test, one
 // scenario a run:
-//   ui_xvfb_smoke display|controls <scale> <orientation>
+//   ui_xvfb_smoke display|controls|alert <scale> <orientation>
 // "display": a 160x120 logical screen (scale 1 or 2; orientation 0, 1 or 3)
 // with coloured 4x4 corners and the text "QB" at (20, 20) in the system
 // font. Prints READY and the depth it draws in once shown. A left click marks the logical point it
@@ -12,12 +12,20 @@
 // at (60, 60). SDL pointer events become toolkit events for the screen;
 // every event a control reports is printed as "EVENT <id> FROM <control>",
 // with " ENTRY <entry>" for the menu. Prints "DONE" once an entry is chosen.
+// "alert": a 320x240 screen on which the quit question runs in the nested
+// modal loop, with the platform events routed as the application routes
+// them; prints READY once the question shows, then "RESULT <answer>" and
+// "DONE" once it is answered.
 #include "ui/UxButton.h"
 #include "ui/UxCheckBox.h"
 #include "ui/UxContextMenu.h"
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
+#include "ui/base/UxMutex.h"
+#include "ui/base/UxPlatformHooks.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
+#include "ui/sdl/UxQuitSaveAlert.h"
+#include "ui/support/SDLEventRouter.h"
 
 #include <SDL.h>
 
@@ -29,6 +37,10 @@ namespace
 {
 	const int WIDTH = 160;
 	const int HEIGHT = 120;
+	const int ALERT_WIDTH = 320;
+	const int ALERT_HEIGHT = 240;
+	// A user event of the smoke program's own, handled once the question shows.
+	const int ANNOUNCE_CODE = 100;
 	const UxColor YELLOW(255, 255, 0);
 	// The menu keeps a reference to its selection colour: it must outlive the menu.
 	const UxColor MENU_SELECTION(128, 128, 255);
@@ -166,39 +178,6 @@ namespace
 		}
 	};
 
-	// SDL button and motion events as the toolkit's, in physical
-	// coordinates through transform; the screen divides by the scale.
-	bool translate(const SDL_Event& event, const UxDisplayDeviceFB& device, UxEvent& translated)
-	{
-		ux_int32 x, y;
-		EEventDescriptor id;
-		if (event.type == SDL_MOUSEMOTION)
-		{
-			x = event.motion.x;
-			y = event.motion.y;
-			id = (event.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT))    ? EventLeftButtonDrag
-			     : (event.motion.state & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? EventRightButtonDrag
-			                                                           : EventPointerMove;
-		}
-		else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
-		{
-			const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-			if (event.button.button == SDL_BUTTON_LEFT)
-				id = down ? EventLeftButtonDown : EventLeftButtonUp;
-			else if (event.button.button == SDL_BUTTON_RIGHT)
-				id = down ? EventRightButtonDown : EventRightButtonUp;
-			else
-				return false;
-			x = event.button.x;
-			y = event.button.y;
-		}
-		else
-			return false;
-		device.transform(x, y);
-		translated = UxEvent(id, UxPoint(x, y));
-		return true;
-	}
-
 	int runControls(UxDisplayDeviceFB& device)
 	{
 		ControlsListener listener;
@@ -218,11 +197,11 @@ namespace
 		SDL_Event event;
 		while (SDL_WaitEvent(&event) && event.type != SDL_QUIT)
 		{
-			UxEvent translated;
-			if (!translate(event, device, translated))
-				continue;
 			const bool wasChosen = listener.chosen;
-			screen.raiseEvent(&translated);
+			// Pointer positions in physical coordinates through the
+			// transform; the screen divides by the scale.
+			for (UxEvent translated : SDLEventRouter::translate(event, &device))
+				screen.raiseEvent(&translated);
 			if (listener.chosen && !wasChosen)
 			{
 				printf("DONE\n");
@@ -232,20 +211,66 @@ namespace
 		return 0;
 	}
 
+	const UxDisplayDeviceFB* alertDevice = nullptr;
+
+	// The first event the nested loop takes: the question is on the screen.
+	void announceOrRoute(const SDL_UserEvent& event)
+	{
+		if (event.code == ANNOUNCE_CODE)
+			announce(*alertDevice);
+		else
+			SDLEventRouter::processSDLUserEvents(event);
+	}
+
+	int runAlert(UxDisplayDeviceFB& device)
+	{
+		UxScreen screen(&device, nullptr);
+		screen.paint();
+		SDLEventRouter::install(&screen, &device);
+		alertDevice = &device;
+		uxPlatformHooks.processSDLUserEvents = announceOrRoute;
+		SDL_Event announcement = {};
+		announcement.type = SDL_USEREVENT;
+		announcement.user.code = ANNOUNCE_CODE;
+		SDL_PushEvent(&announcement);
+
+		// The caller of the loop holds the UI lock, as the application does.
+		UxMutex lock;
+		globalMutex = &lock;
+		lock.lock();
+		const ux_int32 result = UxQuitSaveAlert(&screen).runModal();
+		lock.unlock();
+		globalMutex = nullptr;
+		SDLEventRouter::uninstall();
+		printf("RESULT %d\nDONE\n", result);
+		fflush(stdout);
+
+		SDL_Event event;
+		while (SDL_WaitEvent(&event) && event.type != SDL_QUIT)
+		{
+		}
+		return 0;
+	}
+
 	int run(const char* scenario, int scale, UxDisplayDevice::Orientations orientation)
 	{
+		const bool alert = strcmp(scenario, "alert") == 0;
 		SDL_Surface* surface = nullptr;
-		UxDisplayDeviceFB device(surface, WIDTH, HEIGHT, scale, -1, false, orientation, false);
+		UxDisplayDeviceFB device(surface, alert ? ALERT_WIDTH : WIDTH, alert ? ALERT_HEIGHT : HEIGHT, scale, -1, false,
+		                         orientation, false);
 		device.setTitle("QuibbTracker smoke");
+		if (alert)
+			return runAlert(device);
 		return strcmp(scenario, "controls") == 0 ? runControls(device) : runDisplay(device);
 	}
 }
 
 int main(int argc, char** argv)
 {
-	if (argc != 4 || (strcmp(argv[1], "display") != 0 && strcmp(argv[1], "controls") != 0))
+	if (argc != 4 ||
+	    (strcmp(argv[1], "display") != 0 && strcmp(argv[1], "controls") != 0 && strcmp(argv[1], "alert") != 0))
 	{
-		fprintf(stderr, "usage: %s display|controls <scale> <orientation 0, 1 or 3>\n", argv[0]);
+		fprintf(stderr, "usage: %s display|controls|alert <scale> <orientation 0, 1 or 3>\n", argv[0]);
 		return 1;
 	}
 	if (!initVideo())

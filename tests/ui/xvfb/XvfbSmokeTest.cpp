@@ -1,10 +1,13 @@
 // The toolkit in a real X11 window: the smoke program runs under xvfb-run
 // at 24 and 16 bits, plain, scaled and rotated; xdotool clicks and types,
 // xwd takes the screenshot and the pixels are probed; the toolkit's
-// controls take the clicks on a screen over the window.
+// controls take the clicks on a screen over the window, and the quit
+// question runs in the nested modal loop on it.
 #include "ui/support/XwdReader.h"
 #include "ui/UxFont.h"
 #include "ui/base/UxPoint.h"
+#include "ui/base/UxSize.h"
+#include "ui/base/UxUIConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,11 @@ namespace
 	class XvfbSmokeTest : public ::testing::TestWithParam<ScreenSetup>
 	{
 	protected:
+		// The logical size of the scenario's screen.
+		UxSize logical{ WIDTH, HEIGHT };
+		// The screenshot comes before the clicks (of a screen they close).
+		bool shotBeforeClicks = false;
+
 		// Runs a scenario of the smoke program under its own X server: clicks
 		// at logical points in turn, types a character ('-' for none), then
 		// reads the program's output and the screenshot.
@@ -83,7 +91,8 @@ namespace
 			// same number goes away (here or in a parallel build), a
 			// connection can reach the dying one.
 			const int serverNumber = 1000 + getpid() % 20000;
-			command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
+			command << "SMOKE_SHOT=" << (shotBeforeClicks ? "before" : "after")
+			        << " SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
 			        << setup.depth << "\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
 			        << setup.scale << " " << setup.orientation << " " << character << " " << run.screenshot << " "
 			        << run.geometry;
@@ -124,8 +133,8 @@ namespace
 		{
 			const ScreenSetup& setup = GetParam();
 			const bool rotated = setup.orientation != 0;
-			const int physicalWidth = (rotated ? HEIGHT : WIDTH) * setup.scale;
-			const int physicalHeight = (rotated ? WIDTH : HEIGHT) * setup.scale;
+			const int physicalWidth = (rotated ? logical.height : logical.width) * setup.scale;
+			const int physicalHeight = (rotated ? logical.width : logical.height) * setup.scale;
 			const int X = x * setup.scale + setup.scale / 2, Y = y * setup.scale + setup.scale / 2;
 			if (setup.orientation == 1)
 				return UxPoint(Y, physicalHeight - 1 - X);
@@ -216,6 +225,40 @@ TEST_P(XvfbSmokeTest, ControlsTakeClicksInARealWindow)
 			EXPECT_EQ(set, black) << "tick bit " << column << "," << row;
 		}
 	EXPECT_GT(ink, 4);
+	finish(run);
+}
+
+// The quit question in the nested modal loop on the real window: shown as
+// the box of its frame with its caption, answered No by a click.
+TEST_P(XvfbSmokeTest, QuitQuestionRunsModallyInARealWindow)
+{
+	logical = UxSize(320, 240);
+	shotBeforeClicks = true;
+	SmokeRun run;
+	runScenario("alert", '-', { UxPoint(160, 136) }, run);
+	if (HasFatalFailure() || IsSkipped())
+		return;
+	EXPECT_NE(std::string::npos, run.log.find("RESULT 2\nDONE")) << run.log;
+
+	// The frame at (15, 83), 290 x 74: bevel, caption bar and the first
+	// glyph of "System request" in the static-text colour.
+	const UxColor frame = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorMessageBoxContainer);
+	EXPECT_TRUE(shows(run.screen, run.window, 15, 90, frame.scaled(87163)));
+	EXPECT_TRUE(shows(run.screen, run.window, 15 + 289, 90, frame.scaled(32768)));
+	EXPECT_TRUE(shows(run.screen, run.window, 20, 88, frame));
+	EXPECT_TRUE(shows(run.screen, run.window, 10, 90, UxColor(0, 0, 0)));
+	const UxFont* font = UxFont::getFont(UxFont::FONT_SYSTEM);
+	const UxColor text = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText);
+	for (int row = 0; row < 8; row++)
+	{
+		for (int column = 0; column < 8; column++)
+		{
+			if (font->getGlyphBit('S', column, row))
+			{
+				EXPECT_TRUE(shows(run.screen, run.window, 104 + column, 87 + row, text)) << column << "," << row;
+			}
+		}
+	}
 	finish(run);
 }
 

@@ -2,7 +2,8 @@
 # Inside an X server (xvfb-run): starts a scenario of the smoke program,
 # clicks at window positions in turn, types a character ("-" for none),
 # waits until the program says DONE and takes a screenshot of the root
-# window.
+# window; with SMOKE_SHOT=before the screenshot is taken once the program
+# is READY, before the clicks (for a screen that the clicks close).
 #   run-smoke.sh <program> <scenario> <scale> <orientation> <character> <out.xwd> <geometry file> <x,y>...
 set -euo pipefail
 program=$1 scenario=$2 scale=$3 orientation=$4 character=$5 screenshot=$6 geometry=$7
@@ -23,16 +24,26 @@ waitFor() {
 	return 1
 }
 
+shoot() {
+	xwd -root -silent -out "$screenshot"
+}
+
 waitFor READY
 window=$(xdotool search --sync --name "QuibbTracker smoke" | head -n 1)
 xdotool getwindowgeometry --shell "$window" >"$geometry"
 . "$geometry"
+if [ "${SMOKE_SHOT:-after}" = before ]; then
+	sleep 0.3
+	shoot
+fi
 for click in "$@"; do
 	xdotool mousemove --sync $((X + ${click%,*})) $((Y + ${click#*,}))
 	xdotool click 1
 done
 [ "$character" = - ] || xdotool type --delay 50 "$character"
 waitFor DONE
-sleep 0.3
-xwd -root -silent -out "$screenshot"
+if [ "${SMOKE_SHOT:-after}" != before ]; then
+	sleep 0.3
+	shoot
+fi
 cat "$log"

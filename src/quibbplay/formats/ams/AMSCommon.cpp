@@ -101,7 +101,7 @@ namespace
 			qb_ubyte effect = EffectSetVolume;
 			qb_ubyte operand;
 			if (byte & EFFECT_IS_VOLUME)
-				operand = AMSCommon::scaleVolume(std::min(2u * (byte & EFFECT_NUMBER), 127u));
+				operand = LoaderToolkit::scaleVolume127(std::min(2u * (byte & EFFECT_NUMBER), 127u));
 			else
 			{
 				effect = byte & EFFECT_NUMBER;
@@ -218,11 +218,6 @@ namespace
 	}
 }
 
-qb_ubyte AMSCommon::scaleVolume(qb_uint32 value)
-{
-	return (qb_ubyte)((std::min<qb_uint32>(value, 127) * 131588 + 65535) >> 16);
-}
-
 void AMSCommon::convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand)
 {
 	switch (effect)
@@ -231,7 +226,7 @@ void AMSCommon::convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand)
 		case 0x09: case 0x0A: case 0x0B: case 0x0D: case 0x0F:
 			break;
 		case 0x08: operand = operand < 15 ? (qb_ubyte)(operand * 16) : 0xFF; break;
-		case 0x0C: operand = scaleVolume(operand); break;
+		case 0x0C: operand = LoaderToolkit::scaleVolume127(operand); break;
 		case 0x0E: convertExtended(effect, operand); break;
 		case 0x10:
 			if (operand <= 2)
@@ -246,7 +241,7 @@ void AMSCommon::convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand)
 		case 0x1A: convertVolumeSlide(effect, operand); break;
 		case 0x1C:
 			effect = EffectSetInstrumentVolume;
-			operand = scaleVolume(operand);
+			operand = LoaderToolkit::scaleVolume127(operand);
 			break;
 		case 0x1E: convertFineCommand(effect, operand); break;
 		case 0x20: effect = EffectKeyOffAtTick; break;
@@ -255,7 +250,7 @@ void AMSCommon::convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand)
 		case 0x2A: convertPanningSlide(effect, operand); break;
 		case 0x2C:
 			effect = EffectSetGlobalVolume;
-			operand = scaleVolume(operand);
+			operand = LoaderToolkit::scaleVolume127(operand);
 			break;
 		default: effect = operand = 0; break;
 	}
@@ -273,7 +268,7 @@ void AMSCommon::setSampleSound(TXMSample& sample, qb_ubyte finetuneAndPanning, q
 	}
 	const qb_sint64 c4 = XModule::getc4spd(relativeNote, XModule::modfinetunes[finetuneAndPanning & 0x0F]);
 	XModule::convertc4spd((qb_uint32)(c4 * (qb_sint64)rate / C4_RATE), &sample.finetune, &sample.relativeNote);
-	sample.volume = scaleVolume(volume);
+	sample.volume = LoaderToolkit::scaleVolume127(volume);
 }
 
 void AMSCommon::decodePattern(ByteCursor& events, TXMPattern& pattern, qb_uint32 columns, NoteConverter convertNote)

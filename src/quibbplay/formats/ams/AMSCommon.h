@@ -23,8 +23,6 @@ namespace AMSCommon
 	constexpr qb_uint32 NAME_SIZE = 32;
 	constexpr qb_uint32 MAX_EFFECT_COLUMNS = 4;
 
-	// A volume of 0..127 (clamped) as 0..255.
-	qb_ubyte scaleVolume(qb_uint32 value);
 	// One AMS effect (number 0..0x3F) in place, in the internal numbering.
 	void convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand);
 

@@ -103,7 +103,7 @@ namespace
 			const qb_ubyte* point = &points[i * ENVELOPE_POINT_SIZE];
 			x += point[0] | ((point[1] & 1u) << 8);
 			envelope.points[i].x = (qb_uword)x;
-			envelope.points[i].y = kind == VolumeEnvelope ? AMSCommon::scaleVolume(point[2]) : point[2];
+			envelope.points[i].y = kind == VolumeEnvelope ? LoaderToolkit::scaleVolume127(point[2]) : point[2];
 		}
 		envelope.pointCount = (qb_ubyte)std::min(count, MAX_ENVELOPE_POINTS);
 		return envelope;

@@ -123,18 +123,11 @@ namespace
 		GDMHeader layout;
 
 		void readHeader();
-		void seek(qb_uint64 position);
 		std::vector<qb_uint32> readSampleHeaders();
 		qb_sint32 readPatterns();
 		qb_sint32 readPattern(TXMPattern& pattern);
 		qb_uint32 decodeEvents(ByteCursor& events, std::vector<qb_ubyte>& grid) const;
 	};
-
-	// Positions past the module's end read as an empty tail.
-	void GDMReader::seek(qb_uint64 position)
-	{
-		file.seekWithBaseOffset((qb_uint32)std::min<qb_uint64>(position, file.sizeWithBaseOffset()));
-	}
 
 	void GDMReader::readHeader()
 	{
@@ -166,7 +159,7 @@ namespace
 	// or not, takes its length in the sequential data.
 	std::vector<qb_uint32> GDMReader::readSampleHeaders()
 	{
-		seek(layout.sampleHeaderPosition);
+		LoaderToolkit::seekInModule(file, layout.sampleHeaderPosition);
 		std::vector<qb_uint32> offsets;
 		qb_uint64 dataAt = layout.sampleDataPosition;
 		for (qb_uint32 i = 0; i < layout.sampleCount; i++)
@@ -272,7 +265,7 @@ namespace
 
 	qb_sint32 GDMReader::readPatterns()
 	{
-		seek(layout.patternPosition);
+		LoaderToolkit::seekInModule(file, layout.patternPosition);
 		for (qb_uint32 p = 0; p < layout.patternCount; p++)
 		{
 			if (readPattern(module.patterns[p]) != MODULE_LOAD_OK)
@@ -284,7 +277,7 @@ namespace
 	qb_sint32 GDMReader::load()
 	{
 		readHeader();
-		seek(layout.orderPosition);
+		LoaderToolkit::seekInModule(file, layout.orderPosition);
 		std::vector<qb_ubyte> orders(layout.orderCount);
 		file.readRecord(orders.data(), layout.orderCount);
 		std::copy(orders.begin(), orders.end(), song.orders);

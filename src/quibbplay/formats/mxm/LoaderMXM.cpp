@@ -79,10 +79,8 @@ namespace
 	public:
 		MXMReader(XMFileBase& file, XModule& module) : module(module), song(module.header), cursor(nullptr, 0)
 		{
-			bytes.resize(file.size());
-			file.seek(0);
-			if (!file.readRecord(bytes.data(), (qb_uint32)bytes.size()))
-				bytes.clear();
+			file.seekWithBaseOffset(0);
+			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
 			cursor = ByteCursor(bytes.data(), bytes.size());
 		}
 

@@ -1,0 +1,462 @@
+#include "quibbplay/formats/amf/LoaderAMF_2.h"
+
+#include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+	const char* const FORMAT_NAME = "AMF_2";
+	const char SIGNATURE[] = "DMF";
+	const qb_uint32 SIGNATURE_SIZE = 3;
+	const qb_ubyte FIRST_VERSION = 10;
+	const qb_ubyte LAST_VERSION = 14;
+	// Version 10 places an order's tracks through a channel table; 13 adds
+	// BPM and speed behind a longer block; 14 gives every order its rows.
+	const qb_ubyte REMAP_VERSION = 10;
+	const qb_ubyte TIMING_VERSION = 13;
+	const qb_ubyte ROWS_VERSION = 14;
+	const qb_uint32 REMAP_SIZE = 16;
+	const qb_uint32 TIMING_BLOCK_SIZE = 32;
+
+	const qb_uint32 SAMPLE_HEADER_SIZE = 20;
+	const qb_uint32 SAMPLE_LENGTH_AT = 5;
+	const qb_uint32 SAMPLE_VOLUME_AT = 9;
+	const qb_uint32 SAMPLE_RATE_AT = 10;
+	const qb_uint32 SAMPLE_LOOP_START_AT = 12;
+	const qb_uint32 SAMPLE_LOOP_END_AT = 16;
+	// Sizes and loop points sit in the upper 24 bits of their fields.
+	const qb_uint32 POSITION_SHIFT = 8;
+	const qb_sint64 SHORTEST_LOOP = 2;
+
+	const qb_uint32 TRACK_ROWS = 64;
+	const qb_uint32 DEFAULT_ROWS = 64;
+	const qb_uint32 EVENT_SIZE = 3;
+	const qb_uint32 ENTRIES = 3;
+	const qb_ubyte EFFECT_COLUMNS = 3;
+	const qb_ubyte NOTE_OFFSET = 12;
+
+	const qb_ubyte LAST_NOTE_COMMAND = 126;
+	const qb_ubyte COPY_BACK = 127;
+	const qb_ubyte SET_INSTRUMENT = 128;
+	const qb_ubyte ENTRY_BASE = 128;
+	const qb_ubyte LAST_ENTRY_COMMAND = 151;
+	const qb_ubyte IGNORED = 255;
+	const qb_ubyte VOLUME_ENTRY = 3;
+
+	// One row of a track: note and instrument (each 0 none, else the
+	// file's value + 1) and up to three entries.
+	struct TrackCell
+	{
+		qb_ubyte note;
+		qb_ubyte instrument;
+		qb_ubyte entryCount;
+		qb_ubyte codes[ENTRIES];
+		qb_ubyte arguments[ENTRIES];
+	};
+
+	struct Order
+	{
+		qb_uint32 rows;
+		std::vector<qb_uword> tracks;   // by channel, 0 none
+	};
+
+	// A slide operand from a signed argument: up speeds in the high
+	// nibble, down speeds in the low one.
+	qb_ubyte slideOperand(qb_sbyte argument)
+	{
+		if (argument > 0)
+			return (qb_ubyte)((argument & 15) << 4);
+		return (qb_ubyte)(-argument & 15);
+	}
+
+	// A signed volume scaled as 0..64 is; a negative one wraps as it
+	// always did.
+	qb_ubyte volumeOperand(qb_sbyte argument)
+	{
+		const qb_sint64 scaled = (qb_sint64)std::min<qb_sint32>(argument, 64) * 261120 + 65535;
+		return (qb_ubyte)(scaled >> 16);
+	}
+
+	// Cursor 0 sends an effect to column 1; otherwise an entry takes the
+	// first free column, or the cursor's when all are taken.
+	qb_uint32 entryColumn(TXMCell cell, qb_ubyte code, qb_uint32 cursor)
+	{
+		if (code != VOLUME_ENTRY && cursor == 0)
+			return 1;
+		for (qb_uint32 column = 0; column < EFFECT_COLUMNS; column++)
+		{
+			if (cell.effect(column) == EffectNone)
+				return column;
+		}
+		return cursor;
+	}
+
+	void placeTrackCell(const TrackCell& source, TXMCell cell)
+	{
+		if (source.note)
+			cell.note() = LoaderToolkit::sanitizeNote((qb_ubyte)(source.note - NOTE_OFFSET));
+		cell.instrument() = source.instrument;
+		qb_uint32 cursor = 0;
+		for (qb_uint32 e = 0; e < source.entryCount; e++)
+		{
+			cursor = entryColumn(cell, source.codes[e], cursor);
+			qb_ubyte effect;
+			qb_ubyte operand;
+			if (LoaderAMF_2::convertEntry(source.codes[e], source.arguments[e], effect, operand))
+			{
+				cell.effect(cursor) = effect;
+				cell.operand(cursor) = operand;
+			}
+		}
+	}
+
+	bool addEntry(TrackCell& cell, qb_ubyte code, qb_ubyte argument)
+	{
+		if (cell.entryCount >= ENTRIES)
+			return false;
+		cell.codes[cell.entryCount] = code;
+		cell.arguments[cell.entryCount] = argument;
+		cell.entryCount++;
+		return true;
+	}
+
+	// The events of one track into its 64 cells. An event count beyond
+	// the data, a row past the track (other than the closing 255, 255,
+	// 255), an unknown command or a fourth entry make the file unreadable.
+	qb_sint32 decodeTrack(ByteCursor& cursor, TrackCell* cells)
+	{
+		const qb_uint32 low = cursor.le16();
+		const qb_uint32 count = low | ((qb_uint32)cursor.u8() << 16);
+		if (cursor.overrun() || (qb_uint64)count * EVENT_SIZE > cursor.remaining())
+			return MODULE_LOAD_MALFORMED;
+		for (qb_uint32 i = 0; i < count; i++)
+		{
+			const qb_ubyte row = cursor.u8();
+			const qb_ubyte command = cursor.u8();
+			const qb_ubyte argument = cursor.u8();
+			if (row == IGNORED && command == IGNORED && argument == IGNORED && i + 1 == count)
+				break;
+			if (row >= TRACK_ROWS)
+				return MODULE_LOAD_MALFORMED;
+			TrackCell& cell = cells[row];
+			const qb_sint32 back = (qb_sbyte)argument;
+			if (command <= LAST_NOTE_COMMAND)
+			{
+				cell.note = (qb_ubyte)(command + 1);
+				addEntry(cell, VOLUME_ENTRY, argument);
+			}
+			else if (command == COPY_BACK)
+			{
+				if (back < 0 && row + back >= 0)
+					cell = cells[row + back];
+			}
+			else if (command == SET_INSTRUMENT)
+				cell.instrument = (qb_ubyte)(argument + 1);
+			else if (command <= LAST_ENTRY_COMMAND)
+			{
+				if (!addEntry(cell, (qb_ubyte)(command - ENTRY_BASE), argument))
+					return MODULE_LOAD_MALFORMED;
+			}
+			else if (command != IGNORED)
+				return MODULE_LOAD_MALFORMED;
+		}
+		return MODULE_LOAD_OK;
+	}
+
+	class DMFReader
+	{
+	public:
+		DMFReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header), cursor(nullptr, 0)
+		{
+			file.seekWithBaseOffset(0);
+			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
+			cursor = ByteCursor(bytes.data(), bytes.size());
+		}
+
+		qb_sint32 load();
+
+	private:
+		XMFileBase& file;
+		XModule& module;
+		TModuleHeader& song;
+		std::vector<qb_ubyte> bytes;
+		ByteCursor cursor;
+		qb_ubyte version = 0;
+		qb_uint32 instrumentCount = 0;
+		qb_uint32 trackCount = 0;
+		qb_ubyte remap[REMAP_SIZE] = {};
+		std::vector<Order> orders;
+		std::vector<qb_uword> trackMap;
+		qb_uint32 tracksInFile = 0;
+		std::vector<TrackCell> tracks;
+
+		qb_sint32 readHeader();
+		void readOrders();
+		void readSampleHeader(const qb_ubyte* header, TXMSample& sample);
+		void readSampleHeaders();
+		qb_sint32 readTracks();
+		const TrackCell* trackCell(const Order& order, qb_uint32 channel, qb_uint32 row) const;
+		qb_sint32 buildPatterns();
+		void mergeIdenticalPatterns();
+	};
+
+	qb_sint32 DMFReader::readHeader()
+	{
+		cursor.read((qb_ubyte*)song.signature, SIGNATURE_SIZE);
+		version = cursor.u8();
+		instrumentCount = cursor.u8();
+		const qb_uint32 orderCount = cursor.u8();
+		trackCount = cursor.le16();
+		const qb_uint32 channels = cursor.u8();
+		if (cursor.overrun() || version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
+			return MODULE_LOAD_MALFORMED;
+		song.speed = 6;
+		song.tempo = 125;
+		if (version == REMAP_VERSION)
+			cursor.read(remap, REMAP_SIZE);
+		else if (version < TIMING_VERSION)
+			cursor.skip(REMAP_SIZE);
+		else
+		{
+			cursor.skip(TIMING_BLOCK_SIZE);
+			song.tempo = cursor.u8();
+			song.speed = cursor.u8();
+		}
+		song.channelCount = (qb_uword)channels;
+		song.instrumentCount = (qb_uword)instrumentCount;
+		song.orderCount = (qb_uword)orderCount;
+		song.patternCount = (qb_uword)orderCount;
+		for (qb_uint32 o = 0; o < orderCount; o++)
+			song.orders[o] = (qb_ubyte)o;
+		song.mainVolume = 255;
+		return MODULE_LOAD_OK;
+	}
+
+	// In version 10 the j-th track number belongs to the channel the remap
+	// table names; numbers without a channel of the song are dropped.
+	void DMFReader::readOrders()
+	{
+		orders.resize(song.orderCount);
+		for (Order& order : orders)
+		{
+			order.rows = version >= ROWS_VERSION ? cursor.le16() : DEFAULT_ROWS;
+			order.tracks.assign(song.channelCount, 0);
+			for (qb_uint32 j = 0; j < song.channelCount; j++)
+			{
+				const qb_uword track = cursor.le16();
+				qb_uint32 channel = j;
+				if (version == REMAP_VERSION)
+					channel = j < REMAP_SIZE ? remap[j] : XModule::MAX_CHANNELS;
+				if (channel < song.channelCount)
+					order.tracks[channel] = track;
+			}
+		}
+	}
+
+	void DMFReader::readSampleHeader(const qb_ubyte* header, TXMSample& sample)
+	{
+		sample.length = LittleEndian::GET_DWORD(header + SAMPLE_LENGTH_AT) >> POSITION_SHIFT;
+		sample.volume = LoaderToolkit::scaleVolume64(header[SAMPLE_VOLUME_AT]);
+		sample.flags = TXMSample::FLAG_SET_VOLUME;
+		XModule::convertc4spd(LittleEndian::GET_WORD(header + SAMPLE_RATE_AT), &sample.finetune, &sample.relativeNote);
+		const qb_sint64 loopStart = LittleEndian::GET_DWORD(header + SAMPLE_LOOP_START_AT) >> POSITION_SHIFT;
+		const qb_sint64 loopEnd = LittleEndian::GET_DWORD(header + SAMPLE_LOOP_END_AT) >> POSITION_SHIFT;
+		LoaderToolkit::fitSampleLoop(sample, loopStart, loopEnd - loopStart > SHORTEST_LOOP ? loopEnd : 0, TXMSample::TYPE_LOOP_FORWARD);
+	}
+
+	// Instruments of type 0 have no sample and take no sample number.
+	void DMFReader::readSampleHeaders()
+	{
+		qb_uint32 made = 0;
+		for (qb_uint32 i = 0; i < instrumentCount; i++)
+		{
+			qb_ubyte header[SAMPLE_HEADER_SIZE];
+			cursor.read(header, SAMPLE_HEADER_SIZE);
+			if (header[0] == 0)
+				continue;
+			readSampleHeader(header, module.samples[made]);
+			module.setSingleSampleInstrument(i, (qb_sint32)made);
+			made++;
+		}
+		song.sampleCount = (qb_uword)made;
+	}
+
+	// The tracks in the file are as many as the largest map entry names;
+	// each needs at least its 3-byte event count.
+	qb_sint32 DMFReader::readTracks()
+	{
+		if ((qb_uint64)trackCount * 2 > cursor.remaining())
+			return MODULE_LOAD_MALFORMED;
+		trackMap.resize(trackCount);
+		for (qb_uword& entry : trackMap)
+			entry = cursor.le16();
+		tracksInFile = trackMap.empty() ? 0 : *std::max_element(trackMap.begin(), trackMap.end());
+		if ((qb_uint64)tracksInFile * EVENT_SIZE > cursor.remaining())
+			return MODULE_LOAD_MALFORMED;
+		tracks.assign((size_t)tracksInFile * TRACK_ROWS, TrackCell());
+		for (qb_uint32 t = 0; t < tracksInFile; t++)
+		{
+			const qb_sint32 result = decodeTrack(cursor, &tracks[(size_t)t * TRACK_ROWS]);
+			if (result != MODULE_LOAD_OK)
+				return result;
+		}
+		return MODULE_LOAD_OK;
+	}
+
+	// Track and map numbers outside their tables name no track.
+	const TrackCell* DMFReader::trackCell(const Order& order, qb_uint32 channel, qb_uint32 row) const
+	{
+		const qb_uint32 number = order.tracks[channel];
+		if (number == 0 || number > trackCount)
+			return nullptr;
+		const qb_uint32 mapped = trackMap[number - 1];
+		if (mapped == 0 || mapped > tracksInFile)
+			return nullptr;
+		return &tracks[(size_t)(mapped - 1) * TRACK_ROWS + row];
+	}
+
+	// Rows are held to 1..256; those past a track's 64 stay empty.
+	qb_sint32 DMFReader::buildPatterns()
+	{
+		for (qb_uint32 o = 0; o < orders.size(); o++)
+		{
+			const Order& order = orders[o];
+			const qb_uint32 rows = std::clamp<qb_uint32>(order.rows, 1, XModule::MAX_ROWS);
+			TXMPattern& pattern = module.patterns[o];
+			if (!pattern.allocate((qb_uword)rows, (qb_ubyte)song.channelCount, EFFECT_COLUMNS))
+				return MODULE_LOAD_OUT_OF_MEMORY;
+			for (qb_uint32 row = 0; row < std::min(rows, TRACK_ROWS); row++)
+			{
+				for (qb_uint32 channel = 0; channel < song.channelCount; channel++)
+				{
+					const TrackCell* source = trackCell(order, channel, row);
+					if (source)
+						placeTrackCell(*source, pattern.cellAt(row, channel));
+				}
+			}
+		}
+		return MODULE_LOAD_OK;
+	}
+
+	bool samePattern(const TXMPattern& a, const TXMPattern& b)
+	{
+		return a.rows == b.rows && a.effectColumns == b.effectColumns && a.channels == b.channels &&
+			std::memcmp(a.data, b.data, a.dataSize()) == 0;
+	}
+
+	// Orders that built the same pattern play the first of them; the
+	// copies are dropped.
+	void DMFReader::mergeIdenticalPatterns()
+	{
+		const qb_uint32 count = song.patternCount;
+		std::vector<qb_uint32> original(count);
+		for (qb_uint32 a = 0; a < count; a++)
+		{
+			original[a] = a;
+			for (qb_uint32 b = 0; b < a && original[a] == a; b++)
+			{
+				if (original[b] == b && samePattern(module.patterns[a], module.patterns[b]))
+					original[a] = b;
+			}
+		}
+		for (qb_uint32 o = 0; o < song.orderCount; o++)
+			song.orders[o] = (qb_ubyte)original[song.orders[o]];
+		module.removeUnusedPatterns(false);
+	}
+
+	qb_sint32 DMFReader::load()
+	{
+		qb_sint32 result = readHeader();
+		if (result != MODULE_LOAD_OK)
+			return result;
+		readOrders();
+		readSampleHeaders();
+		if (cursor.overrun())
+			return MODULE_LOAD_MALFORMED;
+		result = readTracks();
+		if (result == MODULE_LOAD_OK)
+			result = buildPatterns();
+		if (result != MODULE_LOAD_OK)
+			return result;
+		tracks = std::vector<TrackCell>();
+		file.seekWithBaseOffset((qb_uint32)cursor.tell());
+		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+			return MODULE_LOAD_OUT_OF_MEMORY;
+		mergeIdenticalPatterns();
+
+		std::strcpy(song.tracker, "..converted..");
+		module.setDefaultPanning();
+		module.postProcessSamples(false);
+		return MODULE_LOAD_OK;
+	}
+}
+
+bool LoaderAMF_2::convertEntry(qb_ubyte code, qb_ubyte argument, qb_ubyte& effect, qb_ubyte& operand)
+{
+	const qb_sbyte value = (qb_sbyte)argument;
+	effect = EffectNone;
+	operand = argument;
+	switch (code)
+	{
+		case 1: effect = EffectSetSpeed; break;
+		case 2: effect = EffectVolumeSlide; operand = slideOperand(value); break;
+		case 3: effect = EffectSetVolume; operand = volumeOperand(value); break;
+		case 4:
+			effect = value < 0 ? EffectPortamentoUp : EffectPortamentoDown;
+			operand = (qb_ubyte)((value < 0 ? -value : value) & 15);
+			break;
+		case 6: effect = EffectTonePortamento; break;
+		case 7: effect = EffectTremor; break;
+		case 8: effect = EffectArpeggio; break;
+		case 9: effect = EffectVibrato; break;
+		case 10: effect = EffectTonePortamentoVolumeSlide; operand = slideOperand(value); break;
+		case 11: effect = EffectVibratoVolumeSlide; operand = slideOperand(value); break;
+		// The row as two decimal digits.
+		case 12: effect = EffectPatternBreak; operand = (qb_ubyte)(value / 10 * 16 + value % 10); break;
+		case 13: effect = EffectPositionJump; break;
+		case 15: effect = EffectMultiRetrigger; break;
+		case 16: effect = EffectSampleOffset; break;
+		case 17:
+			if (value != 0)
+				effect = value > 0 ? EffectFineVolumeSlideUp : EffectFineVolumeSlideDown;
+			operand = (qb_ubyte)((value < 0 ? -value : value) & 15);
+			break;
+		case 18:
+			if (value != 0)
+				effect = value > 0 ? EffectFinePortamentoDown : EffectFinePortamentoUp;
+			operand = (qb_ubyte)((value < 0 ? -value : value) & 15);
+			break;
+		case 19: effect = EffectNoteDelay; break;
+		case 20: effect = EffectNoteCut; break;
+		case 21: effect = EffectSetTempo; break;
+		case 23:
+			if (value > 64)
+				effect = EffectSetPanning;
+			operand = 0xFF;
+			break;
+		default: break;
+	}
+	if (effect == EffectNone)
+		operand = 0;
+	return effect != EffectNone;
+}
+
+const char* LoaderAMF_2::identifyModule(const qb_ubyte* header)
+{
+	const bool known = std::memcmp(header, SIGNATURE, SIGNATURE_SIZE) == 0 && header[3] >= FIRST_VERSION && header[3] <= LAST_VERSION;
+	return known ? FORMAT_NAME : nullptr;
+}
+
+qb_sint32 LoaderAMF_2::load(XMFileBase& file, XModule* module)
+{
+	module->cleanUp();
+	if (!module->instruments || !module->samples || !module->patterns)
+		return MODULE_LOAD_OUT_OF_MEMORY;
+	return DMFReader(file, *module).load();
+}

@@ -1,0 +1,20 @@
+// The track-based AMF modules that begin with "DMF" (versions 10 to 14):
+// every order names one shared track per channel, tracks hold 3-byte
+// events, and orders whose tracks make the same pattern share it.
+#ifndef QUIBBPLAY_LOADERAMF_2_H
+#define QUIBBPLAY_LOADERAMF_2_H
+
+#include "quibbplay/model/XModule.h"
+
+class LoaderAMF_2 : public XModule::LoaderInterface
+{
+public:
+	const char* identifyModule(const qb_ubyte* header) override;
+	qb_sint32 load(XMFileBase& file, XModule* module) override;
+
+	// One track entry (code 1..23 and its argument) in the internal
+	// numbering; false for an entry that stores nothing.
+	static bool convertEntry(qb_ubyte code, qb_ubyte argument, qb_ubyte& effect, qb_ubyte& operand);
+};
+
+#endif

@@ -1,0 +1,18 @@
+#include "ui/sdl/UxSavePanel.h"
+
+#include "ui/DialogFileSelector.h"
+#include "ui/sdl/SDL_ModalLoop.h"
+
+UxSavePanel::UxSavePanel(UxScreen* screen, const UxString& caption, const UxString& defaultFileName) :
+	UxOpenPanel(screen, caption),
+	defaultFileName(defaultFileName)
+{
+}
+
+ux_int32 UxSavePanel::runModal()
+{
+	DialogFileSelector selector(screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, caption, true, true, false);
+	// The name goes in before the types, as the panel opens with it.
+	selector.setCurrentEditFileName(defaultFileName);
+	return runSelector(selector);
+}

@@ -12,8 +12,8 @@
 #include "support/GoldenRecord.h"
 #include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
+#include "support/PortableLoops.h"
 #include "support/ReaderFixtures.h"
-#include "quibbplay/mixer/SimdSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -325,11 +325,7 @@ TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
 // render the same record.
 TEST_P(GoldenRecordMixingTest, PortableLoopsMatchTheStoredRecord)
 {
-	struct PortableLoops
-	{
-		PortableLoops() { SimdSwitch::setEnabled(false); }
-		~PortableLoops() { SimdSwitch::setEnabled(true); }
-	} portable;
+	const PortableLoops portable;
 	expectMixingRecord(GetParam());
 }
 

@@ -1,7 +1,10 @@
 // The main of every test program: GoogleTest's own, and, with
 // QB_FAIL_ON_SKIP set in the environment (CI, run-tests), every test that
 // skips (a missing package, a missing device) fails instead, naming why it
-// skipped: in CI every test must run.
+// skipped: in CI every test must run. No test plays through a sound card:
+// SDL's audio is the dummy device unless the environment names another
+// (test discovery passes only the first variable of an environment list,
+// so it is set here).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +44,7 @@ namespace
 int main(int argc, char** argv)
 {
 	::testing::InitGoogleTest(&argc, argv);
+	setenv("SDL_AUDIODRIVER", "dummy", 0);
 	if (skipsFail())
 		::testing::UnitTest::GetInstance()->listeners().Append(new SkipIsFailure);
 	return RUN_ALL_TESTS();

@@ -12,8 +12,8 @@
 #include "support/GoldenRecord.h"
 #include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
-#include "support/PortableLoops.h"
 #include "support/ReaderFixtures.h"
+#include "support/VectorUnitsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +267,7 @@ namespace
 		}
 	}
 
-	void expectMixingRecord(const MixingSong& song)
+	Renders mixingRenders(const MixingSong& song)
 	{
 		Renders renders;
 		for (size_t row = 0; row < std::size(RATES_AND_BUFFERS); row++)
@@ -278,10 +278,10 @@ namespace
 			{
 				const std::string key = std::to_string(setting.rate) + "x" + std::to_string(setting.bufferFrames) + " " + std::to_string(kind);
 				renders[key] = GoldenRecord::render(song.bytes, PlayModeSettings::PlayModeAuto, (Kind)kind, setting.rate, setting.bufferFrames);
-				ASSERT_TRUE(renders[key].loaded) << song.name;
+				EXPECT_TRUE(renders[key].loaded) << song.name;
 			}
 		}
-		expectStoredRenders(song.name, "rate x buffer size", renders);
+		return renders;
 	}
 
 	class GoldenRecordTest : public ::testing::TestWithParam<GoldenSong>
@@ -318,15 +318,20 @@ TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 
 TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
 {
-	expectMixingRecord(GetParam());
-}
-
-// The resamplers' portable loops, the reference of their vector loops,
-// render the same record.
-TEST_P(GoldenRecordMixingTest, PortableLoopsMatchTheStoredRecord)
-{
-	const PortableLoops portable;
-	expectMixingRecord(GetParam());
+	const MixingSong& song = GetParam();
+	// The vector units and the portable loops must give the same record.
+	const bool update = std::getenv("QB_GOLDEN_UPDATE") != nullptr;
+	for (bool vectorUnits : {true, false})
+	{
+		SCOPED_TRACE(vectorUnits ? "with the vector units" : "portable loops only");
+		const VectorUnitsSetting setting(vectorUnits);
+		const Renders renders = mixingRenders(song);
+		if (::testing::Test::HasFatalFailure())
+			return;
+		expectStoredRenders(song.name, "rate x buffer size", renders);
+		if (update)
+			break;
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenRecord, GoldenRecordMixingTest, ::testing::ValuesIn(MixingSongs::all()),

@@ -9,6 +9,7 @@ namespace
 	// are atomic.
 	std::atomic<qb_uint64> allocations(0);
 	std::atomic<qb_uint64> failingAllocation(0);
+	std::atomic<size_t> lastBytes(0);
 }
 
 void AllocationFaults::failNth(qb_uint64 n)
@@ -28,8 +29,14 @@ bool AllocationFaults::shouldFail()
 	return failingAllocation.compare_exchange_strong(failing, 0);
 }
 
+size_t AllocationFaults::lastRequest()
+{
+	return lastBytes;
+}
+
 qb_ubyte* AllocationFaults::allocateBytes(size_t bytes)
 {
+	lastBytes = bytes;
 	if (shouldFail())
 		return nullptr;
 	return new (std::nothrow) qb_ubyte[bytes ? bytes : 1];

@@ -18,6 +18,10 @@ public:
 	// many an operation makes by reading it before and after.
 	static qb_uint64 count();
 
+	// The byte count of the last guarded byte array asked for, failed or
+	// not; tests read what an operation asked for without getting it.
+	static size_t lastRequest();
+
 	// A guarded byte array (not initialised); null when memory runs out or
 	// the seam makes this allocation fail. Freed with delete[].
 	static qb_ubyte* allocateBytes(size_t bytes);

@@ -37,8 +37,6 @@ namespace
 	const qb_uint32* const semitoneFactors = c4spdRates;
 	const qb_uint32* const finetuneFactors = c4spdRates + 12;
 
-	const qb_sint32 C4SPD_BASE = 8363;
-
 	qb_sint32 floorDiv(qb_sint32 a, qb_sint32 b)
 	{
 		qb_sint32 q = a / b;
@@ -97,7 +95,8 @@ qb_sint32 XModule::loadModuleSamples(XMFileBase& file, qb_sint32 flags8, qb_sint
 
 // Rates, periods and names -----------------------------------------------------
 
-qb_sint32 XModule::getc4spd(qb_sint32 relativeNote, qb_sint32 finetune)
+void XModule::c4spdFactors(qb_sint32 relativeNote, qb_sint32 finetune, qb_sint32& octave, qb_uint32& semitoneFactor,
+	qb_uint32& finetuneFactor)
 {
 	qb_sint32 t = (qb_ubyte)finetune;
 	qb_sint32 n = relativeNote + 96;
@@ -113,9 +112,20 @@ qb_sint32 XModule::getc4spd(qb_sint32 relativeNote, qb_sint32 finetune)
 			o--;
 		}
 	}
-	qb_uint64 b = o >= 0 ? ((qb_uint64)C4SPD_BASE << std::min(o, 40)) : ((qb_uint64)C4SPD_BASE >> std::min(-o, 40));
-	qb_uint32 x = (qb_uint32)((b * semitoneFactors[s]) >> 16);
-	return (qb_sint32)(qb_uint32)(((qb_uint64)x * finetuneFactors[t]) >> 16);
+	octave = o;
+	semitoneFactor = semitoneFactors[s];
+	finetuneFactor = finetuneFactors[t];
+}
+
+qb_sint32 XModule::getc4spd(qb_sint32 relativeNote, qb_sint32 finetune)
+{
+	qb_sint32 o = 0;
+	qb_uint32 semitone = 0;
+	qb_uint32 fine = 0;
+	c4spdFactors(relativeNote, finetune, o, semitone, fine);
+	qb_uint64 b = o >= 0 ? ((qb_uint64)C4SPD << std::min(o, 40)) : ((qb_uint64)C4SPD >> std::min(-o, 40));
+	qb_uint32 x = (qb_uint32)((b * semitone) >> 16);
+	return (qb_sint32)(qb_uint32)(((qb_uint64)x * fine) >> 16);
 }
 
 void XModule::convertc4spd(qb_uint32 rate, qb_sbyte* finetune, qb_sbyte* relativeNote)

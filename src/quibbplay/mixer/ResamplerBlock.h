@@ -14,11 +14,26 @@
 #include "quibbplay/mixer/ChannelMixer.h"
 #include "quibbplay/mixer/LoopBoundary.h"
 
+#include <atomic>
+#include <cstring>
 #include <type_traits>
+
+// The one switch of the vector units: with SSE2 (every x86-64) the
+// two-point kinds with plain gains mix four frames at a time in 16 x 16-bit
+// products, which give exactly the 32-bit products of the portable loop.
+// The portable loop is the reference; QB_PORTABLE_MIXER builds without
+// the vector path, and ResamplerBlock::vectorUnits turns it off at run time.
+#if defined(__SSE2__) && !defined(QB_PORTABLE_MIXER)
+#define QB_MIXER_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
+
+	// Off: every block runs the portable loop (the tests compare both).
+	inline std::atomic<bool> vectorUnits{true};
 
 	// Interpolations: the value of a frame at p with a 16-bit fraction, on
 	// the 16-bit scale (8-bit values count 256 times). A new kind adds a
@@ -183,9 +198,6 @@ namespace ResamplerBlock
 	{
 		explicit PlainGains(const Voice&) {}
 		static constexpr bool RUNS_IN_SILENCE = false;
-		// Each frame depends on nothing but its value and gains, so a block
-		// can be mixed in chunks.
-		static constexpr bool STATELESS = true;
 		static constexpr int GAIN_SHIFT = 15;
 		typedef typename std::conditional<Wide, qb_sint64, qb_sint32>::type Product;
 		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
@@ -210,7 +222,6 @@ namespace ResamplerBlock
 		}
 		// The filter state must run on through silence.
 		static constexpr bool RUNS_IN_SILENCE = true;
-		static constexpr bool STATELESS = false;
 		static constexpr int GAIN_SHIFT = 14;
 		static qb_sint64 product(qb_sint32 value, qb_sint32 coefficient) { return (qb_sint32)(((qb_sint64)value * coefficient) >> 16); }
 		void frame(qb_sint32* out, qb_sint32 x, qb_sint32 left, qb_sint32 right)
@@ -233,7 +244,9 @@ namespace ResamplerBlock
 	template <class Filter, bool Ramped>
 	struct Output
 	{
-		static constexpr bool STATELESS = Filter::STATELESS;
+		// Plain gains, held or ramped: the vector path may take the block.
+		static constexpr bool PLAIN = !Filter::RUNS_IN_SILENCE;
+		static constexpr bool RAMPED = Ramped;
 		Gains<Ramped> gains;
 		Filter filter;
 		qb_sint32 heldLeft;
@@ -254,62 +267,10 @@ namespace ResamplerBlock
 			else
 				filter.frame(out, x, heldLeft, heldRight);
 		}
-		// Adds the values of n frames at the gains, one pass over the
-		// buffer for a stateless filter stage; the same sums as frame.
-		template <typename Value>
-		void chunk(qb_sint32* out, const Value* values, qb_uint32 n)
-		{
-			static_assert(Filter::STATELESS && Filter::GAIN_SHIFT == 15, "chunks need the plain gains");
-			if (Ramped)
-				rampedChunk(out, values, n);
-			else if (std::is_same<Value, qb_sword>::value && fitsWord(heldLeft) && fitsWord(heldRight))
-				heldChunk<qb_sword>(out, values, n);
-			else
-				heldChunk<typename Filter::Product>(out, values, n);
-		}
 		void store(Voice& v) const
 		{
 			gains.store(v);
 			filter.store(v);
-		}
-
-	private:
-		static bool fitsWord(qb_sint32 x) { return x >= -32768 && x <= 32767; }
-
-		// Factor is the type both factors are taken as: 16-bit values at
-		// 16-bit gains make 32-bit products the vector units widen to
-		// directly.
-		template <typename Factor, typename Value>
-		void heldChunk(qb_sint32* out, const Value* values, qb_uint32 n) const
-		{
-			typedef typename Filter::Product Product;
-			const Factor left = (Factor)heldLeft;
-			const Factor right = (Factor)heldRight;
-			for (qb_uint32 k = 0; k < n; k++)
-			{
-				const Factor x = (Factor)values[k];
-				out[2 * k] += (qb_sint32)(((Product)x * left) >> 15);
-				out[2 * k + 1] += (qb_sint32)(((Product)x * right) >> 15);
-			}
-		}
-
-		template <typename Value>
-		void rampedChunk(qb_sint32* out, const Value* values, qb_uint32 n)
-		{
-			typedef typename Filter::Product Product;
-			qb_sint32 left = gains.left;
-			qb_sint32 right = gains.right;
-			const qb_sint32 leftStep = gains.leftStep;
-			const qb_sint32 rightStep = gains.rightStep;
-			for (qb_uint32 k = 0; k < n; k++)
-			{
-				out[2 * k] += (qb_sint32)(((Product)values[k] * (left >> 15)) >> 15);
-				out[2 * k + 1] += (qb_sint32)(((Product)values[k] * (right >> 15)) >> 15);
-				left += leftStep;
-				right += rightStep;
-			}
-			gains.left = left;
-			gains.right = right;
 		}
 	};
 
@@ -327,45 +288,163 @@ namespace ResamplerBlock
 		}
 	}
 
-	// Frames interpolated ahead of one pass of the gains. Within a chunk a
-	// position relative to the lowest sample it reads fits 32 bits: at most
-	// 255 steps of at most 2^23 plus a fraction.
-	constexpr qb_uint32 CHUNK_FRAMES = 256;
-	static_assert((qb_sint64)(CHUNK_FRAMES - 1) * ChannelMixer::MAX_STEP + 65535 <= 0xFFFFFFFF, "chunk positions must fit 32 bits");
+	// Both factors of a gain product within 16 bits: the values of the
+	// two-point kinds always are (they lie between two samples on the
+	// 16-bit scale), the gains up to a product of 2^30.
+	inline bool fitsWord(qb_sint64 x) { return x >= -32768 && x <= 32767; }
 
-	// The values of n frames from base at the 16.16 offsets p + k * step,
-	// none of them negative: the loop holds nothing but the reads and the
-	// interpolation.
-	template <class Interpolation, typename SampleT, typename Value>
-	inline void interpolate(Value* values, const SampleT* base, qb_uint32 p, qb_sint32 step, qb_uint32 n)
+	// The gains of a block of count frames stay within 16 bits: held, or
+	// ramped from the first frame's to the last frame's, both within.
+	template <class Out>
+	inline bool gainsFitWords(const Out& output, qb_uint32 count)
 	{
-		for (qb_uint32 k = 0; k < n; k++)
-		{
-			const qb_uint32 at = p + k * (qb_uint32)step;
-			values[k] = (Value)Interpolation::value(base + (at >> 16), (qb_sint32)(at & 0xFFFF));
-		}
+		if (!Out::RAMPED)
+			return fitsWord(output.heldLeft) && fitsWord(output.heldRight);
+		const qb_sint64 last = count - 1;
+		return fitsWord(output.gains.left >> 15) && fitsWord(output.gains.right >> 15) &&
+			fitsWord((output.gains.left + last * output.gains.leftStep) >> 15) && fitsWord((output.gains.right + last * output.gains.rightStep) >> 15);
 	}
 
-	// As mixFrames, for a stateless output stage: chunk by chunk the values
-	// first, then the gains in one pass over the buffer. The two-point
-	// kinds stay within the 16-bit range and are kept at 16 bits.
+	template <class Interpolation, class Out>
+	inline bool vectorApplies(const Out& output, qb_uint32 count)
+	{
+		return Out::PLAIN && !Interpolation::WIDE_PRODUCTS && gainsFitWords(output, count) && vectorUnits.load(std::memory_order_relaxed);
+	}
+
+#ifdef QB_MIXER_SSE2
+	// The values of four frames, at r, r + step, r + 2 step and r + 3 step,
+	// as 32-bit lanes; positions holds the low 32 bits of the four.
+	template <class Interpolation, typename SampleT>
+	struct FourValues
+	{
+		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i)
+		{
+			qb_sint32 v[4];
+			for (qb_sint32& value : v)
+			{
+				value = Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF));
+				r += step;
+			}
+			return _mm_setr_epi32(v[0], v[1], v[2], v[3]);
+		}
+	};
+
+	// Linear interpolation in the vector unit: each frame's two samples
+	// against 4096 - w and its 12-bit weight w give 4096 s0 + w (s1 - s0)
+	// in one multiply-add; shifted down, that is exactly the portable
+	// s0 + (w (s1 - s0) >> 12), the whole part s0 passing through the shift.
+	template <typename SampleT>
+	struct FourValues<LinearInterpolation, SampleT>
+	{
+		// The two samples at each of the four frames on the 16-bit lanes
+		// (8-bit values sign-extended).
+		static __m128i samples(const qb_sword* const p[4])
+		{
+			qb_sint32 two[4];
+			for (int i = 0; i < 4; i++)
+				std::memcpy(&two[i], p[i], sizeof(two[i]));
+			return _mm_setr_epi32(two[0], two[1], two[2], two[3]);
+		}
+		static __m128i samples(const qb_sbyte* const p[4])
+		{
+			qb_uword two[4];
+			for (int i = 0; i < 4; i++)
+				std::memcpy(&two[i], p[i], sizeof(two[i]));
+			const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128((qb_sint32)(two[0] | ((qb_uint32)two[1] << 16))),
+				_mm_cvtsi32_si128((qb_sint32)(two[2] | ((qb_uint32)two[3] << 16))));
+			return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+		}
+		// The 16-bit scale: 8-bit values count 256 times, so their sum is
+		// shifted 8 bits less.
+		static constexpr int SCALE_SHIFT = sizeof(SampleT) == 1 ? 8 : 0;
+
+		static __m128i at(const SampleT* data, qb_sint64 r, qb_sint64 step, __m128i positions)
+		{
+			const SampleT* const p[4] = {data + (r >> 16), data + ((r + step) >> 16), data + ((r + 2 * step) >> 16), data + ((r + 3 * step) >> 16)};
+			const __m128i w = _mm_srli_epi32(_mm_and_si128(positions, _mm_set1_epi32(0xFFFF)), 4);
+			// 4096 - w on the low lane, w on the high one.
+			const __m128i weights = _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(w, 16), w), _mm_set1_epi32(4096));
+			return _mm_srai_epi32(_mm_madd_epi16(samples(p), weights), 12 - SCALE_SHIFT);
+		}
+	};
+
+	// Two frames' values, each four times, against the gains left, 0,
+	// right, 0 of each: the four 32-bit products of the portable loop in
+	// one multiply-add, added to the two frames.
+	inline void addTwoFrames(qb_sint32* buffer, __m128i values, __m128i gains)
+	{
+		const __m128i products = _mm_srai_epi32(_mm_madd_epi16(values, gains), 15);
+		__m128i* out = reinterpret_cast<__m128i*>(buffer);
+		_mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), products));
+	}
+
+	// The gains of four frames as two vectors of 16-bit lanes left, 0,
+	// right, 0 per frame. Held gains stay; ramped ones run as 32-bit lanes
+	// of left and right per frame, taken on the 15-bit scale.
+	template <bool Ramped>
+	struct FourGains
+	{
+		__m128i first;
+		__m128i second;
+		__m128i step;
+
+		template <class Out>
+		explicit FourGains(const Out& output)
+		{
+			if (Ramped)
+			{
+				// Lanes wrap like the 32-bit gains of the portable loop.
+				const __m128i start = _mm_setr_epi32(output.gains.left, output.gains.right, output.gains.left, output.gains.right);
+				const __m128i one = _mm_setr_epi32(output.gains.leftStep, output.gains.rightStep, output.gains.leftStep, output.gains.rightStep);
+				const __m128i two = _mm_add_epi32(one, one);
+				first = _mm_add_epi32(start, _mm_unpackhi_epi64(_mm_setzero_si128(), one));
+				second = _mm_add_epi32(first, two);
+				step = _mm_add_epi32(two, two);
+			}
+			else
+				first = second = _mm_setr_epi32(output.heldLeft & 0xFFFF, output.heldRight & 0xFFFF, output.heldLeft & 0xFFFF, output.heldRight & 0xFFFF);
+		}
+		static __m128i words(__m128i gains) { return Ramped ? _mm_and_si128(_mm_srai_epi32(gains, 15), _mm_set1_epi32(0xFFFF)) : gains; }
+		void add(qb_sint32* buffer, __m128i firstValues, __m128i secondValues)
+		{
+			addTwoFrames(buffer, firstValues, words(first));
+			addTwoFrames(buffer + 4, secondValues, words(second));
+			if (Ramped)
+			{
+				first = _mm_add_epi32(first, step);
+				second = _mm_add_epi32(second, step);
+			}
+		}
+	};
+
+	// mixFrames with plain gains, four frames at a time; the frames short
+	// of four run the portable loop from the gains reached.
 	template <class Interpolation, typename SampleT, class Out>
-	inline void mixChunks(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	inline void mixInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
 	{
-		typedef typename std::conditional<Interpolation::WIDE_PRODUCTS, qb_sint32, qb_sword>::type Value;
-		Value values[CHUNK_FRAMES];
-		while (count > 0)
+		FourGains<Out::RAMPED> gains(output);
+		const qb_sint32 s = (qb_sint32)step;
+		__m128i positions = _mm_add_epi32(_mm_set1_epi32((qb_sint32)r), _mm_setr_epi32(0, s, 2 * s, 3 * s));
+		const __m128i fourSteps = _mm_set1_epi32(4 * s);
+		qb_uint32 k = 0;
+		for (; k + 4 <= count; k += 4, buffer += 8)
 		{
-			const qb_uint32 n = count < CHUNK_FRAMES ? count : CHUNK_FRAMES;
-			// Offsets from the lowest whole position the chunk reads.
-			const qb_sint64 low = step < 0 ? r + step * (n - 1) : r;
-			interpolate<Interpolation>(values, data + (low >> 16), (qb_uint32)(r - (low & ~(qb_sint64)0xFFFF)), (qb_sint32)step, n);
-			output.chunk(buffer, values, n);
-			buffer += 2 * n;
-			r += step * n;
-			count -= n;
+			const __m128i values = FourValues<Interpolation, SampleT>::at(data, r, step, positions);
+			r += 4 * step;
+			positions = _mm_add_epi32(positions, fourSteps);
+			const __m128i words = _mm_packs_epi32(values, values);
+			const __m128i doubled = _mm_unpacklo_epi16(words, words);
+			gains.add(buffer, _mm_unpacklo_epi32(doubled, doubled), _mm_unpackhi_epi32(doubled, doubled));
 		}
+		if (Out::RAMPED)
+		{
+			output.gains.left = (qb_sint32)(output.gains.left + (qb_sint64)k * output.gains.leftStep);
+			output.gains.right = (qb_sint32)(output.gains.right + (qb_sint64)k * output.gains.rightStep);
+		}
+		for (; k < count; k++, buffer += 2, r += step)
+			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
 	}
+#endif
 
 	// The voice's signed step: negated while it plays backwards.
 	inline qb_sint64 signedStep(const Voice& voice)
@@ -397,9 +476,11 @@ namespace ResamplerBlock
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
 		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
-		if constexpr (Out::STATELESS)
-			mixChunks<Interpolation>(buffer, data, r, step, count, output);
+#ifdef QB_MIXER_SSE2
+		if (vectorApplies<Interpolation>(output, count))
+			mixInVectors<Interpolation>(buffer, data, r, step, count, output);
 		else
+#endif
 			mixFrames<Interpolation>(buffer, data, r, step, count, output);
 		output.store(*voice);
 	}

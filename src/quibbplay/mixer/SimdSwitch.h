@@ -1,17 +1,15 @@
-// The one switch between the vector loops of the resamplers and their
-// portable loops, which stay the reference: both give the same values, and
-// the tests run both. Vector loops exist where the compiler targets SSE2
-// (every x86-64) unless QB_NO_SIMD is defined; AVX2 loops are compiled
-// for that target alone (GCC and Clang) and taken where the processor has
-// it.
+// What the sinc resamplers take from the mixer's one switch of the vector
+// units (ResamplerBlock::vectorUnits, QB_PORTABLE_MIXER): their SSE2 loops
+// exist where the mixer's do, their AVX2 loops are compiled for that
+// target alone (GCC and Clang) and taken where the processor has it. The
+// portable loops stay the reference; the tests run both.
 #ifndef QUIBBPLAY_SIMDSWITCH_H
 #define QUIBBPLAY_SIMDSWITCH_H
 
-#include <atomic>
+#include "quibbplay/mixer/ResamplerBlock.h"
 
-#if defined(__SSE2__) && !defined(QB_NO_SIMD)
+#ifdef QB_MIXER_SSE2
 #define QB_SIMD_SSE2 1
-#include <emmintrin.h>
 #else
 #define QB_SIMD_SSE2 0
 #endif
@@ -27,11 +25,9 @@
 class SimdSwitch
 {
 public:
-	// Whether this build has vector loops at all.
-	static constexpr bool AVAILABLE = QB_SIMD_SSE2 != 0;
+	// Whether blocks starting now take the SSE2 loops.
+	static bool enabled() { return QB_SIMD_SSE2 && ResamplerBlock::vectorUnits.load(std::memory_order_relaxed); }
 
-	// Whether blocks starting now take the vector loops.
-	static bool enabled() { return AVAILABLE && useVectors.load(std::memory_order_relaxed); }
 	// Whether blocks starting now take the AVX2 loops.
 	static bool avx2()
 	{
@@ -42,11 +38,6 @@ public:
 		return false;
 #endif
 	}
-	// For tests comparing the two.
-	static void setEnabled(bool on) { useVectors.store(on, std::memory_order_relaxed); }
-
-private:
-	static inline std::atomic<bool> useVectors{true};
 };
 
 #endif

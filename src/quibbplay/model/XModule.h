@@ -314,6 +314,11 @@ public:
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);
+	// The parts of that rate: 8363 shifted by the octave, times the
+	// semitone and finetune factors (16.16 fixed point).
+	static void c4spdFactors(qb_sint32 relativeNote, qb_sint32 finetune, qb_sint32& octave, qb_uint32& semitoneFactor,
+		qb_uint32& finetuneFactor);
+	static constexpr qb_sint32 C4SPD = 8363;
 	static void convertc4spd(qb_uint32 rate, qb_sbyte* finetune, qb_sbyte* relativeNote);
 	static void convertStr(char* dst, const char* src, qb_sint32 length, bool filter);
 	bool addEnvelope(EnvelopeKinds kind, const TEnvelope& envelope);

@@ -207,23 +207,13 @@ bool SampleEditor::finishStep()
 }
 
 // The new block is made before the old one goes, so running out of memory
-// leaves the sample as it was. Freeing the old block frees its pool slot
-// for the new one; only when the old block holds no slot (a sample without
-// data) can placing the new one fail, and then nothing was freed.
+// leaves the sample as it was.
 bool SampleEditor::replaceBlock(const SampleUndoStackEntry& entry)
 {
 	qb_ubyte* fresh = entry.copyBlock();
 	if (entry.hasData() && !fresh)
 		return false;
-	if (sample->data)
-		module->freeSampleMem(sample->data, false);
-	if (fresh && !module->insertSamplePtr(fresh))
-	{
-		SampleBlock::release(fresh);
-		return false;
-	}
-	sample->data = fresh;
-	return true;
+	return installBlock(*sample, *module, fresh);
 }
 
 bool SampleEditor::revoke(const SampleUndoStackEntry* entry)

@@ -38,6 +38,64 @@ public:
 		LoopTypeOneShot = 3
 	};
 
+	// The program-wide sample clipboard: length values plus the one that
+	// followed the copied range, which mix-paste blends towards.
+	class ClipBoard
+	{
+	public:
+		ClipBoard();
+		~ClipBoard();
+		ClipBoard(const ClipBoard&) = delete;
+		ClipBoard& operator=(const ClipBoard&) = delete;
+
+		// The instance every document shares.
+		static ClipBoard& getInstance();
+
+		// Takes [start, end) and the value at end. False, with the old
+		// contents kept, when memory runs out.
+		bool makeCopy(TXMSample& sample, XModule& module, qb_sint32 start, qb_sint32 end, bool unused = false);
+		// Inserts the contents at position; with `replaced`, in place of
+		// that many values from position on. False, changing nothing,
+		// without contents, for a result the pool cannot hold or when
+		// memory runs out.
+		bool paste(TXMSample& sample, XModule& module, qb_sint32 position, qb_sint32 replaced = 0);
+
+		// Value i at either width; 0 without contents or beyond the extra value.
+		qb_sword getSampleWord(qb_sint32 index) const;
+		qb_sbyte getSampleByte(qb_sint32 index) const;
+
+		bool isEmpty() const { return !buffer; }
+		qb_sint32 getLength() const { return length; }
+		qb_ubyte getBits() const { return bits; }
+		qb_sint32 getSourceStart() const { return sourceStart; }
+		qb_sint32 getSourceEnd() const { return sourceEnd; }
+
+	private:
+		qb_ubyte bits;
+		std::unique_ptr<qb_ubyte[]> buffer;
+		qb_sint32 sourceStart;
+		qb_sint32 sourceEnd;
+		qb_sint32 length;
+
+		qb_sint32 rawValue(qb_sint32 index) const;
+	};
+
+	// Sample data made elsewhere (the recorder renders a song into one)
+	// that the editor adopts; a block still held goes back to the pool.
+	struct WorkSample
+	{
+		WorkSample(XModule& module, qb_uint32 size, qb_ubyte bits, qb_uint32 c4spd, qb_ubyte* data);
+		~WorkSample();
+		WorkSample(const WorkSample&) = delete;
+		WorkSample& operator=(const WorkSample&) = delete;
+
+		XModule& module;
+		qb_uint32 size;
+		qb_ubyte bits;
+		qb_uint32 c4spd;
+		qb_ubyte* data;
+	};
+
 	SampleEditor();
 	~SampleEditor() override;
 
@@ -134,6 +192,63 @@ public:
 	// are set and differ, else the whole sample (empty without a sample).
 	void getToolRange(qb_sint32& from, qb_sint32& to) const;
 
+	// Clipboard operations. Copy and cut need a selection; paste replaces
+	// the selection or inserts at its start. False when nothing changed.
+	bool copy();
+	bool cut();
+	bool paste();
+	bool canPaste() const;
+	void mixPasteSample();
+	void tool_mixPasteSample(const FilterParameters* parameters);
+
+	// Whole-sample operations, one undo step each, never remembered.
+	void tool_newSample(const FilterParameters* parameters);
+	void clearSample();
+	void tool_clearSample(const FilterParameters* parameters);
+	void cropSample();
+	void tool_cropSample(const FilterParameters* parameters);
+	void minimizeSample();
+	void tool_minimizeSample(const FilterParameters* parameters);
+	void convertSampleResolution(bool convertValues);
+	void tool_convertSampleResolution(const FilterParameters* parameters);
+
+	// A block of size values at bits (8 or 16) from the song's pool; null
+	// when the pool cannot hold it.
+	WorkSample* createWorkSample(qb_uint32 size, qb_ubyte bits, qb_uint32 c4spd);
+	// Makes the work sample's block the sample's data; false without a
+	// sample or when the work sample holds no block.
+	bool pasteOther(WorkSample& work);
+
+	// Filters and generators; each is remembered for re-application.
+	void tool_normalizeSample(const FilterParameters* parameters);
+	void tool_scaleSample(const FilterParameters* parameters);
+	void tool_reverseSample(const FilterParameters* parameters);
+	void tool_PTboostSample(const FilterParameters* parameters);
+	bool isValidxFadeSelection() const;
+	void tool_xFadeSample(const FilterParameters* parameters);
+	void tool_changeSignSample(const FilterParameters* parameters);
+	void tool_swapByteOrderSample(const FilterParameters* parameters);
+	void tool_DCNormalizeSample(const FilterParameters* parameters);
+	void tool_DCOffsetSample(const FilterParameters* parameters);
+	void tool_rectangularSmoothSample(const FilterParameters* parameters);
+	void tool_triangularSmoothSample(const FilterParameters* parameters);
+	void tool_eqSample(const FilterParameters* parameters);
+	void tool_resampleSample(const FilterParameters* parameters);
+	void tool_generateSilence(const FilterParameters* parameters);
+	void tool_generateNoise(const FilterParameters* parameters);
+	void tool_generateSine(const FilterParameters* parameters);
+	void tool_generateSquare(const FilterParameters* parameters);
+	void tool_generateTriangle(const FilterParameters* parameters);
+	void tool_generateSawtooth(const FilterParameters* parameters);
+
+	// The largest sample the editor makes: positions are signed 32-bit
+	// and a block's byte count, overhead included, fits 32 bits.
+	static bool fitsBlock(qb_uint64 values, bool wide, qb_uint32& bytes);
+	// Frees the sample's block and puts fresh in its place (fresh may be
+	// null). False, with fresh released, when the pool has no slot for it,
+	// which only a sample without a block can meet.
+	static bool installBlock(TXMSample& sample, XModule& module, qb_ubyte* fresh);
+
 	// The view reads and writes the selection directly.
 	qb_sint32 selectionStart;
 	qb_sint32 selectionEnd;
@@ -169,6 +284,16 @@ private:
 	bool moveRepeatStart(qb_sint32 delta);
 	bool changeRepeatLength(qb_sint32 delta);
 	qb_uint32 readableLength() const;
+	bool cutSampleInternal();
+	void storedRange(qb_sint32& from, qb_sint32& to) const;
+	void startTool(ToolHandler tool, const FilterParameters* parameters);
+	void endTool();
+	void scaleRange(float startFactor, float endFactor);
+	void smoothRange(bool triangular);
+	void generateWaveform(ToolHandler tool, const FilterParameters* parameters, float (*shape)(float position, float periods));
+	bool insertSilence(qb_sint64 count);
+	bool convertResolution(bool convertValues);
+	bool newSample(qb_sint64 length, bool wide);
 	void drawLine(qb_sint32 from, float fromValue, qb_sint32 to, float toValue);
 };
 

@@ -1,7 +1,7 @@
 // The sinc resamplers on impulse fixtures: a single nonzero sample shows
 // at which distances the tap walks read it.
 #include "support/MixerTestSupport.h"
-#include "support/PortableLoops.h"
+#include "support/VectorUnitsSetting.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 #include "quibbplay/mixer/ResamplerSincTableBase.h"
 
@@ -270,11 +270,11 @@ TEST(SincResampler, VectorLoopsMatchThePortableLoops)
 					{
 						const qb_uint32 frames = std::min<qb_uint32>(300, (qb_uint32)((qb_sint64)800 * 65536 / step));
 						Voice vectors = voiceAt(sample, step, direction ? 900 : 100, u, direction);
-						Voice portable = vectors;
+						Voice reference = vectors;
 						std::vector<qb_sint32> expected;
 						{
-							const PortableLoops loops;
-							expected = mixLeft(kind, portable, frames);
+							const VectorUnitsSetting portable(false);
+							expected = mixLeft(kind, reference, frames);
 						}
 						EXPECT_EQ(mixLeft(kind, vectors, frames), expected) << kind << " " << step << " " << direction << " " << u;
 					}

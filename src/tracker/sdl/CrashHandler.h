@@ -1,0 +1,27 @@
+// The handler of TERM, ILL, ABRT, FPE and SEGV. TERM asks the event loop
+// to end (the teardown then runs, without the shut-down question); a crash
+// saves the song to the first free BACKUPnn.XM of the backup directory and
+// ends the process by the same signal.
+#ifndef TRACKER_SDL_CRASHHANDLER_H
+#define TRACKER_SDL_CRASHHANDLER_H
+
+#include <string>
+
+class Tracker;
+
+namespace CrashHandler
+{
+	// Where backups go, fixed at start-up: HOME cut to 1010 characters, or
+	// the start directory when HOME is not set.
+	void setBackupDirectory(const char* home, const std::string& startDirectory);
+	// The Tracker whose song a crash saves (null: nothing is saved).
+	void setTracker(Tracker* tracker);
+	// Installs the handler, remembering the actions it replaces.
+	void install();
+	// Puts the remembered actions back.
+	void restore();
+	// A TERM arrived since the last install.
+	bool termReceived();
+}
+
+#endif

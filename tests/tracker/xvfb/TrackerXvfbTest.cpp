@@ -1,0 +1,143 @@
+// The real program in a real X11 window under xvfb-run: it opens the song
+// named on its command line and names it in the caption, its window is
+// 320x240 and shows what the harness's frame shows for the same start,
+// Ctrl+Q ends it with 0, TERM ends it with 0, SEGV leaves a backup that
+// libxmp loads, and typed keys arrive as the translation tables say.
+#include "tracker/support/AppHarness.h"
+#include "tracker/support/ModulePeers.h"
+
+#include "support/ArchiveFixtures.h"
+#include "support/TempDirectory.h"
+#include "support/XMBuilder.h"
+#include "support/XMFixtures.h"
+#include "ui/support/XwdReader.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+	const char* const SONG_CAPTION = "QuibbTracker - tune.xm";
+
+	std::string fileText(const std::string& path)
+	{
+		const std::vector<qb_ubyte> bytes = readFileBytes(path);
+		return std::string(bytes.begin(), bytes.end());
+	}
+
+	int geometryValue(const std::string& geometry, const std::string& name)
+	{
+		const size_t at = geometry.find(name + "=");
+		return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + name.size() + 1);
+	}
+
+	class TrackerXvfbTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			for (const char* tool : { "xvfb-run", "xdotool", "xwd" })
+			{
+				if (!toolAvailable(tool))
+					GTEST_SKIP() << tool << " is not installed";
+			}
+			writeFileIn(home, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
+		}
+
+		// Runs the script's mode on its own X server; the program's exit
+		// status, -1 when the script failed. On a loaded machine a fresh
+		// server now and then refuses its first clients: such a run is
+		// repeated once on another server.
+		int runInXvfb(const std::string& mode, const std::string& program, const std::string& caption,
+		              const std::string& options)
+		{
+			const std::string output = home.file("script.txt");
+			int result = runScript(mode, program, caption, options, output);
+			if (result != 0 && serverRefused())
+				result = runScript(mode, program, caption, options, output);
+			log = fileText(output);
+			const size_t at = log.find("STATUS ");
+			if (result != 0 || at == std::string::npos)
+			{
+				ADD_FAILURE() << "the script failed: " << log << fileText(home.file("stderr.txt"));
+				return -1;
+			}
+			return atoi(log.c_str() + at + 7);
+		}
+
+		int runScript(const std::string& mode, const std::string& program, const std::string& caption,
+		              const std::string& options, const std::string& output) const
+		{
+			// A server number of its own for each run, away from the toolkit's
+			// smoke test: right after a server goes away, a new one on its
+			// number can be reached by connections meant for the dying one.
+			static int runs = 0;
+			const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
+			const std::string command = "xvfb-run -a -n " + std::to_string(serverNumber) +
+			                            " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT + " " + mode + " " +
+			                            program + " " + home.path() + " \"" + caption + "\" " + options + " >" +
+			                            output + " 2>&1";
+			return system(command.c_str());
+		}
+
+		bool serverRefused() const
+		{
+			const std::string said = fileText(home.file("script.txt")) + fileText(home.file("stderr.txt"));
+			return said.find("Can't open display") != std::string::npos ||
+			       said.find("Couldn't open X11 display") != std::string::npos;
+		}
+
+		TempDirectory home;
+		std::string log;
+	};
+}
+
+TEST_F(TrackerXvfbTest, ShowsTheSongInA320x240WindowAndQuitsWithCtrlQ)
+{
+	EXPECT_EQ(0, runInXvfb("quit", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm"));
+	const std::string geometry = fileText(home.file("geometry.txt"));
+	EXPECT_EQ(320, geometryValue(geometry, "WIDTH")) << geometry;
+	EXPECT_EQ(240, geometryValue(geometry, "HEIGHT")) << geometry;
+	RgbImage window;
+	std::string error;
+	ASSERT_TRUE(readXWD(home.file("window.xwd"), window, error)) << error;
+
+	// The same start in the harness (dummy video).
+	TempDirectory songs;
+	writeFileIn(songs, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	AppHarness app;
+	RgbImage frame;
+	EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) { frame = h.frame(); }));
+	EXPECT_TRUE(frame == window) << "the window is in xvfb-window.png, the frame in harness-frame.png";
+	if (!(frame == window))
+	{
+		writePNG("xvfb-window.png", window);
+		writePNG("harness-frame.png", frame);
+	}
+}
+
+TEST_F(TrackerXvfbTest, TermEndsTheProgramWithZero)
+{
+	EXPECT_EQ(0, runInXvfb("TERM", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm"));
+	EXPECT_NE(std::string::npos, fileText(home.file("stderr.txt")).find("\nTERM signal received.\n"));
+	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
+}
+
+TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)
+{
+	EXPECT_EQ(128 + SIGSEGV, runInXvfb("SEGV", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm"));
+	const std::string error = fileText(home.file("stderr.txt"));
+	EXPECT_NE(std::string::npos, error.find("\nA backup has been saved to " + home.file("BACKUP00.XM") + "\n\n"))
+		<< error;
+	EXPECT_TRUE(xmpLoadsModule(home.file("BACKUP00.XM")));
+}
+
+TEST_F(TrackerXvfbTest, TypedKeysArriveAsTheTablesSay)
+{
+	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "Loading QuibbTracker...", "-nosplash"));
+	const std::string keys = fileText(home.file("stdout.txt"));
+	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << keys << log;
+}

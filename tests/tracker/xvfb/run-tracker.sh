@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Inside an X server (xvfb-run): starts the program in the home directory
+# with HOME set to it, waits for its window by its caption, then
+#   quit  writes the window's geometry and screenshot, presses Ctrl+Q
+#   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
+#   SEGV, TERM  sends that signal
+# and prints the program's exit status as "STATUS n" (signals: 128 + n).
+#   run-tracker.sh <mode> <program> <home> <caption> <program options>...
+set -uo pipefail
+mode=$1 program=$2 home=$3 caption=$4
+shift 4
+# In the sanitizer build: libX11's own leaks are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
+cd "$home"
+HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name "^${caption}\$" | head -n 1)
+if [ -z "$window" ]; then
+	echo "no window named $caption"
+	kill -KILL $pid
+	cat "$home/stderr.txt"
+	exit 1
+fi
+xdotool getwindowgeometry --shell "$window" >"$home/geometry.txt"
+
+# The program reads the modifiers from SDL's state when it handles a key,
+# and SDL updates that state as it takes events in: Ctrl is held a while,
+# as a hand holds it, so that the release has not been taken in yet.
+quitKeys() {
+	xdotool keydown ctrl+q sleep 0.2 keyup ctrl+q
+}
+
+waitForKeys() {
+	for _ in $(seq 200); do
+		[ "$(grep -c '^KEY' "$home/stdout.txt")" -ge "$1" ] && return 0
+		sleep 0.05
+	done
+	return 1
+}
+
+case $mode in
+	quit)
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		quitKeys
+		;;
+	keys)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a
+		waitForKeys 4 || echo "the keys did not arrive"
+		quitKeys
+		;;
+	*)
+		kill -"$mode" $pid
+		;;
+esac
+# A program that does not end is killed, and its status tells so.
+for _ in $(seq 200); do
+	kill -0 $pid 2>/dev/null || break
+	sleep 0.05
+done
+kill -0 $pid 2>/dev/null && echo "the program did not end" && kill -KILL $pid
+wait $pid
+echo "STATUS $?"

@@ -13,7 +13,7 @@
 #include "support/MixingSongs.h"
 #include "support/PeerSongs.h"
 #include "support/ReaderFixtures.h"
-#include "quibbplay/mixer/ResamplerBlock.h"
+#include "support/VectorUnitsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -266,16 +266,6 @@ namespace
 				<< name << ", " << setting << " and kind " << entry.first << " (frames, mix hash, voice hash, ticks)";
 		}
 	}
-
-	// Sets whether the mixer uses its vector units while it lives.
-	class VectorUnitsSetting
-	{
-	public:
-		explicit VectorUnitsSetting(bool on) { ResamplerBlock::vectorUnits = on; }
-		~VectorUnitsSetting() { ResamplerBlock::vectorUnits = true; }
-		VectorUnitsSetting(const VectorUnitsSetting&) = delete;
-		VectorUnitsSetting& operator=(const VectorUnitsSetting&) = delete;
-	};
 
 	Renders mixingRenders(const MixingSong& song)
 	{

@@ -2,13 +2,17 @@
 // at most LIVE_STEPS alive, each with its amplitude and its age in clock
 // ticks, and the last value the voice presented, in the scale of the
 // sample width it came from.
+//
+// The steps sit in a ring, newest at head, written twice (at i and
+// i + LIST_LENGTH) so the live ones always lie in one run. A step keeps its
+// birth on the slot's clock, which runs on by clocksPerFrame each frame, so
+// its age is the clock less its birth and no age is written per frame.
 #ifndef QUIBBPLAY_AMIGASLOT_H
 #define QUIBBPLAY_AMIGASLOT_H
 
 #include "quibbplay/mixer/AmigaStepTables.h"
 
 #include <cstdio>
-#include <cstring>
 
 class AmigaSlot
 {
@@ -24,18 +28,16 @@ public:
 			return;
 		sixteenBit = sixteen;
 		last = rescale(last);
-		for (qb_sint32 j = 0; j < entries; j++)
-			amplitudes[j] = rescale(amplitudes[j]);
+		for (qb_sint32& amplitude : amplitudes)
+			amplitude = rescale(amplitude);
 	}
 
-	// Starts a step of age ticks when the held value changes to v. A full
-	// list loses its oldest step, and says so once.
+	// The held value changes to v (it differs from lastValue()): starts a
+	// step of age ticks. A full list loses its oldest step, and says so
+	// once.
 	void change(qb_sint32 v, qb_sint32 age)
 	{
-		if (v == last)
-			return;
-		std::memmove(amplitudes + 1, amplitudes, sizeof(amplitudes) - sizeof(amplitudes[0]));
-		std::memmove(ages + 1, ages, sizeof(ages) - sizeof(ages[0]));
+		head = (head + LIST_LENGTH - 1) % LIST_LENGTH;
 		if (++entries == LIST_LENGTH)
 		{
 			if (!warned)
@@ -43,10 +45,13 @@ public:
 			warned = true;
 			entries--;
 		}
-		amplitudes[0] = v - last;
-		ages[0] = (qb_uword)age;
+		amplitudes[head] = amplitudes[head + LIST_LENGTH] = v - last;
+		births[head] = births[head + LIST_LENGTH] = clock - (qb_uint32)age;
 		last = v;
 	}
+
+	// The last value presented.
+	qb_sint32 lastValue() const { return last; }
 
 	// The frame's value from held value v and the steps not yet heard,
 	// which age by clocksPerFrame; a step past the table's end ends the
@@ -54,21 +59,28 @@ public:
 	template <bool SixteenBit>
 	qb_sint32 value(qb_sint32 v, const qb_sint32* table, qb_sint32 clocksPerFrame)
 	{
+		const qb_sint32* amplitude = amplitudes + head;
+		const qb_uint32* birth = births + head;
+		// An age from here on passes the table's end after this frame.
+		const qb_uint32 lastAge = (qb_uint32)(AmigaStepTables::TABLE_LENGTH - clocksPerFrame);
 		qb_sint64 sum = 0;
 		for (qb_sint32 j = 0; j < entries; j++)
 		{
-			const qb_sint32 t = table[ages[j]];
-			ages[j] = (qb_uword)(ages[j] + clocksPerFrame);
-			if (ages[j] >= AmigaStepTables::TABLE_LENGTH)
+			const qb_uint32 age = clock - birth[j];
+			const qb_sint32 t = table[age];
+			sum -= (qb_sint64)amplitude[j] * (SixteenBit ? t >> 3 : t);
+			if (age >= lastAge)
 				entries = j;
-			sum -= (qb_sint64)amplitudes[j] * (SixteenBit ? t >> 3 : t);
 		}
+		clock += (qb_uint32)clocksPerFrame;
 		return SixteenBit ? (qb_sint32)(v + (sum >> 14)) : (qb_sint32)(v * 256 + (sum >> 9));
 	}
 
 private:
-	qb_sint32 amplitudes[LIST_LENGTH];
-	qb_uword ages[LIST_LENGTH];
+	qb_sint32 amplitudes[2 * LIST_LENGTH];
+	qb_uint32 births[2 * LIST_LENGTH];
+	qb_uint32 clock;
+	qb_sint32 head;
 	qb_sint32 entries;
 	qb_sint32 last;
 	bool sixteenBit;

@@ -90,38 +90,49 @@ private:
 		ResamplerBlock::Output<ResamplerBlock::PlainGains<true>, false> output(*voice);
 		if (slot)
 			slot->setWidth(SIXTEEN_BIT);
+		Time time{voice->timeCounter, voice->timeCounterFraction};
 		for (qb_uint32 k = 0; k < count; k++, buffer += 2)
 		{
 			const qb_sint32 v = data[(start + (qb_sint64)k * step) >> 16];
 			qb_sint32 value = SIXTEEN_BIT ? v : v * 256;
 			if (slot)
 			{
-				slot->change(v, newStepAge(*voice));
+				if (v != slot->lastValue())
+					slot->change(v, time.newStepAge(clocksPerFrame));
 				value = slot->value<SIXTEEN_BIT>(v, table, clocksPerFrame);
 			}
 			output.frame(buffer, value);
-			advanceTime(*voice, (qb_sint32)step);
+			time.advance((qb_sint32)step);
 		}
+		voice->timeCounter = time.counter;
+		voice->timeCounterFraction = time.fraction;
 	}
 
-	// Ticks since the frame's start, formed at 64 bits and kept inside the
-	// tables.
-	qb_sint32 newStepAge(const Voice& voice) const
+	// The voice's time counter, in samples and 1/65536 of a sample.
+	struct Time
 	{
-		const qb_sint64 age = (((qb_sint64)(voice.timeCounter & 0xFFFF) + voice.timeCounterFraction) * clocksPerFrame) >> 16;
-		return age < AmigaStepTables::TABLE_LENGTH ? (qb_sint32)age : AmigaStepTables::TABLE_LENGTH - 1;
-	}
+		qb_sint32 counter;
+		qb_sint32 fraction;
 
-	static void advanceTime(Voice& voice, qb_sint32 step)
-	{
-		voice.timeCounterFraction += step & 0xFFFF;
-		if (voice.timeCounterFraction > 0xFFFF)
+		// Ticks since the frame's start, formed at 64 bits and kept inside
+		// the tables.
+		qb_sint32 newStepAge(qb_sint32 clocksPerFrame) const
 		{
-			voice.timeCounterFraction -= 65536;
-			voice.timeCounter++;
+			const qb_sint64 age = (((qb_sint64)(counter & 0xFFFF) + fraction) * clocksPerFrame) >> 16;
+			return age < AmigaStepTables::TABLE_LENGTH ? (qb_sint32)age : AmigaStepTables::TABLE_LENGTH - 1;
 		}
-		voice.timeCounter += step >> 16;
-	}
+
+		void advance(qb_sint32 step)
+		{
+			fraction += step & 0xFFFF;
+			if (fraction > 0xFFFF)
+			{
+				fraction -= 65536;
+				counter++;
+			}
+			counter += step >> 16;
+		}
+	};
 };
 
 #endif

@@ -17,27 +17,34 @@ namespace SincBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
 
+	// How far a frame's walks reach from its position.
+	template <class Kernel>
+	constexpr int REACH = Kernel::FIRST_TAPS - 1 > Kernel::SECOND_TAPS ? Kernel::FIRST_TAPS - 1 : Kernel::SECOND_TAPS;
+
+	// Away from the bounds no walk turns or stops: the taps are read
+	// straight. A voice standing still walks both ways down, so it takes
+	// the walkers.
+	template <class Kernel>
+	bool readsStraight(const SincTapWalker::Bounds& bounds, qb_sint32 position, qb_sint32 s)
+	{
+		return s != 0 && position - REACH<Kernel> >= bounds.lower && position + REACH<Kernel> < bounds.upper;
+	}
+
 	// The value of one frame at position with phase u. A backward voice's
 	// taps are mirrored (the phase negated), so they centre on where the
 	// voice is and backward play equals forward play of reversed data.
 	template <class Kernel, typename SampleT>
 	qb_sint32 frameValue(const Kernel& kernel, const SampleT* data, const SincTapWalker::Bounds& bounds, qb_sint32 position, qb_sint32 u, qb_sint32 s)
 	{
-		const typename Kernel::Phase phase(kernel, u, s < 0);
-		typename Kernel::Sum sum = 0;
-		// Away from the bounds no walk turns or stops: the taps are read
-		// straight.
-		constexpr int REACH = Kernel::FIRST_TAPS - 1 > Kernel::SECOND_TAPS ? Kernel::FIRST_TAPS - 1 : Kernel::SECOND_TAPS;
-		if (position - REACH >= bounds.lower && position + REACH < bounds.upper)
+		if (readsStraight<Kernel>(bounds, position, s))
 		{
-			const int firstStep = s >= 0 ? -1 : 1;
-			const int secondStep = s <= 0 ? -1 : 1;
-			for (int tap = 0; tap < Kernel::FIRST_TAPS; tap++)
-				phase.add(sum, data[position + tap * firstStep], tap);
-			for (int tap = 1; tap <= Kernel::SECOND_TAPS; tap++)
-				phase.add(sum, data[position + tap * secondStep], -tap);
+			const SampleT* p = data + position;
+			typename Kernel::Sum sum;
+			kernel.template straight<1>(&p, &u, s < 0, &sum);
 			return kernel.value(sum);
 		}
+		const typename Kernel::Phase phase(kernel, u, s < 0);
+		typename Kernel::Sum sum = 0;
 		SincTapWalker first(bounds, position, s >= 0);
 		for (int tap = 0;; tap++)
 		{
@@ -51,6 +58,48 @@ namespace SincBlock
 		return kernel.value(sum);
 	}
 
+	// Where a frame reads: position, fraction and the tap phase, which
+	// advance by the signed step s each frame.
+	struct Cursor
+	{
+		qb_sint32 position;
+		qb_sint32 fraction;
+		qb_uint32 phase;
+
+		void advance(qb_sint32 s)
+		{
+			fraction += s & 0xFFFF;
+			position += (s >> 16) + (fraction >> 16);
+			fraction &= 0xFFFF;
+			phase = (phase + (qb_uint32)s) & 0xFFFF;
+		}
+	};
+
+	// Kernel::GROUP frames at once when they all read straight (a kernel
+	// whose sums are long chains of dependent additions overlaps them);
+	// false when they do not, with nothing mixed or moved.
+	template <class Kernel, typename SampleT, class Out>
+	bool mixGroup(qb_sint32* buffer, const SincTapWalker::Regions& regions, const SampleT* data, Cursor& cursor, qb_sint32 s, const Kernel& kernel, Out& output)
+	{
+		constexpr int N = Kernel::GROUP;
+		const SampleT* p[N];
+		qb_sint32 u[N];
+		Cursor next = cursor;
+		for (int j = 0; j < N; j++, next.advance(s))
+		{
+			if (!readsStraight<Kernel>(regions.at(next.position), next.position, s))
+				return false;
+			p[j] = data + next.position;
+			u[j] = (qb_sint32)next.phase;
+		}
+		typename Kernel::Sum sums[N];
+		kernel.template straight<N>(p, u, s < 0, sums);
+		for (int j = 0; j < N; j++)
+			output.frame(buffer + 2 * j, kernel.value(sums[j]));
+		cursor = next;
+		return true;
+	}
+
 	// Mixes count frames of a voice inside one no-check piece, advancing
 	// position, fraction and phase frame by frame. The values may pass the
 	// 16-bit range, so the gains multiply at 64 bits.
@@ -61,21 +110,24 @@ namespace SincBlock
 		const qb_uint32 flags = voice->loadFlags();
 		const qb_sint32 s = (flags & Voice::FLAG_BACKWARD) ? -voice->step : voice->step;
 		ResamplerBlock::Output<ResamplerBlock::PlainGains<true>, Ramped> output(*voice);
-		qb_sint32 position = voice->position;
-		qb_sint32 fraction = voice->positionFraction;
-		qb_uint32 phase = (qb_uint32)voice->timeCounterFraction;
-		for (qb_uint32 k = 0; k < count; k++, buffer += 2)
+		const SincTapWalker::Regions regions(*voice, flags);
+		Cursor cursor{voice->position, voice->positionFraction, (qb_uint32)voice->timeCounterFraction};
+		for (qb_uint32 k = 0; k < count;)
 		{
-			const SincTapWalker::Bounds bounds = SincTapWalker::boundsAt(*voice, flags, position);
-			output.frame(buffer, frameValue(kernel, data, bounds, position, (qb_sint32)phase, s));
-			fraction += s & 0xFFFF;
-			position += (s >> 16) + (fraction >> 16);
-			fraction &= 0xFFFF;
-			phase = (phase + (qb_uint32)s) & 0xFFFF;
+			if (Kernel::GROUP > 1 && count - k >= (qb_uint32)Kernel::GROUP && mixGroup(buffer, regions, data, cursor, s, kernel, output))
+			{
+				k += Kernel::GROUP;
+				buffer += 2 * Kernel::GROUP;
+				continue;
+			}
+			output.frame(buffer, frameValue(kernel, data, regions.at(cursor.position), cursor.position, (qb_sint32)cursor.phase, s));
+			cursor.advance(s);
+			k++;
+			buffer += 2;
 		}
-		voice->position = position;
-		voice->positionFraction = fraction;
-		voice->timeCounterFraction = (qb_sint32)phase;
+		voice->position = cursor.position;
+		voice->positionFraction = cursor.fraction;
+		voice->timeCounterFraction = (qb_sint32)cursor.phase;
 		output.store(*voice);
 	}
 

@@ -26,19 +26,35 @@ public:
 		qb_sint32 loopStart, pendingLoopBound;
 	};
 
-	// Within its loop a looping voice walks the loop; otherwise the walk
-	// covers the whole sample as without loop.
-	static Bounds boundsAt(const Voice& voice, qb_uint32 flags, qb_sint32 position)
+	// The bounds of a voice's frames, taken once per block: within its
+	// loop a looping voice walks the loop; otherwise the walk covers the
+	// whole sample as without loop.
+	class Regions
 	{
-		const qb_uint32 loopType = flags & Voice::FLAG_LOOP_MASK;
-		if (loopType && voice.loopStart <= position && position < voice.loopEnd)
-			return Bounds{voice.loopStart, voice.loopEnd, loopType, false, 0, 0};
-		// A backward voice's pending bound is a loop start: its walks stop
-		// at both ends.
-		const bool once = (flags & (Voice::FLAG_ONCE_THEN_LOOP | Voice::FLAG_BACKWARD)) == Voice::FLAG_ONCE_THEN_LOOP &&
-			LoopBoundary::isValidLoop(voice.loopStart, voice.pendingLoopBound);
-		return Bounds{0, voice.sampleLength, 0, once, voice.loopStart, voice.pendingLoopBound};
-	}
+	public:
+		Regions(const Voice& voice, qb_uint32 flags) :
+			inLoop{voice.loopStart, voice.loopEnd, flags & Voice::FLAG_LOOP_MASK, false, 0, 0},
+			outside{0, voice.sampleLength, 0, onceThenLoop(voice, flags), voice.loopStart, voice.pendingLoopBound}
+		{
+		}
+
+		const Bounds& at(qb_sint32 position) const
+		{
+			return inLoop.loopType && inLoop.lower <= position && position < inLoop.upper ? inLoop : outside;
+		}
+
+	private:
+		Bounds inLoop;
+		Bounds outside;
+
+		// A backward voice's pending bound is a loop start: its walks
+		// stop at both ends.
+		static bool onceThenLoop(const Voice& voice, qb_uint32 flags)
+		{
+			return (flags & (Voice::FLAG_ONCE_THEN_LOOP | Voice::FLAG_BACKWARD)) == Voice::FLAG_ONCE_THEN_LOOP &&
+				LoopBoundary::isValidLoop(voice.loopStart, voice.pendingLoopBound);
+		}
+	};
 
 	SincTapWalker(const Bounds& bounds, qb_sint32 start, bool downwards) : bounds(bounds), position(start), downwards(downwards) {}
 

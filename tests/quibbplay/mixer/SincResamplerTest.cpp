@@ -1,11 +1,13 @@
 // The sinc resamplers on impulse fixtures: a single nonzero sample shows
 // at which distances the tap walks read it.
 #include "support/MixerTestSupport.h"
+#include "support/VectorUnitsSetting.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 #include "quibbplay/mixer/ResamplerSincTableBase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -246,4 +248,34 @@ TEST(SincResampler, PreciseMatchesTheDirectSumWithinOne)
 			}
 			EXPECT_NEAR(firstFrame(PRECISE, voiceAt(sample, step, 200, u)), (qb_sint32)sum, 1) << step << " " << u;
 		}
+}
+
+TEST(SincResampler, VectorLoopsMatchThePortableLoops)
+{
+	// Noise read both ways at plain and stretched steps, at phase zero
+	// (the tap at x = 0) and between samples.
+	std::mt19937 random(11);
+	std::vector<qb_sint32> words(1000), bytes(1000);
+	for (size_t i = 0; i < words.size(); i++)
+	{
+		words[i] = std::uniform_int_distribution<qb_sint32>(-32768, 32767)(random);
+		bytes[i] = words[i] >> 8;
+	}
+	const PreparedSample samples[] = {PreparedSample(words, true), PreparedSample(bytes, false)};
+	for (int kind : {FAST, PRECISE})
+		for (const PreparedSample& sample : samples)
+			for (qb_sint32 step : {24183, 65536, 91357, 172425, 360448})
+				for (qb_uint32 direction : {0u, (qb_uint32)Voice::FLAG_BACKWARD})
+					for (qb_sint32 u : {0, 777, 40000})
+					{
+						const qb_uint32 frames = std::min<qb_uint32>(300, (qb_uint32)((qb_sint64)800 * 65536 / step));
+						Voice vectors = voiceAt(sample, step, direction ? 900 : 100, u, direction);
+						Voice reference = vectors;
+						std::vector<qb_sint32> expected;
+						{
+							const VectorUnitsSetting portable(false);
+							expected = mixLeft(kind, reference, frames);
+						}
+						EXPECT_EQ(mixLeft(kind, vectors, frames), expected) << kind << " " << step << " " << direction << " " << u;
+					}
 }

@@ -1150,27 +1150,24 @@ void PatternEditorControl::menuDismissed(const UxEvent* event)
 
 int PatternEditorControl::dispatchEvent(UxEvent* event)
 {
+	const EEventDescriptor id = event->getID();
+	if ((id == EventFocusIn || id == EventFocusInQuiet) && menuChannel != -1)
+	{
+		lastClosedMenuChannel = menuChannel;
+		menuChannel = -1;
+	}
+	// The screen's focus holds whether or not a pattern is attached yet.
+	const bool focusEvent = trackFocus(event);
 	if (!pattern || !getListener())
 		return -1;
-	switch (event->getID())
+	if (focusEvent)
 	{
-	case EventFocusIn:
-	case EventFocusInQuiet:
-		if (menuChannel != -1)
-		{
-			lastClosedMenuChannel = menuChannel;
-			menuChannel = -1;
-		}
-		trackFocus(event);
-		if (event->getID() == EventFocusIn)
+		if (id == EventFocusIn || id == EventFocusOut)
 			repaint();
 		return 0;
-	case EventFocusOut:
-	case EventFocusOutQuiet:
-		trackFocus(event);
-		if (event->getID() == EventFocusOut)
-			repaint();
-		return 0;
+	}
+	switch (id)
+	{
 	case EventWheel:
 	{
 		UxEvent step(event->getWheelDirection() > 0 ? EventScrollbarStepBack : EventScrollbarStepForward);

@@ -273,3 +273,23 @@ TEST(PatternViewPointer, RightButtonCaptureRefusesTheLeft)
 	EXPECT_EQ(nullptr, f.view->getCapturedScrollbar());
 	EXPECT_TRUE(f.view->gainedFocusByMouse());
 }
+
+TEST(PatternViewPointer, FocusHoldsWithoutPatternAndClosesTheMenuChannel)
+{
+	PatternViewFixture f;
+	f.focus(false);
+	f.view->attachPatternEditor(nullptr);
+	f.focus(true);
+	EXPECT_TRUE(f.view->gotFocus()) << "focus given before a pattern is attached";
+	f.view->attachPatternEditor(&f.editor);
+	f.view->invokeMenu(2, UxPoint(30, 30));
+	// A press on the heading closes the menu, and focus comes back.
+	f.stage.screen.removeContextMenuControl(f.view->getChannelMenu(), false);
+	f.focus(true);
+	EXPECT_EQ(-1, f.view->menuChannel);
+	const Geometry g(f);
+	send(f, EventLeftButtonDown, g.heading(2));
+	EXPECT_EQ(0, f.stage.screen.getNumContextMenus()) << "the press only closed the menu";
+	send(f, EventLeftButtonDown, g.heading(2));
+	EXPECT_EQ(1, f.stage.screen.getNumContextMenus()) << "the next press opens it again";
+}

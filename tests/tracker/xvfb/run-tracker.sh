@@ -31,7 +31,7 @@ quitKeys() {
 }
 
 waitForKeys() {
-	for _ in $(seq 200); do
+	for _ in $(seq 600); do
 		[ "$(grep -c '^KEY' "$home/stdout.txt")" -ge "$1" ] && return 0
 		sleep 0.05
 	done

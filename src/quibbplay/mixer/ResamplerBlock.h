@@ -445,9 +445,9 @@ namespace ResamplerBlock
 #if QB_SIMD_AVX2
 	// The values of eight frames, as linear interpolation computes them in
 	// mixInFours; the nearest sample is the line at weight 0. The frames
-	// read within a window of 16 samples from base, which the caller
-	// guarantees lies within the sample: a forward step below 2 keeps the
-	// eighth frame's pair in it.
+	// read their pairs from a window of 16 samples from base, or, where
+	// that window would leave the sample, one by one; steps below 2 keep
+	// the eight frames' pairs within the window.
 	template <class Interpolation, typename SampleT>
 	struct EightValues
 	{
@@ -471,6 +471,23 @@ namespace ResamplerBlock
 				_mm256_set1_epi32(0x01800080));
 			return _mm256_shuffle_epi8(window, control);
 		}
+		// The same, loaded at each frame: 32 bits, for 8-bit samples two
+		// bytes beyond the pair, which the spare bytes behind every sample
+		// block hold.
+		QB_TARGET_AVX2 static __m256i loadedPairs(const SampleT* base, __m256i offsets)
+		{
+			alignas(32) qb_sint32 at[8];
+			_mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+			qb_sint32 two[8];
+			for (int i = 0; i < 8; i++)
+				std::memcpy(&two[i], base + at[i], sizeof(two[i]));
+			const __m256i loaded = _mm256_setr_epi32(two[0], two[1], two[2], two[3], two[4], two[5], two[6], two[7]);
+			if (sizeof(SampleT) == 2)
+				return loaded;
+			const __m256i highBytes = _mm256_setr_epi8(-128, 0, -128, 1, -128, 4, -128, 5, -128, 8, -128, 9, -128, 12, -128, 13,
+				-128, 0, -128, 1, -128, 4, -128, 5, -128, 8, -128, 9, -128, 12, -128, 13);
+			return _mm256_shuffle_epi8(loaded, highBytes);
+		}
 		// 4096 - w on the low word, the 12-bit weight w on the high one.
 		QB_TARGET_AVX2 static __m256i weights(__m256i positions)
 		{
@@ -479,10 +496,13 @@ namespace ResamplerBlock
 			const __m256i w = _mm256_srli_epi32(_mm256_and_si256(positions, _mm256_set1_epi32(0xFFFF)), 4);
 			return _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(w, 16), w), _mm256_set1_epi32(4096));
 		}
-		// positions: each frame's 16.16 position relative to base.
-		QB_TARGET_AVX2 static __m256i at(const SampleT* base, __m256i positions)
+		// positions: each frame's 16.16 position relative to base, from 0;
+		// inWindow: the window lies within the sample.
+		QB_TARGET_AVX2 static __m256i at(const SampleT* base, __m256i positions, bool inWindow)
 		{
-			return _mm256_srai_epi32(_mm256_madd_epi16(pairs(base, _mm256_srli_epi32(positions, 16)), weights(positions)), 12);
+			const __m256i offsets = _mm256_srli_epi32(positions, 16);
+			const __m256i frames = inWindow ? pairs(base, offsets) : loadedPairs(base, offsets);
+			return _mm256_srai_epi32(_mm256_madd_epi16(frames, weights(positions)), 12);
 		}
 	};
 
@@ -536,25 +556,28 @@ namespace ResamplerBlock
 		}
 	};
 
-	// The frames that fit whole eights of count frames, forward at steps
-	// below 2, whose windows end within the first `length` samples of
-	// data; returns how many frames it mixed. The lanes hold the frames in
-	// the order 0, 1, 4, 5, 2, 3, 6, 7, so that doubling each value within
-	// its half gives frames 0-3 and 4-7.
+	// The frames that fit whole eights of count frames at steps below 2;
+	// returns how many frames it mixed. length: the samples of data that
+	// may be read. The lanes hold the frames in the order 0, 1, 4, 5, 2,
+	// 3, 6, 7, so that doubling each value within its half gives frames
+	// 0-3 and 4-7.
 	template <class Interpolation, typename SampleT, class Out>
 	QB_TARGET_AVX2 qb_uint32 mixInEights(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, qb_sint64 length, Out& output)
 	{
-		if (step <= 0 || step >= 2 * 65536)
+		if (step <= -2 * 65536 || step >= 2 * 65536)
 			return 0;
 		// The 16-bit window reads one sample more.
 		const qb_sint64 windowEnd = length - 16 - (sizeof(SampleT) == 2 ? 1 : 0);
+		// The frame at the lowest position: the first forward, the last backward.
+		const qb_sint64 lowestFrame = step > 0 ? 0 : 7 * step;
 		EightGains<Out::RAMPED> gains(output);
 		const __m256i laneSteps = _mm256_mullo_epi32(_mm256_set1_epi32((qb_sint32)step), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
 		qb_uint32 k = 0;
-		for (; k + 8 <= count && (r >> 16) <= windowEnd; k += 8, buffer += 16, r += 8 * step)
+		for (; k + 8 <= count; k += 8, buffer += 16, r += 8 * step)
 		{
-			const __m256i positions = _mm256_add_epi32(_mm256_set1_epi32((qb_sint32)(r & 0xFFFF)), laneSteps);
-			const __m256i values = EightValues<Interpolation, SampleT>::at(data + (r >> 16), positions);
+			const qb_sint64 lowest = (r + lowestFrame) >> 16;
+			const __m256i positions = _mm256_add_epi32(_mm256_set1_epi32((qb_sint32)(r - lowest * 65536)), laneSteps);
+			const __m256i values = EightValues<Interpolation, SampleT>::at(data + lowest, positions, lowest >= 0 && lowest <= windowEnd);
 			gains.add(buffer, _mm256_unpacklo_epi32(values, values), _mm256_unpackhi_epi32(values, values));
 		}
 		advanceGains(output, k);

@@ -116,6 +116,11 @@ void Tracker::setChanged()
 	updateWindowTitle();
 }
 
+void Tracker::signalWaitState(bool wait)
+{
+	trackerScreen->signalWaitState(wait, TrackerConfig::colorThemeMain);
+}
+
 ux_int32 Tracker::MAXEDITORHEIGHT() const
 {
 	return trackerScreen->getHeight();

@@ -77,6 +77,8 @@ public:
 
 	// Marks the document changed and shows that in the window title.
 	void setChanged();
+	// The wait cursor while true: callers bracket long operations with it.
+	void signalWaitState(bool wait);
 	// The largest height the pattern view may take: the screen's.
 	ux_int32 MAXEDITORHEIGHT() const;
 	// Forgets what the displays showed and restarts the play-time counter.
@@ -120,7 +122,6 @@ private:
 	ModuleEditor* moduleEditor;
 	UxScreen* trackerScreen;
 	std::unique_ptr<TrackerSettingsDatabase> settingsDatabase;
-	std::unique_ptr<TrackerSettingsDatabase> settingsDatabaseCopy;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	EditModes editMode;

@@ -170,6 +170,10 @@ public:
 	static bool allocatePattern(TXMPattern* pattern);
 	void cleanUnusedPatterns();
 	void reloadCurrentPattern();
+	int getCurrentPatternIndex() const { return currentPatternIndex; }
+	// Makes that pattern the one the pattern editor works on; an index
+	// outside the pattern table changes nothing.
+	void setCurrentPatternIndex(int index);
 	void reloadSample(int instrument, int slot);
 	void reloadEnvelope(int instrument, int slot, int type);
 	TEnvelope* getEnvelope(int instrument, int slot, int type);

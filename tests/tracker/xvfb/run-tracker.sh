@@ -27,7 +27,7 @@ xdotool getwindowgeometry --shell "$window" >"$home/geometry.txt"
 # and SDL updates that state as it takes events in: Ctrl is held a while,
 # as a hand holds it, so that the release has not been taken in yet.
 quitKeys() {
-	xdotool keydown ctrl+q sleep 0.2 keyup ctrl+q
+	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q
 }
 
 waitForKeys() {

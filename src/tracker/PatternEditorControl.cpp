@@ -1493,11 +1493,14 @@ void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_u
 			notifyOwner(NotificationRefresh);
 			return;
 		}
-		const KeyHandler jumps[] = {&PatternEditorControl::eventKeyDownBinding_HOME,
-		                            &PatternEditorControl::eventKeyDownBinding_FIRSTQUARTER,
-		                            &PatternEditorControl::eventKeyDownBinding_SECONDQUARTER,
-		                            &PatternEditorControl::eventKeyDownBinding_THIRDQUARTER};
-		(this->*jumps[key - KEY_F9])();
+		if (key == KEY_F9)
+			eventKeyDownBinding_HOME();
+		else if (key == KEY_F10)
+			eventKeyDownBinding_FIRSTQUARTER();
+		else if (key == KEY_F11)
+			eventKeyDownBinding_SECONDQUARTER();
+		else
+			eventKeyDownBinding_THIRDQUARTER();
 		return;
 	}
 	switch (patternEditor->cursor.inner)

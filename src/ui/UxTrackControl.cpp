@@ -247,7 +247,8 @@ void UxTrackControl::drag(const UxEvent* event)
 {
 	ux_int32 offset = along(event->getPoint()) - along(dragStart) + along(barStart) - barOrigin();
 	ux_int32 span = trackLength() - barLength();
-	int64_t position = span > 0 ? ((int64_t)offset << 16) / span : 0;
+	// A drag before the track gives a negative offset: multiplied, not shifted.
+	int64_t position = span > 0 ? (int64_t)offset * 65536 / span : 0;
 	setBarPosition(clampFraction(position), true);
 	barDragged();
 }

@@ -1,7 +1,9 @@
 // Repainting and pushing the pattern view with every visible cell filled:
 // the default view (320 x 121, tiny font, 8 channels x 64 rows) at 16 and
 // 32 bits per pixel, and a 1024 x 768 view in the 12-px font over 32
-// channels x 256 rows.
+// channels x 256 rows. And one note key through the screen on the large
+// view: dispatch, the write with its undo step, the advance, repaint and
+// push (aim: 1 ms or less).
 #include "support/SongBuilder.h"
 #include "ui/support/ScreenFixture.h"
 
@@ -66,6 +68,19 @@ void repaintLargeView(benchmark::State& state)
 		stage.fixture.screen.paintControl(stage.view, true);
 }
 BENCHMARK(repaintLargeView)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void noteKeyOnLargeView(benchmark::State& state)
+{
+	Stage stage(32, 1024, 768, 32, 256, 2);
+	stage.fixture.screen.setFocus(stage.view, false);
+	stage.editor.cursor.inner = 0;
+	const ux_uint16 keyQ = 'Q', scanQ = 16;
+	for (auto _ : state)
+		stage.fixture.raise(UxEvent::key(EventKeyPress, keyQ, scanQ, 'q'));
+	if (!stage.editor.hasUndoStep())
+		state.SkipWithError("the key did not reach the view");
+}
+BENCHMARK(noteKeyOnLargeView)->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK_MAIN();

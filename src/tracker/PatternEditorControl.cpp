@@ -90,6 +90,11 @@ ux_int32 innerColumn(ux_int32 inner)
 	return inner < 0 || inner > PatternEditorTools::INNER_LAST ? 0 : inner;
 }
 
+bool fullySet(const PatternEditor::Position& position)
+{
+	return position.channel >= 0 && position.row >= 0 && position.inner >= 0;
+}
+
 ux_int32 widenLeft(ux_int32 inner)
 {
 	return inner == 2 ? 1 : inner == 4 ? 3 : inner;
@@ -218,13 +223,29 @@ PatternEditorControl::PatternEditorControl(ux_int32 id, UxScreen* screen, EventL
 	selectionModifier(KeyModifierShift),
 	channelMenu(nullptr),
 	transposeResponder(nullptr),
-	transposeWarning(nullptr)
+	transposeWarning(nullptr),
+	keyDownBindings(nullptr),
+	scanCodeBindings(nullptr),
+	selectionKeyArmed(false),
+	keepCursorVisibleAfterKey(false),
+	repaintAfterKey(false),
+	lastCopyPosition{-1, -1, -1},
+	leftCapture(false),
+	rightCapture(false),
+	pressPosition{0, 0, 0},
+	pressPending(false),
+	pointerMoved(false),
+	leftRepeatCount(0),
+	lastClosedMenuChannel(-1),
+	headingChannel(-1),
+	headingGesture(0)
 {
 	std::memset(muteChannels, 0, sizeof(muteChannels));
 	std::memset(recordChannels, 0, sizeof(recordChannels));
 	createScrollbars();
 	buildChannelMenu(UxFont::getFont(1));
 	setFont(UxFont::getFont(0));
+	initKeyBindings();
 	switchEditMode(EditModeDefault);
 	setRecordMode(false);
 	transposeResponder = new TransposeHandlerResponder(*this);
@@ -549,12 +570,6 @@ void PatternEditorControl::unmuteAll()
 	sendMuteFlags();
 }
 
-void PatternEditorControl::switchEditMode(EditModes mode)
-{
-	editMode = mode;
-	selectionModifier = mode == EditModeFastTracker2 ? KeyModifierAlt : KeyModifierShift;
-}
-
 void PatternEditorControl::setRecordMode(bool recording)
 {
 	cursorLineColor = recording ? &TrackerConfig::colorPatternEditorCursorLineHighLight
@@ -628,7 +643,6 @@ void PatternEditorControl::moveUp()
 		if (clampsVerticalMoves())
 		{
 			row = 0;
-			afterVerticalMove();
 			return;
 		}
 		if (notifyOwner(NotificationUpAbove) != 0)
@@ -649,7 +663,6 @@ void PatternEditorControl::moveDown()
 		if (clampsVerticalMoves())
 		{
 			row = rows() - 1;
-			afterVerticalMove();
 			return;
 		}
 		if (notifyOwner(NotificationDownBelow) != 0)
@@ -782,6 +795,16 @@ void PatternEditorControl::scrollHorizontally(EEventDescriptor id, ux_int32 frac
 int PatternEditorControl::handleEvent(UxObject* sender, UxEvent* event)
 {
 	const EEventDescriptor id = event->getID();
+	if (sender == channelMenu && event->getID() == EventAction)
+	{
+		executeMenuCommand(event->getInt());
+		return 0;
+	}
+	if (sender == channelMenu && event->getID() == EventMenuDismissed)
+	{
+		menuDismissed(event);
+		return 0;
+	}
 	const bool fromBar = std::find(std::begin(scrollbars), std::end(scrollbars), sender) != std::end(scrollbars);
 	if (!fromBar || !pattern)
 		return 0;
@@ -798,53 +821,1373 @@ int PatternEditorControl::handleEvent(UxObject* sender, UxEvent* event)
 	return 0;
 }
 
-void PatternEditorControl::dispatchToScrollbar(UxEvent* event)
+// Pointer
+
+UxPoint PatternEditorControl::toGrid(const UxPoint& point) const
 {
-	const EEventDescriptor id = event->getID();
-	if (id == EventLeftButtonDown || id == EventRightButtonDown)
+	return UxPoint(point.x - (location.x + getRowCountWidth() + 14), point.y - (location.y + fontHeight() + 14));
+}
+
+ux_int32 PatternEditorControl::pointInChannelHeading(const UxPoint& gridPoint) const
+{
+	if (gridPoint.x < 0 || slotWidth <= 0 || gridPoint.y <= -fontHeight() - 4 || gridPoint.y >= -2)
+		return -1;
+	const ux_int32 channel = gridPoint.x / slotWidth + firstChannel;
+	return channel < 32 ? channel : -1;
+}
+
+ux_int32 PatternEditorControl::innerColumnAt(ux_int32 gx) const
+{
+	const ux_int32 x = slotWidth > 0 ? gx % slotWidth : 0;
+	for (ux_int32 i = PatternEditorTools::INNER_LAST; i > 0; i--)
 	{
-		capturedScrollbar = nullptr;
-		for (UxScrollbar* bar : scrollbars)
-		{
-			if (bar->hit(event->getPoint()))
-				capturedScrollbar = bar;
-		}
+		if (x >= columnOffsets[i])
+			return i;
 	}
-	if (!capturedScrollbar)
+	return 0;
+}
+
+UxScrollbar* PatternEditorControl::scrollbarAt(const UxPoint& point) const
+{
+	for (UxScrollbar* bar : scrollbars)
+	{
+		if (bar->hit(point))
+			return bar;
+	}
+	return nullptr;
+}
+
+// The press row from the screen line under the pointer; lines past the
+// pattern's end (scroll mode 2 shows them) give its last row. False when
+// the line lies before the pattern.
+bool PatternEditorControl::setPressRow(ux_int32 gy)
+{
+	const ux_uint32 line = (ux_uint32)(gy / fontHeight());
+	if (line >= (ux_uint32)visibleRows())
+		return true;
+	const ux_int32 row = firstRow + (ux_int32)line;
+	if (row < 0)
+		return false;
+	pressPosition.row = std::min(row, rows() - 1);
+	return true;
+}
+
+void PatternEditorControl::leftButtonDown(UxEvent* event)
+{
+	pointerMoved = false;
+	const UxPoint point = event->getPoint();
+	if (UxScrollbar* bar = scrollbarAt(point))
+	{
+		if (capturedScrollbar && rightCapture)
+			return;
+		leftCapture = true;
+		capturedScrollbar = bar;
+		bar->dispatchEvent(event);
 		return;
-	UxScrollbar* bar = capturedScrollbar;
-	if (id == EventLeftButtonUp || id == EventRightButtonUp)
+	}
+	const UxPoint grid = toGrid(point);
+	if (grid.y < -fontHeight() - 6 || grid.x < -getRowCountWidth() - 4)
+		return;
+	if (grid.x < -3)
+	{
+		patternEditor->selection.backup();
+		pressPosition = patternEditor->cursor;
+		pressPending = setPressRow(grid.y);
+		return;
+	}
+	if (grid.x < 0)
+		return;
+	const ux_int32 heading = pointInChannelHeading(grid);
+	if (heading != -1)
+		headingPress(heading);
+	else if (grid.y >= 0)
+		gridPress(grid);
+}
+
+void PatternEditorControl::headingPress(ux_int32 channel)
+{
+	if (getKeyModifier() & KeyModifierAlt)
+	{
+		headingChannel = channel;
+		headingGesture = 3;
+	}
+	if (channel == headingChannel && (headingGesture == 1 || headingGesture == 3))
+	{
+		menuChannel = channel;
+		const bool solo = isSoloChannel(channel);
+		solo ? unmuteAll() : soloChannel(channel);
+		headingGesture = solo ? 3 : 2;
+		repaint();
+		pointerMoved = true;
+	}
+	else if (channel == headingChannel && headingGesture == 2)
+	{
+		menuChannel = channel;
+		unmuteAll();
+		repaint();
+		pointerMoved = true;
+		headingGesture = 3;
+	}
+	else if (channel == lastClosedMenuChannel)
+		lastClosedMenuChannel = -1;
+	else
+		invokeMenu(channel, UxPoint(location.x + getRowCountWidth() + 14 + slotWidth * (channel - firstChannel),
+		                            location.y + fontHeight() + 11));
+}
+
+void PatternEditorControl::gridPress(const UxPoint& grid)
+{
+	PatternEditor::Selection& selection = patternEditor->selection;
+	selection.backup();
+	const bool extend = selectionModifierHeld();
+	if (extend)
+	{
+		if (fullySet(selection.start))
+			selection.end = patternEditor->cursor;
+		else
+			selection.start = patternEditor->cursor;
+	}
+	pressPosition = patternEditor->cursor;
+	if (!setPressRow(grid.y))
+		return;
+	leftRepeatCount = 0;
+	mouseSelecting = true;
+	const ux_int32 channel = firstChannel + grid.x / slotWidth;
+	if (channel < 0 || channel >= channelCount())
+		return;
+	pressPosition.channel = channel;
+	const ux_int32 inner = innerColumnAt(grid.x);
+	pressPosition.inner = inner;
+	selection.end = PatternEditor::Position{channel, pressPosition.row, inner};
+	if (!extend)
+		selection.start = selection.end;
+	pressPending = true;
+}
+
+void PatternEditorControl::leftButtonUp(UxEvent* event)
+{
+	const bool barHeld = capturedScrollbar && leftCapture;
+	leftCapture = false;
+	if (barHeld)
+	{
+		UxScrollbar* bar = capturedScrollbar;
 		capturedScrollbar = nullptr;
-	bar->dispatchEvent(event);
+		bar->dispatchEvent(event);
+		return;
+	}
+	menuChannel = -1;
+	if (!pointerMoved && !selectionModifierHeld() && pressPending)
+	{
+		if (clickToCursor)
+		{
+			patternEditor->cursor = pressPosition;
+			notifyOwner(NotificationRowChanged);
+			if (scrollMode == ScrollModeToCenter || scrollMode == ScrollModeStayInCenter)
+				assureCursorVisible(true, true);
+		}
+		patternEditor->selection.start = PatternEditor::Position{-1, -1, 0};
+		patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+	}
+	repaint();
+	pressPending = false;
+	mouseSelecting = false;
+}
+
+void PatternEditorControl::leftButtonRepeat(UxEvent* event)
+{
+	const ux_int32 previous = leftRepeatCount++;
+	if (previous % 2 == 0)
+		return;
+	const UxPoint point = event->getPoint();
+	if (pointerMoved)
+	{
+		if (mouseSelecting)
+			dragStep(point);
+		return;
+	}
+	if (scrollbarAt(point))
+		return;
+	const UxPoint grid = toGrid(point);
+	if (grid.x < 0 || grid.y < 0 || grid.y >= (ux_int32)gridHeight || grid.x >= gridWidth)
+		return;
+	const ux_int32 channel = firstChannel + grid.x / slotWidth;
+	if (channel >= channelCount())
+		return;
+	if (patternEditor->selection.copyValid)
+		patternEditor->selection.restore();
+	pressPending = false;
+	invokeMenu(channel, point);
+}
+
+void PatternEditorControl::dragStep(const UxPoint& point)
+{
+	const ux_int32 fh = fontHeight();
+	if (point.x > location.x + size.width - 10)
+	{
+		if (firstChannel + visibleChannels() < channelCount())
+			firstChannel++;
+	}
+	else if (point.x < location.x + getRowCountWidth() + 14 && firstChannel > 0)
+		firstChannel--;
+	const bool followCursor = scrollMode == ScrollModeStayInCenter;
+	if (point.y > location.y + size.height - 10)
+	{
+		if (followCursor)
+		{
+			moveDown();
+			assureCursorVisible(true, false);
+		}
+		else if (visibleRows() + firstRow < rows())
+			firstRow++;
+	}
+	else if (point.y < location.y + 4 * fh + 10)
+	{
+		if (followCursor)
+		{
+			moveUp();
+			assureCursorVisible(true, false);
+		}
+		else if (firstRow > 0)
+			firstRow--;
+	}
+	const UxPoint grid = toGrid(point);
+	const ux_int32 gx = std::max(grid.x, 0);
+	const ux_int32 channel = std::max(gx / slotWidth + firstChannel, 0);
+	PatternEditor::Position& end = patternEditor->selection.end;
+	if (channel < channelCount())
+	{
+		end.channel = channel;
+		// Lines past the pattern's end end the selection on its last row.
+		end.row = std::min(std::max(firstRow + std::max(grid.y, 0) / fh, 0), rows() - 1);
+		end.inner = innerColumnAt(gx);
+	}
+	else
+	{
+		end.channel = channelCount() - 1;
+		end.inner = PatternEditorTools::INNER_LAST;
+	}
+	setScrollbarPositions(firstRow, firstChannel);
+	repaint();
+}
+
+void PatternEditorControl::rightButtonDown(UxEvent* event)
+{
+	const UxPoint point = event->getPoint();
+	if (UxScrollbar* bar = scrollbarAt(point))
+	{
+		if (capturedScrollbar && leftCapture)
+			return;
+		rightCapture = true;
+		capturedScrollbar = bar;
+		bar->dispatchEvent(event);
+		return;
+	}
+	headingChannel = -1;
+	headingGesture = 1;
+	const UxPoint grid = toGrid(point);
+	if (grid.x < 0)
+		return;
+	headingChannel = pointInChannelHeading(grid);
+	if (headingChannel != -1 || grid.y < 0)
+		return;
+	const ux_int32 channel = grid.x / slotWidth + firstChannel;
+	if (channel < channelCount())
+		invokeMenu(channel, point);
+}
+
+void PatternEditorControl::rightButtonUp(UxEvent* event)
+{
+	const bool barHeld = capturedScrollbar && rightCapture && !leftCapture;
+	rightCapture = false;
+	if (barHeld)
+	{
+		UxScrollbar* bar = capturedScrollbar;
+		capturedScrollbar = nullptr;
+		bar->dispatchEvent(event);
+		return;
+	}
+	const UxPoint grid = toGrid(event->getPoint());
+	if (grid.x < 0 || headingChannel == -1)
+		return;
+	menuChannel = pointInChannelHeading(grid);
+	if (menuChannel == headingChannel && headingGesture == 1)
+	{
+		const ux_int32 channel = headingChannel;
+		headingChannel = -1;
+		toggleMute(channel);
+		lastClosedMenuChannel = -1;
+	}
+	else
+		headingChannel = -1;
+	menuChannel = -1;
+	repaint();
+}
+
+void PatternEditorControl::menuDismissed(const UxEvent* event)
+{
+	const EEventDescriptor clickID = (EEventDescriptor)event->getInt(0);
+	const UxPoint point = event->getPoint(4);
+	const ux_int32 channel = pointInChannelHeading(toGrid(point));
+	if (channel == -1 || channel == menuChannel)
+	{
+		menuChannel = -1;
+		repaint();
+		return;
+	}
+	UxEvent again(clickID, point);
+	dispatchEvent(&again);
 }
 
 int PatternEditorControl::dispatchEvent(UxEvent* event)
 {
-	if (trackFocus(event) || !pattern)
-		return 0;
-	switch (event->getID())
+	const EEventDescriptor id = event->getID();
+	if ((id == EventFocusIn || id == EventFocusInQuiet) && menuChannel != -1)
 	{
-	case EventWheel:
-		if (event->getWheelDirection() > 0)
-			moveUp();
-		else
-			moveDown();
-		assureCursorVisible(true, false);
-		repaint();
-		return 0;
-	case EventLeftButtonDown:
-	case EventLeftButtonUp:
-	case EventLeftButtonDrag:
-	case EventLeftButtonRepeat:
-	case EventRightButtonDown:
-	case EventRightButtonUp:
-	case EventRightButtonDrag:
-	case EventRightButtonRepeat:
-		dispatchToScrollbar(event);
-		return 0;
-	default:
+		lastClosedMenuChannel = menuChannel;
+		menuChannel = -1;
+	}
+	// The screen's focus holds whether or not a pattern is attached yet.
+	const bool focusEvent = trackFocus(event);
+	if (!pattern || !getListener())
+		return -1;
+	if (focusEvent)
+	{
+		if (id == EventFocusIn || id == EventFocusOut)
+			repaint();
 		return 0;
 	}
+	switch (id)
+	{
+	case EventWheel:
+	{
+		UxEvent step(event->getWheelDirection() > 0 ? EventScrollbarStepBack : EventScrollbarStepForward);
+		handleEvent(scrollbars[ScrollbarLeft], &step);
+		event->cancel();
+		return 0;
+	}
+	case EventKeyPress:
+		keyDown(event->getWord(0), event->getWord(1), event->getWord(2));
+		return 0;
+	case EventKeyRelease:
+		keyUp(event->getWord(0));
+		return 0;
+	case EventLeftButtonDown:
+		leftButtonDown(event);
+		return 0;
+	case EventLeftButtonUp:
+		leftButtonUp(event);
+		return 0;
+	case EventLeftButtonRepeat:
+		if (capturedScrollbar && leftCapture)
+			capturedScrollbar->dispatchEvent(event);
+		else
+			leftButtonRepeat(event);
+		return 0;
+	case EventLeftButtonDrag:
+		if (capturedScrollbar && leftCapture)
+			capturedScrollbar->dispatchEvent(event);
+		else if (mouseSelecting)
+		{
+			pointerMoved = true;
+			dragStep(event->getPoint());
+		}
+		return 0;
+	case EventRightButtonDown:
+		rightButtonDown(event);
+		return 0;
+	case EventRightButtonUp:
+		rightButtonUp(event);
+		return 0;
+	default:
+		if (capturedScrollbar)
+			capturedScrollbar->dispatchEvent(event);
+		return 0;
+	}
+}
+
+// Keys
+
+namespace
+{
+constexpr ux_uint16 KEY_BACKSPACE = 8;
+constexpr ux_uint16 KEY_TAB = 9;
+constexpr ux_uint16 KEY_SHIFT = 16;
+constexpr ux_uint16 KEY_CTRL = 17;
+constexpr ux_uint16 KEY_PRIOR = 33;
+constexpr ux_uint16 KEY_NEXT = 34;
+constexpr ux_uint16 KEY_END = 35;
+constexpr ux_uint16 KEY_HOME = 36;
+constexpr ux_uint16 KEY_LEFT = 37;
+constexpr ux_uint16 KEY_UP = 38;
+constexpr ux_uint16 KEY_RIGHT = 39;
+constexpr ux_uint16 KEY_DOWN = 40;
+constexpr ux_uint16 KEY_INSERT = 45;
+constexpr ux_uint16 KEY_DELETE = 46;
+constexpr ux_uint16 KEY_F1 = 112;
+constexpr ux_uint16 KEY_F3 = 114;
+constexpr ux_uint16 KEY_F4 = 115;
+constexpr ux_uint16 KEY_F5 = 116;
+constexpr ux_uint16 KEY_F6 = 117;
+constexpr ux_uint16 KEY_F8 = 119;
+constexpr ux_uint16 KEY_F9 = 120;
+constexpr ux_uint16 KEY_F10 = 121;
+constexpr ux_uint16 KEY_F11 = 122;
+constexpr ux_uint16 KEY_F12 = 123;
+constexpr ux_uint16 KEY_ALT = 255;
+constexpr ux_uint16 SCAN_GRAVE = 41;
+constexpr ux_uint16 SCAN_102ND = 86;
+constexpr ux_uint16 SCAN_KEY_OFF_EXTRA = 256;
+constexpr ux_uint16 SCAN_ONE = 2;
+constexpr ux_uint32 ANY = PatternEditorControl::KeyBindings::ANY_MODIFIERS;
+constexpr ux_uint32 NONE = 0;
+constexpr ux_uint32 ALT = KeyModifierAlt;
+constexpr ux_uint32 SHIFT = KeyModifierShift;
+constexpr ux_uint32 CTRL = KeyModifierCtrl;
+constexpr ux_int32 MAX_OCTAVE = 7;
+constexpr ux_int32 CLEAR = 255;
+
+bool isNavigationKey(ux_uint16 key)
+{
+	return (key >= KEY_PRIOR && key <= KEY_DOWN) || key == KEY_TAB;
+}
+
+bool isArrowKey(ux_uint16 key)
+{
+	return key >= KEY_LEFT && key <= KEY_DOWN;
+}
+
+// The modifier bit a modifier key stands for, 0 for other keys.
+ux_uint32 modifierBitOf(ux_uint16 key)
+{
+	return key == KEY_SHIFT ? SHIFT : key == KEY_CTRL ? CTRL : key == KEY_ALT ? ALT : 0;
+}
+
+// The piano layout: scan code to semitone (1 = C) and octave offset from
+// the editor's octave.
+struct PianoKey
+{
+	ux_uint16 scanCode;
+	ux_int32 semitone;
+	ux_int32 octaveOffset;
+};
+
+const PianoKey PIANO_KEYS[] = {
+	{44, 1, -1}, {31, 2, -1}, {45, 3, -1}, {32, 4, -1}, {46, 5, -1}, {47, 6, -1}, {34, 7, -1}, {48, 8, -1},
+	{35, 9, -1}, {49, 10, -1}, {36, 11, -1}, {50, 12, -1},
+	{51, 1, 0}, {38, 2, 0}, {52, 3, 0}, {39, 4, 0}, {53, 5, 0},
+	{16, 1, 0}, {3, 2, 0}, {17, 3, 0}, {4, 4, 0}, {18, 5, 0}, {19, 6, 0}, {6, 7, 0}, {43, 7, 0}, {20, 8, 0},
+	{7, 9, 0}, {21, 10, 0}, {8, 11, 0}, {22, 12, 0},
+	{23, 1, 1}, {10, 2, 1}, {24, 3, 1}, {11, 4, 1}, {25, 5, 1}, {26, 6, 1}, {13, 7, 1}, {27, 8, 1}};
+
+// Volume-column kinds typed on the high digit, as the column shows them.
+struct VolumeKind
+{
+	char character;
+	ux_int32 digit;
+};
+
+const VolumeKind VOLUME_KINDS[] = {{'-', 5},  {'+', 6},  {'d', 7},  {'u', 8},  {'s', 9},  {'v', 10},
+                                   {'p', 11}, {'<', 12}, {'l', 12}, {'>', 13}, {'r', 13}, {'m', 14}};
+constexpr ux_int32 HIGHEST_PLAIN_VOLUME_DIGIT = 4;
+constexpr ux_int32 FIRST_LETTER_EFFECT = 16;
+}
+
+void PatternEditorControl::initKeyBindings()
+{
+	typedef PatternEditorControl V;
+	keyBindingsDefault.reset(new KeyBindings);
+	keyBindingsFastTracker2.reset(new KeyBindings);
+	scanCodeBindingsFastTracker2.reset(new KeyBindings);
+	KeyBindings& own = *keyBindingsDefault;
+	KeyBindings& ft2 = *keyBindingsFastTracker2;
+	KeyBindings& scan = *scanCodeBindingsFastTracker2;
+
+	const struct
+	{
+		ux_uint16 key;
+		KeyHandler handler;
+	} moves[] = {{KEY_LEFT, &V::eventKeyDownBinding_LEFT},   {KEY_RIGHT, &V::eventKeyDownBinding_RIGHT},
+	             {KEY_UP, &V::eventKeyDownBinding_UP},       {KEY_DOWN, &V::eventKeyDownBinding_DOWN},
+	             {KEY_PRIOR, &V::eventKeyDownBinding_PRIOR}, {KEY_NEXT, &V::eventKeyDownBinding_NEXT},
+	             {KEY_HOME, &V::eventKeyDownBinding_HOME},   {KEY_END, &V::eventKeyDownBinding_END}};
+	for (const auto& move : moves)
+	{
+		own.addBinding(move.key, ANY, move.handler);
+		ft2.addBinding(move.key, ANY, move.handler);
+	}
+
+	own.addBinding(KEY_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
+	own.addBinding(KEY_TAB, SHIFT, &V::eventKeyDownBinding_NextChannel);
+	own.addBinding(KEY_TAB, ALT, &V::eventKeyDownBinding_PreviousChannel);
+	own.addBinding(KEY_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	own.addBinding(KEY_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
+	own.addBinding(KEY_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
+	own.addBinding(KEY_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
+	own.addBinding(KEY_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
+	own.addBinding(KEY_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
+	own.addBinding(KEY_BACKSPACE, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
+	own.addBinding(KEY_BACKSPACE, SHIFT, &V::eventKeyDownBinding_DeleteLine);
+	own.addBinding('Z', CTRL, &V::eventKeyCharBinding_Undo);
+	own.addBinding('Y', CTRL, &V::eventKeyCharBinding_Redo);
+	own.addBinding('X', CTRL, &V::eventKeyCharBinding_Cut);
+	own.addBinding('C', CTRL, &V::eventKeyCharBinding_Copy);
+	own.addBinding('V', SHIFT | CTRL, &V::eventKeyCharBinding_TransparentPaste);
+	own.addBinding('V', CTRL, &V::eventKeyCharBinding_Paste);
+	own.addBinding('A', CTRL, &V::eventKeyCharBinding_SelectAll);
+	own.addBinding('M', SHIFT, &V::eventKeyCharBinding_MuteChannel);
+	own.addBinding('M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting);
+	own.addBinding('I', CTRL, &V::eventKeyCharBinding_Interpolate);
+
+	ft2.addBinding(KEY_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
+	ft2.addBinding(KEY_TAB, SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	ft2.addBinding(KEY_TAB, ALT, &V::eventKeyDownBinding_NextChannel);
+	ft2.addBinding(KEY_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	ft2.addBinding(KEY_DELETE, NONE, &V::eventKeyDownBinding_DeleteNote);
+	ft2.addBinding(KEY_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
+	ft2.addBinding(KEY_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
+	ft2.addBinding(KEY_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
+	ft2.addBinding(KEY_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
+	ft2.addBinding(KEY_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
+	ft2.addBinding(KEY_BACKSPACE, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
+	ft2.addBinding(KEY_BACKSPACE, SHIFT, &V::eventKeyDownBinding_DeleteLine);
+	ft2.addBinding(KEY_F3, SHIFT, &V::eventKeyDownBinding_CutTrack);
+	ft2.addBinding(KEY_F4, SHIFT, &V::eventKeyDownBinding_CopyTrack);
+	ft2.addBinding(KEY_F5, SHIFT, &V::eventKeyDownBinding_PasteTrack);
+	ft2.addBinding(KEY_F6, SHIFT, &V::eventKeyDownBinding_TransparentPasteTrack);
+	ft2.addBinding(KEY_F3, CTRL, &V::eventKeyDownBinding_CutPattern);
+	ft2.addBinding(KEY_F4, CTRL, &V::eventKeyDownBinding_CopyPattern);
+	ft2.addBinding(KEY_F5, CTRL, &V::eventKeyDownBinding_PastePattern);
+	ft2.addBinding(KEY_F6, CTRL, &V::eventKeyDownBinding_TransparentPastePattern);
+	ft2.addBinding(KEY_F3, ALT, &V::eventKeyCharBinding_Cut);
+	ft2.addBinding(KEY_F4, ALT, &V::eventKeyCharBinding_Copy);
+	ft2.addBinding(KEY_F5, ALT, &V::eventKeyCharBinding_Paste);
+	ft2.addBinding(KEY_F6, ALT, &V::eventKeyCharBinding_TransparentPaste);
+	ft2.addBinding('Z', ALT | CTRL, &V::eventKeyCharBinding_Undo);
+	ft2.addBinding('Y', ALT | CTRL, &V::eventKeyCharBinding_Redo);
+	ft2.addBinding('X', ALT | CTRL, &V::eventKeyCharBinding_Cut);
+	ft2.addBinding('C', ALT | CTRL, &V::eventKeyCharBinding_Copy);
+	ft2.addBinding('V', ALT | CTRL, &V::eventKeyCharBinding_Paste);
+	ft2.addBinding('A', ALT | CTRL, &V::eventKeyCharBinding_SelectAll);
+	ft2.addBinding('M', SHIFT, &V::eventKeyCharBinding_MuteChannel);
+	ft2.addBinding('M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting);
+	ft2.addBinding('I', SHIFT, &V::eventKeyCharBinding_Interpolate);
+
+	// The digit row '1'..'9', '0': macros 1..9, 0.
+	const KeyHandler readMacros[] = {
+		&V::eventKeyDownBinding_ReadMacro<1>, &V::eventKeyDownBinding_ReadMacro<2>,
+		&V::eventKeyDownBinding_ReadMacro<3>, &V::eventKeyDownBinding_ReadMacro<4>,
+		&V::eventKeyDownBinding_ReadMacro<5>, &V::eventKeyDownBinding_ReadMacro<6>,
+		&V::eventKeyDownBinding_ReadMacro<7>, &V::eventKeyDownBinding_ReadMacro<8>,
+		&V::eventKeyDownBinding_ReadMacro<9>, &V::eventKeyDownBinding_ReadMacro<0>};
+	const KeyHandler writeMacros[] = {
+		&V::eventKeyDownBinding_WriteMacro<1>, &V::eventKeyDownBinding_WriteMacro<2>,
+		&V::eventKeyDownBinding_WriteMacro<3>, &V::eventKeyDownBinding_WriteMacro<4>,
+		&V::eventKeyDownBinding_WriteMacro<5>, &V::eventKeyDownBinding_WriteMacro<6>,
+		&V::eventKeyDownBinding_WriteMacro<7>, &V::eventKeyDownBinding_WriteMacro<8>,
+		&V::eventKeyDownBinding_WriteMacro<9>, &V::eventKeyDownBinding_WriteMacro<0>};
+	for (ux_uint16 i = 0; i < 10; i++)
+		scan.addBinding((ux_uint16)(SCAN_ONE + i), ALT | SHIFT, readMacros[i]);
+	for (ux_uint16 i = 0; i < 10; i++)
+		scan.addBinding((ux_uint16)(SCAN_ONE + i), ALT, writeMacros[i]);
+	// Q W E R T Y U I (scan 16..23), then A S D F G H J K (30..37).
+	const KeyHandler channels[] = {
+		&V::eventKeyDownBinding_SC_Channel<0>,  &V::eventKeyDownBinding_SC_Channel<1>,
+		&V::eventKeyDownBinding_SC_Channel<2>,  &V::eventKeyDownBinding_SC_Channel<3>,
+		&V::eventKeyDownBinding_SC_Channel<4>,  &V::eventKeyDownBinding_SC_Channel<5>,
+		&V::eventKeyDownBinding_SC_Channel<6>,  &V::eventKeyDownBinding_SC_Channel<7>,
+		&V::eventKeyDownBinding_SC_Channel<8>,  &V::eventKeyDownBinding_SC_Channel<9>,
+		&V::eventKeyDownBinding_SC_Channel<10>, &V::eventKeyDownBinding_SC_Channel<11>,
+		&V::eventKeyDownBinding_SC_Channel<12>, &V::eventKeyDownBinding_SC_Channel<13>,
+		&V::eventKeyDownBinding_SC_Channel<14>, &V::eventKeyDownBinding_SC_Channel<15>};
+	for (ux_uint16 i = 0; i < 16; i++)
+		scan.addBinding((ux_uint16)(i < 8 ? 16 + i : 30 + i - 8), ALT, channels[i]);
+	scan.addBinding(SCAN_GRAVE, NONE, &V::eventKeyDownBinding_SC_IncreaseRowInsertAdd);
+	scan.addBinding(SCAN_GRAVE, SHIFT, &V::eventKeyDownBinding_SC_DecreaseRowInsertAdd);
+}
+
+bool PatternEditorControl::executeBinding(const KeyBindings* table, ux_uint16 key)
+{
+	if (!table)
+		return false;
+	const KeyHandler handler = table->find(key, getKeyModifier());
+	if (!handler)
+		return false;
+	(this->*handler)();
+	return true;
+}
+
+void PatternEditorControl::switchEditMode(EditModes mode)
+{
+	editMode = mode;
+	const bool ft2 = mode == EditModeFastTracker2;
+	keyDownBindings = ft2 ? keyBindingsFastTracker2.get() : keyBindingsDefault.get();
+	scanCodeBindings = ft2 ? scanCodeBindingsFastTracker2.get() : nullptr;
+	selectionModifier = ft2 ? KeyModifierAlt : KeyModifierShift;
+}
+
+void PatternEditorControl::keyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character)
+{
+	keepCursorVisibleAfterKey = true;
+	repaintAfterKey = false;
+	PatternEditor::Selection& selection = patternEditor->selection;
+	const bool navigation = isNavigationKey(key);
+	bool justStarted = false;
+	if (navigation && getKeyModifier() == selectionModifier && selectionKeyArmed)
+	{
+		selection.start = selection.end = patternEditor->cursor;
+		selectionKeyArmed = false;
+		justStarted = isArrowKey(key);
+	}
+	if (const ux_uint32 bit = modifierBitOf(key))
+	{
+		keepCursorVisibleAfterKey = false;
+		if (bit & selectionModifier)
+			selectionKeyArmed = true;
+	}
+	else if (!executeBinding(scanCodeBindings, scanCode) && !executeBinding(keyDownBindings, key))
+		handleKeyDown(key, scanCode, character);
+	// A handler may have left the pattern (owner answers, undo).
+	if (!patternEditor)
+		return;
+	if (navigation)
+	{
+		const ux_uint32 modifiers = getKeyModifier();
+		if (modifiers == selectionModifier && !selectionKeyArmed && !justStarted)
+			selection.end = patternEditor->cursor;
+		else if (modifiers == (ALT | SHIFT) && fullySet(selection.start))
+			selection.end = patternEditor->cursor;
+	}
+	if (keepCursorVisibleAfterKey)
+	{
+		assureCursorVisible(true, true);
+		repaint();
+	}
+	else if (repaintAfterKey)
+		repaint();
+}
+
+void PatternEditorControl::keyUp(ux_uint16 key)
+{
+	if (modifierBitOf(key) & selectionModifier)
+		selectionKeyArmed = false;
+}
+
+void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character)
+{
+	if (getKeyModifier() == 0 && key >= KEY_F1 && key <= KEY_F12)
+	{
+		if (key <= KEY_F8)
+		{
+			patternEditor->currentOctave = key - KEY_F1 + 1;
+			keepCursorVisibleAfterKey = false;
+			notifyOwner(NotificationRefresh);
+			return;
+		}
+		const KeyHandler jumps[] = {&PatternEditorControl::eventKeyDownBinding_HOME,
+		                            &PatternEditorControl::eventKeyDownBinding_FIRSTQUARTER,
+		                            &PatternEditorControl::eventKeyDownBinding_SECONDQUARTER,
+		                            &PatternEditorControl::eventKeyDownBinding_THIRDQUARTER};
+		(this->*jumps[key - KEY_F9])();
+		return;
+	}
+	switch (patternEditor->cursor.inner)
+	{
+	case 0:
+		enterNote(key, scanCode);
+		break;
+	case 1:
+	case 2:
+		enterInstrument(key, character);
+		break;
+	case 3:
+	case 4:
+		enterVolume(key, character);
+		break;
+	case 5:
+		enterEffect(key, character);
+		break;
+	case 6:
+	case 7:
+		enterOperand(key, character);
+		break;
+	default:
+		break;
+	}
+}
+
+void PatternEditorControl::handleDeleteKey(ux_uint16 key, ux_int32& value)
+{
+	if (value != -1 || key != KEY_DELETE || getKeyModifier() != 0)
+		return;
+	if (patternEditor->hasValidSelection())
+		patternEditor->clearSelection();
+	else
+		value = CLEAR;
+}
+
+ux_int32 PatternEditorControl::asciiToHex(ux_uint16 character)
+{
+	if (character >= '0' && character <= '9')
+		return character - '0';
+	if (character >= 'A' && character <= 'F')
+		return character - 'A' + 10;
+	if (character >= 'a' && character <= 'f')
+		return character - 'a' + 10;
+	return -1;
+}
+
+template<class Change>
+void PatternEditorControl::lazily(Change change)
+{
+	patternEditor->lazyUpdateNotifications = true;
+	change();
+	patternEditor->lazyUpdateNotifications = false;
+}
+
+void PatternEditorControl::enterNote(ux_uint16 key, ux_uint16 scanCode)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1 && getKeyModifier() == 0)
+		value = ScanCodeToNote((ux_int16)scanCode);
+	lazily([&] { patternEditor->writeNote(value, true, this); });
+}
+
+void PatternEditorControl::enterInstrument(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	const bool high = patternEditor->cursor.inner == 1;
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeInstrument(PatternEditor::NibbleTypeBoth, 0, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeInstrument(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                               value, true, this);
+	});
+}
+
+void PatternEditorControl::enterVolume(ux_uint16 key, ux_uint16 character)
+{
+	const bool high = patternEditor->cursor.inner == 3;
+	ux_int32 value = -1;
+	if (high)
+	{
+		for (const VolumeKind& kind : VOLUME_KINDS)
+		{
+			if (character == (ux_uint16)kind.character)
+				value = kind.digit;
+		}
+	}
+	if (value == -1)
+	{
+		handleDeleteKey(key, value);
+		if (value == -1)
+		{
+			value = asciiToHex(character);
+			if (high && value > HIGHEST_PLAIN_VOLUME_DIGIT)
+				return;
+		}
+	}
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeFT2Volume(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeFT2Volume(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                              value, true, this);
+	});
+}
+
+void PatternEditorControl::enterEffect(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	if (value == -1 && character >= 'G' && character <= 'Z')
+		value = character - 'G' + FIRST_LETTER_EFFECT;
+	if (value == -1 && character >= 'g' && character <= 'z')
+		value = character - 'g' + FIRST_LETTER_EFFECT;
+	if (value == -1)
+		return;
+	lazily([&] { patternEditor->writeEffectNumber(value, true, this); });
+}
+
+void PatternEditorControl::enterOperand(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	const bool high = patternEditor->cursor.inner == 6;
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeEffectOperand(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeEffectOperand(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                                  value, true, this);
+	});
+}
+
+ux_int32 PatternEditorControl::ScanCodeToNote(ux_int16 scanCode) const
+{
+	if (scanCode == SCAN_ONE || scanCode == SCAN_102ND || scanCode == (ux_int16)SCAN_KEY_OFF_EXTRA ||
+	    (scanCode == SCAN_GRAVE && editMode == EditModeDefault))
+		return PatternTools::getNoteOffNote();
+	const ux_int32 octave = patternEditor ? (ux_uint8)patternEditor->currentOctave : 0;
+	for (const PianoKey& key : PIANO_KEYS)
+	{
+		if (key.scanCode != scanCode)
+			continue;
+		const ux_int32 keyOctave = octave + key.octaveOffset;
+		return keyOctave >= 0 && keyOctave <= MAX_OCTAVE ? keyOctave * 12 + key.semitone : -1;
+	}
+	return -1;
+}
+
+// Key handlers
+
+bool PatternEditorControl::selectionModifierHeld() const
+{
+	return (getKeyModifier() & selectionModifier) != 0;
+}
+
+void PatternEditorControl::repaintOnly()
+{
+	repaintAfterKey = true;
+	keepCursorVisibleAfterKey = false;
+}
+
+void PatternEditorControl::eventKeyDownBinding_LEFT()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.inner > 0)
+		cursor.inner--;
+	else if (cursor.channel > 0)
+	{
+		cursor.channel--;
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	}
+	else if (!selectionModifierHeld() && channelCount() > 0)
+	{
+		cursor.channel = channelCount() - 1;
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	}
+}
+
+void PatternEditorControl::eventKeyDownBinding_RIGHT()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.inner < PatternEditorTools::INNER_LAST)
+		cursor.inner++;
+	else if (cursor.channel < channelCount() - 1)
+	{
+		cursor.channel++;
+		cursor.inner = 0;
+	}
+	else if (!selectionModifierHeld() && channelCount() > 0)
+	{
+		cursor.channel = 0;
+		cursor.inner = 0;
+	}
+}
+
+void PatternEditorControl::eventKeyDownBinding_UP()
+{
+	moveUp();
+}
+
+void PatternEditorControl::eventKeyDownBinding_DOWN()
+{
+	moveDown();
+}
+
+void PatternEditorControl::movePage(ux_int32 delta)
+{
+	ux_int32& row = patternEditor->cursor.row;
+	row += delta;
+	if (row < 0 || row >= rows())
+	{
+		const ux_int32 edge = row < 0 ? 0 : std::max(rows() - 1, 0);
+		if (clampsVerticalMoves())
+		{
+			row = edge;
+			return;
+		}
+		if (notifyOwner(delta < 0 ? NotificationPageUpAbove : NotificationPageDownBelow) != 0)
+			return;
+		row = edge;
+	}
+	afterVerticalMove();
+}
+
+void PatternEditorControl::eventKeyDownBinding_PRIOR()
+{
+	movePage(-PAGE_ROWS);
+}
+
+void PatternEditorControl::eventKeyDownBinding_NEXT()
+{
+	movePage(PAGE_ROWS);
+}
+
+void PatternEditorControl::jumpToRow(ux_int32 row)
+{
+	patternEditor->cursor.row = row;
+	afterVerticalMove();
+}
+
+void PatternEditorControl::eventKeyDownBinding_HOME()
+{
+	jumpToRow(0);
+}
+
+void PatternEditorControl::eventKeyDownBinding_END()
+{
+	jumpToRow(std::max(rows() - 1, 0));
+}
+
+void PatternEditorControl::eventKeyDownBinding_FIRSTQUARTER()
+{
+	jumpToRow(rows() / 4);
+}
+
+void PatternEditorControl::eventKeyDownBinding_SECONDQUARTER()
+{
+	jumpToRow(rows() / 4 * 2);
+}
+
+void PatternEditorControl::eventKeyDownBinding_THIRDQUARTER()
+{
+	jumpToRow(rows() / 4 * 3);
+}
+
+void PatternEditorControl::eventKeyDownBinding_NextChannel()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (channelCount() == 0)
+		return;
+	const ux_int32 old = cursor.channel;
+	if (cursor.channel < channelCount() - 1)
+		cursor.channel++;
+	else if (selectionModifierHeld())
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	else
+		cursor.channel = 0;
+	if (tabToNote && cursor.channel != old)
+		cursor.inner = 0;
+}
+
+void PatternEditorControl::eventKeyDownBinding_PreviousChannel()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (tabToNote && cursor.inner > 0)
+	{
+		cursor.inner = 0;
+		return;
+	}
+	if (channelCount() == 0)
+		return;
+	const ux_int32 old = cursor.channel;
+	if (cursor.channel > 0)
+		cursor.channel--;
+	else if (selectionModifierHeld())
+		cursor.inner = 0;
+	else
+		cursor.channel = channelCount() - 1;
+	if (tabToNote && cursor.channel != old)
+		cursor.inner = 0;
+}
+
+template<ux_int32 N>
+void PatternEditorControl::eventKeyDownBinding_SC_Channel()
+{
+	if (channelCount() > 0)
+		patternEditor->cursor.channel = N % channelCount();
+}
+
+void PatternEditorControl::eventKeyDownBinding_InsertNote()
+{
+	lazily([&] { patternEditor->insertNote(patternEditor->cursor.channel, patternEditor->cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_InsertLine()
+{
+	lazily([&] { patternEditor->insertLine(patternEditor->cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNoteSlot()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.row <= 0)
+		return;
+	cursor.row--;
+	lazily([&] { patternEditor->deleteNote(cursor.channel, cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteLine()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.row <= 0)
+		return;
+	cursor.row--;
+	lazily([&] { patternEditor->deleteLine(cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNote()
+{
+	lazily([&] { patternEditor->deleteCursorSlotData(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNoteVolumeAndEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataEntire(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteVolumeAndEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataVolumeAndEffect(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataEffect(this); });
+}
+
+template<ux_int32 N>
+void PatternEditorControl::eventKeyDownBinding_WriteMacro()
+{
+	lazily([&] { patternEditor->writeMacroToCursor(N, this); });
+}
+
+template<ux_int32 N>
+void PatternEditorControl::eventKeyDownBinding_ReadMacro()
+{
+	patternEditor->storeMacroFromCursor(N);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Cut()
+{
+	repaintOnly();
+	lastCopyPosition = patternEditor->cursor;
+	patternEditor->cut(PatternEditor::ClipBoardTypeSelection);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Copy()
+{
+	repaintOnly();
+	lastCopyPosition = patternEditor->cursor;
+	patternEditor->copy(PatternEditor::ClipBoardTypeSelection);
+}
+
+void PatternEditorControl::pasteSelection(bool transparent)
+{
+	const bool toMenuChannel = patternEditor->cursor == lastCopyPosition && menuChannel >= 0;
+	patternEditor->paste(PatternEditor::ClipBoardTypeSelection, transparent, toMenuChannel ? menuChannel : -1);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Paste()
+{
+	pasteSelection(false);
+}
+
+void PatternEditorControl::eventKeyCharBinding_TransparentPaste()
+{
+	pasteSelection(true);
+}
+
+template<class Action>
+void PatternEditorControl::keepingCursorAndSelection(Action action)
+{
+	const PatternEditor::Selection selection = patternEditor->selection;
+	const PatternEditor::Position cursor = patternEditor->cursor;
+	action();
+	// The editor may have gone with an undo that reloaded the document.
+	if (!patternEditor)
+		return;
+	patternEditor->selection = selection;
+	patternEditor->cursor = cursor;
+}
+
+void PatternEditorControl::eventKeyDownBinding_CutTrack()
+{
+	keepingCursorAndSelection([&] {
+		markChannel(patternEditor->cursor.channel, false);
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->cut(PatternEditor::ClipBoardTypeTrack);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CopyTrack()
+{
+	keepingCursorAndSelection([&] {
+		markChannel(patternEditor->cursor.channel, false);
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->copy(PatternEditor::ClipBoardTypeTrack);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_PasteTrack()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor.row = 0;
+		patternEditor->cursor.inner = 0;
+		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, false, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_TransparentPasteTrack()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor.row = 0;
+		patternEditor->cursor.inner = 0;
+		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, true, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CutPattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->selectAll();
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->cut(PatternEditor::ClipBoardTypePattern);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CopyPattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->selectAll();
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->copy(PatternEditor::ClipBoardTypePattern);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_PastePattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->paste(PatternEditor::ClipBoardTypePattern, false, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_TransparentPastePattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->paste(PatternEditor::ClipBoardTypePattern, true, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyCharBinding_SelectAll()
+{
+	PatternEditor::Selection& selection = patternEditor->selection;
+	const bool wholePattern = selection.start.channel == 0 && selection.start.row == 0 &&
+	                          selection.end.channel == channelCount() - 1 && selection.end.row == rows() - 1;
+	if (!wholePattern)
+	{
+		patternEditor->selectAll();
+		return;
+	}
+	selection.start = PatternEditor::Position{-1, -1, 0};
+	selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+}
+
+void PatternEditorControl::markChannel(ux_int32 channel, bool toggle)
+{
+	if (!pattern)
+		return;
+	const PatternEditor::Selection& selection = patternEditor->selection;
+	const bool exactlyThat = selection.start == PatternEditor::Position{channel, 0, 0} &&
+	                         selection.end == PatternEditor::Position{channel, rows() - 1,
+	                                                                  PatternEditorTools::INNER_LAST};
+	if (!toggle || !exactlyThat)
+	{
+		patternEditor->selectChannel(channel);
+		return;
+	}
+	patternEditor->selection.start = PatternEditor::Position{-1, -1, 0};
+	patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+}
+
+void PatternEditorControl::eventKeyCharBinding_Undo()
+{
+	patternEditor->undo();
+}
+
+void PatternEditorControl::eventKeyCharBinding_Redo()
+{
+	patternEditor->redo();
+}
+
+void PatternEditorControl::eventKeyCharBinding_Interpolate()
+{
+	patternEditor->interpolateValuesInSelection();
+}
+
+void PatternEditorControl::eventKeyCharBinding_MuteChannel()
+{
+	toggleMute(patternEditor->cursor.channel);
+}
+
+void PatternEditorControl::eventKeyCharBinding_InvertMuting()
+{
+	const ux_int32 n = std::min(channelCount(), MAX_CHANNELS);
+	for (ux_int32 i = 0; i < n; i++)
+		muteChannels[i] = !muteChannels[i];
+	sendMuteFlags();
+}
+
+void PatternEditorControl::eventKeyDownBinding_SC_IncreaseRowInsertAdd()
+{
+	rowAdd = (rowAdd + 1) % ROW_ADD_LIMIT;
+	notifyOwner(NotificationRefresh);
+}
+
+void PatternEditorControl::eventKeyDownBinding_SC_DecreaseRowInsertAdd()
+{
+	rowAdd = rowAdd <= 0 ? ROW_ADD_LIMIT - 1 : rowAdd - 1;
+	notifyOwner(NotificationRefresh);
+}
+
+// The channel menu
+
+namespace
+{
+enum ChannelMenuIDs
+{
+	MenuCut = 1,
+	MenuCopy = 2,
+	MenuPaste = 3,
+	MenuMarkAll = 4,
+	MenuUndo = 7,
+	MenuRedo = 8,
+	MenuMute = 100,
+	MenuSolo = 101,
+	MenuUnmuteAll = 102,
+	MenuMarkChannel = 103,
+	MenuPorousPaste = 104,
+	MenuSwapChannels = 105
+};
+
+ux_uint32 greyedIf(bool condition)
+{
+	return condition ? UxMenu::STATE_GREYED : 0;
+}
+}
+
+// Swapping with a channel past the working ones would move the cursor
+// channel's cells where they are neither shown nor saved.
+bool PatternEditorControl::canSwapWithMenuChannel() const
+{
+	return menuChannel >= 0 && menuChannel < channelCount() && menuChannel != patternEditor->cursor.channel;
+}
+
+void PatternEditorControl::invokeMenu(ux_int32 channel, const UxPoint& where)
+{
+	if (!patternEditor)
+		return;
+	menuChannel = channel;
+	channelMenu->setLocation(where);
+	UxMenu* menu = channelMenu->getMenu();
+	const bool noSelection = !patternEditor->hasValidSelection();
+	const bool emptyClipboard = PatternEditor::ClipBoard::getInstance(PatternEditor::ClipBoardTypeSelection)->isEmpty();
+	menu->setState(MenuCut, greyedIf(noSelection));
+	menu->setState(MenuCopy, greyedIf(noSelection));
+	menu->setState(MenuPaste, greyedIf(emptyClipboard));
+	menu->setState(MenuPorousPaste, greyedIf(emptyClipboard));
+	menu->setState(MenuUndo, greyedIf(!patternEditor->hasUndoStep()));
+	menu->setState(MenuRedo, greyedIf(!patternEditor->hasRedoStep()));
+	menu->setState(MenuSwapChannels, greyedIf(!canSwapWithMenuChannel()));
+	screen->setContextMenuControl(channelMenu, true);
+}
+
+bool PatternEditorControl::isSoloChannel(ux_int32 channel) const
+{
+	const ux_int32 n = std::min(channelCount(), MAX_CHANNELS);
+	if (channel < 0 || channel >= MAX_CHANNELS || muteChannels[channel] || n == 0)
+		return false;
+	ux_int32 muted = 0;
+	for (ux_int32 i = 0; i < n; i++)
+		muted += muteChannels[i] ? 1 : 0;
+	return muted == n - 1;
+}
+
+void PatternEditorControl::executeMenuCommand(ux_int32 id)
+{
+	if (!pattern)
+		return;
+	switch (id)
+	{
+	case MenuCut:
+		eventKeyCharBinding_Cut();
+		break;
+	case MenuCopy:
+		eventKeyCharBinding_Copy();
+		break;
+	case MenuPaste:
+		eventKeyCharBinding_Paste();
+		break;
+	case MenuPorousPaste:
+		eventKeyCharBinding_TransparentPaste();
+		break;
+	case MenuMarkAll:
+		eventKeyCharBinding_SelectAll();
+		break;
+	case MenuUndo:
+		patternEditor->undo();
+		break;
+	case MenuRedo:
+		patternEditor->redo();
+		break;
+	case MenuMute:
+		toggleMute(menuChannel);
+		break;
+	case MenuSolo:
+		soloChannel(menuChannel);
+		break;
+	case MenuUnmuteAll:
+		unmuteAll();
+		break;
+	case MenuMarkChannel:
+		markChannel(menuChannel, true);
+		break;
+	case MenuSwapChannels:
+		if (canSwapWithMenuChannel())
+			patternEditor->swapChannels(patternEditor->cursor.channel, menuChannel);
+		break;
+	default:
+		break;
+	}
+	if (screen->getNumContextMenus() > 0 && screen->getTopContextMenu() == channelMenu)
+	{
+		menuChannel = -1;
+		lastClosedMenuChannel = -1;
+	}
+	repaint();
+}
+
+void PatternEditorControl::toggleMute(ux_int32 channel)
+{
+	if (channel < 0 || channel >= MAX_CHANNELS)
+		return;
+	muteChannels[channel] = !muteChannels[channel];
+	sendMuteFlags();
+}
+
+void PatternEditorControl::soloChannel(ux_int32 channel)
+{
+	if (channel < 0 || channel >= MAX_CHANNELS)
+		return;
+	std::memset(muteChannels, 1, sizeof(muteChannels));
+	muteChannels[channel] = 0;
+	sendMuteFlags();
 }
 
 qb_sint32 PatternEditorControl::transpose(TransposeHandlerResponder::Operation operation,

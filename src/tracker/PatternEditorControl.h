@@ -12,6 +12,9 @@
 
 #include "ui/DialogResponder.h"
 #include "ui/UxControl.h"
+#include "ui/base/UxKeyBindings.h"
+
+#include <memory>
 
 class UxContextMenu;
 class UxDialogBase;
@@ -67,6 +70,13 @@ public:
 	static constexpr unsigned char SEPARATOR_GLYPH = 196;
 	static constexpr ux_int32 SEPARATOR_LENGTH = 13;
 	static constexpr ux_int32 TRANSPOSE_HIGHEST_NOTE = 96;
+	// Vertical jump of Page Up and Page Down.
+	static constexpr ux_int32 PAGE_ROWS = 16;
+	// Row add cycles through 0..ROW_ADD_LIMIT - 1.
+	static constexpr ux_int32 ROW_ADD_LIMIT = 17;
+
+	typedef void (PatternEditorControl::*KeyHandler)();
+	typedef UxKeyBindings<KeyHandler> KeyBindings;
 
 	// Answers the transpose warning: Yes runs the stored operation, No
 	// (the Cancel action of a Yes/No box) just closes.
@@ -127,6 +137,21 @@ public:
 	// The Up and Down keys, the wheel and the scroll-mode-2 arrows.
 	void moveUp();
 	void moveDown();
+	// The note a key of the PC piano layout plays in the editor's octave:
+	// 1..96, the key-off note, or -1 for a key that plays nothing.
+	ux_int32 ScanCodeToNote(ux_int16 scanCode) const;
+	// Selects the whole channel; with toggle, clears the selection instead
+	// when it already is exactly that channel.
+	void markChannel(ux_int32 channel, bool toggle);
+	// Opens the channel menu for a channel at a screen point, its entries
+	// greyed where they would do nothing.
+	void invokeMenu(ux_int32 channel, const UxPoint& where);
+	// The channel is the only unmuted one of the working channels.
+	bool isSoloChannel(ux_int32 channel) const;
+	// Runs a channel menu entry by its id.
+	void executeMenuCommand(ux_int32 id);
+	// The channel whose heading holds a grid-relative point, -1 for none.
+	ux_int32 pointInChannelHeading(const UxPoint& gridPoint) const;
 
 	qb_sint32 noteTransposeSelection(const PatternEditorTools::TransposeParameters& parameters);
 	qb_sint32 noteTransposePattern(const PatternEditorTools::TransposeParameters& parameters);
@@ -201,6 +226,29 @@ private:
 	UxContextMenu* channelMenu;
 	TransposeHandlerResponder* transposeResponder;
 	UxDialogBase* transposeWarning;
+	std::unique_ptr<KeyBindings> keyBindingsDefault;
+	std::unique_ptr<KeyBindings> keyBindingsFastTracker2;
+	std::unique_ptr<KeyBindings> scanCodeBindingsFastTracker2;
+	const KeyBindings* keyDownBindings;
+	const KeyBindings* scanCodeBindings;
+	bool selectionKeyArmed;
+	bool keepCursorVisibleAfterKey;
+	bool repaintAfterKey;
+	PatternEditor::Position lastCopyPosition;
+	// Which button holds the captured scrollbar.
+	bool leftCapture;
+	bool rightCapture;
+	PatternEditor::Position pressPosition;
+	bool pressPending;
+	// The left button dragged while selecting, or a heading click was
+	// handled: the release leaves the cursor.
+	bool pointerMoved;
+	ux_int32 leftRepeatCount;
+	ux_int32 lastClosedMenuChannel;
+	// The heading that got the right press, and what the left button did
+	// on it since: 1 nothing, 2 soloed, 3 solo undone or Alt held.
+	ux_int32 headingChannel;
+	ux_int32 headingGesture;
 
 	ux_int32 fontWidth() const;
 	ux_int32 fontHeight() const;
@@ -223,7 +271,94 @@ private:
 	void afterVerticalMove();
 	qb_sint32 transpose(TransposeHandlerResponder::Operation operation,
 	                    const PatternEditorTools::TransposeParameters& parameters);
-	void dispatchToScrollbar(UxEvent* event);
+
+	void initKeyBindings();
+	bool executeBinding(const KeyBindings* table, ux_uint16 key);
+	void keyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character);
+	void keyUp(ux_uint16 key);
+	void handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character);
+	void handleDeleteKey(ux_uint16 key, ux_int32& value);
+	static ux_int32 asciiToHex(ux_uint16 character);
+	void enterNote(ux_uint16 key, ux_uint16 scanCode);
+	void enterInstrument(ux_uint16 key, ux_uint16 character);
+	void enterVolume(ux_uint16 key, ux_uint16 character);
+	void enterEffect(ux_uint16 key, ux_uint16 character);
+	void enterOperand(ux_uint16 key, ux_uint16 character);
+	bool selectionModifierHeld() const;
+	void movePage(ux_int32 delta);
+	void jumpToRow(ux_int32 row);
+	void repaintOnly();
+	template<class Change>
+	void lazily(Change change);
+	template<class Action>
+	void keepingCursorAndSelection(Action action);
+	void pasteSelection(bool transparent);
+	bool canSwapWithMenuChannel() const;
+	void toggleMute(ux_int32 channel);
+	void soloChannel(ux_int32 channel);
+
+	UxPoint toGrid(const UxPoint& point) const;
+	ux_int32 innerColumnAt(ux_int32 gx) const;
+	UxScrollbar* scrollbarAt(const UxPoint& point) const;
+	bool setPressRow(ux_int32 gy);
+	void leftButtonDown(UxEvent* event);
+	void leftButtonUp(UxEvent* event);
+	void leftButtonRepeat(UxEvent* event);
+	void rightButtonDown(UxEvent* event);
+	void rightButtonUp(UxEvent* event);
+	void headingPress(ux_int32 channel);
+	void gridPress(const UxPoint& gridPoint);
+	void dragStep(const UxPoint& point);
+	void menuDismissed(const UxEvent* event);
+
+	void eventKeyDownBinding_LEFT();
+	void eventKeyDownBinding_RIGHT();
+	void eventKeyDownBinding_UP();
+	void eventKeyDownBinding_DOWN();
+	void eventKeyDownBinding_PRIOR();
+	void eventKeyDownBinding_NEXT();
+	void eventKeyDownBinding_HOME();
+	void eventKeyDownBinding_END();
+	void eventKeyDownBinding_FIRSTQUARTER();
+	void eventKeyDownBinding_SECONDQUARTER();
+	void eventKeyDownBinding_THIRDQUARTER();
+	void eventKeyDownBinding_NextChannel();
+	void eventKeyDownBinding_PreviousChannel();
+	// Alt with Q W E R T Z U I A S D F G H J K: channel n mod working count.
+	template<ux_int32 N>
+	void eventKeyDownBinding_SC_Channel();
+	void eventKeyDownBinding_InsertNote();
+	void eventKeyDownBinding_InsertLine();
+	void eventKeyDownBinding_DeleteNoteSlot();
+	void eventKeyDownBinding_DeleteLine();
+	void eventKeyDownBinding_DeleteNote();
+	void eventKeyDownBinding_DeleteNoteVolumeAndEffect();
+	void eventKeyDownBinding_DeleteVolumeAndEffect();
+	void eventKeyDownBinding_DeleteEffect();
+	template<ux_int32 N>
+	void eventKeyDownBinding_WriteMacro();
+	template<ux_int32 N>
+	void eventKeyDownBinding_ReadMacro();
+	void eventKeyCharBinding_Cut();
+	void eventKeyCharBinding_Copy();
+	void eventKeyCharBinding_Paste();
+	void eventKeyCharBinding_TransparentPaste();
+	void eventKeyDownBinding_CutTrack();
+	void eventKeyDownBinding_CopyTrack();
+	void eventKeyDownBinding_PasteTrack();
+	void eventKeyDownBinding_TransparentPasteTrack();
+	void eventKeyDownBinding_CutPattern();
+	void eventKeyDownBinding_CopyPattern();
+	void eventKeyDownBinding_PastePattern();
+	void eventKeyDownBinding_TransparentPastePattern();
+	void eventKeyCharBinding_SelectAll();
+	void eventKeyCharBinding_Undo();
+	void eventKeyCharBinding_Redo();
+	void eventKeyCharBinding_Interpolate();
+	void eventKeyCharBinding_MuteChannel();
+	void eventKeyCharBinding_InvertMuting();
+	void eventKeyDownBinding_SC_IncreaseRowInsertAdd();
+	void eventKeyDownBinding_SC_DecreaseRowInsertAdd();
 
 	void paintRow(UxGraphicsAbstract* graphics, const PaintColors& colors, const SelectionBox& box,
 	              const LineSource& line, ux_int32 r, ux_int32 top) const;

@@ -1,8 +1,11 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/ConfigurationFile.h"
-#include "tracker/editing/ModuleEditor.h"
+#include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/editing/ModuleEditor.h"
+#include "tracker/editing/PlayerController.h"
+#include "tracker/editing/PlayerMaster.h"
 #include "ui/UxDialogBase.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
@@ -46,18 +49,93 @@ namespace
 	}
 }
 
+// The defaults come before the first controller, which takes its play
+// mode from them, and the controller before the first song, whose channel
+// count follows that mode.
 Tracker::Tracker() :
+	playerController(nullptr),
+	moduleEditor(nullptr),
 	trackerScreen(nullptr),
-	moduleEditor(new ModuleEditor()),
 	windowTitleName(TrackerConfig::untitledSong),
 	shownChangedFlag(false),
+	editMode(EditModeFastTracker2),
+	orderListExpanded(false),
+	followSong(true),
+	useInternalDiskBrowser(false),
 	fullScreenRequested(false),
-	songLine(nullptr),
-	settingsDatabase(new TrackerSettingsDatabase())
+	songLine(nullptr)
 {
+	resetLastShownValues();
+	settingsDatabase.reset(new TrackerSettingsDatabase());
+	buildDefaultSettings();
+	tabManager.reset(new TabManager(*this));
+	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs));
+	playerController = tabManager->createPlayerController();
+	moduleEditor = tabManager->createModuleEditor();
+	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
 }
 
-Tracker::~Tracker() = default;
+// The player master goes with its controllers; the documents go with the
+// tab manager, which the teardown has usually taken to delete after the
+// screen. A document never registered is the Tracker's own.
+Tracker::~Tracker()
+{
+	if (!isDocumentRegistered())
+		delete moduleEditor;
+	playerMaster.reset();
+}
+
+bool Tracker::isDocumentRegistered() const
+{
+	return !tabManager || tabManager->getNumTabs() > 0;
+}
+
+std::unique_ptr<TabManager> Tracker::takeTabManager()
+{
+	return std::move(tabManager);
+}
+
+PatternEditor* Tracker::getPatternEditor() const
+{
+	return moduleEditor->getPatternEditor();
+}
+
+SampleEditor* Tracker::getSampleEditor() const
+{
+	return moduleEditor->getSampleEditor();
+}
+
+EnvelopeEditor* Tracker::getEnvelopeEditor() const
+{
+	return moduleEditor->getEnvelopeEditor();
+}
+
+void Tracker::setChanged()
+{
+	moduleEditor->setChanged();
+	updateWindowTitle();
+}
+
+void Tracker::signalWaitState(bool wait)
+{
+	trackerScreen->signalWaitState(wait, TrackerConfig::colorThemeMain);
+}
+
+ux_int32 Tracker::MAXEDITORHEIGHT() const
+{
+	return trackerScreen->getHeight();
+}
+
+void Tracker::resetLastShownValues()
+{
+	lastOrderPosition = lastRow = lastSpeed = lastBPM = lastMainVolume = -1;
+}
+
+void Tracker::initPlayback()
+{
+	resetLastShownValues();
+	playerController->resetPlayTimeCounter();
+}
 
 int Tracker::handleEvent(UxObject*, UxEvent* event)
 {
@@ -108,6 +186,7 @@ void Tracker::openFile(const UxString& path)
 
 void Tracker::startUp(bool)
 {
+	tabManager->openNewTab(playerController, moduleEditor);
 	songLine = new UxStaticText(SONG_LINE_ID, trackerScreen, nullptr, SONG_LINE_PLACE, windowTitleName);
 	trackerScreen->addControl(songLine);
 	readConfiguration();

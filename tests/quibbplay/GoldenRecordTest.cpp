@@ -319,12 +319,13 @@ TEST_P(GoldenRecordTest, RenderMatchesTheStoredRecord)
 TEST_P(GoldenRecordMixingTest, EveryKindRateAndBufferSizeMatchesTheStoredRecord)
 {
 	const MixingSong& song = GetParam();
-	// The vector units and the portable loops must give the same record.
+	// Every level of the vector units and the portable loops must give the
+	// same record.
 	const bool update = std::getenv("QB_GOLDEN_UPDATE") != nullptr;
-	for (bool vectorUnits : {true, false})
+	for (SimdSwitch::Level level : {SimdSwitch::AVX2, SimdSwitch::SSE2, SimdSwitch::PORTABLE})
 	{
-		SCOPED_TRACE(vectorUnits ? "with the vector units" : "portable loops only");
-		const VectorUnitsSetting setting(vectorUnits);
+		SCOPED_TRACE(level == SimdSwitch::AVX2 ? "up to AVX2" : level == SimdSwitch::SSE2 ? "up to SSE2" : "portable loops only");
+		const VectorUnitsSetting setting(level);
 		const Renders renders = mixingRenders(song);
 		if (::testing::Test::HasFatalFailure())
 			return;

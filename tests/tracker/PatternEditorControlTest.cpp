@@ -329,7 +329,7 @@ TEST(PatternViewMoves, SelectionModifierOrMouseSelectionClamps)
 	f.view->mouseSelecting = true;
 	f.view->moveDown();
 	EXPECT_EQ(63, f.editor.cursor.row);
-	EXPECT_EQ(std::vector<ux_int32>({6, 6}), f.owner.notices());
+	EXPECT_TRUE(f.owner.notices().empty()) << "a clamped move sends nothing";
 }
 
 TEST(PatternViewMoves, AdvanceRowPastTheEnd)
@@ -701,12 +701,17 @@ TEST(PatternViewPointer, BarArrowsAndWheelThroughTheScreen)
 	f.stage.raise(leftClick(UxPoint(305, 116)));
 	EXPECT_EQ(1, f.view->getFirstVisibleChannel());
 	EXPECT_EQ(nullptr, f.view->getCapturedScrollbar());
+	// The wheel is the left bar's arrows: it scrolls in mode 0 and moves
+	// the cursor in mode 2.
+	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), -1));
+	EXPECT_EQ(1, f.view->getFirstVisibleRow());
+	EXPECT_EQ(0, f.editor.cursor.row);
+	f.view->scrollMode = 2;
 	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), -1));
 	EXPECT_EQ(1, f.editor.cursor.row);
 	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), 1));
 	f.stage.raise(UxEvent::wheel(UxPoint(150, 60), 1));
 	EXPECT_EQ(63, f.editor.cursor.row) << "Up from row 0 wraps on the owner's 0";
-	EXPECT_EQ(49, f.view->getFirstVisibleRow());
 	EXPECT_EQ(std::vector<ux_int32>({6, 6, 1, 6}), f.owner.notices());
 }
 

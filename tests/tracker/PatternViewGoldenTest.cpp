@@ -1,7 +1,8 @@
-// Two pictures of the pattern view, looked at before they were stored.
+// Pictures of the pattern view, looked at before they were stored.
 #include "PatternViewFixture.h"
 #include "PatternViewScenes.h"
 
+#include "ui/UxContextMenu.h"
 #include "ui/UxFont.h"
 #include "ui/support/Golden.h"
 
@@ -44,5 +45,26 @@ TEST(PatternViewGolden, LargeFontDecimalScrolledRightUnfocused)
 	f.view->setChannel(7, 7);
 	f.paint();
 	EXPECT_TRUE(matchesGolden("pattern-view-large-font", viewPicture(f)));
+}
+
+// The channel menu under heading 3 of the default scene, with nothing
+// selected and nothing to undo: Cut, Copy, Undo, Redo and (the cursor on
+// that channel) Swap channels greyed; Paste open, the selection clipboard
+// holding a cell.
+TEST(PatternViewGolden, ChannelMenuWithGreyedEntries)
+{
+	PatternViewFixture f(SCENE_ROWS);
+	setUpDefaultScene(f.song, f.editor, *f.view);
+	f.editor.selection.start = {0, 0, 0};
+	f.editor.selection.end = {0, 0, 7};
+	ASSERT_TRUE(f.editor.copy(PatternEditor::ClipBoardTypeSelection));
+	f.editor.selection.start = {-1, -1, 0};
+	f.editor.selection.end = {-1, -1, 7};
+	f.editor.cursor.channel = 2;
+	const UxRect bounds = f.view->getBounds();
+	f.view->invokeMenu(2, UxPoint(bounds.x1 + f.view->getRowCountWidth() + 14 + 2 * f.view->getSlotWidth(),
+	                              bounds.y1 + (ux_int32)f.view->getFont()->getCharHeight() + 11));
+	f.stage.screen.paint();
+	EXPECT_TRUE(matchesGolden("pattern-view-channel-menu", f.stage.device.snapshot()));
 }
 }

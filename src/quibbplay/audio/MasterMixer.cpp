@@ -3,6 +3,7 @@
 #include "quibbplay/audio/AudioDriverBase.h"
 #include "quibbplay/audio/AudioDriverManager.h"
 #include "quibbplay/audio/Mixable.h"
+#include "quibbplay/mixer/SimdSwitch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -327,13 +328,31 @@ void MasterMixer::writeOutput(qb_sword* output) const
 	const qb_sint32 high = (0x8000 << shift) - 1;
 	const qb_sint32* sum = mixBuffer.get();
 	const qb_uint32 values = bufferSize * 2;
-	for (qb_uint32 i = 0; i < values; i++)
+	// Two passes: the atomic stores of the sums heard would keep the
+	// clamp and shift from running in vectors. Clamped to the shifted
+	// 16-bit range and shifted, a sum is its shifted value saturated to 16
+	// bits, which SSE2 packs eight at a time.
+	qb_uint32 i = 0;
+#if QB_SIMD_SSE2
+	if (SimdSwitch::enabled())
 	{
-		qb_sint32 v = sum[i];
-		heardBuffer[i].store(v, std::memory_order_relaxed);
-		v = v < low ? low : (v > high ? high : v);
-		output[i] = (qb_sword)(v >> shift);
+		const __m128i count = _mm_cvtsi32_si128(shift);
+		for (; i + 8 <= values; i += 8)
+		{
+			const __m128i first = _mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + i)), count);
+			const __m128i second = _mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + i + 4)), count);
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(output + i), _mm_packs_epi32(first, second));
+		}
 	}
+#endif
+	for (; i < values; i++)
+	{
+		const qb_sint32 v = sum[i];
+		output[i] = (qb_sword)((v < low ? low : (v > high ? high : v)) >> shift);
+	}
+	std::atomic<qb_sint32>* heard = heardBuffer.get();
+	for (qb_uint32 i = 0; i < values; i++)
+		heard[i].store(sum[i], std::memory_order_relaxed);
 }
 
 void MasterMixer::mixerHandler(qb_sword* output)

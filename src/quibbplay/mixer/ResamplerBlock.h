@@ -13,27 +13,17 @@
 
 #include "quibbplay/mixer/ChannelMixer.h"
 #include "quibbplay/mixer/LoopBoundary.h"
+#include "quibbplay/mixer/SimdSwitch.h"
 
-#include <atomic>
 #include <cstring>
 #include <type_traits>
 
-// The one switch of the vector units: with SSE2 (every x86-64) the
-// two-point kinds with plain gains mix four frames at a time in 16 x 16-bit
-// products, which give exactly the 32-bit products of the portable loop.
-// The portable loop is the reference; QB_PORTABLE_MIXER builds without
-// the vector path, and ResamplerBlock::vectorUnits turns it off at run time.
-#if defined(__SSE2__) && !defined(QB_PORTABLE_MIXER)
-#define QB_MIXER_SSE2 1
-#include <emmintrin.h>
-#endif
-
+// The vector forms of the two-point kinds with plain gains mix four (SSE2)
+// or eight (AVX2) frames at a time in 16 x 16-bit products, which give
+// exactly the 32-bit products of the portable loop.
 namespace ResamplerBlock
 {
 	typedef ChannelMixer::TMixerChannel Voice;
-
-	// Off: every block runs the portable loop (the tests compare both).
-	inline std::atomic<bool> vectorUnits{true};
 
 	// Interpolations: the value of a frame at p with a 16-bit fraction, on
 	// the 16-bit scale (8-bit values count 256 times). A new kind adds a
@@ -308,10 +298,10 @@ namespace ResamplerBlock
 	template <class Interpolation, class Out>
 	inline bool vectorApplies(const Out& output, qb_uint32 count)
 	{
-		return Out::PLAIN && !Interpolation::WIDE_PRODUCTS && gainsFitWords(output, count) && vectorUnits.load(std::memory_order_relaxed);
+		return Out::PLAIN && !Interpolation::WIDE_PRODUCTS && gainsFitWords(output, count) && SimdSwitch::enabled();
 	}
 
-#ifdef QB_MIXER_SSE2
+#if QB_SIMD_SSE2
 	// The values of four frames, at r, r + step, r + 2 step and r + 3 step,
 	// as 32-bit lanes; positions holds the low 32 bits of the four.
 	template <class Interpolation, typename SampleT>
@@ -417,10 +407,21 @@ namespace ResamplerBlock
 		}
 	};
 
+	// Moves ramped gains on by frames steps.
+	template <class Out>
+	inline void advanceGains(Out& output, qb_uint32 frames)
+	{
+		if (Out::RAMPED)
+		{
+			output.gains.left = (qb_sint32)(output.gains.left + (qb_sint64)frames * output.gains.leftStep);
+			output.gains.right = (qb_sint32)(output.gains.right + (qb_sint64)frames * output.gains.rightStep);
+		}
+	}
+
 	// mixFrames with plain gains, four frames at a time; the frames short
 	// of four run the portable loop from the gains reached.
 	template <class Interpolation, typename SampleT, class Out>
-	inline void mixInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
+	inline void mixInFours(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, Out& output)
 	{
 		FourGains<Out::RAMPED> gains(output);
 		const qb_sint32 s = (qb_sint32)step;
@@ -436,13 +437,166 @@ namespace ResamplerBlock
 			const __m128i doubled = _mm_unpacklo_epi16(words, words);
 			gains.add(buffer, _mm_unpacklo_epi32(doubled, doubled), _mm_unpackhi_epi32(doubled, doubled));
 		}
-		if (Out::RAMPED)
-		{
-			output.gains.left = (qb_sint32)(output.gains.left + (qb_sint64)k * output.gains.leftStep);
-			output.gains.right = (qb_sint32)(output.gains.right + (qb_sint64)k * output.gains.rightStep);
-		}
+		advanceGains(output, k);
 		for (; k < count; k++, buffer += 2, r += step)
 			output.frame(buffer, Interpolation::value(data + (r >> 16), (qb_sint32)(r & 0xFFFF)));
+	}
+
+#if QB_SIMD_AVX2
+	// The values of eight frames, as linear interpolation computes them in
+	// mixInFours; the nearest sample is the line at weight 0. The frames
+	// read their pairs from a window of 16 samples from base, or, where
+	// that window would leave the sample, one by one; steps below 2 keep
+	// the eight frames' pairs within the window.
+	template <class Interpolation, typename SampleT>
+	struct EightValues
+	{
+		// Each frame's two samples on its two 16-bit words from offsets
+		// 0..14 into the window; 8-bit samples on the 16-bit scale.
+		QB_TARGET_AVX2 static __m256i pairs(const qb_sword* base, __m256i offsets)
+		{
+			// Lane j of even holds samples 2j and 2j + 1, of odd 2j + 1 and 2j + 2.
+			const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base));
+			const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 1));
+			const __m256i half = _mm256_srli_epi32(offsets, 1);
+			const __m256 oddLanes = _mm256_castsi256_ps(_mm256_slli_epi32(offsets, 31));
+			return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+				_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)), oddLanes));
+		}
+		QB_TARGET_AVX2 static __m256i pairs(const qb_sbyte* base, __m256i offsets)
+		{
+			const __m256i window = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(base)));
+			// Bytes o and o + 1 to the high bytes of the two words, zero below.
+			const __m256i control = _mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(offsets, 8), _mm256_slli_epi32(offsets, 24)),
+				_mm256_set1_epi32(0x01800080));
+			return _mm256_shuffle_epi8(window, control);
+		}
+		// The same, loaded at each frame: 32 bits, for 8-bit samples two
+		// bytes beyond the pair, which the spare bytes behind every sample
+		// block hold.
+		QB_TARGET_AVX2 static __m256i loadedPairs(const SampleT* base, __m256i offsets)
+		{
+			alignas(32) qb_sint32 at[8];
+			_mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+			qb_sint32 two[8];
+			for (int i = 0; i < 8; i++)
+				std::memcpy(&two[i], base + at[i], sizeof(two[i]));
+			const __m256i loaded = _mm256_setr_epi32(two[0], two[1], two[2], two[3], two[4], two[5], two[6], two[7]);
+			if (sizeof(SampleT) == 2)
+				return loaded;
+			const __m256i highBytes = _mm256_setr_epi8(-128, 0, -128, 1, -128, 4, -128, 5, -128, 8, -128, 9, -128, 12, -128, 13,
+				-128, 0, -128, 1, -128, 4, -128, 5, -128, 8, -128, 9, -128, 12, -128, 13);
+			return _mm256_shuffle_epi8(loaded, highBytes);
+		}
+		// 4096 - w on the low word, the 12-bit weight w on the high one.
+		QB_TARGET_AVX2 static __m256i weights(__m256i positions)
+		{
+			if (!std::is_same<Interpolation, LinearInterpolation>::value)
+				return _mm256_set1_epi32(4096);
+			const __m256i w = _mm256_srli_epi32(_mm256_and_si256(positions, _mm256_set1_epi32(0xFFFF)), 4);
+			return _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(w, 16), w), _mm256_set1_epi32(4096));
+		}
+		// positions: each frame's 16.16 position relative to base, from 0;
+		// inWindow: the window lies within the sample.
+		QB_TARGET_AVX2 static __m256i at(const SampleT* base, __m256i positions, bool inWindow)
+		{
+			const __m256i offsets = _mm256_srli_epi32(positions, 16);
+			const __m256i frames = inWindow ? pairs(base, offsets) : loadedPairs(base, offsets);
+			return _mm256_srai_epi32(_mm256_madd_epi16(frames, weights(positions)), 12);
+		}
+	};
+
+	// Four frames' values, each twice, against the gains left, 0, right, 0
+	// of each, added to the four frames.
+	QB_TARGET_AVX2 inline void addFourFrames(qb_sint32* buffer, __m256i values, __m256i gains)
+	{
+		const __m256i products = _mm256_srai_epi32(_mm256_madd_epi16(values, gains), 15);
+		__m256i* out = reinterpret_cast<__m256i*>(buffer);
+		_mm256_storeu_si256(out, _mm256_add_epi32(_mm256_loadu_si256(out), products));
+	}
+
+	// The gains of eight frames as in FourGains, four frames a vector.
+	template <bool Ramped>
+	struct EightGains
+	{
+		__m256i first;
+		__m256i second;
+		__m256i step;
+
+		template <class Out>
+		QB_TARGET_AVX2 explicit EightGains(const Out& output)
+		{
+			if (Ramped)
+			{
+				const __m256i start = _mm256_setr_epi32(output.gains.left, output.gains.right, output.gains.left, output.gains.right,
+					output.gains.left, output.gains.right, output.gains.left, output.gains.right);
+				const __m256i one = _mm256_setr_epi32(output.gains.leftStep, output.gains.rightStep, output.gains.leftStep, output.gains.rightStep,
+					output.gains.leftStep, output.gains.rightStep, output.gains.leftStep, output.gains.rightStep);
+				// Lanes wrap like the 32-bit gains of the portable loop.
+				first = _mm256_add_epi32(start, _mm256_mullo_epi32(one, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)));
+				second = _mm256_add_epi32(first, _mm256_slli_epi32(one, 2));
+				step = _mm256_slli_epi32(one, 3);
+			}
+			else
+				first = second = _mm256_set1_epi64x((qb_sint64)(qb_uint32)(output.heldLeft & 0xFFFF) | ((qb_sint64)(output.heldRight & 0xFFFF) << 32));
+		}
+		QB_TARGET_AVX2 static __m256i words(__m256i gains)
+		{
+			return Ramped ? _mm256_and_si256(_mm256_srai_epi32(gains, 15), _mm256_set1_epi32(0xFFFF)) : gains;
+		}
+		QB_TARGET_AVX2 void add(qb_sint32* buffer, __m256i firstValues, __m256i secondValues)
+		{
+			addFourFrames(buffer, firstValues, words(first));
+			addFourFrames(buffer + 8, secondValues, words(second));
+			if (Ramped)
+			{
+				first = _mm256_add_epi32(first, step);
+				second = _mm256_add_epi32(second, step);
+			}
+		}
+	};
+
+	// The frames that fit whole eights of count frames at steps below 2;
+	// returns how many frames it mixed. length: the samples of data that
+	// may be read. The lanes hold the frames in the order 0, 1, 4, 5, 2,
+	// 3, 6, 7, so that doubling each value within its half gives frames
+	// 0-3 and 4-7.
+	template <class Interpolation, typename SampleT, class Out>
+	QB_TARGET_AVX2 qb_uint32 mixInEights(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, qb_sint64 length, Out& output)
+	{
+		if (step <= -2 * 65536 || step >= 2 * 65536)
+			return 0;
+		// The 16-bit window reads one sample more.
+		const qb_sint64 windowEnd = length - 16 - (sizeof(SampleT) == 2 ? 1 : 0);
+		// The frame at the lowest position: the first forward, the last backward.
+		const qb_sint64 lowestFrame = step > 0 ? 0 : 7 * step;
+		EightGains<Out::RAMPED> gains(output);
+		const __m256i laneSteps = _mm256_mullo_epi32(_mm256_set1_epi32((qb_sint32)step), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+		qb_uint32 k = 0;
+		for (; k + 8 <= count; k += 8, buffer += 16, r += 8 * step)
+		{
+			const qb_sint64 lowest = (r + lowestFrame) >> 16;
+			const __m256i positions = _mm256_add_epi32(_mm256_set1_epi32((qb_sint32)(r - lowest * 65536)), laneSteps);
+			const __m256i values = EightValues<Interpolation, SampleT>::at(data + lowest, positions, lowest >= 0 && lowest <= windowEnd);
+			gains.add(buffer, _mm256_unpacklo_epi32(values, values), _mm256_unpackhi_epi32(values, values));
+		}
+		advanceGains(output, k);
+		return k;
+	}
+#endif
+
+	// mixFrames with plain gains, eight frames at a time where the
+	// processor has AVX2 and the frames allow, then four at a time. length:
+	// the samples of data that may be read.
+	template <class Interpolation, typename SampleT, class Out>
+	inline void mixInVectors(qb_sint32* buffer, const SampleT* data, qb_sint64 r, qb_sint64 step, qb_uint32 count, qb_sint64 length, Out& output)
+	{
+		qb_uint32 done = 0;
+#if QB_SIMD_AVX2
+		if (SimdSwitch::avx2())
+			done = mixInEights<Interpolation>(buffer, data, r, step, count, length, output);
+#endif
+		mixInFours<Interpolation>(buffer + 2 * done, data, r + (qb_sint64)done * step, step, count - done, output);
 	}
 #endif
 
@@ -476,9 +630,9 @@ namespace ResamplerBlock
 			return;
 		const SampleT* data = reinterpret_cast<const SampleT*>(voice->sampleData);
 		const qb_sint64 r = (qb_sint64)position * 65536 + fraction;
-#ifdef QB_MIXER_SSE2
+#if QB_SIMD_SSE2
 		if (vectorApplies<Interpolation>(output, count))
-			mixInVectors<Interpolation>(buffer, data, r, step, count, output);
+			mixInVectors<Interpolation>(buffer, data, r, step, count, voice->sampleLength, output);
 		else
 #endif
 			mixFrames<Interpolation>(buffer, data, r, step, count, output);

@@ -530,6 +530,14 @@ void ModuleEditor::reloadCurrentPattern()
 	patternEditor->attachPattern(getPattern(currentPatternIndex, false), module.get());
 }
 
+void ModuleEditor::setCurrentPatternIndex(int index)
+{
+	if (index < 0 || index >= (int)XModule::MAX_PATTERNS)
+		return;
+	currentPatternIndex = index;
+	reloadCurrentPattern();
+}
+
 void ModuleEditor::reloadSample(int instrument, int slot)
 {
 	if (instrument < 0 || instrument >= NUM_INSTRUMENTS || slot < 0 || slot >= instruments[instrument].numUsedSamples)

@@ -170,6 +170,10 @@ public:
 	static bool allocatePattern(TXMPattern* pattern);
 	void cleanUnusedPatterns();
 	void reloadCurrentPattern();
+	int getCurrentPatternIndex() const { return currentPatternIndex; }
+	// Makes that pattern the one the pattern editor works on; an index
+	// outside the pattern table changes nothing.
+	void setCurrentPatternIndex(int index);
 	void reloadSample(int instrument, int slot);
 	void reloadEnvelope(int instrument, int slot, int type);
 	TEnvelope* getEnvelope(int instrument, int slot, int type);
@@ -249,6 +253,8 @@ public:
 	// once before they loop).
 	void optimizeSamples(bool convertTo8Bit, bool minimize, int& converted, int& minimized, bool evaluate);
 
+	// Null for an instrument beyond the count or a slot outside 0..15.
+	TXMSample* slotSample(int instrument, int slot) const;
 	TEditorInstrument* getInstrumentInfo(int index) { return index >= 0 && index < NUM_INSTRUMENTS ? &instruments[index] : nullptr; }
 
 	// Kept for the application.
@@ -345,8 +351,6 @@ private:
 	void resetInstrumentEntry(TEditorInstrument& entry);
 
 	bool isInstrument(int index) const;
-	// Null for an instrument beyond the count or a slot outside 0..15.
-	TXMSample* slotSample(int instrument, int slot) const;
 	bool hasPoolSlots(int index, const PreparedBlocks& blocks) const;
 	bool prepareInsert(int index, const XIInstrument& xi, PreparedBlocks& blocks) const;
 	void commitInsert(int index, const XIInstrument& xi, PreparedBlocks& blocks);

@@ -397,8 +397,12 @@ void PlayerController::applyQueuedPosition(PlayerSTD& replayer, qb_sint32& nextP
 
 void PlayerController::setCurrentPatternIndex(int pattern)
 {
-	if (player)
-		player->setPatternToPlay(pattern);
+	if (!player)
+		return;
+	player->setPatternToPlay(pattern);
+	// Continuing and the views' questions follow the pattern now played.
+	if (patternPlay.load(std::memory_order_relaxed) && pattern >= 0)
+		currentPattern.store(pattern, std::memory_order_relaxed);
 }
 
 void PlayerController::setPatternPos(int order, int row)

@@ -74,6 +74,7 @@ public:
 	void setUseVirtualChannels(bool on);
 
 	PlayerCriticalSection* getCriticalSection() const { return criticalSection.get(); }
+	ModuleEditor* getModuleEditor() const { return document; }
 	PlayerSTD* getPlayer() const { return player.get(); }
 
 	// Transport.

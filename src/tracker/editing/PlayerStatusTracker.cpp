@@ -83,6 +83,16 @@ void PlayerStatusTracker::playSample(PlayerSTD& player, Event& event)
 		return;
 	const qb_sint32 channel = event.channel;
 	ChannelMixer::TMixerChannel& voice = player.getChannels()[channel];
+	// A zap may have emptied the sample while the event waited: the preview
+	// before it ends and no voice without values starts.
+	const bool whole = event.start == -1;
+	const qb_sint32 available = whole ? (qb_sint32)sample.length : std::min(event.end, (qb_sint32)sample.length);
+	if (available <= 0 || (!whole && (event.start < 0 || event.start >= available)))
+	{
+		voice.request(ChannelMixer::TMixerChannel::FLAG_STOP);
+		player.setChannelExternal((qb_uint32)channel, false);
+		return;
+	}
 	player.setChannelFrequency(channel, PlayerSTD::getlogfreq(PlayerSTD::getlogperiod(event.note + 1, sample.relativeNote, sample.finetune) << 8));
 	voice.volume = sample.volume * PREVIEW_VOLUME_SCALE / SAMPLE_VOLUME_MAX;
 	voice.panning = PREVIEW_PANNING;
@@ -91,7 +101,7 @@ void PlayerStatusTracker::playSample(PlayerSTD& player, Event& event)
 	const qb_sint32 length = (qb_sint32)sample.length;
 	qb_sint32 flags = sample.is16Bit() ? ChannelMixer::TMixerChannel::FLAG_16BIT : 0;
 	const qb_sbyte* data = (const qb_sbyte*)sample.data;
-	if (event.start == -1)
+	if (whole)
 	{
 		if (sample.hasLoop())
 		{

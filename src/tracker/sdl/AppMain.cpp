@@ -1,5 +1,6 @@
 #include "tracker/sdl/AppMain.h"
 
+#include "tracker/TabManager.h"
 #include "tracker/Tracker.h"
 #include "tracker/sdl/CommandLine.h"
 #include "tracker/sdl/CrashHandler.h"
@@ -106,10 +107,14 @@ namespace
 		timerMutex->lock();
 		globalMutex->lock();
 		CrashHandler::setTracker(nullptr);
+		// The documents outlive the screen, whose pattern view leaves its
+		// editor's listener list when deleted.
+		std::unique_ptr<TabManager> documents = myTracker->takeTabManager();
 		delete myTracker;
 		myTracker = nullptr;
 		delete myTrackerScreen;
 		myTrackerScreen = nullptr;
+		documents.reset();
 		delete myDisplayDevice;
 		myDisplayDevice = nullptr;
 		globalMutex->unlock();

@@ -3,6 +3,7 @@
 #include "support/FakeAudioDriver.h"
 #include "quibbplay/audio/MasterMixer.h"
 #include "support/MixerTestSupport.h"
+#include "support/VectorUnitsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,24 @@ TEST(MasterMixer, SumIsClippedThenShifted)
 	{
 		qb_sint32 shift, sum, output;
 	};
-	const Case cases[] = {{1, 40000, 20000}, {1, 70000, 32767}, {0, -40000, -32768}, {0, 32767, 32767}, {2, -200000, -32768}, {2, 131071, 32767}};
-	for (const Case& c : cases)
-	{
-		Rig rig(16);
-		ConstantDevice device(c.sum);
-		rig.mixer.addDevice(&device);
-		rig.mixer.setSampleShift(c.shift);
-		ASSERT_EQ(rig.mixer.start(), 0);
-		rig.buffer();
-		EXPECT_EQ(rig.output[0], c.output) << c.sum << " >> " << c.shift;
-		EXPECT_EQ(rig.output[31], c.output);
-	}
+	const Case cases[] = {{1, 40000, 20000}, {1, 70000, 32767}, {0, -40000, -32768}, {0, 32767, 32767}, {2, -200000, -32768}, {2, 131071, 32767},
+		{2, 131072, 32767}, {0, -32769, -32768}, {2, -131072, -32768}, {2, -131073, -32768}, {1, -3, -2}};
+	// The vector units take whole eights of values, the last two of 17
+	// frames run the portable loop.
+	for (SimdSwitch::Level level : {SimdSwitch::SSE2, SimdSwitch::PORTABLE})
+		for (const Case& c : cases)
+		{
+			const VectorUnitsSetting setting(level);
+			Rig rig(17);
+			ConstantDevice device(c.sum);
+			rig.mixer.addDevice(&device);
+			rig.mixer.setSampleShift(c.shift);
+			ASSERT_EQ(rig.mixer.start(), 0);
+			rig.buffer();
+			EXPECT_EQ(rig.output[0], c.output) << c.sum << " >> " << c.shift << " at level " << level;
+			EXPECT_EQ(rig.output[31], c.output);
+			EXPECT_EQ(rig.output[33], c.output);
+		}
 	Rig rig(16);
 	rig.mixer.setSampleShift(7);
 	EXPECT_EQ(rig.mixer.getSampleShift(), 2);

@@ -273,7 +273,7 @@ TEST(SincResampler, VectorLoopsMatchThePortableLoops)
 						Voice reference = vectors;
 						std::vector<qb_sint32> expected;
 						{
-							const VectorUnitsSetting portable(false);
+							const VectorUnitsSetting portable(SimdSwitch::PORTABLE);
 							expected = mixLeft(kind, reference, frames);
 						}
 						EXPECT_EQ(mixLeft(kind, vectors, frames), expected) << kind << " " << step << " " << direction << " " << u;

@@ -73,8 +73,11 @@ PeerCell peerCell(openmpt_module* mod, int row, int channel)
 	else
 		cell.volume = std::string(2, EMPTY);
 	const int parameter = command(OPENMPT_MODULE_COMMAND_PARAMETER);
-	const std::string effect = openmpt_module_format_pattern_row_channel_command(mod, 0, row, channel,
-	                                                                              OPENMPT_MODULE_COMMAND_EFFECT);
+	// The text is ours to free.
+	const char* effectText = openmpt_module_format_pattern_row_channel_command(mod, 0, row, channel,
+	                                                                           OPENMPT_MODULE_COMMAND_EFFECT);
+	const std::string effect = effectText ? effectText : "";
+	openmpt_free_string(effectText);
 	const bool used = command(OPENMPT_MODULE_COMMAND_EFFECT) != 0 || parameter != 0;
 	cell.effect = used ? effect : std::string(1, EMPTY);
 	cell.operand = used ? hex2(parameter) : std::string(2, EMPTY);

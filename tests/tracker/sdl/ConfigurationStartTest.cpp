@@ -1,7 +1,8 @@
 // The configuration file around a whole run: start-up reads it (the scale
 // factor sizes the window), quitting writes the settings back with every
-// key the file held in its order, a damaged file is set aside and shown on
-// the screen, and a file that cannot be written does not stop the quit.
+// built-in key and every key the file held, in order, a damaged file is set
+// aside and shown on the screen, and a file that cannot be written does not
+// stop the quit.
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/SettingsFormTesting.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -60,6 +62,24 @@ namespace
 		return seen;
 	}
 
+	// The built-in settings of a new Tracker with the given values put over
+	// them: a known key keeps its place, another is appended.
+	Entries builtInSettingsWith(const Entries& changes)
+	{
+		Tracker fresh;
+		Entries entries = entriesOf(*fresh.getSettingsDatabase());
+		for (const auto& change : changes)
+		{
+			auto same = std::find_if(entries.begin(), entries.end(),
+			                         [&change](const auto& entry) { return entry.first == change.first; });
+			if (same == entries.end())
+				entries.push_back(change);
+			else
+				same->second = change.second;
+		}
+		return entries;
+	}
+
 	size_t occurrences(const std::string& text, const std::string& part)
 	{
 		size_t found = 0;
@@ -80,7 +100,7 @@ TEST(ConfigurationStartTest, TheScaleFactorSizesTheWindowAndQuittingKeepsEveryKe
 	EXPECT_EQ(640, seen.width);
 	EXPECT_EQ(480, seen.height);
 	EXPECT_EQ("", seen.shownMessage);
-	EXPECT_EQ(storedForm(stored), readFileBytes(path));
+	EXPECT_EQ(storedForm(builtInSettingsWith(stored)), readFileBytes(path));
 }
 
 TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndTheMessage)
@@ -101,7 +121,7 @@ TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndTheMessa
 	EXPECT_EQ(message, seen.shownMessage);
 	EXPECT_EQ(1u, occurrences(error, message + "\n")) << error;
 	EXPECT_EQ(damaged, readFileBytes(path + ".damaged"));
-	EXPECT_EQ(storedForm({}), readFileBytes(path));
+	EXPECT_EQ(storedForm(builtInSettingsWith({})), readFileBytes(path));
 }
 
 TEST(ConfigurationStartTest, AConfigurationFileThatCannotBeWrittenDoesNotStopTheQuit)

@@ -43,12 +43,8 @@ namespace
 	}
 }
 
-AppHarness::AppHarness() :
-	hadHome(getenv("HOME") != nullptr)
+AppHarness::AppHarness()
 {
-	if (hadHome)
-		previousHome = getenv("HOME");
-	setenv("HOME", homeDirectory.path().c_str(), 1);
 	setenv("SDL_VIDEODRIVER", "dummy", 1);
 	setenv("SDL_AUDIODRIVER", "dummy", 1);
 	fakeNow = 1000;
@@ -60,10 +56,6 @@ AppHarness::~AppHarness()
 {
 	setDeliveryObserver(nullptr, nullptr);
 	setInputClock(nullptr);
-	if (hadHome)
-		setenv("HOME", previousHome.c_str(), 1);
-	else
-		unsetenv("HOME");
 }
 
 void AppHarness::record(const UxEvent& event, void* context)

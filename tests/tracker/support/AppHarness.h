@@ -8,6 +8,7 @@
 #define QUIBBTEST_TRACKER_APPHARNESS_H
 
 #include "support/TempDirectory.h"
+#include "tracker/support/TemporaryHome.h"
 #include "ui/support/RgbImage.h"
 #include "ui/base/UxEvent.h"
 
@@ -69,12 +70,10 @@ public:
 	// The picture on the video surface.
 	RgbImage frame();
 
-	const TempDirectory& home() const { return homeDirectory; }
+	const TempDirectory& home() const { return temporaryHome.directory(); }
 
 private:
-	TempDirectory homeDirectory;
-	std::string previousHome;
-	bool hadHome;
+	TemporaryHome temporaryHome;
 	mutable std::mutex recordLock;
 	std::vector<DeliveredEvent> recorded;
 

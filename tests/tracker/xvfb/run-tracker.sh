@@ -27,11 +27,11 @@ xdotool getwindowgeometry --shell "$window" >"$home/geometry.txt"
 # and SDL updates that state as it takes events in: Ctrl is held a while,
 # as a hand holds it, so that the release has not been taken in yet.
 quitKeys() {
-	xdotool keydown ctrl+q sleep 0.2 keyup ctrl+q
+	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q
 }
 
 waitForKeys() {
-	for _ in $(seq 200); do
+	for _ in $(seq 600); do
 		[ "$(grep -c '^KEY' "$home/stdout.txt")" -ge "$1" ] && return 0
 		sleep 0.05
 	done

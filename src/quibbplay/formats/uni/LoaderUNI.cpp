@@ -393,7 +393,9 @@ namespace
 			number = cursor.le16();
 		for (qb_uint32 t = 0; t < trackCount && !cursor.atEnd(); t++)
 		{
-			const size_t length = std::min<size_t>(cursor.le16(), cursor.remaining());
+			// The stored length is read before what remains is asked.
+			const size_t stored = cursor.le16();
+			const size_t length = std::min<size_t>(stored, cursor.remaining());
 			tracks.push_back({bytes.data() + cursor.tell(), length});
 			cursor.skip(length);
 		}

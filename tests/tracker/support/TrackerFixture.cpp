@@ -1,0 +1,52 @@
+#include "tracker/support/TrackerFixture.h"
+
+#include "tracker/GlobalColorConfig.h"
+#include "tracker/editing/ModuleEditor.h"
+#include "ui/UxFont.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	constexpr ux_uint32 FONT_FAMILIES = UxFont::NUM_FAMILIES;
+}
+
+TrackerFixture::SharedLook::SharedLook()
+{
+	const GlobalColorConfig& config = *GlobalColorConfig::getInstance();
+	for (int number = 0; number <= GlobalColorConfig::ColorLast; number++)
+		colors.push_back(config.getColor(number));
+	for (ux_uint32 id = 0; id < FONT_FAMILIES; id++)
+		fontFaces.push_back(UxFont::getCurrentFontFace(id));
+}
+
+TrackerFixture::SharedLook::~SharedLook()
+{
+	GlobalColorConfig& config = *GlobalColorConfig::getInstance();
+	for (int number = 0; number <= GlobalColorConfig::ColorLast; number++)
+		config.setColor(number, colors[(size_t)number]);
+	for (ux_uint32 id = 0; id < FONT_FAMILIES; id++)
+		UxFont::selectFontFace(id, fontFaces[id].c_str());
+}
+
+TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp) :
+	display(width, height, bpp),
+	application(new Tracker())
+{
+	if (!songPath.empty())
+	{
+		EXPECT_TRUE(application->getModuleEditor()->openSong(songPath.c_str())) << songPath;
+	}
+	trackerScreen.reset(new UxScreen(&display, application.get()));
+	application->setScreen(trackerScreen.get());
+	application->startUp(true);
+}
+
+// In the program's teardown order: the documents outlive the screen, whose
+// pattern view leaves its editor's listener list when it goes.
+TrackerFixture::~TrackerFixture()
+{
+	std::unique_ptr<TabManager> documents = application->takeTabManager();
+	application.reset();
+	trackerScreen.reset();
+}

@@ -1,0 +1,60 @@
+// The application controller with a screen on a display device in memory
+// (320 x 240 or 640 x 480), audio not started, a fresh HOME, and
+// optionally a song opened into the document. The colours and font faces
+// that every part of the program shares are put back as they were when
+// the fixture goes, so no test leaves them changed for the next.
+#ifndef QUIBBTEST_TRACKER_TRACKERFIXTURE_H
+#define QUIBBTEST_TRACKER_TRACKERFIXTURE_H
+
+#include "tracker/support/TemporaryHome.h"
+#include "ui/support/MemoryDisplayDevice.h"
+
+#include "tracker/TabManager.h"
+#include "tracker/Tracker.h"
+#include "ui/UxScreen.h"
+#include "ui/base/UxColor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TrackerFixture
+{
+public:
+	// The process-wide look: the user-editable colours and the selected
+	// font faces.
+	class SharedLook
+	{
+	public:
+		SharedLook();
+		~SharedLook();
+
+		SharedLook(const SharedLook&) = delete;
+		SharedLook& operator=(const SharedLook&) = delete;
+
+	private:
+		std::vector<UxColor> colors;
+		std::vector<std::string> fontFaces;
+	};
+
+	// songPath empty: the new empty song the Tracker starts with.
+	explicit TrackerFixture(ux_int32 width = UxScreen::DEFAULT_WIDTH, ux_int32 height = UxScreen::DEFAULT_HEIGHT,
+	                        const std::string& songPath = std::string(), ux_int32 bpp = 32);
+	~TrackerFixture();
+
+	TrackerFixture(const TrackerFixture&) = delete;
+	TrackerFixture& operator=(const TrackerFixture&) = delete;
+
+	Tracker& tracker() { return *application; }
+	UxScreen& screen() { return *trackerScreen; }
+	MemoryDisplayDevice& device() { return display; }
+
+private:
+	SharedLook sharedLook;
+	TemporaryHome home;
+	MemoryDisplayDevice display;
+	std::unique_ptr<Tracker> application;
+	std::unique_ptr<UxScreen> trackerScreen;
+};
+
+#endif

@@ -1,5 +1,6 @@
 #include "tracker/PatternEditorControl.h"
 
+#include "tracker/ScrollFraction.h"
 #include "tracker/TrackerConfig.h"
 
 #include "quibbplay/model/XModule.h"
@@ -44,17 +45,6 @@ const MenuEntry CHANNEL_MENU[] = {
 	{"Mark channel", 103}, {"Mark all", 4}, {nullptr, UxMenu::SEPARATOR_ID}, {"Undo", 7}, {"Redo", 8},
 	{nullptr, UxMenu::SEPARATOR_ID}, {"Cut", 1}, {"Copy", 2}, {"Paste", 3}, {"Porous Paste", 104},
 	{nullptr, UxMenu::SEPARATOR_ID}, {"Swap channels", 105}};
-
-// A 16.16 scrollbar fraction of part over whole, clamped to 0..1; a whole of
-// 0 or less (one row, or rows or channels exactly filling the grid) gives
-// the empty value instead of a division by zero.
-ux_int32 scrollFraction(double part, double whole, ux_int32 emptyValue)
-{
-	if (whole <= 0)
-		return emptyValue;
-	const double value = std::min(std::max(part / whole * ONE, 0.0), (double)ONE);
-	return (ux_int32)value;
-}
 
 // r mod interval with r as an unsigned 32-bit number; an interval of 0
 // (a hand-edited setting) matches no row.

@@ -8,7 +8,6 @@ UxContainer::UxContainer(ux_int32 id, UxScreen* screen, EventListenerInterface* 
                          const UxSize& size, bool border) :
 	UxControl(id, screen, listener, location, size),
 	color(&UxUIConfig::getInstance()->getColor(UxUIConfig::ColorContainer)),
-	border(border),
 	backdrop(new UxButton(0, screen, nullptr, location, size, border, false, true)),
 	children(true),
 	pendingTimerControls(new UxSimpleVector<UxControl>(false)),

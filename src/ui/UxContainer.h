@@ -52,7 +52,6 @@ protected:
 
 private:
 	UxColor* color;
-	bool border;
 	UxButton* backdrop;
 	UxSimpleVector<UxControl> children;
 	UxSimpleVector<UxControl>* pendingTimerControls;

@@ -17,7 +17,6 @@ UxContextMenu::UxContextMenu(ux_int32 id, UxScreen* screen, EventListenerInterfa
                              UxFont* font) :
 	UxControl(id, screen, listener, location, UxSize()),
 	backgroundColor(&UxUIConfig::getInstance()->getColor(UxUIConfig::ColorMenuBackground)),
-	selectionColor(&selectionColor),
 	withHideMenu(withHideMenu),
 	notifyOnDismiss(false),
 	menu(new UxMenu(font ? font : UxFont::getFont(UxFont::FONT_SYSTEM), selectionColor, *backgroundColor, false)),

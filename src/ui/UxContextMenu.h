@@ -45,7 +45,6 @@ public:
 
 private:
 	UxColor* backgroundColor;
-	const UxColor* selectionColor;
 	bool withHideMenu;
 	bool notifyOnDismiss;
 	UxMenu* menu;

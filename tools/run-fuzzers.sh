@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang in build-fuzz/ and runs each for
 # the given seconds (default 60) on its corpus in build-fuzz/corpus/<name>,
-# seeded with the reader fixtures. Fails on the first crash, leak or
-# warning; the crashing input and the log are left in build-fuzz/.
+# seeded with the reader fixtures, as many at a time as there are
+# processors. Fails on any crash, leak or warning; the crashing input and
+# the log are left in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,9 @@ if [ -z "$fuzzers" ]; then
 	echo "no fuzz targets built" >&2
 	exit 1
 fi
-for fuzzer in $fuzzers; do
+# One target: its run, and on failure the end of its log and a mark.
+fuzz() {
+	local fuzzer=$1 name corpus log
 	name=$(basename "$fuzzer")
 	corpus="$build/corpus/$name"
 	log="$build/$name.log"
@@ -28,7 +31,21 @@ for fuzzer in $fuzzers; do
 		-rss_limit_mb=2048 -print_final_stats=1) >"$log" 2>&1; then
 		tail -n 80 "$log"
 		echo "$name failed; its log is $log" >&2
-		exit 1
+		touch "$build/$name.failed"
+		return
 	fi
-	grep '^stat::\(number_of_executed_units\|new_units_added\)' "$log"
+	grep '^stat::\(number_of_executed_units\|new_units_added\)' "$log" | sed "s/^/$name /"
+}
+
+# As many targets at a time as there are processors: each fuzzes on one.
+rm -f "$build"/*.failed
+for fuzzer in $fuzzers; do
+	while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+		wait -n || true
+	done
+	fuzz "$fuzzer" &
 done
+wait
+if compgen -G "$build/*.failed" >/dev/null; then
+	exit 1
+fi

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr ux_int32 ONE = SCROLL_FRACTION_ONE;
-constexpr ux_int32 SCROLLBAR_SIZE = 10;
 constexpr ux_int32 OCTAVE = 12;
 constexpr ux_int32 VISIBLE_NOTE = 48;
 const UxColor BACKGROUND(0, 0, 0);

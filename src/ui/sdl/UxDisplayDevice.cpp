@@ -9,6 +9,10 @@
 
 namespace
 {
+	// The mode every display can show, taken when the asked one fails.
+	const ux_int32 DEFAULT_WIDTH = 320;
+	const ux_int32 DEFAULT_HEIGHT = 240;
+
 	struct CursorImage
 	{
 		const char* data;
@@ -131,8 +135,8 @@ SDL_Surface* UxDisplayDevice::CreateScreen(ux_int32& width, ux_int32& height, ux
 		return screen;
 	fprintf(stderr, "Couldn't set display mode: %s\n", SDL_GetError());
 	fprintf(stderr, "Retrying with default size...\n");
-	width = 320;
-	height = 240;
+	width = DEFAULT_WIDTH;
+	height = DEFAULT_HEIGHT;
 	screen = uxSDLVideo.setVideoMode(width, height, bpp, flags);
 	if (!screen)
 	{

@@ -12,9 +12,6 @@
 
 namespace
 {
-	const ux_int32 DEFAULT_WIDTH = 320;
-	const ux_int32 DEFAULT_HEIGHT = 240;
-
 	[[noreturn]] void fail(const char* message)
 	{
 		fputs(message, stderr);

@@ -5,6 +5,7 @@
 #define QUIBBPLAY_LOADERTOOLKIT_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/ModuleLoadResults.h"
 #include "quibbplay/model/TXMCell.h"
 
 #include <functional>
@@ -19,6 +20,18 @@ struct TXMSample;
 
 namespace LoaderToolkit
 {
+	// A reader's run over an emptied module: out of memory when the module
+	// could not make its tables. (Module is XModule; a parameter so that
+	// this header needs only its name.)
+	template <class Reader, class Module>
+	qb_sint32 loadWith(XMFileBase& file, Module* module)
+	{
+		module->cleanUp();
+		if (!module->instruments || !module->samples || !module->patterns)
+			return MODULE_LOAD_OUT_OF_MEMORY;
+		return Reader(file, *module).load();
+	}
+
 	// Amiga periods of C to B of octave 0 (times 4 as the readers use them).
 	extern const qb_sint32 periods[12];
 	// C-4 rates of the 16 ProTracker finetunes 0..7, -8..-1.

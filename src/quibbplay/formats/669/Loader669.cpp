@@ -205,8 +205,5 @@ const char* Loader669::identifyModule(const qb_ubyte* header)
 
 qb_sint32 Loader669::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return Reader669(file, *module).load();
+	return LoaderToolkit::loadWith<Reader669>(file, module);
 }

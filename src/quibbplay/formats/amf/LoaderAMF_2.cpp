@@ -455,8 +455,5 @@ const char* LoaderAMF_2::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderAMF_2::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DMFReader(file, *module).load();
+	return LoaderToolkit::loadWith<DMFReader>(file, module);
 }

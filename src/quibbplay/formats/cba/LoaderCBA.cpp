@@ -175,8 +175,5 @@ const char* LoaderCBA::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderCBA::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return CBAReader(file, *module).load();
+	return LoaderToolkit::loadWith<CBAReader>(file, module);
 }

@@ -508,8 +508,5 @@ const char* LoaderDBM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderDBM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DBMReader(file, *module).load();
+	return LoaderToolkit::loadWith<DBMReader>(file, module);
 }

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/dsm/DSMCommon.h"
 
 #include <algorithm>
@@ -183,8 +184,5 @@ const char* LoaderDSMv2::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderDSMv2::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DSMReader(file, *module).load();
+	return LoaderToolkit::loadWith<DSMReader>(file, module);
 }

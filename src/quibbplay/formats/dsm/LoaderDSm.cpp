@@ -227,8 +227,5 @@ const char* LoaderDSm::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderDSm::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DSmReader(file, *module).load();
+	return LoaderToolkit::loadWith<DSmReader>(file, module);
 }

@@ -342,8 +342,5 @@ const char* LoaderDTM_1::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderDTM_1::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DTMReader(file, *module).load();
+	return LoaderToolkit::loadWith<DTMReader>(file, module);
 }

@@ -302,8 +302,5 @@ const char* LoaderDTM_2::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderDTM_2::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return DTMReader(file, *module).load();
+	return LoaderToolkit::loadWith<DTMReader>(file, module);
 }

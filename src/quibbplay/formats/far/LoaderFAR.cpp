@@ -219,8 +219,5 @@ const char* LoaderFAR::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderFAR::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return FARReader(file, *module).load();
+	return LoaderToolkit::loadWith<FARReader>(file, module);
 }

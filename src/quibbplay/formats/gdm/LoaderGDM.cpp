@@ -302,8 +302,5 @@ const char* LoaderGDM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderGDM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return GDMReader(file, *module).load();
+	return LoaderToolkit::loadWith<GDMReader>(file, module);
 }

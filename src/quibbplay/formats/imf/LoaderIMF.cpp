@@ -345,8 +345,5 @@ const char* LoaderIMF::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderIMF::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return IMFReader(file, *module).load();
+	return LoaderToolkit::loadWith<IMFReader>(file, module);
 }

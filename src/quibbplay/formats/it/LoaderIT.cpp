@@ -794,8 +794,5 @@ const char* LoaderIT::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderIT::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return ITReader(file, *module).load();
+	return LoaderToolkit::loadWith<ITReader>(file, module);
 }

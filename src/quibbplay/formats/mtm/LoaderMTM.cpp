@@ -209,8 +209,5 @@ const char* LoaderMTM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderMTM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return MTMReader(file, *module).load();
+	return LoaderToolkit::loadWith<MTMReader>(file, module);
 }

@@ -522,8 +522,5 @@ const char* LoaderMXM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderMXM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return MXMReader(file, *module).load();
+	return LoaderToolkit::loadWith<MXMReader>(file, module);
 }

@@ -385,8 +385,5 @@ const char* LoaderPLM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderPLM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return PLMReader(file, *module).load();
+	return LoaderToolkit::loadWith<PLMReader>(file, module);
 }

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/psm/PSMCommon.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
@@ -429,8 +430,5 @@ const char* LoaderPSMv2::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderPSMv2::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return PSMReader(file, *module).load();
+	return LoaderToolkit::loadWith<PSMReader>(file, module);
 }

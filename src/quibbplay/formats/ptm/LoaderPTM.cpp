@@ -265,8 +265,5 @@ const char* LoaderPTM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderPTM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return PTMReader(file, *module).load();
+	return LoaderToolkit::loadWith<PTMReader>(file, module);
 }

@@ -337,8 +337,5 @@ const char* LoaderS3M::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderS3M::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return S3MReader(file, *module).load();
+	return LoaderToolkit::loadWith<S3MReader>(file, module);
 }

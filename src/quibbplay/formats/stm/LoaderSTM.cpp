@@ -176,8 +176,5 @@ const char* LoaderSTM::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderSTM::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return STMReader(file, *module).load();
+	return LoaderToolkit::loadWith<STMReader>(file, module);
 }

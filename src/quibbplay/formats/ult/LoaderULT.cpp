@@ -337,8 +337,5 @@ const char* LoaderULT::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderULT::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return ULTReader(file, *module).load();
+	return LoaderToolkit::loadWith<ULTReader>(file, module);
 }

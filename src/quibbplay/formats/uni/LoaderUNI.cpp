@@ -451,8 +451,5 @@ const char* LoaderUNI::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderUNI::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	return UNIReader(file, *module).load();
+	return LoaderToolkit::loadWith<UNIReader>(file, module);
 }

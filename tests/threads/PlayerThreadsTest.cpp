@@ -1,6 +1,7 @@
 // The players with a real audio thread: a thread driving a device-less
 // driver, and SDL's dummy device. ThreadSanitizer runs these
 // (./run-tests --tsan).
+#include "LoopedSquare.h"
 #include "SteppingDriver.h"
 
 #include "tracker/editing/ModuleEditor.h"
@@ -66,17 +67,7 @@ private:
 // Instrument 1 with a looped sample; a pattern that plays it on channel 0.
 void prepareSong(ModuleEditor& document)
 {
-	XModule& song = *document.getModule();
-	TXMSample& sample = song.samples[0];
-	const qb_uint32 length = 8192;
-	sample.data = song.allocSampleMem(length);
-	for (qb_uint32 i = 0; i < length; i++)
-		sample.data[i] = (qb_ubyte)((i % 50) < 25 ? 80 : -80);
-	sample.length = length;
-	sample.loopLength = length;
-	sample.type = TXMSample::TYPE_LOOP_FORWARD;
-	sample.volume = 64;
-	document.finishSamples();
+	putLoopedSquare(document, 8192, 50, 80);
 	TXMPattern* pattern = document.getPattern(0, false);
 	pattern->cell(0, 0)[0] = 49;
 	pattern->cell(0, 0)[1] = 1;

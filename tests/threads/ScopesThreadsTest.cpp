@@ -1,6 +1,7 @@
 // The channel scopes read the player controller while SDL's dummy device
 // plays on its own thread: polling, painting and re-attaching must not
 // race with the mixer. ThreadSanitizer runs this (./run-tests --tsan).
+#include "LoopedSquare.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
@@ -20,17 +21,8 @@ constexpr int CHANNELS = 32;
 // fourth row, so that the mixer keeps changing its voices.
 void prepareBusySong(ModuleEditor& document)
 {
+	putLoopedSquare(document, 2048, 40, 70);
 	XModule& song = *document.getModule();
-	TXMSample& sample = song.samples[0];
-	const qb_uint32 length = 2048;
-	sample.data = song.allocSampleMem(length);
-	for (qb_uint32 i = 0; i < length; i++)
-		sample.data[i] = (qb_ubyte)((i % 40) < 20 ? 70 : -70);
-	sample.length = length;
-	sample.loopLength = length;
-	sample.type = TXMSample::TYPE_LOOP_FORWARD;
-	sample.volume = 64;
-	document.finishSamples();
 	TXMPattern* pattern = document.getPattern(0, false);
 	pattern->allocate(64, CHANNELS, 2);
 	for (int row = 0; row < 64; row += 4)

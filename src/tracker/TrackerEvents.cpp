@@ -21,8 +21,10 @@ namespace
 	};
 }
 
-int Tracker::handleEvent(UxObject*, UxEvent* event)
+int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
+	if (handleMessageBoxAndQuitEvent(sender, event))
+		return 0;
 	switch (event->getID())
 	{
 		case EventKeyPress:

@@ -11,6 +11,7 @@
 #include "tracker/TrackerSettingsDatabase.h"
 #include "ui/base/EventListenerInterface.h"
 #include "ui/base/UxKeyBindings.h"
+#include "ui/base/UxSize.h"
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
@@ -44,6 +45,7 @@ class TabManager;
 class UxListBox;
 class UxDictionaryKey;
 class TrackerQuestions;
+class SplashFader;
 struct TMixerSettings;
 class UxMessageBoxContainer;
 class UxScreen;
@@ -133,7 +135,17 @@ public:
 	// file read over the settings; the built-in answer when neither holds
 	// the key.
 	bool getFullScreenFlagFromDatabase();
+	// Below 1 reads 1.
 	ux_int32 getScreenScaleFactorFromDatabase();
+	// True without a configuration file: a first run shows the splash.
+	bool getShowSplashFlagFromDatabase();
+	UxSize getWindowSizeFromDatabase();
+	// The save question for a changed document (null: the current one):
+	// false when the user cancelled, or chose to save and the panel was
+	// cancelled or the save failed (then an error box shows).
+	bool checkForChanges(ModuleEditor* document);
+	// The question before a module replaces the current song.
+	bool checkForChangesOpenModule();
 	// Full screen asked for on the command line, to be kept when the
 	// stored settings are applied.
 	void requestFullScreen() { fullScreenRequested = true; }
@@ -410,7 +422,6 @@ private:
 	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
-	void showMessage(const std::string& message);
 
 	// The message box shown last (TrackerMessageBoxes.cpp); owned, deleted
 	// by the next box or the Tracker.
@@ -420,6 +431,21 @@ private:
 	std::string mixerDriverName;
 	std::unique_ptr<TrackerQuestions> questions;
 	void deleteMessageBox();
+
+	// Start-up and shut-down (TrackerStartUp.cpp). The configuration file
+	// existed, and the store refused it as damaged (kept aside when the
+	// settings are written over it).
+	bool configurationFound = false;
+	bool configurationDamaged = false;
+	void paintSplash(int intensity);
+	SplashFader splashFader();
+	void showSplash();
+	void hideSplash();
+	void takeConfiguration();
+	void storeLiveSettings();
+	void storePlayerSettings(TrackerSettingsDatabase& settings);
+	void storePanelSettings(TrackerSettingsDatabase& settings);
+	void storeLookSettings(TrackerSettingsDatabase& settings);
 	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
 };
 

@@ -130,17 +130,29 @@ std::vector<std::vector<ux_int32>> places(const UxContainer* container)
 	return all;
 }
 
-TEST(TrackerInputControls, KeysSitWhereTheLayoutPutsThemAt320x240)
+// The program's screen at 320 x 240 with both keyboards.
+class OnScreenKeyboards : public ::testing::Test
 {
+protected:
+	OnScreenKeyboards() : tracker(fixture.tracker())
+	{
+		buildKeyboards(fixture);
+		keyboard = tracker.getInputControlDefault();
+		extended = tracker.getInputControlExtended();
+	}
+
 	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
+	Tracker& tracker;
+	UxContainer* keyboard = nullptr;
+	UxContainer* extended = nullptr;
+};
+
+TEST_F(OnScreenKeyboards, KeysSitWhereTheLayoutPutsThemAt320x240)
+{
 	UxFont* tinyFont = UxFont::getFont(UxFont::FONT_TINY);
 	for (const KeyPlace& place : KEYS_320)
 	{
-		UxContainer* container =
-			place.container == DEFAULT_ID ? tracker.getInputControlDefault() : tracker.getInputControlExtended();
-		UxButton* button = key(container, place.id);
+		UxButton* button = key(place.container == DEFAULT_ID ? keyboard : extended, place.id);
 		ASSERT_NE(button, nullptr);
 		SCOPED_TRACE(testing::Message() << place.container << "/" << place.id);
 		EXPECT_EQ(bounds(button), (std::vector<ux_int32>{place.x, place.y, place.width, place.height}));
@@ -151,8 +163,8 @@ TEST(TrackerInputControls, KeysSitWhereTheLayoutPutsThemAt320x240)
 	}
 	// Every key of both tables and rows is there: 16 digits, 5 editing
 	// keys, Off and Exp.; 48 character keys and 11 others; and a piano each.
-	EXPECT_EQ(tracker.getInputControlDefault()->getControls().size(), 16 + 5 + 2 + 1);
-	EXPECT_EQ(tracker.getInputControlExtended()->getControls().size(), 48 + 11 + 1);
+	EXPECT_EQ(keyboard->getControls().size(), 16 + 5 + 2 + 1);
+	EXPECT_EQ(extended->getControls().size(), 48 + 11 + 1);
 }
 
 TEST(TrackerInputControls, ContainersAndPianosAt320x240And640x480)
@@ -183,13 +195,8 @@ TEST(TrackerInputControls, ContainersAndPianosAt320x240And640x480)
 	}
 }
 
-TEST(TrackerInputControls, DefaultKeyboardIsInUseAndTheExtendedOneHidden)
+TEST_F(OnScreenKeyboards, DefaultKeyboardIsInUseAndTheExtendedOneHidden)
 {
-	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
-	UxContainer* keyboard = tracker.getInputControlDefault();
-	UxContainer* extended = tracker.getInputControlExtended();
 	EXPECT_EQ(tracker.getInputControl(), keyboard);
 	EXPECT_TRUE(keyboard->isVisible());
 	EXPECT_FALSE(extended->isVisible());
@@ -201,27 +208,21 @@ TEST(TrackerInputControls, DefaultKeyboardIsInUseAndTheExtendedOneHidden)
 	}
 }
 
-TEST(TrackerInputControls, KeyboardSwitchesWearTheThemeFace)
+TEST_F(OnScreenKeyboards, KeyboardSwitchesWearTheThemeFace)
 {
-	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
-	for (UxButton* button : {key(tracker.getInputControlDefault(), InputControlListener::BUTTON_EXPAND),
-	                         key(tracker.getInputControlExtended(), InputControlListener::BUTTON_SHRINK)})
+	for (UxButton* button :
+	     {key(keyboard, InputControlListener::BUTTON_EXPAND), key(extended, InputControlListener::BUTTON_SHRINK)})
 	{
 		EXPECT_EQ(button->getColor(), &TrackerConfig::colorThemeMain) << button->getID();
-		EXPECT_NE(button->getColor(), key(tracker.getInputControlDefault(), 400)->getColor());
+		EXPECT_NE(button->getColor(), key(keyboard, 400)->getColor());
 	}
 }
 
 // Both pianos play (a key sends its note to the listener), show 96 keys
 // with the middle C octave in sight, and report to the keyboards' listener.
-TEST(TrackerInputControls, PianosPlayIntoTheListenerWithNote48InSight)
+TEST_F(OnScreenKeyboards, PianosPlayIntoTheListenerWithNote48InSight)
 {
-	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
-	for (UxContainer* container : {tracker.getInputControlDefault(), tracker.getInputControlExtended()})
+	for (UxContainer* container : {keyboard, extended})
 	{
 		PianoControl* keys = piano(container);
 		SCOPED_TRACE(container->getID());
@@ -238,29 +239,21 @@ TEST(TrackerInputControls, PianosPlayIntoTheListenerWithNote48InSight)
 	}
 }
 
-TEST(TrackerInputControls, HidingAndShowingLeavesTheSameKeyboard)
+TEST_F(OnScreenKeyboards, HidingAndShowingLeavesTheSameKeyboard)
 {
-	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
 	UxContainer* inUse = tracker.getInputControl();
 	tracker.hideInputControl(true);
 	EXPECT_FALSE(inUse->isVisible());
-	EXPECT_FALSE(tracker.getInputControlExtended()->isVisible());
+	EXPECT_FALSE(extended->isVisible());
 	tracker.hideInputControl(false);
 	EXPECT_EQ(tracker.getInputControl(), inUse);
 	EXPECT_TRUE(inUse->isVisible());
-	EXPECT_FALSE(tracker.getInputControlExtended()->isVisible());
+	EXPECT_FALSE(extended->isVisible());
 }
 
 // The amount is signed in an unsigned word: a move up and its undoing.
-TEST(TrackerInputControls, MovingByAnAmountAndItsNegationReturnsBothKeyboards)
+TEST_F(OnScreenKeyboards, MovingByAnAmountAndItsNegationReturnsBothKeyboards)
 {
-	TrackerFixture fixture;
-	buildKeyboards(fixture);
-	Tracker& tracker = fixture.tracker();
-	UxContainer* keyboard = tracker.getInputControlDefault();
-	UxContainer* extended = tracker.getInputControlExtended();
 	const auto keyboardBefore = places(keyboard);
 	const auto extendedBefore = places(extended);
 	const ux_int32 dy = -37;

@@ -1,6 +1,7 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/InputControlListener.h"
+#include "tracker/MainScreenIDs.h"
 #include "tracker/PianoControl.h"
 #include "tracker/TrackerConfig.h"
 
@@ -16,8 +17,6 @@ namespace
 {
 typedef InputControlListener Keys;
 
-constexpr ux_int32 CONTAINER_DEFAULT_ID = 3045;
-constexpr ux_int32 CONTAINER_EXTENDED_ID = 3046;
 constexpr ux_int32 DEFAULT_HEIGHT = 39;
 constexpr ux_int32 EXTENDED_HEIGHT = 52;
 constexpr ux_uint8 PIANO_KEYS = 96;
@@ -172,7 +171,8 @@ UxContainer* newKeyboardContainer(ux_int32 id, UxScreen* screen, Tracker* tracke
 void Tracker::initInputContainerDefault(ux_int32 x, ux_int32 y)
 {
 	const ux_int32 width = trackerScreen->getWidth();
-	UxContainer* container = newKeyboardContainer(CONTAINER_DEFAULT_ID, trackerScreen, this, x, y, DEFAULT_HEIGHT);
+	UxContainer* container =
+		newKeyboardContainer(MainScreenIDs::CONTAINER_INPUTDEFAULT, trackerScreen, this, x, y, DEFAULT_HEIGHT);
 	KeyboardBuilder keys(container, inputControlListener.get());
 	static const char HEX_DIGITS[] = "0123456789ABCDEF";
 	for (ux_int32 i = 0; i < HEX_KEYS; i++)
@@ -192,7 +192,8 @@ void Tracker::initInputContainerDefault(ux_int32 x, ux_int32 y)
 
 void Tracker::initInputContainerExtended(ux_int32 x, ux_int32 y)
 {
-	UxContainer* container = newKeyboardContainer(CONTAINER_EXTENDED_ID, trackerScreen, this, x, y, EXTENDED_HEIGHT);
+	UxContainer* container =
+		newKeyboardContainer(MainScreenIDs::CONTAINER_INPUTEXTENDED, trackerScreen, this, x, y, EXTENDED_HEIGHT);
 	KeyboardBuilder keys(container, inputControlListener.get());
 	for (const KeyRow& row : EXTENDED_ROWS)
 		keys.addRow(row);

@@ -141,6 +141,18 @@ protected:
 		extended = tracker.getInputControlExtended();
 	}
 
+	// A left click in the middle of a control, through the screen.
+	void click(const UxControl* control)
+	{
+		const UxPoint middle(control->getLocation().x + control->getSize().width / 2,
+		                     control->getLocation().y + control->getSize().height / 2);
+		for (EEventDescriptor id : {EventLeftButtonDown, EventLeftButtonUp})
+		{
+			UxEvent event(id, middle);
+			fixture.screen().raiseEvent(&event);
+		}
+	}
+
 	TrackerFixture fixture;
 	Tracker& tracker;
 	UxContainer* keyboard = nullptr;
@@ -248,6 +260,18 @@ TEST_F(OnScreenKeyboards, HidingAndShowingLeavesTheSameKeyboard)
 	tracker.hideInputControl(false);
 	EXPECT_EQ(tracker.getInputControl(), inUse);
 	EXPECT_TRUE(inUse->isVisible());
+	EXPECT_FALSE(extended->isVisible());
+}
+
+TEST_F(OnScreenKeyboards, ExpAndShrinkSwitchTheKeyboardInUse)
+{
+	click(key(keyboard, InputControlListener::BUTTON_EXPAND));
+	EXPECT_EQ(tracker.getInputControl(), extended);
+	EXPECT_TRUE(extended->isVisible());
+	EXPECT_FALSE(keyboard->isVisible());
+	click(key(extended, InputControlListener::BUTTON_SHRINK));
+	EXPECT_EQ(tracker.getInputControl(), keyboard);
+	EXPECT_TRUE(keyboard->isVisible());
 	EXPECT_FALSE(extended->isVisible());
 }
 

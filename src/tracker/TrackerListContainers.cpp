@@ -261,10 +261,10 @@ void Tracker::initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 shared)
 }
 
 // The jam piano and the jam page's editing keys play through the
-// on-screen keyboard's listener once there is one.
+// on-screen keyboard's listener, as the keyboards' own keys do.
 EventListenerInterface* Tracker::jamPianoListener() const
 {
-	return nullptr;
+	return inputControlListener.get();
 }
 
 // The instrument and sample lists: names edited in place, numbered from

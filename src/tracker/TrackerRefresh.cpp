@@ -22,13 +22,6 @@ using namespace MainScreenIDs;
 
 namespace
 {
-	constexpr ux_int32 STATICTEXT_PATTERN_INDEX = 10400;
-	constexpr ux_int32 STATICTEXT_PATTERN_LENGTH = 10401;
-	constexpr ux_int32 STATICTEXT_JAM_ORDER = 202;
-	constexpr ux_int32 STATICTEXT_JAM_PATTERN = 203;
-	constexpr ux_int32 STATICTEXT_JAM_INSTRUMENT = 206;
-	constexpr ux_int32 LISTBOX_SONGTITLE = 2000;
-
 	// The player keeps the main volume as 0..255; the screen shows 0..64.
 	constexpr ux_int32 PLAYER_VOLUME_MAX = 255;
 	constexpr ux_int32 SHOWN_VOLUME_MAX = 64;

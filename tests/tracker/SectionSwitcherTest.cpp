@@ -29,7 +29,9 @@ namespace
 	TEST(SectionSwitcherTest, APanelNeverBuiltBuildsItselfOnItsFirstShow)
 	{
 		TrackerFixture fixture;
-		SectionTranspose& transpose = *fixture.tracker().getSectionTranspose();
+		// The screen's construction builds the Tracker's own panels: a
+		// second one is built by nobody.
+		SectionTranspose transpose(fixture.tracker());
 		ASSERT_FALSE(transpose.isInitialised());
 		fixture.tracker().getSectionSwitcher()->showUpperSection(&transpose, true);
 		ASSERT_TRUE(transpose.isInitialised());

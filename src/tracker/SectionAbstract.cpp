@@ -75,7 +75,13 @@ SectionAbstract::SectionAbstract(Tracker& tracker, UxDialogBase* messageBox, Dia
 {
 }
 
-SectionAbstract::~SectionAbstract() = default;
+SectionAbstract::DestructionObserver SectionAbstract::destructionObserver = nullptr;
+
+SectionAbstract::~SectionAbstract()
+{
+	if (destructionObserver)
+		destructionObserver(this);
+}
 
 void SectionAbstract::show(bool shown)
 {

@@ -48,6 +48,11 @@ public:
 	virtual void notifySampleSelect(ux_int32) {}
 	virtual void notifyTabSwitch() {}
 
+	// Told of every section's destruction as it begins, in order: the
+	// trace of a teardown. Null: nobody is told.
+	typedef void (*DestructionObserver)(const SectionAbstract* section);
+	static void setDestructionObserver(DestructionObserver observer) { destructionObserver = observer; }
+
 	bool isInitialised() const { return initialised; }
 	UxDialogBase* getMessageBox() const { return messageBox.get(); }
 	UxControl* getLastFocusedControl() const { return lastFocusedControl; }
@@ -69,6 +74,8 @@ protected:
 	void replaceAndResizeInstrumentListContainer(ux_int32 height);
 
 private:
+	static DestructionObserver destructionObserver;
+
 	// The controls of the list container whose places the widening saves,
 	// and those whose hidden state it saves.
 	static constexpr int NUM_SAVED_LOCATIONS = 4;

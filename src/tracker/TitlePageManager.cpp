@@ -1,5 +1,6 @@
 #include "tracker/TitlePageManager.h"
 
+#include "tracker/MainScreenIDs.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-	constexpr ux_int32 TITLE_AREA = 3005;
 	constexpr ux_int32 BUTTON_TITLE = 600;
 	constexpr ux_int32 BUTTON_PEAK = 601;
 	constexpr ux_int32 BUTTON_TIME = 602;
@@ -57,7 +57,7 @@ namespace
 
 UxContainer* TitlePageManager::titleArea() const
 {
-	return static_cast<UxContainer*>(screen.getControlByID(TITLE_AREA));
+	return static_cast<UxContainer*>(screen.getControlByID(MainScreenIDs::CONTAINER_TITLEAREA));
 }
 
 void TitlePageManager::showTitlePage(Pages page, bool repaint)

@@ -1,5 +1,6 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/MainScreenIDs.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
@@ -27,8 +28,7 @@ namespace
 
 	// The page buttons of the bottom bar: "Main", "Song", "Ins.", "Scopes",
 	// "Jam" select the lower pages 0 to 4.
-	constexpr ux_int32 BUTTON_FIRST_PAGE = 100;
-	constexpr ux_int32 BUTTON_LAST_PAGE = 104;
+	constexpr ux_int32 BUTTON_PAGE_LAST = MainScreenIDs::BUTTON_PAGE_FIRST + SectionSwitcher::ActiveLowerSectionPageJam;
 	constexpr ux_int32 BUTTON_TITLE_PAGE = 600;
 	constexpr ux_int32 BUTTON_PEAK_PAGE = 601;
 	constexpr ux_int32 BUTTON_TIME_PAGE = 602;
@@ -69,9 +69,10 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 {
 	if (repeat)
 		return;
-	if (id >= BUTTON_FIRST_PAGE && id <= BUTTON_LAST_PAGE)
+	if (id >= MainScreenIDs::BUTTON_PAGE_FIRST && id <= BUTTON_PAGE_LAST)
 	{
-		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)(id - BUTTON_FIRST_PAGE));
+		sectionSwitcher->switchToSubMenu(
+			(SectionSwitcher::ActiveLowerSectionPages)(id - MainScreenIDs::BUTTON_PAGE_FIRST));
 		return;
 	}
 	TitlePageManager titlePages(*trackerScreen);

@@ -114,7 +114,7 @@ TEST(AppStartTest, FileOnTheCommandLineOpensRelativeToTheStartDirectoryThenRetur
 	EXPECT_EQ("tune.xm", shownName);
 }
 
-TEST(AppStartTest, WithoutAFileTheCaptionNamesTheNewSong)
+TEST(AppStartTest, WithoutAFileTheCaptionNamesTheUntitledSong)
 {
 	AppHarness app;
 	std::string title;

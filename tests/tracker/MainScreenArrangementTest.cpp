@@ -164,6 +164,15 @@ namespace
 		EXPECT_TRUE(control(CONTAINER_MAIN_OPTIONS)->isVisible());
 		EXPECT_TRUE(control(CONTAINER_BOTTOM_BAR)->isVisible());
 
+		// With the keyboard hidden first the view reaches the panel; the
+		// page brings the keyboard back.
+		switcher().showUpperSection(&transpose, true);
+		EXPECT_FALSE(tracker().getInputControl()->isVisible());
+		EXPECT_EQ(UxSize(320, 240 - 118), viewSize());
+		switcher().showUpperSection(nullptr, true);
+		EXPECT_TRUE(tracker().getInputControl()->isVisible());
+		EXPECT_EQ(normal, viewSize());
+
 		// Closed on the jam page, the panel leaves that page as it was.
 		switcher().switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageJam);
 		switcher().showUpperSection(&transpose, false);

@@ -29,7 +29,8 @@ namespace
 	TEST(SectionSwitcherTest, APanelNeverBuiltBuildsItselfOnItsFirstShow)
 	{
 		TrackerFixture fixture;
-		SectionTranspose& transpose = *fixture.tracker().getSectionTranspose();
+		// One more than the Tracker's, which the screen has built.
+		SectionTranspose transpose(fixture.tracker());
 		ASSERT_FALSE(transpose.isInitialised());
 		fixture.tracker().getSectionSwitcher()->showUpperSection(&transpose, true);
 		ASSERT_TRUE(transpose.isInitialised());
@@ -46,8 +47,6 @@ namespace
 		SectionSwitcher& switcher = *fixture.tracker().getSectionSwitcher();
 		SectionTranspose& transpose = *fixture.tracker().getSectionTranspose();
 		SectionOptimize& optimize = *fixture.tracker().getSectionOptimize();
-		transpose.init();
-		optimize.init();
 		UxControl* before = addText(screen, 7001);
 		UxControl* inside = addText(screen, 7002);
 

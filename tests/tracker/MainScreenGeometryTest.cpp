@@ -249,7 +249,10 @@ TEST(MainScreenGeometryTest, EveryControlAt320x240)
 	std::vector<ux_int32> order;
 	for (ux_int32 i = 0; i < top.size(); i++)
 		order.push_back(top.get(i)->getID());
-	std::vector<ux_int32> expectedOrder;
+	// The upper panels come first: the sections are built, hidden, before
+	// the rest (transpose, advanced edit, disk operations, recorder, quick
+	// options, optimize, about).
+	std::vector<ux_int32> expectedOrder = {3040, 3041, 3041, 3048, 7000, 8000, 9000};
 	for (const ContainerLayout& expected : LAYOUT_320)
 		expectedOrder.push_back(expected.container.id);
 	EXPECT_EQ(expectedOrder, order);

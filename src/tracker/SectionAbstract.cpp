@@ -11,25 +11,25 @@
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
 	// The controls whose places and hidden states the widening saves, in
 	// the order of the saved fields.
-	constexpr ux_int32 SAVED_LOCATION_IDS[] = {BUTTON_INSTRUMENTS_ENABLE, LABEL_SAMPLES, BUTTON_INSTRUMENT_ADD,
-	                                           BUTTON_INSTRUMENT_REMOVE};
+	constexpr ux_int32 SAVED_LOCATION_IDS[] = {BUTTON_INSTRUMENTS, LABEL_SAMPLES, BUTTON_INSTRUMENT_PLUS,
+	                                           BUTTON_INSTRUMENT_MINUS};
 	constexpr ux_int32 SAVED_HIDDEN_IDS[] = {LISTBOX_INSTRUMENTS,     LISTBOX_SAMPLES,
-	                                         BUTTON_INSTRUMENTS_ENABLE,      LABEL_SAMPLES,
-	                                         BUTTON_INSTRUMENT_ADD,  BUTTON_INSTRUMENT_REMOVE,
-	                                         TEXT_SAMPLES_HEADING, TEXT_SAMPLES_INSTRUMENT,
+	                                         BUTTON_INSTRUMENTS,      LABEL_SAMPLES,
+	                                         BUTTON_INSTRUMENT_PLUS,  BUTTON_INSTRUMENT_MINUS,
+	                                         STATICTEXT_SAMPLEHEADER, STATICTEXT_SAMPLEHEADER_INSTRUMENT,
 	                                         BUTTON_INSTRUMENT_NEXT,  BUTTON_INSTRUMENT_PREVIOUS};
 	// What the widened layout hides and shows.
-	constexpr ux_int32 WIDE_HIDDEN_IDS[] = {BUTTON_LISTS_FLIP, TEXT_SAMPLES_HEADING,
-	                                        TEXT_SAMPLES_INSTRUMENT, BUTTON_INSTRUMENT_NEXT,
+	constexpr ux_int32 WIDE_HIDDEN_IDS[] = {BUTTON_FLIP_LISTS, STATICTEXT_SAMPLEHEADER,
+	                                        STATICTEXT_SAMPLEHEADER_INSTRUMENT, BUTTON_INSTRUMENT_NEXT,
 	                                        BUTTON_INSTRUMENT_PREVIOUS};
-	constexpr ux_int32 WIDE_SHOWN_IDS[] = {BUTTON_INSTRUMENTS_ENABLE, LABEL_SAMPLES, BUTTON_INSTRUMENT_ADD,
-	                                       BUTTON_INSTRUMENT_REMOVE, LISTBOX_INSTRUMENTS};
+	constexpr ux_int32 WIDE_SHOWN_IDS[] = {BUTTON_INSTRUMENTS, LABEL_SAMPLES, BUTTON_INSTRUMENT_PLUS,
+	                                       BUTTON_INSTRUMENT_MINUS, LISTBOX_INSTRUMENTS};
 
 	// The widened layout: the titles' places, the lists below them.
 	const UxPoint WIDE_INSTRUMENTS_TITLE(3, 1);
@@ -59,7 +59,7 @@ namespace
 
 	UxContainer& listContainer(Tracker& tracker)
 	{
-		UxControl* lists = tracker.getScreen()->getControlByID(CONTAINER_INSTRUMENT_LISTS);
+		UxControl* lists = tracker.getScreen()->getControlByID(CONTAINER_LISTS);
 		QB_ASSERT(lists != nullptr && lists->isContainer());
 		return *static_cast<UxContainer*>(lists);
 	}
@@ -115,7 +115,7 @@ void SectionAbstract::replaceInstrumentListBoxes(bool widen, ux_int32 height)
 	}
 	tracker.showMainMenu(false, true);
 	tracker.getSectionSwitcher()->showSubMenu(SectionSwitcher::ActiveLowerSectionPageInstruments, false);
-	UxControl* listButtons = tracker.getScreen()->getControlByID(CONTAINER_LIST_BUTTONS);
+	UxControl* listButtons = tracker.getScreen()->getControlByID(CONTAINER_LISTBUTTONS);
 	if (listButtons)
 		listButtons->show(false);
 	saveListLayout(lists);
@@ -153,7 +153,7 @@ void SectionAbstract::restoreListLayout(UxContainer& lists)
 	lists.setLocation(savedListContainerLocation);
 	for (int i = 0; i < NUM_SAVED_LOCATIONS; i++)
 		required(lists, SAVED_LOCATION_IDS[i]).setLocation(savedLocations[i]);
-	required(lists, BUTTON_LISTS_FLIP).show(true);
+	required(lists, BUTTON_FLIP_LISTS).show(true);
 	for (int i = 0; i < NUM_SAVED_HIDDEN; i++)
 		required(lists, SAVED_HIDDEN_IDS[i]).hide(savedHidden[i]);
 	UxControl* render = lists.getControlByID(BUTTON_RENDER);
@@ -166,7 +166,7 @@ void SectionAbstract::restoreListLayout(UxContainer& lists)
 void SectionAbstract::placeRenderButton(UxContainer& lists)
 {
 	const UxControl& samplesTitle = required(lists, LABEL_SAMPLES);
-	const UxControl& plus = required(lists, BUTTON_INSTRUMENT_ADD);
+	const UxControl& plus = required(lists, BUTTON_INSTRUMENT_PLUS);
 	const UxPoint place(samplesTitle.getLocation().x + samplesTitle.getSize().width + RENDER_BUTTON_GAP,
 	                    plus.getLocation().y);
 	const UxSize size(RENDER_BUTTON_WIDTH, plus.getSize().height);
@@ -188,11 +188,11 @@ void SectionAbstract::replaceAndResizeInstrumentListContainer(ux_int32 height)
 {
 	UxContainer& lists = listContainer(tracker);
 	const ux_int32 half = tracker.getScreen()->getWidth() / 2;
-	UxControl& plus = required(lists, BUTTON_INSTRUMENT_ADD);
-	required(lists, BUTTON_INSTRUMENTS_ENABLE).setLocation(WIDE_INSTRUMENTS_TITLE);
+	UxControl& plus = required(lists, BUTTON_INSTRUMENT_PLUS);
+	required(lists, BUTTON_INSTRUMENTS).setLocation(WIDE_INSTRUMENTS_TITLE);
 	required(lists, LABEL_SAMPLES).setLocation(WIDE_SAMPLES_TITLE);
 	plus.setLocation(WIDE_INSTRUMENT_PLUS);
-	required(lists, BUTTON_INSTRUMENT_REMOVE)
+	required(lists, BUTTON_INSTRUMENT_MINUS)
 		.setLocation(UxPoint(WIDE_INSTRUMENT_PLUS.x + 1 + plus.getSize().width, WIDE_BUTTON_Y));
 	const UxSize listSize(half - WIDE_LIST_WIDTH_LESS, height - WIDE_LIST_HEIGHT_LESS);
 	UxControl& instrumentList = required(lists, LISTBOX_INSTRUMENTS);

@@ -10,7 +10,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -94,13 +94,13 @@ void SectionSwitcher::switchToSubMenu(ActiveLowerSectionPages page)
 void SectionSwitcher::updateSubMenusButtons(bool repaint)
 {
 	UxScreen& screen = *tracker.getScreen();
-	UxControl* bar = screen.getControlByID(CONTAINER_BOTTOM_BAR);
+	UxControl* bar = screen.getControlByID(CONTAINER_BOTTOMBAR);
 	if (!bar || !bar->isContainer())
 		return;
 	UxContainer& buttons = *static_cast<UxContainer*>(bar);
 	for (ux_int32 page = 0; page < NUM_PAGES; page++)
 	{
-		UxButton* button = static_cast<UxButton*>(buttons.getControlByID(BUTTON_PAGE_MAIN + page));
+		UxButton* button = static_cast<UxButton*>(buttons.getControlByID(BUTTON_PAGE_FIRST + page));
 		if (button)
 			button->setPressed(page == currentPage);
 	}
@@ -113,11 +113,11 @@ void SectionSwitcher::hidePages()
 	UxScreen& screen = *tracker.getScreen();
 	tracker.showSongSettings(false);
 	tracker.showMainOptions(false);
-	showIfExists(screen.getControlByID(CONTAINER_INSTRUMENT_LISTS), false);
-	showIfExists(screen.getControlByID(CONTAINER_LIST_BUTTONS), false);
+	showIfExists(screen.getControlByID(CONTAINER_LISTS), false);
+	showIfExists(screen.getControlByID(CONTAINER_LISTBUTTONS), false);
 	showIfExists(screen.getControlByID(CONTAINER_JAM), false);
-	showIfExists(screen.getControlByID(SCOPES), false);
-	showIfExists(screen.getControlByID(CONTAINER_SCOPE_BAR), false);
+	showIfExists(screen.getControlByID(CONTROL_SCOPES), false);
+	showIfExists(screen.getControlByID(CONTAINER_SCOPEBAR), false);
 }
 
 void SectionSwitcher::showSubMenu(ActiveLowerSectionPages page, bool repaint)
@@ -139,13 +139,13 @@ void SectionSwitcher::showSubMenu(ActiveLowerSectionPages page, bool repaint)
 		tracker.hideInputControl(false);
 		break;
 	case ActiveLowerSectionPageInstruments:
-		showIfExists(screen.getControlByID(CONTAINER_INSTRUMENT_LISTS), true);
-		showIfExists(screen.getControlByID(CONTAINER_LIST_BUTTONS), true);
+		showIfExists(screen.getControlByID(CONTAINER_LISTS), true);
+		showIfExists(screen.getControlByID(CONTAINER_LISTBUTTONS), true);
 		tracker.hideInputControl(false);
 		break;
 	case ActiveLowerSectionPageScopes:
-		showIfExists(screen.getControlByID(SCOPES), true);
-		showIfExists(screen.getControlByID(CONTAINER_SCOPE_BAR), true);
+		showIfExists(screen.getControlByID(CONTROL_SCOPES), true);
+		showIfExists(screen.getControlByID(CONTAINER_SCOPEBAR), true);
 		tracker.updateScopesControlButtons();
 		tracker.hideInputControl(false);
 		break;

@@ -15,21 +15,21 @@
 #include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
 	// The tempo container's two faces: the first is shown normally, the
 	// second when flipped; the row-add group moves up one row when flipped.
-	constexpr ux_int32 SPEED_FACE_NORMAL[] = {TEXT_BPM,   LABEL_BPM,          BUTTON_BPM_PLUS,
+	constexpr ux_int32 SPEED_FACE_NORMAL[] = {STATICTEXT_BPM,   LABEL_BPM,          BUTTON_BPM_PLUS,
 	                                          BUTTON_BPM_MINUS, BUTTON_SPEED_PLUS,  BUTTON_SPEED_MINUS,
-	                                          TEXT_SPEED, LABEL_SPEED};
-	constexpr ux_int32 SPEED_FACE_FLIPPED[] = {TEXT_OCTAVE,  LABEL_OCTAVE,         BUTTON_OCTAVE_PLUS,
-	                                           BUTTON_OCTAVE_MINUS, TEXT_MAIN_VOLUME, LABEL_MAIN_VOLUME};
-	constexpr ux_int32 SPEED_ROWADD_GROUP[] = {TEXT_ADD, LABEL_ADD, BUTTON_ADD_PLUS,
-	                                           BUTTON_ADD_MINUS};
+	                                          STATICTEXT_SPEED, LABEL_SPEED};
+	constexpr ux_int32 SPEED_FACE_FLIPPED[] = {STATICTEXT_OCTAVE,  LABEL_OCTAVE,         BUTTON_OCTAVE_PLUS,
+	                                           BUTTON_OCTAVE_MINUS, STATICTEXT_MAINVOLUME, LABEL_MAINVOLUME};
+	constexpr ux_int32 SPEED_ROWADD_GROUP[] = {STATICTEXT_ROWADD, LABEL_ROWADD, BUTTON_ROWADD_PLUS,
+	                                           BUTTON_ROWADD_MINUS};
 	// The order list's normal-form controls that the tall form hides.
-	constexpr ux_int32 ORDERLIST_NORMAL_ONLY[] = {BUTTON_ORDERLIST_REPEAT_PLUS, BUTTON_ORDERLIST_REPEAT_MINUS, TEXT_SONG_REPEAT,
+	constexpr ux_int32 ORDERLIST_NORMAL_ONLY[] = {BUTTON_REPEAT_PLUS, BUTTON_REPEAT_MINUS, STATICTEXT_REPEAT,
 	                                              LABEL_LENGTH, LABEL_REPEAT};
 	constexpr ux_int32 ORDERLIST_HEIGHT_NORMAL = 36;
 	constexpr ux_int32 ORDERLIST_HEIGHT_TALL = 60;
@@ -103,12 +103,12 @@ namespace
 
 void Tracker::showMainOptions(bool show)
 {
-	showIfExists(trackerScreen->getControlByID(CONTAINER_MAIN_OPTIONS), show);
+	showIfExists(trackerScreen->getControlByID(CONTAINER_MAINOPTIONS), show);
 }
 
 void Tracker::showSongSettings(bool show)
 {
-	for (ux_int32 id : {CONTAINER_TITLE_AREA, CONTAINER_ORDERLIST, CONTAINER_SPEED, CONTAINER_PATTERN})
+	for (ux_int32 id : {CONTAINER_TITLEAREA, CONTAINER_ORDERLIST, CONTAINER_SPEED, CONTAINER_PATTERN})
 		showIfExists(trackerScreen->getControlByID(id), show);
 }
 
@@ -120,22 +120,22 @@ void Tracker::showMainMenu(bool show, bool)
 	if (show)
 	{
 		sectionSwitcher->showSubMenu(sectionSwitcher->getCurrentPage(), false);
-		showIfExists(trackerScreen->getControlByID(CONTAINER_BOTTOM_BAR), true);
+		showIfExists(trackerScreen->getControlByID(CONTAINER_BOTTOMBAR), true);
 		return;
 	}
 	showSongSettings(false);
 	showMainOptions(false);
-	for (ux_int32 id : {CONTAINER_BOTTOM_BAR, CONTAINER_INSTRUMENT_LISTS, CONTAINER_LIST_BUTTONS, CONTAINER_JAM, SCOPES,
-	                    CONTAINER_SCOPE_BAR})
+	for (ux_int32 id : {CONTAINER_BOTTOMBAR, CONTAINER_LISTS, CONTAINER_LISTBUTTONS, CONTAINER_JAM, CONTROL_SCOPES,
+	                    CONTAINER_SCOPEBAR})
 		showIfExists(trackerScreen->getControlByID(id), false);
 }
 
 void Tracker::flipSpeedSection()
 {
 	const UxContainer& speed = requiredContainer(*trackerScreen, CONTAINER_SPEED);
-	const bool flipping = required(speed, TEXT_OCTAVE).isHidden();
+	const bool flipping = required(speed, STATICTEXT_OCTAVE).isHidden();
 	const ux_int32 rowHeight =
-		required(speed, TEXT_SPEED).getLocation().y - required(speed, TEXT_BPM).getLocation().y;
+		required(speed, STATICTEXT_SPEED).getLocation().y - required(speed, STATICTEXT_BPM).getLocation().y;
 	showAll(speed, SPEED_FACE_FLIPPED, countOf(SPEED_FACE_FLIPPED), flipping);
 	showAll(speed, SPEED_FACE_NORMAL, countOf(SPEED_FACE_NORMAL), !flipping);
 	for (ux_int32 id : SPEED_ROWADD_GROUP)
@@ -149,11 +149,11 @@ void Tracker::expandOrderlist(bool expand)
 	if (!orders)
 		return;
 	const UxPoint& origin = orders->getLocation();
-	required(*orders, BUTTON_ORDERLIST_LENGTH_PLUS).setLocation(UxPoint(origin.x + 78, origin.y + 38));
-	required(*orders, BUTTON_ORDERLIST_LENGTH_MINUS).setLocation(UxPoint(origin.x + 95, origin.y + 38));
+	required(*orders, BUTTON_SONGLENGTH_PLUS).setLocation(UxPoint(origin.x + 78, origin.y + 38));
+	required(*orders, BUTTON_SONGLENGTH_MINUS).setLocation(UxPoint(origin.x + 95, origin.y + 38));
 	showAll(*orders, ORDERLIST_NORMAL_ONLY, countOf(ORDERLIST_NORMAL_ONLY), !expand);
 	required(*orders, LABEL_LENGTH_SHORT).show(expand);
-	required(*orders, TEXT_SONG_LENGTH)
+	required(*orders, STATICTEXT_SONGLENGTH)
 		.setLocation(expand ? UxPoint(origin.x + 96, origin.y + 52) : UxPoint(origin.x + 58, origin.y + 40));
 	requiredButton(*orders, BUTTON_ORDERLIST_EXPAND)
 		.setText(expand ? TrackerConfig::stringButtonExtended : TrackerConfig::stringButtonCollapsed);
@@ -183,7 +183,7 @@ void Tracker::toggleJamMenuPianoSize()
 
 void Tracker::flipInstrumentListBoxes()
 {
-	UxContainer& lists = requiredContainer(*trackerScreen, CONTAINER_INSTRUMENT_LISTS);
+	UxContainer& lists = requiredContainer(*trackerScreen, CONTAINER_LISTS);
 	UxControl& instruments = required(lists, LISTBOX_INSTRUMENTS);
 	UxControl& samples = required(lists, LISTBOX_SAMPLES);
 	const UxPoint instrumentsPlace = instruments.getLocation();
@@ -195,17 +195,17 @@ void Tracker::flipInstrumentListBoxes()
 	const bool instrumentsWereHidden = instruments.isHidden();
 	instruments.hide(!instrumentsWereHidden);
 	samples.hide(instrumentsWereHidden);
-	for (ux_int32 id : {TEXT_SAMPLES_HEADING, TEXT_SAMPLES_INSTRUMENT})
+	for (ux_int32 id : {STATICTEXT_SAMPLEHEADER, STATICTEXT_SAMPLEHEADER_INSTRUMENT})
 		required(lists, id).hide(instrumentsWereHidden);
-	for (ux_int32 id : {BUTTON_INSTRUMENTS_ENABLE, LABEL_SAMPLES, BUTTON_INSTRUMENT_ADD, BUTTON_INSTRUMENT_REMOVE})
+	for (ux_int32 id : {BUTTON_INSTRUMENTS, LABEL_SAMPLES, BUTTON_INSTRUMENT_PLUS, BUTTON_INSTRUMENT_MINUS})
 		required(lists, id).hide(!instrumentsWereHidden);
 	trackerScreen->paintControl(&lists);
 }
 
 void Tracker::enableInstrument(bool enable)
 {
-	UxContainer& lists = requiredContainer(*trackerScreen, CONTAINER_INSTRUMENT_LISTS);
-	UxButton& button = requiredButton(lists, BUTTON_INSTRUMENTS_ENABLE);
+	UxContainer& lists = requiredContainer(*trackerScreen, CONTAINER_LISTS);
+	UxButton& button = requiredButton(lists, BUTTON_INSTRUMENTS);
 	getPatternEditor()->instrumentEnabled = enable;
 	button.setPressed(enable);
 	trackerScreen->paintControl(&button);
@@ -264,12 +264,12 @@ void Tracker::selectScopesControl(ux_int32 mode)
 	if (scopesControl)
 		scopesControl->setClickMode(mode);
 	updateScopesControlButtons();
-	trackerScreen->paintControl(&requiredContainer(*trackerScreen, CONTAINER_SCOPE_BAR));
+	trackerScreen->paintControl(&requiredContainer(*trackerScreen, CONTAINER_SCOPEBAR));
 }
 
 void Tracker::updateScopesControlButtons()
 {
-	const UxContainer& bar = requiredContainer(*trackerScreen, CONTAINER_SCOPE_BAR);
+	const UxContainer& bar = requiredContainer(*trackerScreen, CONTAINER_SCOPEBAR);
 	if (!bar.isVisible() || !scopesControl)
 		return;
 	const ux_int32 mode = scopesControl->getClickMode();

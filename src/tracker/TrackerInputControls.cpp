@@ -172,7 +172,7 @@ void Tracker::initInputContainerDefault(ux_int32 x, ux_int32 y)
 {
 	const ux_int32 width = trackerScreen->getWidth();
 	UxContainer* container =
-		newKeyboardContainer(MainScreen::CONTAINER_INPUT_DEFAULT, trackerScreen, this, x, y, DEFAULT_HEIGHT);
+		newKeyboardContainer(MainScreenIDs::CONTAINER_INPUTDEFAULT, trackerScreen, this, x, y, DEFAULT_HEIGHT);
 	KeyboardBuilder keys(container, inputControlListener.get());
 	static const char HEX_DIGITS[] = "0123456789ABCDEF";
 	for (ux_int32 i = 0; i < HEX_KEYS; i++)
@@ -193,7 +193,7 @@ void Tracker::initInputContainerDefault(ux_int32 x, ux_int32 y)
 void Tracker::initInputContainerExtended(ux_int32 x, ux_int32 y)
 {
 	UxContainer* container =
-		newKeyboardContainer(MainScreen::CONTAINER_INPUT_EXTENDED, trackerScreen, this, x, y, EXTENDED_HEIGHT);
+		newKeyboardContainer(MainScreenIDs::CONTAINER_INPUTEXTENDED, trackerScreen, this, x, y, EXTENDED_HEIGHT);
 	KeyboardBuilder keys(container, inputControlListener.get());
 	for (const KeyRow& row : EXTENDED_ROWS)
 		keys.addRow(row);

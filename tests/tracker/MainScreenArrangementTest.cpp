@@ -18,7 +18,7 @@
 #include <ostream>
 #include <vector>
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -88,15 +88,15 @@ namespace
 	};
 
 	// The containers a page can show, and the ones each page shows.
-	const ux_int32 PAGE_CONTROLS[] = {CONTAINER_MAIN_OPTIONS, CONTAINER_TITLE_AREA, CONTAINER_ORDERLIST,
-	                                  CONTAINER_SPEED,       CONTAINER_PATTERN,   CONTAINER_INSTRUMENT_LISTS,
-	                                  CONTAINER_LIST_BUTTONS, CONTAINER_JAM,       SCOPES,
-	                                  CONTAINER_SCOPE_BAR};
+	const ux_int32 PAGE_CONTROLS[] = {CONTAINER_MAINOPTIONS, CONTAINER_TITLEAREA, CONTAINER_ORDERLIST,
+	                                  CONTAINER_SPEED,       CONTAINER_PATTERN,   CONTAINER_LISTS,
+	                                  CONTAINER_LISTBUTTONS, CONTAINER_JAM,       CONTROL_SCOPES,
+	                                  CONTAINER_SCOPEBAR};
 	const std::vector<ux_int32> SHOWN_BY_PAGE[] = {
-		{CONTAINER_MAIN_OPTIONS},
-		{CONTAINER_TITLE_AREA, CONTAINER_ORDERLIST, CONTAINER_SPEED, CONTAINER_PATTERN},
-		{CONTAINER_INSTRUMENT_LISTS, CONTAINER_LIST_BUTTONS},
-		{SCOPES, CONTAINER_SCOPE_BAR},
+		{CONTAINER_MAINOPTIONS},
+		{CONTAINER_TITLEAREA, CONTAINER_ORDERLIST, CONTAINER_SPEED, CONTAINER_PATTERN},
+		{CONTAINER_LISTS, CONTAINER_LISTBUTTONS},
+		{CONTROL_SCOPES, CONTAINER_SCOPEBAR},
 		{CONTAINER_JAM},
 	};
 
@@ -120,8 +120,8 @@ namespace
 			for (ux_int32 id : PAGE_CONTROLS)
 				EXPECT_EQ(contains(SHOWN_BY_PAGE[page], id), control(id)->isVisible()) << "page " << page << " id " << id;
 			for (ux_int32 other = 0; other < SectionSwitcher::NUM_PAGES; other++)
-				EXPECT_EQ(other == page, button(CONTAINER_BOTTOM_BAR, BUTTON_PAGE_MAIN + other).isPressed());
-			EXPECT_TRUE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+				EXPECT_EQ(other == page, button(CONTAINER_BOTTOMBAR, BUTTON_PAGE_FIRST + other).isPressed());
+			EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 			const bool jam = page == SectionSwitcher::ActiveLowerSectionPageJam;
 			EXPECT_EQ(!jam, tracker().getInputControl()->isVisible()) << "page " << page;
 			// The jam page covers the keyboard: the view ends at its top.
@@ -137,11 +137,11 @@ namespace
 			tracker().showMainMenu(false, false);
 			for (ux_int32 id : PAGE_CONTROLS)
 				EXPECT_FALSE(control(id)->isVisible()) << id;
-			EXPECT_FALSE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+			EXPECT_FALSE(control(CONTAINER_BOTTOMBAR)->isVisible());
 			tracker().showMainMenu(true, false);
 			for (ux_int32 id : PAGE_CONTROLS)
 				EXPECT_EQ(contains(SHOWN_BY_PAGE[page], id), control(id)->isVisible()) << id;
-			EXPECT_TRUE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+			EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 		}
 	}
 
@@ -157,12 +157,12 @@ namespace
 		EXPECT_TRUE(transpose.getSectionContainer()->isVisible());
 		for (ux_int32 id : PAGE_CONTROLS)
 			EXPECT_FALSE(control(id)->isVisible()) << id;
-		EXPECT_FALSE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+		EXPECT_FALSE(control(CONTAINER_BOTTOMBAR)->isVisible());
 
 		switcher().showUpperSection(nullptr, false);
 		EXPECT_EQ(normal, viewSize());
-		EXPECT_TRUE(control(CONTAINER_MAIN_OPTIONS)->isVisible());
-		EXPECT_TRUE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+		EXPECT_TRUE(control(CONTAINER_MAINOPTIONS)->isVisible());
+		EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 
 		// With the keyboard hidden first the view reaches the panel; the
 		// page brings the keyboard back.
@@ -204,15 +204,15 @@ namespace
 		switcher().switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageSong);
 		UxContainer& speed = container(CONTAINER_SPEED);
 		const std::vector<Place> first = placesIn(speed);
-		const ux_int32 rowAddY = child(CONTAINER_SPEED, TEXT_ADD).getLocation().y;
+		const ux_int32 rowAddY = child(CONTAINER_SPEED, STATICTEXT_ROWADD).getLocation().y;
 
 		tracker().flipSpeedSection();
-		for (ux_int32 id : {TEXT_OCTAVE, LABEL_OCTAVE, BUTTON_OCTAVE_PLUS, TEXT_MAIN_VOLUME})
+		for (ux_int32 id : {STATICTEXT_OCTAVE, LABEL_OCTAVE, BUTTON_OCTAVE_PLUS, STATICTEXT_MAINVOLUME})
 			EXPECT_TRUE(child(CONTAINER_SPEED, id).isVisible()) << id;
-		for (ux_int32 id : {TEXT_BPM, LABEL_BPM, BUTTON_SPEED_MINUS, TEXT_SPEED})
+		for (ux_int32 id : {STATICTEXT_BPM, LABEL_BPM, BUTTON_SPEED_MINUS, STATICTEXT_SPEED})
 			EXPECT_FALSE(child(CONTAINER_SPEED, id).isVisible()) << id;
-		EXPECT_EQ(rowAddY - 12, child(CONTAINER_SPEED, TEXT_ADD).getLocation().y);
-		EXPECT_EQ(rowAddY - 12, child(CONTAINER_SPEED, BUTTON_ADD_MINUS).getLocation().y + 2);
+		EXPECT_EQ(rowAddY - 12, child(CONTAINER_SPEED, STATICTEXT_ROWADD).getLocation().y);
+		EXPECT_EQ(rowAddY - 12, child(CONTAINER_SPEED, BUTTON_ROWADD_MINUS).getLocation().y + 2);
 
 		tracker().flipSpeedSection();
 		EXPECT_EQ(first, placesIn(speed));
@@ -225,17 +225,17 @@ namespace
 		tracker().expandOrderlist(true);
 		EXPECT_TRUE(tracker().isOrderListExpanded());
 		EXPECT_EQ(UxSize(51, 60), child(CONTAINER_ORDERLIST, LISTBOX_ORDERLIST).getSize());
-		EXPECT_EQ(UxPoint(96, top + 52), child(CONTAINER_ORDERLIST, TEXT_SONG_LENGTH).getLocation());
-		for (ux_int32 id : {BUTTON_ORDERLIST_REPEAT_PLUS, BUTTON_ORDERLIST_REPEAT_MINUS, TEXT_SONG_REPEAT, LABEL_LENGTH, LABEL_REPEAT})
+		EXPECT_EQ(UxPoint(96, top + 52), child(CONTAINER_ORDERLIST, STATICTEXT_SONGLENGTH).getLocation());
+		for (ux_int32 id : {BUTTON_REPEAT_PLUS, BUTTON_REPEAT_MINUS, STATICTEXT_REPEAT, LABEL_LENGTH, LABEL_REPEAT})
 			EXPECT_FALSE(child(CONTAINER_ORDERLIST, id).isVisible()) << id;
 		EXPECT_TRUE(child(CONTAINER_ORDERLIST, LABEL_LENGTH_SHORT).isVisible());
-		EXPECT_EQ(UxPoint(78, top + 38), child(CONTAINER_ORDERLIST, BUTTON_ORDERLIST_LENGTH_PLUS).getLocation());
+		EXPECT_EQ(UxPoint(78, top + 38), child(CONTAINER_ORDERLIST, BUTTON_SONGLENGTH_PLUS).getLocation());
 
 		tracker().expandOrderlist(false);
 		EXPECT_FALSE(tracker().isOrderListExpanded());
 		EXPECT_EQ(UxSize(51, 36), child(CONTAINER_ORDERLIST, LISTBOX_ORDERLIST).getSize());
-		EXPECT_EQ(UxPoint(58, top + 40), child(CONTAINER_ORDERLIST, TEXT_SONG_LENGTH).getLocation());
-		EXPECT_TRUE(child(CONTAINER_ORDERLIST, BUTTON_ORDERLIST_REPEAT_PLUS).isVisible());
+		EXPECT_EQ(UxPoint(58, top + 40), child(CONTAINER_ORDERLIST, STATICTEXT_SONGLENGTH).getLocation());
+		EXPECT_TRUE(child(CONTAINER_ORDERLIST, BUTTON_REPEAT_PLUS).isVisible());
 		EXPECT_FALSE(child(CONTAINER_ORDERLIST, LABEL_LENGTH_SHORT).isVisible());
 	}
 
@@ -262,22 +262,22 @@ namespace
 		{
 			tracker().selectScopesControl(mode);
 			for (ux_int32 i = 0; i < 3; i++)
-				EXPECT_EQ(i == mode, button(CONTAINER_SCOPE_BAR, buttons[i]).isPressed()) << mode;
+				EXPECT_EQ(i == mode, button(CONTAINER_SCOPEBAR, buttons[i]).isPressed()) << mode;
 		}
 	}
 
 	TEST_F(MainScreenTest, FlippingTheListsShowsOneAtATimeAndTwiceRestoresThem)
 	{
 		switcher().switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageInstruments);
-		UxContainer& lists = container(CONTAINER_INSTRUMENT_LISTS);
+		UxContainer& lists = container(CONTAINER_LISTS);
 		const std::vector<Place> first = placesIn(lists);
-		const UxRect instruments = child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_INSTRUMENTS).getBounds();
+		const UxRect instruments = child(CONTAINER_LISTS, LISTBOX_INSTRUMENTS).getBounds();
 		tracker().flipInstrumentListBoxes();
-		EXPECT_EQ(instruments, child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_SAMPLES).getBounds());
-		EXPECT_TRUE(child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_SAMPLES).isVisible());
-		EXPECT_FALSE(child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_INSTRUMENTS).isVisible());
-		EXPECT_TRUE(child(CONTAINER_INSTRUMENT_LISTS, TEXT_SAMPLES_HEADING).isVisible());
-		EXPECT_FALSE(child(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENTS_ENABLE).isVisible());
+		EXPECT_EQ(instruments, child(CONTAINER_LISTS, LISTBOX_SAMPLES).getBounds());
+		EXPECT_TRUE(child(CONTAINER_LISTS, LISTBOX_SAMPLES).isVisible());
+		EXPECT_FALSE(child(CONTAINER_LISTS, LISTBOX_INSTRUMENTS).isVisible());
+		EXPECT_TRUE(child(CONTAINER_LISTS, STATICTEXT_SAMPLEHEADER).isVisible());
+		EXPECT_FALSE(child(CONTAINER_LISTS, BUTTON_INSTRUMENTS).isVisible());
 		tracker().flipInstrumentListBoxes();
 		EXPECT_EQ(first, placesIn(lists));
 	}
@@ -286,10 +286,10 @@ namespace
 	{
 		tracker().enableInstrument(false);
 		EXPECT_FALSE(tracker().getPatternEditor()->instrumentEnabled);
-		EXPECT_FALSE(button(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENTS_ENABLE).isPressed());
+		EXPECT_FALSE(button(CONTAINER_LISTS, BUTTON_INSTRUMENTS).isPressed());
 		tracker().enableInstrument(true);
 		EXPECT_TRUE(tracker().getPatternEditor()->instrumentEnabled);
-		EXPECT_TRUE(button(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENTS_ENABLE).isPressed());
+		EXPECT_TRUE(button(CONTAINER_LISTS, BUTTON_INSTRUMENTS).isPressed());
 	}
 
 	// A panel that needs both lists at full width.
@@ -313,7 +313,7 @@ namespace
 	TEST_F(WideScreenTest, WidenedListsShareTheWidthAndTheRenderButtonIsMadeOnce)
 	{
 		WideListsSection section(tracker());
-		UxContainer& lists = container(CONTAINER_INSTRUMENT_LISTS);
+		UxContainer& lists = container(CONTAINER_LISTS);
 		const std::vector<Place> first = placesIn(lists);
 		const UxRect listContainer = lists.getBounds();
 
@@ -321,20 +321,20 @@ namespace
 		{
 			section.replaceInstrumentListBoxes(true, 52);
 			EXPECT_EQ(UxRect(0, 0, 640, 52), lists.getBounds());
-			EXPECT_EQ(UxRect(2, 13, 2 + 316, 13 + 37), child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_INSTRUMENTS).getBounds());
-			EXPECT_EQ(UxRect(322, 13, 322 + 316, 13 + 37), child(CONTAINER_INSTRUMENT_LISTS, LISTBOX_SAMPLES).getBounds());
-			EXPECT_EQ(UxPoint(163, 3), child(CONTAINER_INSTRUMENT_LISTS, LABEL_SAMPLES).getLocation());
-			EXPECT_EQ(UxPoint(3, 1), child(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENTS_ENABLE).getLocation());
-			EXPECT_EQ(UxPoint(97, 2), child(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENT_ADD).getLocation());
-			EXPECT_EQ(UxPoint(113, 2), child(CONTAINER_INSTRUMENT_LISTS, BUTTON_INSTRUMENT_REMOVE).getLocation());
-			for (ux_int32 id : {LISTBOX_INSTRUMENTS, LISTBOX_SAMPLES, BUTTON_INSTRUMENTS_ENABLE, LABEL_SAMPLES})
-				EXPECT_TRUE(child(CONTAINER_INSTRUMENT_LISTS, id).isVisible()) << id;
-			for (ux_int32 id : {BUTTON_LISTS_FLIP, TEXT_SAMPLES_HEADING, BUTTON_INSTRUMENT_NEXT})
-				EXPECT_FALSE(child(CONTAINER_INSTRUMENT_LISTS, id).isVisible()) << id;
-			EXPECT_FALSE(control(CONTAINER_LIST_BUTTONS)->isVisible());
-			EXPECT_FALSE(control(CONTAINER_BOTTOM_BAR)->isVisible());
-			const UxControl& samplesTitle = child(CONTAINER_INSTRUMENT_LISTS, LABEL_SAMPLES);
-			const UxControl& render = child(CONTAINER_INSTRUMENT_LISTS, BUTTON_RENDER);
+			EXPECT_EQ(UxRect(2, 13, 2 + 316, 13 + 37), child(CONTAINER_LISTS, LISTBOX_INSTRUMENTS).getBounds());
+			EXPECT_EQ(UxRect(322, 13, 322 + 316, 13 + 37), child(CONTAINER_LISTS, LISTBOX_SAMPLES).getBounds());
+			EXPECT_EQ(UxPoint(163, 3), child(CONTAINER_LISTS, LABEL_SAMPLES).getLocation());
+			EXPECT_EQ(UxPoint(3, 1), child(CONTAINER_LISTS, BUTTON_INSTRUMENTS).getLocation());
+			EXPECT_EQ(UxPoint(97, 2), child(CONTAINER_LISTS, BUTTON_INSTRUMENT_PLUS).getLocation());
+			EXPECT_EQ(UxPoint(113, 2), child(CONTAINER_LISTS, BUTTON_INSTRUMENT_MINUS).getLocation());
+			for (ux_int32 id : {LISTBOX_INSTRUMENTS, LISTBOX_SAMPLES, BUTTON_INSTRUMENTS, LABEL_SAMPLES})
+				EXPECT_TRUE(child(CONTAINER_LISTS, id).isVisible()) << id;
+			for (ux_int32 id : {BUTTON_FLIP_LISTS, STATICTEXT_SAMPLEHEADER, BUTTON_INSTRUMENT_NEXT})
+				EXPECT_FALSE(child(CONTAINER_LISTS, id).isVisible()) << id;
+			EXPECT_FALSE(control(CONTAINER_LISTBUTTONS)->isVisible());
+			EXPECT_FALSE(control(CONTAINER_BOTTOMBAR)->isVisible());
+			const UxControl& samplesTitle = child(CONTAINER_LISTS, LABEL_SAMPLES);
+			const UxControl& render = child(CONTAINER_LISTS, BUTTON_RENDER);
 			EXPECT_EQ(UxRect(163 + samplesTitle.getSize().width + 2, 2, 163 + samplesTitle.getSize().width + 2 + 35, 2 + 9),
 			          render.getBounds());
 			EXPECT_TRUE(render.isVisible());
@@ -347,7 +347,7 @@ namespace
 			EXPECT_FALSE(restored.back().visible);
 			restored.pop_back();
 			EXPECT_EQ(first, restored);
-			EXPECT_TRUE(control(CONTAINER_BOTTOM_BAR)->isVisible());
+			EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 		}
 	}
 }

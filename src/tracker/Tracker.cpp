@@ -1,6 +1,5 @@
 #include "tracker/Tracker.h"
 
-#include "tracker/ConfigurationFile.h"
 #include "tracker/InputControlListener.h"
 #include "tracker/SectionAbstract.h"
 #include "tracker/SectionSettings.h"
@@ -12,11 +11,9 @@
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
-#include "ui/UxDialogBase.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
-#include "ui/base/UxDictionaryKey.h"
 
 #include <cstdio>
 

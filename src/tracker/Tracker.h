@@ -261,6 +261,12 @@ public:
 	void updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint);
 	void updateTabTitle();
 
+	// After a module load or optimising (TrackerAfterLoad.cpp): the displays
+	// start at the song's beginning; a loaded song brings its speed, title
+	// and (unless the quick options keep the settings) its format's play
+	// mode.
+	void updateAfterLoad(bool succeeded, bool wasPlaying, bool wasPlayingPattern);
+
 	// ----- Channels (TrackerEvents.cpp).
 	void setNumChannels(ux_int32 numChannels, bool repaint);
 	void setModuleNumChannels(ux_int32 numChannels);
@@ -453,6 +459,12 @@ private:
 	void storePlayerSettings(TrackerSettingsDatabase& settings);
 	void storePanelSettings(TrackerSettingsDatabase& settings);
 	void storeLookSettings(TrackerSettingsDatabase& settings);
+
+	// After a load (TrackerAfterLoad.cpp).
+	bool followsSongNow() const;
+	void startAtTheSongsBeginning();
+	void placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern);
+	void choosePlayModeOfSaveType();
 	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
 };
 

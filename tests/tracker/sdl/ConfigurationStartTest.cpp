@@ -207,3 +207,25 @@ TEST(ConfigurationStartTest, AConfigurationFileThatCannotBeWrittenDoesNotStopThe
 	EXPECT_EQ((std::vector<qb_ubyte>{ 7 }), readFileBytes(notADirectory));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), app.home().entries());
 }
+
+// Applying the stored "FULLSCREEN" 0 would undo "-fullscreen": the key
+// takes the screen's state, and keeps it at the quit.
+TEST(ConfigurationStartTest, FullScreenFromTheCommandLineIsKept)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	TempDirectory::writeFile(path, storedForm({ { "FULLSCREEN", "0" } }));
+	bool fullScreen = false;
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, app.run({ "-fullscreen" }, [&fullScreen](AppHarness& h) {
+		h.inspect([&fullScreen] { fullScreen = myTrackerScreen->isFullScreen(); });
+		h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+		EXPECT_TRUE(h.waitUntilDone());
+	}));
+	testing::internal::GetCapturedStderr();
+	EXPECT_TRUE(fullScreen);
+	const Entries written = storedEntries(path);
+	const auto key = std::find_if(written.begin(), written.end(), [](const auto& e) { return e.first == "FULLSCREEN"; });
+	ASSERT_NE(written.end(), key);
+	EXPECT_EQ("1", key->second);
+}

@@ -12,6 +12,7 @@
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "tracker/sdl/FrontEnd.h"
+#include "ui/UxControl.h"
 #include "ui/UxScreen.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +229,31 @@ TEST(ConfigurationStartTest, FullScreenFromTheCommandLineIsKept)
 	const auto key = std::find_if(written.begin(), written.end(), [](const auto& e) { return e.first == "FULLSCREEN"; });
 	ASSERT_NE(written.end(), key);
 	EXPECT_EQ("1", key->second);
+}
+
+// "Exit" asks; "Yes" ends the program, which writes the settings.
+TEST(ConfigurationStartTest, ExitAndYesEndTheProgramAndWriteTheSettings)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	int shownBox = 0;
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, app.run({}, [&shownBox](AppHarness& h) {
+		const auto click = [&h](int x, int y) {
+			h.pushMotion(x, y);
+			h.pushButton(true, SDL_BUTTON_LEFT, x, y);
+			h.pushButton(false, SDL_BUTTON_LEFT, x, y);
+		};
+		click(281, 226);
+		h.waitTicks(2);
+		h.inspect([&shownBox] {
+			const UxControl* modal = myTrackerScreen->getModalControl();
+			shownBox = modal ? modal->getID() : 0;
+		});
+		click(95, 131);
+		EXPECT_TRUE(h.waitUntilDone());
+	}));
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(30006, shownBox);
+	EXPECT_EQ(120u, storedEntries(path).size());
 }

@@ -53,7 +53,7 @@ namespace
 	const UxSize EXIT_SIZE(35, 11);
 
 	// The cursor row always centred, until the settings say otherwise.
-	constexpr ux_int32 INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
+	constexpr PatternEditorControl::ScrollModes INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
 }
 
 void Tracker::initUI()
@@ -105,9 +105,7 @@ void Tracker::initUI()
 		scopesControl->getRecordFlags()[channel] = recording;
 		patternEditorControl->recordChannels[channel] = recording;
 	}
-	patternEditorControl->scrollMode = INITIAL_SCROLL_MODE;
-	patternEditorControl->adjustScrollBarPositionsAndSizes();
-	patternEditorControl->assureCursorVisible(true, true);
+	patternEditorControl->setScrollMode(INITIAL_SCROLL_MODE);
 	scopesControl->attachSource(playerController);
 	tabManager->openNewTab(playerController, moduleEditor);
 }

@@ -8,6 +8,7 @@
 #include "tracker/PatternEditorControl.h"
 #include "tracker/PeakLevelControl.h"
 #include "tracker/ScopesControl.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
@@ -362,4 +363,33 @@ TEST(MainScreenGeometryTest, WiderScreensKeepTheHandheldsFixedPlaces)
 		const UxControl* samples = find<UxControl>(screen, 3007, 2003);
 		EXPECT_GT(samples->getLocation().x + samples->getSize().width, width);
 	}
+}
+
+// The Fasttracker II layout takes its own key table and hides the disk
+// browser's focus mark and name cycling; the own layout brings them back.
+TEST(MainScreenEditModeTest, EachModeTakesItsKeyTableAndTheBrowsersFocusMark)
+{
+	TrackerFixture fixture;
+	Tracker& tracker = fixture.tracker();
+	const SectionDiskMenu& disk = *tracker.getSectionDiskMenu();
+	const struct
+	{
+		EditModes mode;
+		Tracker::KeyBindings* table;
+		bool focusMark;
+	} cases[] = {
+		{ EditModeFastTracker2, tracker.getKeyBindingsFT2Mode(), false },
+		{ EditModeDefault, tracker.getKeyBindingsOwnMode(), true },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mode);
+		tracker.switchEditMode(c.mode);
+		EXPECT_EQ(c.mode, tracker.getEditMode());
+		EXPECT_EQ(c.mode, tracker.getPatternEditorControl()->getEditMode());
+		EXPECT_EQ(c.table, tracker.getCurrentKeyBindings());
+		EXPECT_EQ(c.focusMark, disk.getFileBrowserShowFocus());
+		EXPECT_EQ(c.focusMark, disk.getCycleFilenames());
+	}
+	EXPECT_EQ(tracker.getInstrumentListBox(), fixture.screen().getFocusedControl()) << "the own layout's focus";
 }

@@ -81,14 +81,6 @@ namespace
 		TrackerFixture f;
 	};
 
-	std::vector<std::string> items(const UxListBox& list)
-	{
-		std::vector<std::string> texts;
-		for (ux_int32 i = 0; i < list.getNumItems(); i++)
-			texts.push_back(list.getItem(i)->getStrBuffer());
-		return texts;
-	}
-
 	void press(Tracker& tracker, UxControl* button, EEventDescriptor id = EventAction)
 	{
 		ASSERT_NE(nullptr, button);
@@ -113,14 +105,14 @@ TEST(TrackerRefresh, OrderListRebuiltWhenTheLengthChangesElseRewrittenInPlace)
 	RefreshFixture r(song({0}, 1));
 	UxListBox& orders = *r.tracker().getOrderListBox();
 	r.tracker().updateSongLength(false);
-	EXPECT_EQ(std::vector<std::string>({"00"}), items(orders));
+	EXPECT_EQ(std::vector<std::string>({"00"}), listItems(orders));
 	EXPECT_EQ("01", r.text(3001, 10200));
 
 	// Growing rebuilds and selects the document's position.
 	r.document().increaseSongLength();
 	r.document().currentOrderIndex = 1;
 	r.tracker().updateSongLength(false);
-	EXPECT_EQ(std::vector<std::string>({"00", "00"}), items(orders));
+	EXPECT_EQ(std::vector<std::string>({"00", "00"}), listItems(orders));
 	EXPECT_EQ(1, orders.getSelectedIndex());
 	EXPECT_EQ("02", r.text(3001, 10200));
 
@@ -128,7 +120,7 @@ TEST(TrackerRefresh, OrderListRebuiltWhenTheLengthChangesElseRewrittenInPlace)
 	orders.setSelectedIndex(0);
 	r.document().increaseOrderPosition(1);
 	r.tracker().updateSongLength(false);
-	EXPECT_EQ(std::vector<std::string>({"00", "01"}), items(orders));
+	EXPECT_EQ(std::vector<std::string>({"00", "01"}), listItems(orders));
 	EXPECT_EQ(0, orders.getSelectedIndex());
 }
 
@@ -143,8 +135,8 @@ TEST(TrackerRefresh, SongInfoWritesEveryDisplay)
 
 	const UxListBox* title = r.in<UxListBox>(3005, 2000);
 	ASSERT_NE(nullptr, title);
-	EXPECT_EQ(std::vector<std::string>({"refresh"}), items(*title));
-	EXPECT_EQ(std::vector<std::string>({"00", "01", "00"}), items(*r.tracker().getOrderListBox()));
+	EXPECT_EQ(std::vector<std::string>({"refresh"}), listItems(*title));
+	EXPECT_EQ(std::vector<std::string>({"00", "01", "00"}), listItems(*r.tracker().getOrderListBox()));
 	EXPECT_EQ("03", r.text(3001, 10200));
 	EXPECT_EQ("01", r.text(3001, 10201));
 	EXPECT_EQ("125", r.text(3002, 10305));
@@ -152,8 +144,8 @@ TEST(TrackerRefresh, SongInfoWritesEveryDisplay)
 	EXPECT_EQ("01", r.text(3003, 10400));
 	EXPECT_EQ("01", r.text(3044, 203));
 	EXPECT_EQ("020", r.text(3003, 10401));
-	EXPECT_EQ(std::vector<std::string>({"ins 0", "ins 1"}), items(*r.tracker().getInstrumentListBox()));
-	const std::vector<std::string> samples = items(*r.tracker().getSampleListBox());
+	EXPECT_EQ(std::vector<std::string>({"ins 0", "ins 1"}), listItems(*r.tracker().getInstrumentListBox()));
+	const std::vector<std::string> samples = listItems(*r.tracker().getSampleListBox());
 	ASSERT_EQ(16u, samples.size());
 	EXPECT_EQ("smp 0", samples[0]);
 	EXPECT_EQ("", samples[1]);

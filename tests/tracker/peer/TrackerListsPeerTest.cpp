@@ -26,14 +26,6 @@ namespace
 		std::snprintf(text, sizeof(text), "%02X", value & 0xFF);
 		return text;
 	}
-
-	std::vector<std::string> items(const UxListBox& list)
-	{
-		std::vector<std::string> texts;
-		for (ux_int32 i = 0; i < list.getNumItems(); i++)
-			texts.push_back(list.getItem(i)->getStrBuffer());
-		return texts;
-	}
 }
 
 TEST(TrackerListsPeer, OrderItemsAndInstrumentNamesAsLibopenmptReadsThem)
@@ -66,7 +58,7 @@ TEST(TrackerListsPeer, OrderItemsAndInstrumentNamesAsLibopenmptReadsThem)
 	std::vector<std::string> orders;
 	for (int32_t i = 0; i < openmpt_module_get_num_orders(peer.get()); i++)
 		orders.push_back(hex2(openmpt_module_get_order_pattern(peer.get(), i)));
-	EXPECT_EQ(orders, items(*f.tracker().getOrderListBox()));
+	EXPECT_EQ(orders, listItems(*f.tracker().getOrderListBox()));
 
 	std::vector<std::string> names;
 	for (int32_t i = 0; i < openmpt_module_get_num_instruments(peer.get()); i++)
@@ -76,5 +68,5 @@ TEST(TrackerListsPeer, OrderItemsAndInstrumentNamesAsLibopenmptReadsThem)
 		openmpt_free_string(name);
 	}
 	ASSERT_EQ(5u, names.size());
-	EXPECT_EQ(names, items(*f.tracker().getInstrumentListBox()));
+	EXPECT_EQ(names, listItems(*f.tracker().getInstrumentListBox()));
 }

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -26,9 +26,9 @@ namespace
 	};
 
 	const Page PAGES[] = {
-		{ true, false, false, false, BUTTON_TITLE_PAGE_TITLE, "Title:" },
-		{ false, false, true, true, BUTTON_TITLE_PAGE_TIME, "Time:" },
-		{ false, true, false, false, BUTTON_TITLE_PAGE_PEAK, "Peak:" },
+		{ true, false, false, false, BUTTON_TITLEPAGE_TITLE, "Title:" },
+		{ false, false, true, true, BUTTON_TITLEPAGE_TIME, "Time:" },
+		{ false, true, false, false, BUTTON_TITLEPAGE_PEAK, "Peak:" },
 	};
 
 	UxColor& standardTextColor()
@@ -63,7 +63,7 @@ namespace
 
 UxContainer* TitlePageManager::titleArea() const
 {
-	return static_cast<UxContainer*>(screen.getControlByID(CONTAINER_TITLE_AREA));
+	return static_cast<UxContainer*>(screen.getControlByID(CONTAINER_TITLEAREA));
 }
 
 void TitlePageManager::showTitlePage(Pages page, bool repaint)
@@ -105,16 +105,16 @@ void TitlePageManager::showPage(Pages which, bool repaint)
 	if (!area)
 		return;
 	const Page& page = PAGES[which];
-	showControl(area->getControlByID(LISTBOX_SONG_TITLE), page.titleField);
-	showControl(screen.getControlByID(PEAK_METER), page.peakMeter);
-	showControl(area->getControlByID(TEXT_PLAY_TIME), page.timeText);
+	showControl(area->getControlByID(LISTBOX_SONGTITLE), page.titleField);
+	showControl(screen.getControlByID(CONTROL_PEAK_METER), page.peakMeter);
+	showControl(area->getControlByID(STATICTEXT_PLAYTIME), page.timeText);
 	showControl(area->getControlByID(BUTTON_ESTIMATE), page.estimateButton);
-	for (ux_int32 id : { BUTTON_TITLE_PAGE_TITLE, BUTTON_TITLE_PAGE_PEAK, BUTTON_TITLE_PAGE_TIME })
+	for (ux_int32 id : { BUTTON_TITLEPAGE_TITLE, BUTTON_TITLEPAGE_PEAK, BUTTON_TITLEPAGE_TIME })
 	{
 		if (UxButton* button = static_cast<UxButton*>(area->getControlByID(id)))
 			button->setPressed(id == page.pressedButton);
 	}
-	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(TEXT_TITLE_HEADING)))
+	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(STATICTEXT_TITLE_HEADING)))
 	{
 		heading->setText(page.heading);
 		heading->setColor(&standardTextColor());
@@ -128,9 +128,9 @@ TitlePageManager::Pages TitlePageManager::getCurrentTitlePage() const
 	const UxContainer* area = titleArea();
 	if (!area)
 		return PageTitle;
-	if (isPressed(*area, BUTTON_TITLE_PAGE_PEAK))
+	if (isPressed(*area, BUTTON_TITLEPAGE_PEAK))
 		return PagePeak;
-	if (isPressed(*area, BUTTON_TITLE_PAGE_TIME))
+	if (isPressed(*area, BUTTON_TITLEPAGE_TIME))
 		return PageTime;
 	return PageTitle;
 }
@@ -140,7 +140,7 @@ void TitlePageManager::setPeakControlHeadingColor(const UxColor& color, bool rep
 	UxContainer* area = titleArea();
 	if (!area)
 		return;
-	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(TEXT_TITLE_HEADING)))
+	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(STATICTEXT_TITLE_HEADING)))
 		heading->setColor(keptHeadingColor(color));
 	if (repaint)
 		screen.paintControl(area);

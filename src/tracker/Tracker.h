@@ -19,6 +19,7 @@
 #include <vector>
 
 class EnvelopeEditor;
+class InputControlListener;
 class PeakLevelControl;
 class ScopesControl;
 class SectionAbout;
@@ -41,6 +42,7 @@ class PlayerController;
 class PlayerMaster;
 class SampleEditor;
 class TabManager;
+class TrackerInputControlHost;
 class UxListBox;
 class UxScreen;
 class UxStaticText;
@@ -198,6 +200,9 @@ public:
 	void initInputContainerExtended(ux_int32 x, ux_int32 y);
 	void hideInputControl(bool hide);
 	void moveInputControls(ux_uint32 dy);
+	// The listener of every on-screen key and piano, the keyboards' and the
+	// jam page's: it turns them into the keys of a real keyboard.
+	InputControlListener* getInputControlListener() const { return inputControlListener.get(); }
 
 	// ----- Arranging the main screen (TrackerArrangement.cpp).
 	void showMainOptions(bool show);
@@ -294,6 +299,8 @@ private:
 	UxContainer* inputControl;
 	UxContainer* inputControlDefault;
 	UxContainer* inputControlExtended;
+	std::unique_ptr<TrackerInputControlHost> inputControlHost;
+	std::unique_ptr<InputControlListener> inputControlListener;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	EditModes editMode;

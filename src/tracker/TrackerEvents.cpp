@@ -58,25 +58,25 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 	if (repeat)
 		return;
 	// The bottom bar's page buttons: page = id - 100.
-	if (id >= MainScreen::BUTTON_PAGE_MAIN && id <= MainScreen::BUTTON_PAGE_JAM)
+	const ux_int32 page = id - MainScreenIDs::BUTTON_PAGE_FIRST;
+	if (page >= SectionSwitcher::ActiveLowerSectionPageMain && page <= SectionSwitcher::ActiveLowerSectionPageJam)
 	{
-		sectionSwitcher->switchToSubMenu(
-			(SectionSwitcher::ActiveLowerSectionPages)(id - MainScreen::BUTTON_PAGE_MAIN));
+		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)page);
 		return;
 	}
 	TitlePageManager titlePages(*trackerScreen);
 	switch (id)
 	{
-		case MainScreen::BUTTON_TITLE_PAGE_TITLE:
+		case MainScreenIDs::BUTTON_TITLEPAGE_TITLE:
 			titlePages.showTitlePage(TitlePageManager::PageTitle, true);
 			break;
-		case MainScreen::BUTTON_TITLE_PAGE_PEAK:
+		case MainScreenIDs::BUTTON_TITLEPAGE_PEAK:
 			titlePages.showTitlePage(TitlePageManager::PagePeak, true);
 			break;
-		case MainScreen::BUTTON_TITLE_PAGE_TIME:
+		case MainScreenIDs::BUTTON_TITLEPAGE_TIME:
 			titlePages.showTitlePage(TitlePageManager::PageTime, true);
 			break;
-		case MainScreen::TEXT_TITLE_HEADING:
+		case MainScreenIDs::STATICTEXT_TITLE_HEADING:
 			titlePages.setPeakControlHeadingColor(
 				UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText), true);
 			break;
@@ -121,14 +121,14 @@ ux_int32 Tracker::getOrderListBoxIndex() const
 void Tracker::setFollowSong(bool follow, bool repaint)
 {
 	followSong = follow;
-	updateAboutToggleButton(MainScreen::BUTTON_FOLLOW_SONG, follow, repaint);
+	updateAboutToggleButton(MainScreenIDs::BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
 // The player's live switch joins when the play commands come; until then
 // only the button shows the state.
 void Tracker::setLiveSwitch(bool live, bool repaint)
 {
-	updateAboutToggleButton(MainScreen::BUTTON_LIVE_SWITCH, live, repaint);
+	updateAboutToggleButton(MainScreenIDs::BUTTON_LIVE_SWITCH, live, repaint);
 }
 
 template<class Change>

@@ -18,7 +18,7 @@
 
 #include "quibbplay/model/XModule.h"
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -65,7 +65,7 @@ void Tracker::repaintContainer(ux_int32 id, bool repaint, bool onlyWhenVisible)
 
 void Tracker::updateSongTitle(bool repaint)
 {
-	UxListBox* field = static_cast<UxListBox*>(getControlIn(CONTAINER_TITLE_AREA, LISTBOX_SONG_TITLE));
+	UxListBox* field = static_cast<UxListBox*>(getControlIn(CONTAINER_TITLEAREA, LISTBOX_SONGTITLE));
 	if (!field)
 		return;
 	char title[ModuleEditor::TITLE_LENGTH + 1] = {};
@@ -73,14 +73,14 @@ void Tracker::updateSongTitle(bool repaint)
 	field->clear();
 	field->addItem(title);
 	field->setMaxEditSize((ux_int32)ModuleEditor::TITLE_LENGTH);
-	repaintContainer(CONTAINER_TITLE_AREA, repaint);
+	repaintContainer(CONTAINER_TITLEAREA, repaint);
 }
 
 void Tracker::updateSongLength(bool repaint)
 {
 	const XModule& module = *moduleEditor->getModule();
 	const ux_int32 length = module.header.orderCount;
-	showValue(CONTAINER_ORDERLIST, TEXT_SONG_LENGTH, length, true, 2);
+	showValue(CONTAINER_ORDERLIST, STATICTEXT_SONGLENGTH, length, true, 2);
 	if (listBoxOrderList)
 	{
 		if (listBoxOrderList->getNumItems() == length)
@@ -103,7 +103,7 @@ void Tracker::updateSongLength(bool repaint)
 
 void Tracker::updateSongRepeat(bool repaint)
 {
-	showValue(CONTAINER_ORDERLIST, TEXT_SONG_REPEAT, moduleEditor->getModule()->header.restartPosition, true, 2);
+	showValue(CONTAINER_ORDERLIST, STATICTEXT_REPEAT, moduleEditor->getModule()->header.restartPosition, true, 2);
 	repaintContainer(CONTAINER_ORDERLIST, repaint);
 }
 
@@ -117,9 +117,9 @@ bool Tracker::updateSpeed(bool repaint)
 	lastBPM = bpm;
 	lastSpeed = speed;
 	lastMainVolume = mainVolume;
-	showValue(CONTAINER_SPEED, TEXT_SPEED, speed, false, 2);
-	showValue(CONTAINER_SPEED, TEXT_BPM, bpm, false, 3);
-	showValue(CONTAINER_SPEED, TEXT_MAIN_VOLUME, mainVolume * SHOWN_VOLUME_MAX / PLAYER_VOLUME_MAX, true, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_SPEED, speed, false, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_BPM, bpm, false, 3);
+	showValue(CONTAINER_SPEED, STATICTEXT_MAINVOLUME, mainVolume * SHOWN_VOLUME_MAX / PLAYER_VOLUME_MAX, true, 2);
 	repaintContainer(CONTAINER_SPEED, repaint);
 	return true;
 }
@@ -127,29 +127,29 @@ bool Tracker::updateSpeed(bool repaint)
 void Tracker::updatePatternAddAndOctave(bool repaint)
 {
 	if (patternEditorControl)
-		showValue(CONTAINER_SPEED, TEXT_ADD, patternEditorControl->rowAdd, false, 2);
-	showValue(CONTAINER_SPEED, TEXT_OCTAVE, getPatternEditor()->currentOctave - 1, false, 2);
+		showValue(CONTAINER_SPEED, STATICTEXT_ROWADD, patternEditorControl->rowAdd, false, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_OCTAVE, getPatternEditor()->currentOctave - 1, false, 2);
 	repaintContainer(CONTAINER_SPEED, repaint);
 }
 
 void Tracker::updatePatternIndex(bool repaint)
 {
 	const ux_int32 pattern = moduleEditor->getCurrentPatternIndex();
-	showValue(CONTAINER_PATTERN, TEXT_PATTERN_INDEX, pattern, true, 2);
-	showValue(CONTAINER_JAM, TEXT_JAM_PATTERN, pattern, true, 2);
+	showValue(CONTAINER_PATTERN, STATICTEXT_PATTERN_INDEX, pattern, true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_PATTERN, pattern, true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
 	repaintContainer(CONTAINER_PATTERN, repaint);
 }
 
 void Tracker::updatePatternLength(bool repaint)
 {
-	showValue(CONTAINER_PATTERN, TEXT_PATTERN_LENGTH, getPatternEditor()->getNumRows(), true, 3);
+	showValue(CONTAINER_PATTERN, STATICTEXT_PATTERN_LENGTH, getPatternEditor()->getNumRows(), true, 3);
 	repaintContainer(CONTAINER_PATTERN, repaint);
 }
 
 void Tracker::updateJamMenuOrder(bool repaint)
 {
-	showValue(CONTAINER_JAM, TEXT_JAM_ORDER, getOrderListBoxIndex(), true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_ORDER, getOrderListBoxIndex(), true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
 }
 
@@ -186,7 +186,7 @@ void Tracker::refillList(UxListBox* listBox, bool repaint, Fill fill)
 	listBox->clear();
 	fill();
 	listBox->restoreState(true);
-	const UxContainer* lists = getContainer(CONTAINER_INSTRUMENT_LISTS);
+	const UxContainer* lists = getContainer(CONTAINER_LISTS);
 	if (lists && lists->isVisible())
 		trackerScreen->paintControl(listBox, repaint);
 }
@@ -204,10 +204,10 @@ void Tracker::updateSamplesListBox(bool repaint)
 	const ux_int32 instrument = listBoxInstruments->getSelectedIndex();
 	refillList(listBoxSamples, repaint, [this, instrument] { fillSampleListBox(listBoxSamples, instrument); });
 	const ux_int32 shown = isSongInstrument(*moduleEditor, instrument) ? instrument + 1 : 0;
-	showValue(CONTAINER_JAM, TEXT_JAM_INSTRUMENT, shown, true, 2);
-	showValue(CONTAINER_INSTRUMENT_LISTS, TEXT_SAMPLES_INSTRUMENT, shown, true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_INSTRUMENT, shown, true, 2);
+	showValue(CONTAINER_LISTS, STATICTEXT_SAMPLEHEADER_INSTRUMENT, shown, true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
-	repaintContainer(CONTAINER_INSTRUMENT_LISTS, repaint, true);
+	repaintContainer(CONTAINER_LISTS, repaint, true);
 }
 
 // The sample panel refreshes its view once it exists.

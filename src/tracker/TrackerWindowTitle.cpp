@@ -48,7 +48,7 @@ void Tracker::updateWindowTitle(const UxString& path)
 
 void Tracker::updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint)
 {
-	UxContainer* titleArea = getContainer(MainScreen::CONTAINER_TITLE_AREA);
+	UxContainer* titleArea = getContainer(MainScreenIDs::CONTAINER_TITLEAREA);
 	assert(titleArea && "TrackerWindowTitle.cpp: the title area 3005 is built");
 	UxButton* button = titleArea ? static_cast<UxButton*>(titleArea->getControlByID(id)) : nullptr;
 	if (!button)

@@ -245,10 +245,14 @@ namespace
 TEST(MainScreenGeometryTest, EveryControlAt320x240)
 {
 	TrackerFixture fixture;
+	// The sections' panels come first; the main screen follows.
 	const UxSimpleVector<UxControl>& top = fixture.screen().getRootContainer()->getControls();
 	std::vector<ux_int32> order;
 	for (ux_int32 i = 0; i < top.size(); i++)
-		order.push_back(top.get(i)->getID());
+	{
+		if (!order.empty() || top.get(i)->getID() == LAYOUT_320.front().container.id)
+			order.push_back(top.get(i)->getID());
+	}
 	std::vector<ux_int32> expectedOrder;
 	for (const ContainerLayout& expected : LAYOUT_320)
 		expectedOrder.push_back(expected.container.id);

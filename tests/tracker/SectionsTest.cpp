@@ -67,7 +67,8 @@ namespace
 	TEST(SectionsTest, QuickOptionsKeepSettingsOnlyOnceBuilt)
 	{
 		TrackerFixture fixture;
-		SectionQuickOptions& options = *fixture.tracker().getSectionQuickOptions();
+		EXPECT_TRUE(fixture.tracker().getSectionQuickOptions()->isInitialised()) << "built with the screen";
+		SectionQuickOptions options(fixture.tracker());
 		EXPECT_FALSE(options.setKeepSettings(true));
 		EXPECT_FALSE(options.keepSettings());
 		options.init();

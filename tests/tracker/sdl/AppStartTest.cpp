@@ -114,8 +114,7 @@ TEST(AppStartTest, FileOnTheCommandLineOpensRelativeToTheStartDirectoryThenRetur
 	EXPECT_EQ("tune.xm", shownName);
 }
 
-// Start-up shows the song, and so the new song's name, in the caption.
-TEST(AppStartTest, WithoutAFileTheCaptionNamesTheNewSong)
+TEST(AppStartTest, WithoutAFileTheCaptionNamesTheUntitledSong)
 {
 	AppHarness app;
 	std::string title;

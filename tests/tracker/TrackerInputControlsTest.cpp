@@ -302,8 +302,11 @@ TEST_F(OnScreenKeyboards, KeysAndPianosTypeIntoTheFocusedPatternView)
 		editor->cursor = position;
 	};
 
+	// The piano's note goes out in its own octave; the view's octave stays.
+	editor->currentOctave = 2;
 	at(0, 0, PatternEditorTools::INNER_NOTE);
 	clickNote(piano(keyboard), 48);
+	EXPECT_EQ(editor->currentOctave, 2);
 	at(1, 0, PatternEditorTools::INNER_NOTE);
 	click(key(keyboard, InputControlListener::BUTTON_OFF));
 	at(2, 0, PatternEditorTools::INNER_NOTE);

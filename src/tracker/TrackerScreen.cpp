@@ -4,8 +4,8 @@
 #include "tracker/MainScreenIDs.h"
 #include "tracker/PeakLevelControl.h"
 #include "tracker/ScopesControl.h"
-#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionAbstract.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TitlePageManager.h"
@@ -125,8 +125,8 @@ void Tracker::initTitleArea(ux_int32 y)
 	songLengthText = build.value(STATICTEXT_PLAYTIME, UxPoint(118, y + 13));
 	build.button(BUTTON_ESTIMATE, UxPoint(268, y + 12), UxSize(48, 9), "Estimate",
 	             MainScreenBuilder::STANDARD | MainScreenBuilder::TINY);
-	peakLevelControl =
-		build.add(new PeakLevelControl(CONTROL_PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
+	peakLevelControl = build.add(
+		new PeakLevelControl(CONTROL_PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
 	peakLevelControl->setBorderColor(TrackerConfig::colorThemeMain);
 	peakLevelControl->hide(true);
 
@@ -142,7 +142,8 @@ void Tracker::initTitleArea(ux_int32 y)
 	build.button(BUTTON_FOLLOW_SONG, UxPoint(292, y + 1), UxSize(12, 9), "F", toggleFlags);
 	build.button(BUTTON_LIVE_SWITCH, UxPoint(304, y + 1), UxSize(12, 9), "L", toggleFlags);
 
-	UxStaticText* heading = new UxStaticText(STATICTEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
+	UxStaticText* heading =
+		new UxStaticText(STATICTEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
 	heading->setFont(UxFont::getFont(UxFont::FONT_TINY));
 	heading->calcExtent();
 	build.add(heading);

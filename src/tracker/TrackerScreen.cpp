@@ -120,6 +120,7 @@ void Tracker::initTitleArea(ux_int32 y)
 	                                           TITLE_FIELD_SIZE, true, true, false, false));
 	title->setFrameColor(&TrackerConfig::colorThemeMain);
 	title->setShowSelection(false);
+	title->setClickSelects(false);
 	title->setMaxEditSize(TITLE_LENGTH);
 
 	songLengthText = build.value(STATICTEXT_PLAYTIME, UxPoint(118, y + 13));

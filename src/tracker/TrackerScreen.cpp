@@ -211,10 +211,12 @@ void Tracker::switchEditMode(EditModes mode)
 	assert(trackerScreen->getControlByID(CONTAINER_MAINOPTIONS));
 	UxContainer* titleArea = static_cast<UxContainer*>(trackerScreen->getControlByID(CONTAINER_TITLEAREA));
 	assert(titleArea && titleArea->getControlByID(LISTBOX_SONGTITLE));
-	(void)titleArea;
-	// Only the disk panel's file browser draws a focus mark; the other
-	// lists and the pattern view of this toolkit draw none.
+	// The lists show the focus by dimming their selection without it; the
+	// pattern view draws no focus mark to switch.
 	const bool showFocus = mode == EditModeDefault;
+	for (UxListBox* list : { listBoxInstruments, listBoxSamples, listBoxOrderList,
+	                         static_cast<UxListBox*>(titleArea->getControlByID(LISTBOX_SONGTITLE)) })
+		list->setDimSelectionWithoutFocus(showFocus);
 	sectionDiskMenu->setFileBrowserShowFocus(showFocus);
 	sectionDiskMenu->setCycleFilenames(showFocus);
 	if (mode == EditModeDefault)

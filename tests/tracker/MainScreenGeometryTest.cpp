@@ -15,6 +15,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxStaticText.h"
 #include "ui/UxTransparentContainer.h"
+#include "ui/base/UxUIConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -365,21 +366,30 @@ TEST(MainScreenGeometryTest, WiderScreensKeepTheHandheldsFixedPlaces)
 	}
 }
 
-// The Fasttracker II layout takes its own key table and hides the disk
-// browser's focus mark and name cycling; the own layout brings them back.
-TEST(MainScreenEditModeTest, EachModeTakesItsKeyTableAndTheBrowsersFocusMark)
+// The Fasttracker II layout takes its own key table and hides where the
+// focus is: the disk browser's mark and name cycling, the lists' dimmed
+// selection without the focus (here the order list's, the pattern view
+// focused); the own layout brings them back.
+TEST(MainScreenEditModeTest, EachModeTakesItsKeyTableAndShowsTheFocusOrNot)
 {
 	TrackerFixture fixture;
 	Tracker& tracker = fixture.tracker();
 	const SectionDiskMenu& disk = *tracker.getSectionDiskMenu();
+	tracker.getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageSong);
+	UxColor& selection = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorSelection);
+	const UxColor& grey = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorGrayedOut);
+	const UxColor dimmed(grey.r / 2, grey.g / 2, grey.b / 2);
+	// Right of the first order item's text, inside its selection bar.
+	const UxPoint inBar(38, 165);
 	const struct
 	{
 		EditModes mode;
 		Tracker::KeyBindings* table;
 		bool focusMark;
+		const UxColor& bar;
 	} cases[] = {
-		{ EditModeFastTracker2, tracker.getKeyBindingsFT2Mode(), false },
-		{ EditModeDefault, tracker.getKeyBindingsOwnMode(), true },
+		{ EditModeFastTracker2, tracker.getKeyBindingsFT2Mode(), false, selection },
+		{ EditModeDefault, tracker.getKeyBindingsOwnMode(), true, dimmed },
 	};
 	for (const auto& c : cases)
 	{
@@ -390,6 +400,12 @@ TEST(MainScreenEditModeTest, EachModeTakesItsKeyTableAndTheBrowsersFocusMark)
 		EXPECT_EQ(c.table, tracker.getCurrentKeyBindings());
 		EXPECT_EQ(c.focusMark, disk.getFileBrowserShowFocus());
 		EXPECT_EQ(c.focusMark, disk.getCycleFilenames());
+		if (c.mode == EditModeDefault)
+		{
+			EXPECT_EQ(tracker.getInstrumentListBox(), fixture.screen().getFocusedControl());
+		}
+		fixture.screen().setFocus(tracker.getPatternEditorControl(), false);
+		fixture.screen().paint(true, false);
+		EXPECT_EQ(fixture.device().pack(c.bar), fixture.device().rawPixel(inBar.x, inBar.y));
 	}
-	EXPECT_EQ(tracker.getInstrumentListBox(), fixture.screen().getFocusedControl()) << "the own layout's focus";
 }

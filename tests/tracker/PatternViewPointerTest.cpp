@@ -55,18 +55,6 @@ ux_int32 flagEvents(PatternViewFixture& f)
 // SDL's own pointer events, through the platform translation and the
 // screen's routing (the pressed control keeps the pointer, open menus come
 // first), as the application delivers them.
-SDL_Event sdlButton(Uint8 type, Uint8 button, const UxPoint& at)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.button.type = type;
-	event.button.button = button;
-	event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-	event.button.x = (Uint16)at.x;
-	event.button.y = (Uint16)at.y;
-	return event;
-}
-
 void route(PatternViewFixture& f, const SDL_Event& event)
 {
 	f.stage.raise(SDLEventRouter::translate(event, nullptr));
@@ -74,12 +62,12 @@ void route(PatternViewFixture& f, const SDL_Event& event)
 
 void routedPress(PatternViewFixture& f, Uint8 button, const UxPoint& at)
 {
-	route(f, sdlButton(SDL_MOUSEBUTTONDOWN, button, at));
+	route(f, SDLEventRouter::buttonEvent(SDL_MOUSEBUTTONDOWN, button, at));
 }
 
 void routedRelease(PatternViewFixture& f, Uint8 button, const UxPoint& at)
 {
-	route(f, sdlButton(SDL_MOUSEBUTTONUP, button, at));
+	route(f, SDLEventRouter::buttonEvent(SDL_MOUSEBUTTONUP, button, at));
 }
 
 void routedClick(PatternViewFixture& f, Uint8 button, const UxPoint& at)
@@ -91,13 +79,7 @@ void routedClick(PatternViewFixture& f, Uint8 button, const UxPoint& at)
 // A move with the left button held.
 void routedDrag(PatternViewFixture& f, const UxPoint& to)
 {
-	SDL_Event event = {};
-	event.type = SDL_MOUSEMOTION;
-	event.motion.type = SDL_MOUSEMOTION;
-	event.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
-	event.motion.x = (Uint16)to.x;
-	event.motion.y = (Uint16)to.y;
-	route(f, event);
+	route(f, SDLEventRouter::motionEvent(to, SDL_BUTTON(SDL_BUTTON_LEFT)));
 }
 
 const std::vector<ux_int32> ONLY_2_MUTED = {0, 0, 1, 0, 0, 0, 0, 0};

@@ -9,20 +9,20 @@
 set -euo pipefail
 program=$1 screenshot=$2 geometry=$3
 shift 3
-log=$(mktemp)
-"$program" pointer >"$log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -f "$log"' EXIT
+coproc page { exec "$program" pointer 2>&1; }
+pid=$page_PID
+trap 'kill $pid 2>/dev/null || true' EXIT
+said=""
 
-# 30 s: a loaded machine can be slow to deliver the events.
-waitFor() {
-	for _ in $(seq 300); do
-		grep -q "$1" "$log" && return 0
-		kill -0 $pid 2>/dev/null || { cat "$log" >&2; return 1; }
-		sleep 0.1
+# Reads the program's lines until one starts with the text; a loaded
+# machine gets 30 s for each line, and a program that ends fails the run.
+expectLine() {
+	local line
+	while IFS= read -r -t 30 line <&"${page[0]}"; do
+		said+="$line"$'\n'
+		[[ $line == "$1"* ]] && return 0
 	done
-	echo "timed out waiting for $1" >&2
-	cat "$log" >&2
+	printf '%sno line "%s" from the program\n' "$said" "$1" >&2
 	return 1
 }
 
@@ -30,7 +30,7 @@ moveTo() {
 	xdotool mousemove --sync $((X + ${1%,*})) $((Y + ${1#*,}))
 }
 
-waitFor READY
+expectLine READY
 window=$(xdotool search --sync --name "QuibbTracker smoke" | head -n 1)
 xdotool getwindowgeometry --shell "$window" >"$geometry"
 . "$geometry"
@@ -47,8 +47,8 @@ for gesture in "$@"; do
 		xdotool click "$first"
 	fi
 	releases=$((releases + 1))
-	waitFor "RELEASE $releases "
+	expectLine "RELEASE $releases "
 done
 sleep 0.3
 xwd -root -silent -out "$screenshot"
-cat "$log"
+printf '%s' "$said"

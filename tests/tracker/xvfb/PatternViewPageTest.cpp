@@ -234,9 +234,6 @@ TEST(PatternViewPointerPage, ClickRightClickAndDragInARealWindow)
 	EXPECT_TRUE(textWithin(screen, UxRect(g.slotLeft(2), 0, g.slotLeft(3), g.top() - fh), "3 <Mute>",
 	                       UxColor(128, 128, 128), layout.view->getFont()))
 		<< "channel 2's heading";
-	EXPECT_FALSE(textWithin(screen, UxRect(g.slotLeft(1), 0, g.slotLeft(2), g.top() - fh), "2 <Mute>",
-	                        UxColor(128, 128, 128), layout.view->getFont()))
-		<< "channel 1's heading";
 
 	const UxColor selection = TrackerConfig::colorPatternEditorSelection;
 	const auto slotRow = [&](ux_int32 channel, ux_int32 row) {

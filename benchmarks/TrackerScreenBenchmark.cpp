@@ -5,7 +5,7 @@
 // without a push, an unchanged speed display, one push of the screen),
 // aim 1 ms; an idle tick (the speed display unchanged, nothing painted),
 // aim 5 us and no heap allocation (counted below).
-#include "AllocationCounter.h"
+#include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "tracker/support/TemporaryHome.h"
@@ -116,10 +116,10 @@ namespace
 	void idleTick(benchmark::State& state)
 	{
 		Stage stage(16, 1);
-		const long before = allocationCount();
+		AllocationWatch watch;
 		for (auto _ : state)
 			benchmark::DoNotOptimize(stage.tracker->updateSpeed(false));
-		state.counters["allocations"] = (double)(allocationCount() - before);
+		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);
 }

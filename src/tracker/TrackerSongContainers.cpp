@@ -65,6 +65,8 @@ void Tracker::initSectionOrderlist(ux_int32 x, ux_int32 y)
 		new UxListBox(LISTBOX_ORDERLIST, trackerScreen, this, UxPoint(x + 2, y + 2), ORDERLIST_BOX_SIZE, true,
 		              false, true, true));
 	listBoxOrderList->setFrameColor(&TrackerConfig::colorThemeMain);
+	listBoxOrderList->setShowIndex(true);
+	listBoxOrderList->setIndexBaseCount(0);
 	listBoxOrderList->setCenterSelection(true);
 	listBoxOrderList->setSelectOnScroll(true);
 	listBoxOrderList->setAutoHideVScroll(false);

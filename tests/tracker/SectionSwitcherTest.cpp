@@ -29,8 +29,7 @@ namespace
 	TEST(SectionSwitcherTest, APanelNeverBuiltBuildsItselfOnItsFirstShow)
 	{
 		TrackerFixture fixture;
-		// The screen's construction builds the Tracker's own panels: a
-		// second one is built by nobody.
+		// One more than the Tracker's, which the screen has built.
 		SectionTranspose transpose(fixture.tracker());
 		ASSERT_FALSE(transpose.isInitialised());
 		fixture.tracker().getSectionSwitcher()->showUpperSection(&transpose, true);
@@ -48,8 +47,6 @@ namespace
 		SectionSwitcher& switcher = *fixture.tracker().getSectionSwitcher();
 		SectionTranspose& transpose = *fixture.tracker().getSectionTranspose();
 		SectionOptimize& optimize = *fixture.tracker().getSectionOptimize();
-		transpose.init();
-		optimize.init();
 		UxControl* before = addText(screen, 7001);
 		UxControl* inside = addText(screen, 7002);
 

@@ -17,6 +17,7 @@
 #include "tracker/SectionSamples.h"
 #include "tracker/SectionSettings.h"
 #include "tracker/SectionTranspose.h"
+#include "tracker/SectionUpperLeft.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/EnvelopeContainer.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -54,8 +55,19 @@ namespace
 		for (const std::unique_ptr<SectionAbstract>& section : tracker.getSections())
 			held.push_back(section.get());
 		ASSERT_EQ(listOrder, held);
+		// The screen built every section, hidden.
 		for (const SectionAbstract* section : held)
-			EXPECT_NE(nullptr, section);
+		{
+			EXPECT_TRUE(section->isInitialised());
+			const SectionUpperLeft* panel = dynamic_cast<const SectionUpperLeft*>(section);
+			if (panel)
+			{
+				EXPECT_FALSE(panel->getSectionContainer()->isVisible());
+			}
+		}
+		EXPECT_FALSE(tracker.getSectionSettings()->isVisible());
+		EXPECT_FALSE(tracker.getSectionInstruments()->isVisible());
+		EXPECT_FALSE(tracker.getSectionSamples()->isVisible());
 
 		destroyed.clear();
 		SectionAbstract::setDestructionObserver(recordDestruction);
@@ -67,7 +79,7 @@ namespace
 	TEST(SectionsTest, QuickOptionsKeepSettingsOnlyOnceBuilt)
 	{
 		TrackerFixture fixture;
-		EXPECT_TRUE(fixture.tracker().getSectionQuickOptions()->isInitialised()) << "built with the screen";
+		// One more than the Tracker's, which the screen has built.
 		SectionQuickOptions options(fixture.tracker());
 		EXPECT_FALSE(options.setKeepSettings(true));
 		EXPECT_FALSE(options.keepSettings());

@@ -348,6 +348,32 @@ TEST_F(OnScreenKeyboards, KeysAndPianosTypeIntoTheFocusedPatternView)
 	EXPECT_EQ(fixture.screen().getFocusedControl(), view);
 }
 
+// Shift lasts one key and Caps until it is clicked again; both relabel the
+// real character keys with the shifted rows.
+TEST_F(OnScreenKeyboards, ShiftAndCapsRelabelTheCharacterKeys)
+{
+	tracker.setInputControl(Tracker::SIPExtended);
+	const auto labels = [&](std::initializer_list<ux_int32> ids) {
+		std::string text;
+		for (ux_int32 id : ids)
+			text += key(extended, id)->getText().getStrBuffer();
+		return text;
+	};
+	const std::initializer_list<ux_int32> sample = {491, 401, 400, 458, 426, 461, 410, 462, 463, 464, 465, 435, 468};
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+	click(key(extended, InputControlListener::BUTTON_LSHIFT));
+	EXPECT_TRUE(key(extended, InputControlListener::BUTTON_LSHIFT)->isPressed());
+	EXPECT_EQ(labels(sample), "`!)+Q}A:\"||Z?");
+	click(key(extended, 401));
+	EXPECT_FALSE(key(extended, InputControlListener::BUTTON_LSHIFT)->isPressed());
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+	click(key(extended, InputControlListener::BUTTON_CAPSLOCK));
+	click(key(extended, 401));
+	EXPECT_EQ(labels(sample), "`!)+Q}A:\"||Z?");
+	click(key(extended, InputControlListener::BUTTON_CAPSLOCK));
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+}
+
 // The amount is signed in an unsigned word: a move up and its undoing.
 TEST_F(OnScreenKeyboards, MovingByAnAmountAndItsNegationReturnsBothKeyboards)
 {

@@ -8,7 +8,7 @@
 // frame (the screen built, the 120 built-in settings applied, the screen
 // painted; audio on the dummy driver), aim 50 ms; applying the settings
 // against a copy that differs in one key, aim 1 ms.
-#include "AllocationCounter.h"
+#include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "tracker/support/ScriptedQuestions.h"
@@ -134,10 +134,10 @@ namespace
 	void idleTick(benchmark::State& state)
 	{
 		Stage stage(16, 1);
-		const long before = allocationCount();
+		AllocationWatch watch;
 		for (auto _ : state)
 			benchmark::DoNotOptimize(stage.tracker->updateSpeed(false));
-		state.counters["allocations"] = (double)(allocationCount() - before);
+		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);
 

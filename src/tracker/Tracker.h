@@ -208,8 +208,6 @@ public:
 	void initSectionPattern(ux_int32 x, ux_int32 y);
 	void initSectionMainOptions(ux_int32 x, ux_int32 y);
 	void initListboxesSection(ux_int32 x, ux_int32 y);
-	// The listener of the jam piano and the jam page's editing keys.
-	EventListenerInterface* jamPianoListener() const;
 
 	// ----- The on-screen keyboards (TrackerInputControls.cpp).
 	void initInputContainerDefault(ux_int32 x, ux_int32 y);
@@ -414,6 +412,8 @@ private:
 	void initJamPage(ux_int32 y);
 	void initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 sharedWidth);
 	UxListBox* newItemList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
+	// The listener of the jam piano and the jam page's editing keys.
+	EventListenerInterface* jamPianoListener() const;
 
 	// Creates the ten sections in list order (TrackerSections.cpp).
 	void createSections();

@@ -58,8 +58,7 @@ namespace
 		return UxPoint(control->getLocation().x + control->getSize().width + 1, control->getLocation().y);
 	}
 
-	// The play row that the main options, the compact column and the jam
-	// page share: each button 1 px right of the one before.
+	// The jam page's play row: each button 1 px right of the one before.
 	struct PlayButton
 	{
 		ux_int32 id;

@@ -4,8 +4,8 @@
 #include "tracker/MainScreenIDs.h"
 #include "tracker/PeakLevelControl.h"
 #include "tracker/ScopesControl.h"
-#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionAbstract.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TitlePageManager.h"
@@ -53,7 +53,7 @@ namespace
 	const UxSize EXIT_SIZE(35, 11);
 
 	// The cursor row always centred, until the settings say otherwise.
-	constexpr ux_int32 INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
+	constexpr PatternEditorControl::ScrollModes INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
 }
 
 void Tracker::initUI()
@@ -105,9 +105,7 @@ void Tracker::initUI()
 		scopesControl->getRecordFlags()[channel] = recording;
 		patternEditorControl->recordChannels[channel] = recording;
 	}
-	patternEditorControl->scrollMode = INITIAL_SCROLL_MODE;
-	patternEditorControl->adjustScrollBarPositionsAndSizes();
-	patternEditorControl->assureCursorVisible(true, true);
+	patternEditorControl->setScrollMode(INITIAL_SCROLL_MODE);
 	scopesControl->attachSource(playerController);
 	tabManager->openNewTab(playerController, moduleEditor);
 }
@@ -122,13 +120,14 @@ void Tracker::initTitleArea(ux_int32 y)
 	                                           TITLE_FIELD_SIZE, true, true, false, false));
 	title->setFrameColor(&TrackerConfig::colorThemeMain);
 	title->setShowSelection(false);
+	title->setClickSelects(false);
 	title->setMaxEditSize(TITLE_LENGTH);
 
 	songLengthText = build.value(STATICTEXT_PLAYTIME, UxPoint(118, y + 13));
 	build.button(BUTTON_ESTIMATE, UxPoint(268, y + 12), UxSize(48, 9), "Estimate",
 	             MainScreenBuilder::STANDARD | MainScreenBuilder::TINY);
-	peakLevelControl =
-		build.add(new PeakLevelControl(CONTROL_PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
+	peakLevelControl = build.add(
+		new PeakLevelControl(CONTROL_PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
 	peakLevelControl->setBorderColor(TrackerConfig::colorThemeMain);
 	peakLevelControl->hide(true);
 
@@ -144,7 +143,8 @@ void Tracker::initTitleArea(ux_int32 y)
 	build.button(BUTTON_FOLLOW_SONG, UxPoint(292, y + 1), UxSize(12, 9), "F", toggleFlags);
 	build.button(BUTTON_LIVE_SWITCH, UxPoint(304, y + 1), UxSize(12, 9), "L", toggleFlags);
 
-	UxStaticText* heading = new UxStaticText(STATICTEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
+	UxStaticText* heading =
+		new UxStaticText(STATICTEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
 	heading->setFont(UxFont::getFont(UxFont::FONT_TINY));
 	heading->calcExtent();
 	build.add(heading);
@@ -211,10 +211,12 @@ void Tracker::switchEditMode(EditModes mode)
 	assert(trackerScreen->getControlByID(CONTAINER_MAINOPTIONS));
 	UxContainer* titleArea = static_cast<UxContainer*>(trackerScreen->getControlByID(CONTAINER_TITLEAREA));
 	assert(titleArea && titleArea->getControlByID(LISTBOX_SONGTITLE));
-	(void)titleArea;
-	// Only the disk panel's file browser draws a focus mark; the other
-	// lists and the pattern view of this toolkit draw none.
+	// The lists show the focus by dimming their selection without it; the
+	// pattern view draws no focus mark to switch.
 	const bool showFocus = mode == EditModeDefault;
+	for (UxListBox* list : { listBoxInstruments, listBoxSamples, listBoxOrderList,
+	                         static_cast<UxListBox*>(titleArea->getControlByID(LISTBOX_SONGTITLE)) })
+		list->setDimSelectionWithoutFocus(showFocus);
 	sectionDiskMenu->setFileBrowserShowFocus(showFocus);
 	sectionDiskMenu->setCycleFilenames(showFocus);
 	if (mode == EditModeDefault)

@@ -7,6 +7,7 @@
 #include "tracker/support/TrackerFixture.h"
 
 #include "tracker/MainScreenIDs.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/SectionTranspose.h"
 #include "tracker/editing/PatternEditor.h"
@@ -349,5 +350,20 @@ namespace
 			EXPECT_EQ(first, restored);
 			EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 		}
+	}
+
+	TEST_F(MainScreenTest, TheDiskPanelRefitEndsTheWidenedListsAtTheKeyboardInUse)
+	{
+		WideListsSection section(tracker());
+		SectionDiskMenu& disk = *tracker().getSectionDiskMenu();
+		section.replaceInstrumentListBoxes(true, 52);
+		disk.resizeInstrumentContainer();
+		EXPECT_EQ(UxRect(0, 0, 320, 240 - 119), control(CONTAINER_LISTS)->getBounds());
+		EXPECT_EQ(UxSize(156, 240 - 119 - 15), child(CONTAINER_LISTS, LISTBOX_SAMPLES).getSize());
+
+		tracker().setInputControl(Tracker::SIPExtended);
+		disk.resizeInstrumentContainer();
+		EXPECT_EQ(UxRect(0, 0, 320, 240 - 132), control(CONTAINER_LISTS)->getBounds());
+		section.replaceInstrumentListBoxes(false, 52);
 	}
 }

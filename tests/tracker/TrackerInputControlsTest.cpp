@@ -4,12 +4,17 @@
 #include "tracker/support/TrackerFixture.h"
 
 #include "tracker/InputControlListener.h"
+#include "tracker/MainScreenIDs.h"
+#include "tracker/PatternEditorControl.h"
 #include "tracker/PianoControl.h"
 #include "tracker/Tracker.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/editing/PatternEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxFont.h"
+
+#include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +24,9 @@
 
 namespace
 {
-constexpr ux_int32 DEFAULT_ID = 3045;
-constexpr ux_int32 EXTENDED_ID = 3046;
-constexpr ux_int32 PIANO_ID = 10001;
-
-// The keyboards as the running program has them.
-void buildKeyboards(TrackerFixture& fixture)
-{
-	Tracker& tracker = fixture.tracker();
-	const ux_int32 height = fixture.screen().getHeight();
-	if (!tracker.getInputControlDefault())
-		tracker.initInputContainerDefault(0, height - 119);
-	if (!tracker.getInputControlExtended())
-		tracker.initInputContainerExtended(0, height - 132);
-}
+constexpr ux_int32 DEFAULT_ID = MainScreenIDs::CONTAINER_INPUTDEFAULT;
+constexpr ux_int32 EXTENDED_ID = MainScreenIDs::CONTAINER_INPUTEXTENDED;
+constexpr ux_int32 PIANO_ID = InputControlListener::PIANO_ID;
 
 UxControl* control(UxContainer* container, ux_int32 id)
 {
@@ -136,7 +130,6 @@ class OnScreenKeyboards : public ::testing::Test
 protected:
 	OnScreenKeyboards() : tracker(fixture.tracker())
 	{
-		buildKeyboards(fixture);
 		keyboard = tracker.getInputControlDefault();
 		extended = tracker.getInputControlExtended();
 	}
@@ -151,6 +144,23 @@ protected:
 			UxEvent event(id, middle);
 			fixture.screen().raiseEvent(&event);
 		}
+	}
+
+	// A click on the piano's key of a note, on its lower, white-key row
+	// (above the scrollbar).
+	void clickNote(const PianoControl* keys, ux_int32 note)
+	{
+		const UxPoint origin = keys->getLocation();
+		const ux_int32 y = origin.y + keys->getSize().height - 16;
+		for (ux_int32 x = origin.x; x < origin.x + keys->getSize().width; x++)
+			if (keys->positionToNote(UxPoint(x, y)) == note)
+			{
+				UxEvent down(EventLeftButtonDown, UxPoint(x, y)), up(EventLeftButtonUp, UxPoint(x, y));
+				fixture.screen().raiseEvent(&down);
+				fixture.screen().raiseEvent(&up);
+				return;
+			}
+		ADD_FAILURE() << "note " << note << " is not in sight";
 	}
 
 	TrackerFixture fixture;
@@ -194,7 +204,6 @@ TEST(TrackerInputControls, ContainersAndPianosAt320x240And640x480)
 	{
 		SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
 		TrackerFixture fixture(c.width, c.height);
-		buildKeyboards(fixture);
 		Tracker& tracker = fixture.tracker();
 		UxContainer* keyboard = tracker.getInputControlDefault();
 		UxContainer* extended = tracker.getInputControlExtended();
@@ -275,6 +284,96 @@ TEST_F(OnScreenKeyboards, ExpAndShrinkSwitchTheKeyboardInUse)
 	EXPECT_FALSE(extended->isVisible());
 }
 
+// The keys reach the focused pattern view as a keyboard's keys would, and
+// it keeps the focus: notes from both pianos, key-off, hex digits, Del,
+// Ins, Back and Tab; Exp. and Shrink re-fit the view above the keyboard.
+TEST_F(OnScreenKeyboards, KeysAndPianosTypeIntoTheFocusedPatternView)
+{
+	typedef PatternEditorTools::Position Position;
+	PatternEditorControl* view = tracker.getPatternEditorControl();
+	PatternEditor* editor = tracker.getPatternEditor();
+	ASSERT_EQ(fixture.screen().getFocusedControl(), view);
+	const auto cell = [&](int row, int channel) { return editor->getPattern()->cell(row, channel); };
+	const auto at = [&](int row, int channel, int inner) {
+		Position position;
+		position.row = row;
+		position.channel = channel;
+		position.inner = inner;
+		editor->cursor = position;
+	};
+
+	// The piano's note goes out in its own octave; the view's octave stays.
+	editor->currentOctave = 2;
+	at(0, 0, PatternEditorTools::INNER_NOTE);
+	clickNote(piano(keyboard), 48);
+	EXPECT_EQ(editor->currentOctave, 2);
+	at(1, 0, PatternEditorTools::INNER_NOTE);
+	click(key(keyboard, InputControlListener::BUTTON_OFF));
+	at(2, 0, PatternEditorTools::INNER_NOTE);
+	clickNote(piano(keyboard), 50);
+	EXPECT_EQ(cell(0, 0)[0], 49);
+	EXPECT_EQ(cell(1, 0)[0], XModule::NOTE_OFF);
+	EXPECT_EQ(cell(2, 0)[0], 51);
+
+	at(0, 0, PatternEditorTools::INNER_INSTRUMENT_HIGH);
+	click(key(keyboard, 401));
+	at(0, 0, PatternEditorTools::INNER_INSTRUMENT_LOW);
+	click(key(keyboard, 414));
+	EXPECT_EQ(cell(0, 0)[1], 0x1E);
+
+	at(2, 0, PatternEditorTools::INNER_NOTE);
+	click(key(keyboard, InputControlListener::BUTTON_DEL));
+	EXPECT_EQ(cell(2, 0)[0], 0);
+	at(0, 0, PatternEditorTools::INNER_NOTE);
+	click(key(keyboard, InputControlListener::BUTTON_INS));
+	EXPECT_EQ(cell(0, 0)[0], 0);
+	EXPECT_EQ(cell(1, 0)[0], 49);
+	EXPECT_EQ(cell(2, 0)[0], XModule::NOTE_OFF);
+	at(1, 0, PatternEditorTools::INNER_NOTE);
+	click(key(keyboard, InputControlListener::BUTTON_BACK));
+	EXPECT_EQ(cell(0, 0)[0], 49);
+	EXPECT_EQ(cell(1, 0)[0], XModule::NOTE_OFF);
+	EXPECT_EQ(fixture.screen().getFocusedControl(), view);
+
+	const ux_int32 height = view->getSize().height;
+	click(key(keyboard, InputControlListener::BUTTON_EXPAND));
+	EXPECT_EQ(view->getSize().height, height - 13);
+	at(4, 0, PatternEditorTools::INNER_NOTE);
+	click(key(extended, InputControlListener::BUTTON_TAB));
+	EXPECT_EQ(editor->cursor.channel, 1);
+	clickNote(piano(extended), 48);
+	EXPECT_EQ(cell(4, 1)[0], 49);
+	click(key(extended, InputControlListener::BUTTON_SHRINK));
+	EXPECT_EQ(view->getSize().height, height);
+	EXPECT_EQ(fixture.screen().getFocusedControl(), view);
+}
+
+// Shift lasts one key and Caps until it is clicked again; both relabel the
+// real character keys with the shifted rows.
+TEST_F(OnScreenKeyboards, ShiftAndCapsRelabelTheCharacterKeys)
+{
+	tracker.setInputControl(Tracker::SIPExtended);
+	const auto labels = [&](std::initializer_list<ux_int32> ids) {
+		std::string text;
+		for (ux_int32 id : ids)
+			text += key(extended, id)->getText().getStrBuffer();
+		return text;
+	};
+	const std::initializer_list<ux_int32> sample = {491, 401, 400, 458, 426, 461, 410, 462, 463, 464, 465, 435, 468};
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+	click(key(extended, InputControlListener::BUTTON_LSHIFT));
+	EXPECT_TRUE(key(extended, InputControlListener::BUTTON_LSHIFT)->isPressed());
+	EXPECT_EQ(labels(sample), "`!)+Q}A:\"||Z?");
+	click(key(extended, 401));
+	EXPECT_FALSE(key(extended, InputControlListener::BUTTON_LSHIFT)->isPressed());
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+	click(key(extended, InputControlListener::BUTTON_CAPSLOCK));
+	click(key(extended, 401));
+	EXPECT_EQ(labels(sample), "`!)+Q}A:\"||Z?");
+	click(key(extended, InputControlListener::BUTTON_CAPSLOCK));
+	EXPECT_EQ(labels(sample), "`10=q]a;'\\~z/");
+}
+
 // The amount is signed in an unsigned word: a move up and its undoing.
 TEST_F(OnScreenKeyboards, MovingByAnAmountAndItsNegationReturnsBothKeyboards)
 {
@@ -289,6 +388,18 @@ TEST_F(OnScreenKeyboards, MovingByAnAmountAndItsNegationReturnsBothKeyboards)
 	tracker.moveInputControls((ux_uint32)-dy);
 	EXPECT_EQ(places(keyboard), keyboardBefore);
 	EXPECT_EQ(places(extended), extendedBefore);
+}
+
+// The jam page's piano and its editing keys play through the keyboards'
+// listener too.
+TEST_F(OnScreenKeyboards, JamPageKeysReportToTheListener)
+{
+	UxContainer* jam = static_cast<UxContainer*>(fixture.screen().getControlByID(MainScreenIDs::CONTAINER_JAM));
+	ASSERT_NE(jam, nullptr);
+	const std::vector<ux_int32> ids = {InputControlListener::BUTTON_DEL, InputControlListener::BUTTON_INS,
+	                                   InputControlListener::BUTTON_BACK, InputControlListener::BUTTON_OFF, PIANO_ID};
+	for (ux_int32 id : ids)
+		EXPECT_EQ(control(jam, id)->getListener(), tracker.getInputControlListener()) << id;
 }
 
 TEST(TrackerInputControls, ListenerExistsFromConstructionWithItsTogglesOff)

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class UxListBox;
+
 class TrackerFixture
 {
 public:
@@ -66,5 +68,8 @@ private:
 	ScriptedQuestions* scripted;
 	std::unique_ptr<UxScreen> trackerScreen;
 };
+
+// The texts of a list box's items, in order.
+std::vector<std::string> listItems(const UxListBox& list);
 
 #endif

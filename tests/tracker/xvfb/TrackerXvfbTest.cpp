@@ -84,7 +84,8 @@ namespace
 			// number can be reached by connections meant for the dying one.
 			static int runs = 0;
 			const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
-			const std::string command = std::string("WINDOW_CLOSER=") + QB_WINDOW_CLOSER + " xvfb-run -a -n " + std::to_string(serverNumber) +
+			const std::string command = std::string("WINDOW_CLOSER=") + QB_WINDOW_CLOSER +
+			                            " xvfb-run -a -n " + std::to_string(serverNumber) +
 			                            " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT + " " + mode + " " +
 			                            program + " " + home.path() + " \"" + caption + "\" " + options + " >" +
 			                            output + " 2>&1";

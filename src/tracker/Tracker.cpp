@@ -5,6 +5,7 @@
 #include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
+#include "tracker/ToolInvokeHelper.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
 #include "tracker/TrackerQuestions.h"
@@ -64,10 +65,9 @@ Tracker::Tracker() :
 	createSections();
 	inputControlHost.reset(new TrackerInputControlHost(*this));
 	inputControlListener.reset(new InputControlListener(inputControlHost.get()));
+	toolInvokeHelper.reset(new ToolInvokeHelper(*this));
 	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
-	keyBindingsOwnMode.reset(new KeyBindings());
-	keyBindingsFT2Mode.reset(new KeyBindings());
-	currentKeyBindings = keyBindingsOwnMode.get();
+	initKeyBindings();
 }
 
 // The player master goes with its controllers; the documents go with the
@@ -78,6 +78,7 @@ Tracker::~Tracker()
 	currentKeyBindings = nullptr;
 	keyBindingsOwnMode.reset();
 	keyBindingsFT2Mode.reset();
+	toolInvokeHelper.reset();
 	inputControlListener.reset();
 	inputControlHost.reset();
 	// The sections go in list order, while the screen's controls they

@@ -30,9 +30,10 @@ TrackerFixture::SharedLook::~SharedLook()
 		UxFont::selectFontFace(id, fontFaces[id].c_str());
 }
 
-TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp) :
+TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp,
+                               AudioDriverInterface* audioDriver) :
 	display(width, height, bpp),
-	application(new Tracker())
+	application(new Tracker(audioDriver))
 {
 	if (!songPath.empty())
 	{

@@ -6,6 +6,8 @@
 
 #include "tracker/PlayerLogic.h"
 #include "tracker/RecorderLogic.h"
+#include "tracker/SectionAbstract.h"
+#include "tracker/SectionTranspose.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "ui/UxContainer.h"
@@ -360,4 +362,15 @@ void Tracker::selectNextInstrument()
 void Tracker::selectPreviousInstrument()
 {
 	sendKeyDown(listBoxInstruments, VK_UP);
+}
+
+void Tracker::selectInstrument(ux_int32 index)
+{
+	moduleEditor->currentInstrumentIndex = index - 1;
+	getPatternEditor()->currentInstrument = index;
+	sectionTranspose->setCurrentInstrument(index, false);
+	updateSamplesListBox(false);
+	updateSampleEditorAndInstrumentSection(false);
+	for (const std::unique_ptr<SectionAbstract>& section : sections)
+		section->notifyInstrumentSelect(index);
 }

@@ -39,9 +39,10 @@ TrackerFixture::SharedLook::~SharedLook()
 	TrackerConfig::useVirtualChannels = useVirtualChannels;
 }
 
-TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp) :
+TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp,
+                               AudioDriverInterface* audioDriver) :
 	display(width, height, bpp),
-	application(new Tracker()),
+	application(new Tracker(audioDriver)),
 	scripted(new ScriptedQuestions())
 {
 	application->setQuestions(std::unique_ptr<TrackerQuestions>(scripted));

@@ -64,7 +64,7 @@ namespace
 
 	void copyMasked(qb_ubyte* destination, const qb_ubyte* source, qb_sint32 byte, qb_ubyte mask)
 	{
-		destination[byte] = (qb_ubyte)((destination[byte] & ~mask) | (source[byte] & mask));
+		storeCellByte(destination[byte], (qb_ubyte)((destination[byte] & ~mask) | (source[byte] & mask)));
 	}
 
 	qb_sint32 clampInto(qb_sint32 value, qb_sint32 last)
@@ -184,7 +184,7 @@ void PatternEditorTools::slotClear(qb_ubyte* cell, qb_sint32 from, qb_sint32 to)
 {
 	forEachPart(cell, from, to, [&](qb_sint32 byte, qb_ubyte mask, bool)
 	{
-		cell[byte] = (qb_ubyte)(cell[byte] & ~mask);
+		storeCellByte(cell[byte], (qb_ubyte)(cell[byte] & ~mask));
 	});
 }
 

@@ -21,6 +21,9 @@ PlayerBase::PlayerBase(qb_uint32 frequency) :
 	tickCounter(0),
 	row(0),
 	position(0),
+	heardTick(0),
+	heardRow(0),
+	heardPosition(0),
 	syncCount(0),
 	lastUnvisitedPosition(0),
 	bpmAdder(0),
@@ -61,12 +64,19 @@ void PlayerBase::resizeTimeRecords()
 	writeAllTimeRecords();
 }
 
+void PlayerBase::markHeard()
+{
+	heardTick = tickCounter;
+	heardRow = row;
+	heardPosition = position;
+}
+
 void PlayerBase::writeTimeRecord(qb_uint32 index)
 {
 	QB_ASSERT(index < timeRecordCount);
-	const qb_uint32 first = ((qb_uint32)position & 0xFF) | (((qb_uint32)row & 0xFF) << 8) | (((qb_uint32)tempo & 0xFF) << 16) |
+	const qb_uint32 first = ((qb_uint32)heardPosition & 0xFF) | (((qb_uint32)heardRow & 0xFF) << 8) | (((qb_uint32)tempo & 0xFF) << 16) |
 		(((qb_uint32)speed & 0xFF) << 24);
-	const qb_uint32 second = ((qb_uint32)mainVolume & 0xFF) | ((qb_uint32)tickCounter << 8);
+	const qb_uint32 second = ((qb_uint32)mainVolume & 0xFF) | ((qb_uint32)heardTick << 8);
 	// Read by the UI thread without a lock.
 	__atomic_store_n(&timeRecords[index].positionRowTempoSpeed, first, __ATOMIC_RELAXED);
 	__atomic_store_n(&timeRecords[index].mainVolumeTick, second, __ATOMIC_RELAXED);
@@ -74,6 +84,7 @@ void PlayerBase::writeTimeRecord(qb_uint32 index)
 
 void PlayerBase::writeAllTimeRecords()
 {
+	markHeard();
 	for (qb_uint32 i = 0; i < timeRecordCount; i++)
 		writeTimeRecord(i);
 }

@@ -20,8 +20,10 @@
 
 class XModule;
 
-// The state of a player at the start of one beat packet. Every field is 8
-// bits wide; the tick occupies the second word from bit 8 upward.
+// The state of a player heard in one beat packet: the order, row and tick
+// whose sound the packet holds (the replayer has already moved on to the
+// next), with tempo, speed and main volume. Every field is 8 bits wide; the
+// tick occupies the second word from bit 8 upward.
 struct TTimeRecord
 {
 	// Order position bits 0-7, row 8-15, tempo 16-23, speed 24-31.
@@ -57,7 +59,7 @@ public:
 
 	qb_sint32 adjustFrequency(qb_uint32 rate) override;
 	qb_sint32 setBufferSize(qb_uint32 frames) override;
-	// Writes the time record of the packet about to be mixed.
+	// Writes the time record of the packet being mixed.
 	void timerHandler(qb_sint32 beatIndex) override;
 
 	virtual qb_sint32 allocateStructures() { return 0; }
@@ -68,6 +70,10 @@ public:
 		const qb_ubyte* customPanning = nullptr, bool playOneRowOnly = false);
 	virtual void reset() {}
 	virtual void resetAllSpeed() {}
+	// The next packet plays a tick, rather than the one where the running
+	// tick clock comes round, and the tick after lasts a whole tick: a song
+	// started by the user sounds at once. Only while the device is paused.
+	void tickOnNextPacket() { bpmCounter = 0u - bpmAdder; }
 	// numChannels -1 plays the song header's channel count; patternIndex -1
 	// plays the order list, anything else that pattern alone. -1 without a
 	// song.
@@ -152,6 +158,10 @@ protected:
 	qb_sint32 tickCounter;
 	qb_sint32 row;
 	qb_sint32 position;
+	// The tick last played, which the time records tell.
+	qb_sint32 heardTick;
+	qb_sint32 heardRow;
+	qb_sint32 heardPosition;
 	qb_sint64 syncCount;
 	qb_sint32 lastUnvisitedPosition;
 	qb_uint32 bpmAdder;
@@ -160,7 +170,10 @@ protected:
 
 	// Packets per mix buffer plus one: the count of per-packet records.
 	qb_uint32 packetRecordCount() const { return bufferSize / beatPacketSize + 1; }
+	// Called as a tick plays: it is heard until the next one plays.
+	void markHeard();
 	void writeTimeRecord(qb_uint32 index);
+	// After a move from outside: the new position counts as heard.
 	void writeAllTimeRecords();
 	const TTimeRecord& timeRecord(qb_uint32 index) const;
 

@@ -251,11 +251,17 @@ void PlayerSTD::rebuildVisitedRows(qb_sint32 position, qb_sint32 row)
 
 // The timer step and the tick ------------------------------------------------
 
+// The time record is written after the step: it tells the tick whose sound
+// this packet holds.
 void PlayerSTD::timerHandler(qb_sint32 beatIndex)
 {
+	if (!paused && module && moduleChannels)
+		timerStep(beatIndex);
 	PlayerBase::timerHandler(beatIndex);
-	if (paused || !module || !moduleChannels)
-		return;
+}
+
+void PlayerSTD::timerStep(qb_sint32 beatIndex)
+{
 	if (listener)
 		listener->timerTickStarted(*this, *module);
 
@@ -348,6 +354,7 @@ void PlayerSTD::tickhandler()
 		}
 		progressRow();
 		doTickeffects();
+		markHeard();
 
 		const qb_sint32 rowTicks = patternDelayActive ? delayedRowTicks : speed;
 		tickCounter++;

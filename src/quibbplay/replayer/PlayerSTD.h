@@ -301,6 +301,7 @@ protected:
 
 	// PlayerSTD.cpp: ticks, rows and orders, the voice update.
 	void freeMemory();
+	void timerStep(qb_sint32 beatIndex);
 	void tickhandler();
 	bool selectPattern();
 	RowCell rowCell(const TXMPattern& pattern, qb_sint32 channel) const;

@@ -188,6 +188,7 @@ void PlayerController::startSong(int pattern, int order, int row, const qb_ubyte
 		row = liveRow >= 0 && liveRow < module->patterns[pattern].rows ? liveRow : 0;
 	}
 	player->restart((qb_uint32)std::max(order, 0), (qb_uint32)std::max(row, 0), false, panning, playRowOnly);
+	player->tickOnNextPacket();
 	player->setIdle(false);
 	patternPlay.store(pattern >= 0, std::memory_order_relaxed);
 	rowOnly = playRowOnly;
@@ -248,6 +249,7 @@ void PlayerController::continuePlaying(bool assureResumed)
 	player->setPatternToPlay(continuePatternPlay ? currentPattern.load(std::memory_order_relaxed) : -1);
 	applyMutes();
 	player->restart((qb_uint32)continueOrder, (qb_uint32)continueRow, false, panning, false);
+	player->tickOnNextPacket();
 	player->setIdle(false);
 	rowOnly = false;
 	patternPlay.store(continuePatternPlay, std::memory_order_relaxed);

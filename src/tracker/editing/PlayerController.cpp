@@ -407,10 +407,14 @@ void PlayerController::setCurrentPatternIndex(int pattern)
 		currentPattern.store(pattern, std::memory_order_relaxed);
 }
 
+// The replayer's counters belong to the audio thread: they move while the
+// device stands.
 void PlayerController::setPatternPos(int order, int row)
 {
-	if (player && order >= 0 && row >= 0)
-		player->setPatternPos((qb_uint32)order, (qb_uint32)row, false, false);
+	if (!player || order < 0 || row < 0)
+		return;
+	TransportBracket bracket(*this);
+	player->setPatternPos((qb_uint32)order, (qb_uint32)row, false, false);
 }
 
 void PlayerController::getSpeed(int& bpm, int& ticksPerRow) const

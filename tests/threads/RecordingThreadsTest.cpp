@@ -1,8 +1,9 @@
 // The play and record logic while SDL's dummy device plays the song on its
 // own thread: 500 recorded notes and their key-offs go into the pattern the
-// replayer is reading, while row, pattern and trace plays, repositions, live
-// queues, previews and stops move the running replayer. Run under
-// ThreadSanitizer by ./run-tests --tsan; it must report nothing.
+// replayer is reading, with cell edits and a pattern zap, while row, pattern
+// and trace plays, repositions, live queues, previews and stops move the
+// running replayer. Run under ThreadSanitizer by ./run-tests --tsan; it
+// must report nothing.
 #include "LoopedSquare.h"
 #include "PlayLogicFixture.h"
 
@@ -50,7 +51,7 @@ protected:
 	// The play commands a user mixes in while recording, one per step.
 	void command(int step)
 	{
-		switch (step % 9)
+		switch (step % 10)
 		{
 		case 0:
 			logic.playRow();
@@ -87,6 +88,12 @@ protected:
 		case 7:
 			logic.stopSong();
 			logic.ensureSongPlaying(true);
+			break;
+		case 8:
+			// Edits of the playing pattern that do not pause it.
+			document.getPatternEditor()->insertNote(step % ARMED_CHANNELS, step % ROWS);
+			document.getPatternEditor()->deleteNote((step + 1) % ARMED_CHANNELS, step % ROWS);
+			zapper.zapPattern();
 			break;
 		default:
 			logic.playPosition();

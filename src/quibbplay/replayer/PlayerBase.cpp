@@ -169,7 +169,7 @@ qb_sint32 PlayerBase::kick()
 	halted.store(false, std::memory_order_relaxed);
 	// Also drops the rest of a packet mixed ahead.
 	resetChannelsWithoutMuting();
-	sampleCounter = 0;
+	resetSampleCounter();
 	mixerPlaying = true;
 	return 0;
 }

@@ -1,6 +1,8 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/ConfigurationFile.h"
+#include "tracker/SectionAbstract.h"
+#include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -20,33 +22,6 @@ namespace
 	const UxPoint SONG_LINE_PLACE(8, 8);
 	constexpr ux_int32 MESSAGE_TOP = 24;
 	constexpr ux_int32 MESSAGE_LINE_HEIGHT = 10;
-	constexpr ux_uint16 VK_F4 = 115;
-
-	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
-	struct QuitKey
-	{
-		ux_uint16 virtualKey;
-		ux_uint32 modifiers;
-	};
-	const QuitKey QUIT_KEYS[] = {
-		{ VK_F4, KeyModifierAlt },
-		{ 'Q', KeyModifierCtrl },
-	};
-
-	const char* const TITLE_PREFIX = "QuibbTracker - ";
-	const char* const MODIFIED_SUFFIX = " (modified)";
-
-	// The part of a path after its last '/' or '\\'.
-	const char* fileNameOf(const char* path)
-	{
-		const char* name = path;
-		for (const char* at = path; *at; at++)
-		{
-			if (*at == '/' || *at == '\\')
-				name = at + 1;
-		}
-		return name;
-	}
 }
 
 // The defaults come before the first controller, which takes its play
@@ -55,7 +30,28 @@ namespace
 Tracker::Tracker() :
 	playerController(nullptr),
 	moduleEditor(nullptr),
+	patternEditorControl(nullptr),
+	peakLevelControl(nullptr),
+	scopesControl(nullptr),
+	songLengthText(nullptr),
+	sectionTranspose(nullptr),
+	sectionAdvancedEdit(nullptr),
+	sectionDiskMenu(nullptr),
+	sectionHDRecorder(nullptr),
+	sectionSettings(nullptr),
+	sectionInstruments(nullptr),
+	sectionSamples(nullptr),
+	sectionQuickOptions(nullptr),
+	sectionOptimize(nullptr),
+	sectionAbout(nullptr),
 	trackerScreen(nullptr),
+	currentKeyBindings(nullptr),
+	listBoxOrderList(nullptr),
+	listBoxInstruments(nullptr),
+	listBoxSamples(nullptr),
+	inputControl(nullptr),
+	inputControlDefault(nullptr),
+	inputControlExtended(nullptr),
 	windowTitleName(TrackerConfig::untitledSong),
 	shownChangedFlag(false),
 	editMode(EditModeFastTracker2),
@@ -72,7 +68,12 @@ Tracker::Tracker() :
 	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs));
 	playerController = tabManager->createPlayerController();
 	moduleEditor = tabManager->createModuleEditor();
+	sectionSwitcher.reset(new SectionSwitcher(*this));
+	createSections();
 	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
+	keyBindingsOwnMode.reset(new KeyBindings());
+	keyBindingsFT2Mode.reset(new KeyBindings());
+	currentKeyBindings = keyBindingsOwnMode.get();
 }
 
 // The player master goes with its controllers; the documents go with the
@@ -80,9 +81,21 @@ Tracker::Tracker() :
 // screen. A document never registered is the Tracker's own.
 Tracker::~Tracker()
 {
+	currentKeyBindings = nullptr;
+	keyBindingsOwnMode.reset();
+	keyBindingsFT2Mode.reset();
+	// The sections go in list order, while the screen's controls they
+	// point to are still alive.
+	for (std::unique_ptr<SectionAbstract>& section : sections)
+		section.reset();
+	sections.clear();
+	sectionSwitcher.reset();
 	if (!isDocumentRegistered())
 		delete moduleEditor;
 	playerMaster.reset();
+	muteChannels.reset();
+	settingsDatabaseCopy.reset();
+	settingsDatabase.reset();
 }
 
 bool Tracker::isDocumentRegistered() const
@@ -135,53 +148,6 @@ void Tracker::initPlayback()
 {
 	resetLastShownValues();
 	playerController->resetPlayTimeCounter();
-}
-
-int Tracker::handleEvent(UxObject*, UxEvent* event)
-{
-	switch (event->getID())
-	{
-		case EventKeyPress:
-			if (handleKeyDown(*event))
-				event->cancel();
-			break;
-		case EventOpenFile:
-			if (trackerScreen->getModalControl())
-				break;
-			openFile(*event->getPointer<UxString>());
-			event->cancel();
-			break;
-		default:
-			break;
-	}
-	return 0;
-}
-
-bool Tracker::handleKeyDown(const UxEvent& event)
-{
-	const ux_uint16 virtualKey = event.getWord(0);
-	const ux_uint32 modifiers = getKeyModifier();
-	for (const QuitKey& key : QUIT_KEYS)
-	{
-		if (key.virtualKey == virtualKey && key.modifiers == modifiers)
-		{
-			handleQuit();
-			return true;
-		}
-	}
-	return false;
-}
-
-void Tracker::openFile(const UxString& path)
-{
-	// A failed open keeps the song that was open.
-	if (!moduleEditor->openSong(path))
-		return;
-	// The screen first, the caption last: once the caption names the song,
-	// the screen shows it.
-	songLine->setText(fileNameOf(path));
-	trackerScreen->paint(true, true);
-	updateWindowTitle(path);
 }
 
 void Tracker::startUp(bool)
@@ -248,24 +214,4 @@ bool Tracker::getFullScreenFlagFromDatabase()
 ux_int32 Tracker::getScreenScaleFactorFromDatabase()
 {
 	return configuredValue("SCREENSCALEFACTOR", 1);
-}
-
-void Tracker::updateWindowTitle()
-{
-	const bool changed = moduleEditor->hasChanged();
-	if (shownChangedFlag == changed)
-		return;
-	UxString title(TITLE_PREFIX);
-	title.append(windowTitleName);
-	if (changed)
-		title.append(MODIFIED_SUFFIX);
-	trackerScreen->setTitle(title);
-	shownChangedFlag = changed;
-}
-
-void Tracker::updateWindowTitle(const UxString& path)
-{
-	shownChangedFlag = !moduleEditor->hasChanged();
-	windowTitleName = fileNameOf(path);
-	updateWindowTitle();
 }

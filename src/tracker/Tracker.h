@@ -10,13 +10,31 @@
 #include "tracker/PatternEditorControl.h"
 #include "tracker/TrackerSettingsDatabase.h"
 #include "ui/base/EventListenerInterface.h"
+#include "ui/base/UxKeyBindings.h"
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class EnvelopeEditor;
+class PeakLevelControl;
+class ScopesControl;
+class SectionAbout;
+class SectionAdvancedEdit;
+class SectionDiskMenu;
+class SectionHDRecorder;
+class SectionInstruments;
+class SectionOptimize;
+class SectionQuickOptions;
+class SectionSamples;
+class SectionSettings;
+class SectionSwitcher;
+class SectionTranspose;
+class SectionAbstract;
+class UxContainer;
+class UxControl;
 class ModuleEditor;
 class PatternEditor;
 class PlayerController;
@@ -30,6 +48,17 @@ class UxStaticText;
 class Tracker : public EventListenerInterface
 {
 public:
+	// A key action: one of the Tracker's own operations.
+	typedef void (Tracker::*KeyBindingHandler)();
+	typedef UxKeyBindings<KeyBindingHandler> KeyBindings;
+
+	// The on-screen keyboards: the default one and the extended one.
+	enum SIPs
+	{
+		SIPDefault = 0,
+		SIPExtended = 1
+	};
+
 	// The lines of a message about the configuration file, shown under the
 	// song line, have consecutive ids from this one.
 	static constexpr ux_int32 FIRST_MESSAGE_LINE_ID = 2;
@@ -114,14 +143,143 @@ public:
 	void updateWindowTitle(const UxString& path);
 	const UxString& getWindowTitleName() const { return windowTitleName; }
 
+
+	// ----- Controls and sections the Tracker keeps (null before the main
+	// screen is built).
+	PatternEditorControl* getPatternEditorControl() const { return patternEditorControl; }
+	PeakLevelControl* getPeakLevelControl() const { return peakLevelControl; }
+	ScopesControl* getScopesControl() const { return scopesControl; }
+	UxStaticText* getSongLengthText() const { return songLengthText; }
+	UxListBox* getOrderListBox() const { return listBoxOrderList; }
+	UxListBox* getInstrumentListBox() const { return listBoxInstruments; }
+	UxListBox* getSampleListBox() const { return listBoxSamples; }
+	UxContainer* getInputControl() const { return inputControl; }
+	UxContainer* getInputControlDefault() const { return inputControlDefault; }
+	UxContainer* getInputControlExtended() const { return inputControlExtended; }
+	SectionSwitcher* getSectionSwitcher() const { return sectionSwitcher.get(); }
+	// The ten sections in list order.
+	const std::vector<std::unique_ptr<SectionAbstract>>& getSections() const { return sections; }
+	SectionTranspose* getSectionTranspose() const { return sectionTranspose; }
+	SectionAdvancedEdit* getSectionAdvancedEdit() const { return sectionAdvancedEdit; }
+	SectionDiskMenu* getSectionDiskMenu() const { return sectionDiskMenu; }
+	SectionHDRecorder* getSectionHDRecorder() const { return sectionHDRecorder; }
+	SectionSettings* getSectionSettings() const { return sectionSettings; }
+	SectionInstruments* getSectionInstruments() const { return sectionInstruments; }
+	SectionSamples* getSectionSamples() const { return sectionSamples; }
+	SectionQuickOptions* getSectionQuickOptions() const { return sectionQuickOptions; }
+	SectionOptimize* getSectionOptimize() const { return sectionOptimize; }
+	SectionAbout* getSectionAbout() const { return sectionAbout; }
+	KeyBindings* getCurrentKeyBindings() const { return currentKeyBindings; }
+	KeyBindings* getKeyBindingsOwnMode() const { return keyBindingsOwnMode.get(); }
+	KeyBindings* getKeyBindingsFT2Mode() const { return keyBindingsFT2Mode.get(); }
+	TrackerSettingsDatabase* getSettingsDatabaseCopy() const { return settingsDatabaseCopy.get(); }
+	ux_uint8* getMuteChannels() const { return muteChannels.get(); }
+
+	// ----- Small setters (Tracker.cpp).
+	ux_int32 getOrderListBoxIndex() const;
+	void setFollowSong(bool follow, bool repaint);
+	void setLiveSwitch(bool live, bool repaint);
+	void setProspectiveMode(bool on, bool repaint);
+	bool getProspectiveMode() const;
+	void setCursorWrapAround(bool on, bool repaint);
+	bool getCursorWrapAround() const;
+	// Mode 0 the system's own key layout, 1 the Fasttracker II layout.
+	void switchEditMode(EditModes mode);
+
+	// ----- The main screen's construction (TrackerScreen.cpp,
+	// TrackerSongContainers.cpp, TrackerListContainers.cpp).
+	void initUI();
+	void initSectionOrderlist(ux_int32 x, ux_int32 y);
+	void initSectionSpeed(ux_int32 x, ux_int32 y);
+	void initSectionPattern(ux_int32 x, ux_int32 y);
+	void initSectionMainOptions(ux_int32 x, ux_int32 y);
+	void initListboxesSection(ux_int32 x, ux_int32 y);
+
+	// ----- The on-screen keyboards (TrackerInputControls.cpp).
+	void initInputContainerDefault(ux_int32 x, ux_int32 y);
+	void initInputContainerExtended(ux_int32 x, ux_int32 y);
+	void hideInputControl(bool hide);
+	void moveInputControls(ux_uint32 dy);
+
+	// ----- Arranging the main screen (TrackerArrangement.cpp).
+	void showMainOptions(bool show);
+	void showSongSettings(bool show);
+	void showMainMenu(bool show, bool showInstrumentLists);
+	void flipSpeedSection();
+	void expandOrderlist(bool expand);
+	void toggleJamMenuPianoSize();
+	void flipInstrumentListBoxes();
+	void enableInstrument(bool enable);
+	void setInputControl(SIPs which);
+	void rearrangePatternEditorControl();
+	void rearrangePatternEditorControlOrInstrumentContainer();
+	void showScopes(bool visible, ux_uint32 style);
+	void selectScopesControl(ux_int32 mode);
+	void updateScopesControlButtons();
+	void estimateSongLength(bool signalWait);
+
+	// ----- The song displays (TrackerRefresh.cpp).
+	void updateSongTitle(bool repaint);
+	void updateSongLength(bool repaint);
+	void updateSongRepeat(bool repaint);
+	bool updateSpeed(bool repaint);
+	void updatePatternAddAndOctave(bool repaint);
+	void updatePatternIndex(bool repaint);
+	void updatePatternLength(bool repaint);
+	void updateJamMenuOrder(bool repaint);
+	void updatePatternEditorControl(bool repaint, bool noPaint);
+	void updatePattern(bool update);
+	void updateInstrumentsListBox(bool repaint);
+	void updateSamplesListBox(bool repaint);
+	void updateSampleEditor(bool repaint, bool reAttach);
+	void updateSampleEditorAndInstrumentSection(bool repaint);
+	void updateOrderlist(bool update);
+	void updateSongInfo(bool update);
+	// The instrument and sample lists' items (TrackerInstrumentLists.cpp).
+	void fillInstrumentListBox(UxListBox* listBox, ModuleEditor* document = nullptr);
+	void fillSampleListBox(UxListBox* listBox, ux_int32 instrument, ModuleEditor* document = nullptr);
+	// Button 603 or 606 pressed or released in the title area.
+	void updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint);
+	void updateTabTitle();
+
+	// ----- Channels (TrackerEvents.cpp).
+	void setNumChannels(ux_int32 numChannels, bool repaint);
+	void setModuleNumChannels(ux_int32 numChannels);
+
 private:
 	std::unique_ptr<ux_uint8[]> muteChannels;
 	std::unique_ptr<TabManager> tabManager;
 	PlayerController* playerController;
 	std::unique_ptr<PlayerMaster> playerMaster;
 	ModuleEditor* moduleEditor;
+	PatternEditorControl* patternEditorControl;
+	PeakLevelControl* peakLevelControl;
+	ScopesControl* scopesControl;
+	UxStaticText* songLengthText;
+	std::unique_ptr<SectionSwitcher> sectionSwitcher;
+	std::vector<std::unique_ptr<SectionAbstract>> sections;
+	SectionTranspose* sectionTranspose;
+	SectionAdvancedEdit* sectionAdvancedEdit;
+	SectionDiskMenu* sectionDiskMenu;
+	SectionHDRecorder* sectionHDRecorder;
+	SectionSettings* sectionSettings;
+	SectionInstruments* sectionInstruments;
+	SectionSamples* sectionSamples;
+	SectionQuickOptions* sectionQuickOptions;
+	SectionOptimize* sectionOptimize;
+	SectionAbout* sectionAbout;
 	UxScreen* trackerScreen;
 	std::unique_ptr<TrackerSettingsDatabase> settingsDatabase;
+	std::unique_ptr<TrackerSettingsDatabase> settingsDatabaseCopy;
+	KeyBindings* currentKeyBindings;
+	std::unique_ptr<KeyBindings> keyBindingsOwnMode;
+	std::unique_ptr<KeyBindings> keyBindingsFT2Mode;
+	UxListBox* listBoxOrderList;
+	UxListBox* listBoxInstruments;
+	UxListBox* listBoxSamples;
+	UxContainer* inputControl;
+	UxContainer* inputControlDefault;
+	UxContainer* inputControlExtended;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	EditModes editMode;
@@ -141,6 +299,18 @@ private:
 	std::unique_ptr<TrackerSettingsDatabase> configuredSettings;
 	std::string configurationMessage;
 
+	// Creates the ten sections in list order (TrackerSections.cpp).
+	void createSections();
+	// Adds a section to the list and returns it, for its member.
+	template<class Section>
+	Section* addSection(Section* section)
+	{
+		sections.emplace_back(section);
+		return section;
+	}
+
+	// The part of a path after its last '/' or '\\'.
+	static const char* fileNameOf(const char* path);
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
 	void openFile(const UxString& path);

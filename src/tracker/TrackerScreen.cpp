@@ -1,0 +1,9 @@
+#include "tracker/Tracker.h"
+
+void Tracker::initUI()
+{
+}
+
+void Tracker::switchEditMode(EditModes)
+{
+}

@@ -1,0 +1,5 @@
+#include "tracker/Tracker.h"
+
+void Tracker::createSections()
+{
+}

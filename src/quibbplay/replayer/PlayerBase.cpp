@@ -21,9 +21,7 @@ PlayerBase::PlayerBase(qb_uint32 frequency) :
 	tickCounter(0),
 	row(0),
 	position(0),
-	heardTick(0),
-	heardRow(0),
-	heardPosition(0),
+	heard(0),
 	syncCount(0),
 	lastUnvisitedPosition(0),
 	bpmAdder(0),
@@ -66,27 +64,34 @@ void PlayerBase::resizeTimeRecords()
 
 void PlayerBase::markHeard()
 {
-	heardTick = tickCounter;
-	heardRow = row;
-	heardPosition = position;
+	heard = ((qb_uint32)position & 0xFF) | (((qb_uint32)row & 0xFF) << 8) | ((qb_uint32)tickCounter << 16);
 }
 
 void PlayerBase::writeTimeRecord(qb_uint32 index)
 {
 	QB_ASSERT(index < timeRecordCount);
-	const qb_uint32 first = ((qb_uint32)heardPosition & 0xFF) | (((qb_uint32)heardRow & 0xFF) << 8) | (((qb_uint32)tempo & 0xFF) << 16) |
+	const qb_uint32 first = ((qb_uint32)position & 0xFF) | (((qb_uint32)row & 0xFF) << 8) | (((qb_uint32)tempo & 0xFF) << 16) |
 		(((qb_uint32)speed & 0xFF) << 24);
-	const qb_uint32 second = ((qb_uint32)mainVolume & 0xFF) | ((qb_uint32)heardTick << 8);
+	const qb_uint32 second = ((qb_uint32)mainVolume & 0xFF) | ((qb_uint32)tickCounter << 8);
 	// Read by the UI thread without a lock.
 	__atomic_store_n(&timeRecords[index].positionRowTempoSpeed, first, __ATOMIC_RELAXED);
 	__atomic_store_n(&timeRecords[index].mainVolumeTick, second, __ATOMIC_RELAXED);
+}
+
+void PlayerBase::writeHeardRecord(qb_uint32 index)
+{
+	QB_ASSERT(index < timeRecordCount);
+	__atomic_store_n(&timeRecords[index].heardPositionRowTick, heard, __ATOMIC_RELAXED);
 }
 
 void PlayerBase::writeAllTimeRecords()
 {
 	markHeard();
 	for (qb_uint32 i = 0; i < timeRecordCount; i++)
+	{
 		writeTimeRecord(i);
+		writeHeardRecord(i);
+	}
 }
 
 const TTimeRecord& PlayerBase::timeRecord(qb_uint32 index) const
@@ -316,6 +321,14 @@ void PlayerBase::getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, 
 {
 	getPosition(order, row, index);
 	tick = (qb_sint32)((__atomic_load_n(&timeRecord(index).mainVolumeTick, __ATOMIC_RELAXED) >> 8) & 0xFF);
+}
+
+void PlayerBase::getHeardPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const
+{
+	const qb_uint32 word = __atomic_load_n(&timeRecord(index).heardPositionRowTick, __ATOMIC_RELAXED);
+	order = (qb_sint32)(word & 0xFF);
+	row = (qb_sint32)((word >> 8) & 0xFF);
+	tick = (qb_sint32)((word >> 16) & 0xFF);
 }
 
 qb_sint32 PlayerBase::getMainVolume(qb_uint32 index) const

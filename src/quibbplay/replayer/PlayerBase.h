@@ -20,16 +20,18 @@
 
 class XModule;
 
-// The state of a player heard in one beat packet: the order, row and tick
-// whose sound the packet holds (the replayer has already moved on to the
-// next), with tempo, speed and main volume. Every field is 8 bits wide; the
-// tick occupies the second word from bit 8 upward.
+// The state of a player at the start of one beat packet. Every field is 8
+// bits wide; the tick occupies the second word from bit 8 upward. After a
+// tick the replayer already points at the next one while the packets still
+// sound the last: the third word tells the tick the packet is heard playing.
 struct TTimeRecord
 {
 	// Order position bits 0-7, row 8-15, tempo 16-23, speed 24-31.
 	qb_uint32 positionRowTempoSpeed;
 	// Main volume bits 0-7, tick counter from bit 8.
 	qb_uint32 mainVolumeTick;
+	// Heard: order position bits 0-7, row 8-15, tick from bit 16.
+	qb_uint32 heardPositionRowTick;
 };
 
 // A read-out of one replayer channel for the UI.
@@ -59,7 +61,7 @@ public:
 
 	qb_sint32 adjustFrequency(qb_uint32 rate) override;
 	qb_sint32 setBufferSize(qb_uint32 frames) override;
-	// Writes the time record of the packet being mixed.
+	// Writes the time record of the packet about to be mixed.
 	void timerHandler(qb_sint32 beatIndex) override;
 
 	virtual qb_sint32 allocateStructures() { return 0; }
@@ -88,6 +90,8 @@ public:
 	virtual void getPosition(qb_sint32& order, qb_sint32& row, qb_uint32 index) const;
 	virtual qb_sint32 getLastUnvisitedPosition() const { return lastUnvisitedPosition; }
 	virtual void getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const;
+	// The order, row and tick whose sound the packet holds.
+	void getHeardPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const;
 	virtual qb_sint64 getSyncCount() const { return syncCount; }
 	virtual void nextPattern();
 	virtual void lastPattern();
@@ -158,10 +162,8 @@ protected:
 	qb_sint32 tickCounter;
 	qb_sint32 row;
 	qb_sint32 position;
-	// The tick last played, which the time records tell.
-	qb_sint32 heardTick;
-	qb_sint32 heardRow;
-	qb_sint32 heardPosition;
+	// The tick last played, packed as the records hold it.
+	qb_uint32 heard;
 	qb_sint64 syncCount;
 	qb_sint32 lastUnvisitedPosition;
 	qb_uint32 bpmAdder;
@@ -173,6 +175,8 @@ protected:
 	// Called as a tick plays: it is heard until the next one plays.
 	void markHeard();
 	void writeTimeRecord(qb_uint32 index);
+	// After the packet's step: the tick last played.
+	void writeHeardRecord(qb_uint32 index);
 	// After a move from outside: the new position counts as heard.
 	void writeAllTimeRecords();
 	const TTimeRecord& timeRecord(qb_uint32 index) const;

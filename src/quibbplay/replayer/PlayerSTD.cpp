@@ -251,13 +251,14 @@ void PlayerSTD::rebuildVisitedRows(qb_sint32 position, qb_sint32 row)
 
 // The timer step and the tick ------------------------------------------------
 
-// The time record is written after the step: it tells the tick whose sound
-// this packet holds.
+// The heard part of the time record is written after the step: it tells
+// the tick whose sound this packet holds.
 void PlayerSTD::timerHandler(qb_sint32 beatIndex)
 {
+	PlayerBase::timerHandler(beatIndex);
 	if (!paused && module && moduleChannels)
 		timerStep(beatIndex);
-	PlayerBase::timerHandler(beatIndex);
+	writeHeardRecord((qb_uint32)beatIndex);
 }
 
 void PlayerSTD::timerStep(qb_sint32 beatIndex)

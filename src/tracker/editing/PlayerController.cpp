@@ -702,16 +702,16 @@ int PlayerController::getCurrentBeatIndex() const
 
 void PlayerController::getPosition(int& order, int& row) const
 {
-	order = row = 0;
-	if (player)
-		player->getPosition(order, row, (qb_uint32)audibleBeatIndex());
+	int tick;
+	getPosition(order, row, tick);
 }
 
+// What is heard, not where the replayer already points.
 void PlayerController::getPosition(int& order, int& row, int& tick) const
 {
 	order = row = tick = 0;
 	if (player)
-		player->getPosition(order, row, tick, (qb_uint32)audibleBeatIndex());
+		player->getHeardPosition(order, row, tick, (qb_uint32)audibleBeatIndex());
 }
 
 bool PlayerController::hasSampleData(unsigned channel) const

@@ -19,6 +19,7 @@
 #include <vector>
 
 class EnvelopeEditor;
+class InputControlListener;
 class PeakLevelControl;
 class ScopesControl;
 class SectionAbout;
@@ -41,6 +42,7 @@ class PlayerController;
 class PlayerMaster;
 class SampleEditor;
 class TabManager;
+class TrackerInputControlHost;
 class UxListBox;
 class UxScreen;
 class UxStaticText;
@@ -58,10 +60,6 @@ public:
 		SIPDefault = 0,
 		SIPExtended = 1
 	};
-
-	// The lines of a message about the configuration file, shown under the
-	// song line, have consecutive ids from this one.
-	static constexpr ux_int32 FIRST_MESSAGE_LINE_ID = 2;
 
 	Tracker();
 	~Tracker() override;
@@ -115,9 +113,9 @@ public:
 	// There is one document: nothing to list.
 	void fillModuleListBox(UxListBox*) {}
 
-	// Called once after the screen exists: a black screen with one line
-	// naming the song; the configuration file is read over the settings,
-	// and what went wrong with it is shown under that line.
+	// Called once after the screen exists: builds the main screen, reads
+	// the configuration file over the settings (what went wrong with it
+	// goes to standard error), shows the song and paints.
 	void startUp(bool noSplash);
 	// Writes the settings to the configuration file; a failed write is
 	// reported on standard error and does not stop the quit. False when the
@@ -200,6 +198,9 @@ public:
 	void initInputContainerExtended(ux_int32 x, ux_int32 y);
 	void hideInputControl(bool hide);
 	void moveInputControls(ux_uint32 dy);
+	// The listener of every on-screen key and piano, the keyboards' and the
+	// jam page's: it turns them into the keys of a real keyboard.
+	InputControlListener* getInputControlListener() const { return inputControlListener.get(); }
 
 	// ----- Arranging the main screen (TrackerArrangement.cpp).
 	void showMainOptions(bool show);
@@ -245,8 +246,24 @@ public:
 	// ----- Channels (TrackerEvents.cpp).
 	void setNumChannels(ux_int32 numChannels, bool repaint);
 	void setModuleNumChannels(ux_int32 numChannels);
+	// The pattern view shows the pattern of the selected order position.
+	bool isEditingCurrentOrderlistPattern() const;
 
 private:
+	// ----- Helpers of the song displays: controls by id inside their
+	// container (null before the screen is built).
+	UxContainer* getContainer(ux_int32 id) const;
+	UxControl* getControlIn(ux_int32 containerId, ux_int32 id) const;
+	void showValue(ux_int32 containerId, ux_int32 id, ux_int32 value, bool hex, ux_uint32 digits);
+	void repaintContainer(ux_int32 id, bool repaint, bool onlyWhenVisible = false);
+	template<class Fill>
+	void refillList(UxListBox* listBox, bool repaint, Fill fill);
+	// The index is one of the song's instruments (0-based).
+	static bool isSongInstrument(const ModuleEditor& document, ux_int32 index);
+	// The pattern view's flags, set only once the view exists.
+	template<class Change>
+	void changePatternView(bool repaint, Change change);
+
 	std::unique_ptr<ux_uint8[]> muteChannels;
 	std::unique_ptr<TabManager> tabManager;
 	PlayerController* playerController;
@@ -280,6 +297,8 @@ private:
 	UxContainer* inputControl;
 	UxContainer* inputControlDefault;
 	UxContainer* inputControlExtended;
+	std::unique_ptr<TrackerInputControlHost> inputControlHost;
+	std::unique_ptr<InputControlListener> inputControlListener;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	EditModes editMode;
@@ -292,12 +311,22 @@ private:
 	ux_int32 lastBPM;
 	ux_int32 lastMainVolume;
 	bool fullScreenRequested;
-	UxStaticText* songLine;
 	// The configuration file read over the settings, from the first reader
 	// until start-up takes it as the settings: read once, so that a damaged
 	// file is reported and set aside once.
 	std::unique_ptr<TrackerSettingsDatabase> configuredSettings;
-	std::string configurationMessage;
+
+	// Parts of the main screen's construction (TrackerScreen.cpp,
+	// TrackerListContainers.cpp).
+	void initTitleArea(ux_int32 y);
+	void initScopes(ux_int32 y);
+	void initBottomBar();
+	void initListButtons(ux_int32 x, ux_int32 y, ux_int32 width);
+	void initJamPage(ux_int32 y);
+	void initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 sharedWidth);
+	UxListBox* newItemList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
+	// The listener of the jam piano and the jam page's editing keys.
+	EventListenerInterface* jamPianoListener() const;
 
 	// Creates the ten sections in list order (TrackerSections.cpp).
 	void createSections();
@@ -315,9 +344,10 @@ private:
 	void resetLastShownValues();
 	void openFile(const UxString& path);
 	bool handleKeyDown(const UxEvent& event);
+	// Buttons of the main screen (events 28 and 30) by their id.
+	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
-	void showMessage(const std::string& message);
 };
 
 #endif

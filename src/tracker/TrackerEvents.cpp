@@ -1,9 +1,15 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/MainScreenIDs.h"
+#include "tracker/ScopesControl.h"
+#include "tracker/SectionSwitcher.h"
+#include "tracker/TitlePageManager.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/UxUIConfig.h"
 
 namespace
 {
@@ -21,10 +27,15 @@ namespace
 	};
 }
 
-int Tracker::handleEvent(UxObject*, UxEvent* event)
+int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
 	switch (event->getID())
 	{
+		case EventAction:
+		case EventActionRepeat:
+			if (sender)
+				handleCommand(static_cast<UxControl*>(sender)->getID(), event->getID() == EventActionRepeat);
+			break;
 		case EventKeyPress:
 			if (handleKeyDown(*event))
 				event->cancel();
@@ -39,6 +50,39 @@ int Tracker::handleEvent(UxObject*, UxEvent* event)
 			break;
 	}
 	return 0;
+}
+
+// A held button repeats (event 30); none of these acts on a repeat.
+void Tracker::handleCommand(ux_int32 id, bool repeat)
+{
+	if (repeat)
+		return;
+	// The bottom bar's page buttons: page = id - 100.
+	const ux_int32 page = id - MainScreenIDs::BUTTON_PAGE_FIRST;
+	if (page >= SectionSwitcher::ActiveLowerSectionPageMain && page <= SectionSwitcher::ActiveLowerSectionPageJam)
+	{
+		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)page);
+		return;
+	}
+	TitlePageManager titlePages(*trackerScreen);
+	switch (id)
+	{
+		case MainScreenIDs::BUTTON_TITLEPAGE_TITLE:
+			titlePages.showTitlePage(TitlePageManager::PageTitle, true);
+			break;
+		case MainScreenIDs::BUTTON_TITLEPAGE_PEAK:
+			titlePages.showTitlePage(TitlePageManager::PagePeak, true);
+			break;
+		case MainScreenIDs::BUTTON_TITLEPAGE_TIME:
+			titlePages.showTitlePage(TitlePageManager::PageTime, true);
+			break;
+		case MainScreenIDs::STATICTEXT_TITLE_HEADING:
+			titlePages.setPeakControlHeadingColor(
+				UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText), true);
+			break;
+		default:
+			break;
+	}
 }
 
 bool Tracker::handleKeyDown(const UxEvent& event)
@@ -63,48 +107,71 @@ void Tracker::openFile(const UxString& path)
 		return;
 	// The screen first, the caption last: once the caption names the song,
 	// the screen shows it.
-	songLine->setText(fileNameOf(path));
-	trackerScreen->paint(true, true);
+	updateSongInfo(false);
+	trackerScreen->paint(true, false);
 	updateWindowTitle(path);
 }
 
 
 ux_int32 Tracker::getOrderListBoxIndex() const
 {
-	return 0;
+	return listBoxOrderList ? listBoxOrderList->getSelectedIndex() : 0;
 }
 
-void Tracker::setFollowSong(bool follow, bool)
+void Tracker::setFollowSong(bool follow, bool repaint)
 {
 	followSong = follow;
+	updateAboutToggleButton(MainScreenIDs::BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
-void Tracker::setLiveSwitch(bool, bool)
+// The player's live switch joins when the play commands come; until then
+// only the button shows the state.
+void Tracker::setLiveSwitch(bool live, bool repaint)
 {
+	updateAboutToggleButton(MainScreenIDs::BUTTON_LIVE_SWITCH, live, repaint);
 }
 
-void Tracker::setProspectiveMode(bool, bool)
+template<class Change>
+void Tracker::changePatternView(bool repaint, Change change)
 {
+	if (!patternEditorControl)
+		return;
+	change(*patternEditorControl);
+	if (repaint)
+		trackerScreen->paintControl(patternEditorControl);
+}
+
+void Tracker::setProspectiveMode(bool on, bool repaint)
+{
+	changePatternView(repaint, [on](PatternEditorControl& view) { view.prospective = on; });
 }
 
 bool Tracker::getProspectiveMode() const
 {
-	return false;
+	return patternEditorControl && patternEditorControl->prospective;
 }
 
-void Tracker::setCursorWrapAround(bool, bool)
+void Tracker::setCursorWrapAround(bool on, bool repaint)
 {
+	changePatternView(repaint, [on](PatternEditorControl& view) { view.wrapAround = on; });
 }
 
 bool Tracker::getCursorWrapAround() const
 {
-	return true;
+	return patternEditorControl && patternEditorControl->wrapAround;
 }
 
-void Tracker::setNumChannels(ux_int32, bool)
+void Tracker::setNumChannels(ux_int32 numChannels, bool repaint)
 {
+	if (patternEditorControl)
+		patternEditorControl->setNumVisibleChannels(numChannels);
+	if (scopesControl)
+		scopesControl->setNumChannels(numChannels);
+	updatePatternEditorControl(repaint, false);
 }
 
-void Tracker::setModuleNumChannels(ux_int32)
+void Tracker::setModuleNumChannels(ux_int32 numChannels)
 {
+	moduleEditor->setNumChannels((unsigned)numChannels);
+	setNumChannels(numChannels, true);
 }

@@ -5,21 +5,17 @@
 #include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionOptimize.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/editing/PatternEditor.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
 
-#include <cstdio>
 
 namespace
 {
-	constexpr int NUM_EFFECT_MACROS = 20;
-
 	UxString familyKey(const char* prefix, int number)
 	{
-		char key[64];
-		std::snprintf(key, sizeof(key), "%s%i", prefix, number);
-		return UxString(key);
+		return TrackerSettingsDatabase::familyKey(prefix, number);
 	}
 
 	void storeFamily(TrackerSettingsDatabase& settings, const char* prefix, int count, const UxString& value)
@@ -121,7 +117,7 @@ void Tracker::storeDefaultSettings(TrackerSettingsDatabase& settings)
 	settings.store("HDRECORDER_RAMPING", 1);
 	settings.store("HDRECORDER_INTERPOLATION", 1);
 	settings.store("HDRECORDER_ALLOWMUTING", 0u);
-	storeFamily(settings, "EFFECTMACRO_", NUM_EFFECT_MACROS, 0u);
+	storeFamily(settings, "EFFECTMACRO_", PatternEditor::MACRO_COUNT, 0u);
 	for (int n = 0; n < TrackerConfig::numPredefinedColorPalettes; n++)
 		settings.store(familyKey("PREDEFCOLORPALETTE_", n), TrackerConfig::predefinedColorPalettes[n]);
 }

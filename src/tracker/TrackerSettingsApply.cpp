@@ -39,7 +39,6 @@ namespace
 	constexpr ux_int32 LAST_VERSION_WITH_OLD_BUFFER_SIZE = 36976;
 	constexpr ux_int32 FULL_MUTE_FADE = 65536;
 	constexpr unsigned char ZERO_EFFECT_BLANK = 244;
-	constexpr int NUM_STORED_COLORS = 40;
 
 	// One key being applied.
 	struct Applying
@@ -191,7 +190,7 @@ namespace
 	void applyActiveColors(Applying& a)
 	{
 		const TColorPalette palette = ColorPaletteContainer::decodePalette(a.key.getStringValue());
-		const int count = std::min((int)palette.count, NUM_STORED_COLORS);
+		const int count = std::min((int)palette.count, GlobalColorConfig::NUM_STORED_COLORS);
 		for (int i = 0; i < count; i++)
 			GlobalColorConfig::getInstance()->setColor(i, palette.colors[i]);
 	}

@@ -45,14 +45,9 @@ namespace
 	const char* const SAVE_FAILED = "Error while saving.\nFile might be write protected.";
 	// By play mode 0 to 4.
 	const char* const PLAY_MODE_NAMES[] = { "AUTO", "PROTRACKER2", "PROTRACKER3", "SCREAMTRACKER3", "FASTTRACKER2" };
-	constexpr int NUM_STORED_COLORS = 40;
-	constexpr int NUM_EFFECT_MACROS = 20;
-
 	UxString familyKey(const char* prefix, int number)
 	{
-		UxString key(prefix);
-		key += UxDictionaryKey::formatInt((ux_uint32)number);
-		return key;
+		return TrackerSettingsDatabase::familyKey(prefix, number);
 	}
 
 	void waitForShowTime(ux_uint32 since)
@@ -260,8 +255,8 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 {
 	settings.store("TITLEPAGE", (ux_uint32)TitlePageManager(*trackerScreen).getCurrentTitlePage());
 	TColorPalette colors;
-	colors.count = NUM_STORED_COLORS;
-	for (int i = 0; i < NUM_STORED_COLORS; i++)
+	colors.count = GlobalColorConfig::NUM_STORED_COLORS;
+	for (int i = 0; i < GlobalColorConfig::NUM_STORED_COLORS; i++)
 		colors.colors[i] = GlobalColorConfig::getInstance()->getColor(i);
 	settings.store("ACTIVECOLORS", ColorPaletteContainer::encodePalette(colors));
 	for (ux_int32 n = 0; n < SectionInstruments::getNumPredefinedEnvelopes(); n++)
@@ -270,7 +265,7 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 	for (ux_int32 n = 0; n < SectionInstruments::getNumPredefinedEnvelopes(); n++)
 		settings.store(familyKey("PREDEFENVELOPEPANNING_", n),
 		               sectionInstruments->getEncodedEnvelope(SectionInstruments::EnvelopeTypePanning, n));
-	for (int n = 0; n < NUM_EFFECT_MACROS; n++)
+	for (int n = 0; n < PatternEditor::MACRO_COUNT; n++)
 	{
 		qb_sint32 effect = 0, operand = 0;
 		getPatternEditor()->getMacroOperands(n, effect, operand);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Inside an X server (xvfb-run): starts the program in the home directory
 # with HOME set to it, waits for its window by its caption, then
-#   quit  writes the window's geometry and screenshot, presses Ctrl+Q
+#   quit  writes the window's geometry and screenshot, presses Ctrl+Q and
+#         Return
 #   pages  takes a screenshot of the main page, clicks "Song" and "Ins."
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
+#         and Return
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
@@ -34,9 +36,10 @@ xdotool getwindowgeometry --shell "$window" >"$home/geometry.txt"
 
 # The program reads the modifiers from SDL's state when it handles a key,
 # and SDL updates that state as it takes events in: Ctrl is held a while,
-# as a hand holds it, so that the release has not been taken in yet.
+# as a hand holds it, so that the release has not been taken in yet. The
+# quit question that follows is answered Yes with Return.
 quitKeys() {
-	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q
+	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q sleep 0.5 key Return
 }
 
 waitForKeys() {

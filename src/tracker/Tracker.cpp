@@ -8,6 +8,7 @@
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/UxContainer.h"
 #include "ui/UxDialogBase.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
@@ -94,6 +95,7 @@ Tracker::~Tracker()
 		delete moduleEditor;
 	playerMaster.reset();
 	muteChannels.reset();
+	instrumentChooser.reset();
 	settingsDatabaseCopy.reset();
 	settingsDatabase.reset();
 }

@@ -550,6 +550,13 @@ void PatternEditorControl::setNumVisibleChannels(ux_int32 channels)
 	validate();
 }
 
+void PatternEditorControl::setScrollMode(ScrollModes mode)
+{
+	scrollMode = mode;
+	adjustScrollBarPositionsAndSizes();
+	assureCursorVisible(true, true);
+}
+
 void PatternEditorControl::reset()
 {
 	if (patternEditor)

@@ -126,6 +126,8 @@ public:
 	void adjustScrollBarPositionsAndSizes();
 	void validate();
 	void setNumVisibleChannels(ux_int32 channels);
+	// The scrollbars and the rows in view follow the new mode at once.
+	void setScrollMode(ScrollModes mode);
 	void reset();
 	void unmuteAll();
 	void switchEditMode(EditModes mode);

@@ -6,6 +6,7 @@
 
 #include "ui/base/UxColor.h"
 
+class UxContainer;
 class UxScreen;
 
 class TitlePageManager
@@ -29,6 +30,9 @@ public:
 
 private:
 	UxScreen& screen;
+
+	UxContainer* titleArea() const;
+	void showPage(Pages page, bool repaint);
 };
 
 #endif

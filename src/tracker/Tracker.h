@@ -246,6 +246,8 @@ public:
 	// ----- Channels (TrackerEvents.cpp).
 	void setNumChannels(ux_int32 numChannels, bool repaint);
 	void setModuleNumChannels(ux_int32 numChannels);
+	// The pattern view shows the pattern of the selected order position.
+	bool isEditingCurrentOrderlistPattern() const;
 
 	// ----- The instrument chooser and the instrument remapper
 	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
@@ -313,6 +315,20 @@ public:
 	int getInstrumentToPlay(int note, PlayerController*& controller);
 
 private:
+	// ----- Helpers of the song displays: controls by id inside their
+	// container (null before the screen is built).
+	UxContainer* getContainer(ux_int32 id) const;
+	UxControl* getControlIn(ux_int32 containerId, ux_int32 id) const;
+	void showValue(ux_int32 containerId, ux_int32 id, ux_int32 value, bool hex, ux_uint32 digits);
+	void repaintContainer(ux_int32 id, bool repaint, bool onlyWhenVisible = false);
+	template<class Fill>
+	void refillList(UxListBox* listBox, bool repaint, Fill fill);
+	// The index is one of the song's instruments (0-based).
+	static bool isSongInstrument(const ModuleEditor& document, ux_int32 index);
+	// The pattern view's flags, set only once the view exists.
+	template<class Change>
+	void changePatternView(bool repaint, Change change);
+
 	std::unique_ptr<ux_uint8[]> muteChannels;
 	std::unique_ptr<TabManager> tabManager;
 	PlayerController* playerController;
@@ -381,6 +397,8 @@ private:
 	void resetLastShownValues();
 	void openFile(const UxString& path);
 	bool handleKeyDown(const UxEvent& event);
+	// Buttons of the main screen (events 28 and 30) by their id.
+	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
 	void showMessage(const std::string& message);

@@ -1,9 +1,14 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/ScopesControl.h"
+#include "tracker/SectionSwitcher.h"
+#include "tracker/TitlePageManager.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/UxUIConfig.h"
 
 namespace
 {
@@ -19,12 +24,28 @@ namespace
 		{ VK_F4, KeyModifierAlt },
 		{ 'Q', KeyModifierCtrl },
 	};
+
+	// The page buttons of the bottom bar: "Main", "Song", "Ins.", "Scopes",
+	// "Jam" select the lower pages 0 to 4.
+	constexpr ux_int32 BUTTON_FIRST_PAGE = 100;
+	constexpr ux_int32 BUTTON_LAST_PAGE = 104;
+	constexpr ux_int32 BUTTON_TITLE_PAGE = 600;
+	constexpr ux_int32 BUTTON_PEAK_PAGE = 601;
+	constexpr ux_int32 BUTTON_TIME_PAGE = 602;
+	constexpr ux_int32 BUTTON_FOLLOW_SONG = 603;
+	constexpr ux_int32 BUTTON_LIVE_SWITCH = 606;
+	constexpr ux_int32 TEXT_TITLE_HEADING = 610;
 }
 
-int Tracker::handleEvent(UxObject*, UxEvent* event)
+int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
 	switch (event->getID())
 	{
+		case EventAction:
+		case EventActionRepeat:
+			if (sender)
+				handleCommand(static_cast<UxControl*>(sender)->getID(), event->getID() == EventActionRepeat);
+			break;
 		case EventKeyPress:
 			if (handleKeyDown(*event))
 				event->cancel();
@@ -39,6 +60,37 @@ int Tracker::handleEvent(UxObject*, UxEvent* event)
 			break;
 	}
 	return 0;
+}
+
+// A held button repeats (event 30); none of these acts on a repeat.
+void Tracker::handleCommand(ux_int32 id, bool repeat)
+{
+	if (repeat)
+		return;
+	if (id >= BUTTON_FIRST_PAGE && id <= BUTTON_LAST_PAGE)
+	{
+		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)(id - BUTTON_FIRST_PAGE));
+		return;
+	}
+	TitlePageManager titlePages(*trackerScreen);
+	switch (id)
+	{
+		case BUTTON_TITLE_PAGE:
+			titlePages.showTitlePage(TitlePageManager::PageTitle, true);
+			break;
+		case BUTTON_PEAK_PAGE:
+			titlePages.showTitlePage(TitlePageManager::PagePeak, true);
+			break;
+		case BUTTON_TIME_PAGE:
+			titlePages.showTitlePage(TitlePageManager::PageTime, true);
+			break;
+		case TEXT_TITLE_HEADING:
+			titlePages.setPeakControlHeadingColor(
+				UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText), true);
+			break;
+		default:
+			break;
+	}
 }
 
 bool Tracker::handleKeyDown(const UxEvent& event)
@@ -71,40 +123,63 @@ void Tracker::openFile(const UxString& path)
 
 ux_int32 Tracker::getOrderListBoxIndex() const
 {
-	return 0;
+	return listBoxOrderList ? listBoxOrderList->getSelectedIndex() : 0;
 }
 
-void Tracker::setFollowSong(bool follow, bool)
+void Tracker::setFollowSong(bool follow, bool repaint)
 {
 	followSong = follow;
+	updateAboutToggleButton(BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
-void Tracker::setLiveSwitch(bool, bool)
+// The player's live switch joins when the play commands come; until then
+// only the button shows the state.
+void Tracker::setLiveSwitch(bool live, bool repaint)
 {
+	updateAboutToggleButton(BUTTON_LIVE_SWITCH, live, repaint);
 }
 
-void Tracker::setProspectiveMode(bool, bool)
+template<class Change>
+void Tracker::changePatternView(bool repaint, Change change)
 {
+	if (!patternEditorControl)
+		return;
+	change(*patternEditorControl);
+	if (repaint)
+		trackerScreen->paintControl(patternEditorControl);
+}
+
+void Tracker::setProspectiveMode(bool on, bool repaint)
+{
+	changePatternView(repaint, [on](PatternEditorControl& view) { view.prospective = on; });
 }
 
 bool Tracker::getProspectiveMode() const
 {
-	return false;
+	return patternEditorControl && patternEditorControl->prospective;
 }
 
-void Tracker::setCursorWrapAround(bool, bool)
+void Tracker::setCursorWrapAround(bool on, bool repaint)
 {
+	changePatternView(repaint, [on](PatternEditorControl& view) { view.wrapAround = on; });
 }
 
 bool Tracker::getCursorWrapAround() const
 {
-	return true;
+	return patternEditorControl && patternEditorControl->wrapAround;
 }
 
-void Tracker::setNumChannels(ux_int32, bool)
+void Tracker::setNumChannels(ux_int32 numChannels, bool repaint)
 {
+	if (patternEditorControl)
+		patternEditorControl->setNumVisibleChannels(numChannels);
+	if (scopesControl)
+		scopesControl->setNumChannels(numChannels);
+	updatePatternEditorControl(repaint, false);
 }
 
-void Tracker::setModuleNumChannels(ux_int32)
+void Tracker::setModuleNumChannels(ux_int32 numChannels)
 {
+	moduleEditor->setNumChannels((unsigned)numChannels);
+	setNumChannels(numChannels, true);
 }

@@ -1,12 +1,17 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/editing/ModuleEditor.h"
+#include "ui/UxButton.h"
+#include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
+
+#include <cassert>
 
 namespace
 {
 	const char* const TITLE_PREFIX = "QuibbTracker - ";
 	const char* const MODIFIED_SUFFIX = " (modified)";
+	constexpr ux_int32 TITLE_AREA = 3005;
 }
 
 const char* Tracker::fileNameOf(const char* path)
@@ -30,6 +35,7 @@ void Tracker::updateWindowTitle()
 	if (changed)
 		title.append(MODIFIED_SUFFIX);
 	trackerScreen->setTitle(title);
+	updateTabTitle();
 	shownChangedFlag = changed;
 }
 
@@ -40,10 +46,19 @@ void Tracker::updateWindowTitle(const UxString& path)
 	updateWindowTitle();
 }
 
-void Tracker::updateAboutToggleButton(ux_int32, bool, bool)
+void Tracker::updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint)
 {
+	UxContainer* titleArea = getContainer(TITLE_AREA);
+	assert(titleArea && "TrackerWindowTitle.cpp: the title area 3005 is built");
+	UxButton* button = titleArea ? static_cast<UxButton*>(titleArea->getControlByID(id)) : nullptr;
+	if (!button)
+		return;
+	button->setPressed(pressed);
+	if (repaint)
+		trackerScreen->paintControl(button);
 }
 
+// The main screen has no tab strip: there is no tab to retitle.
 void Tracker::updateTabTitle()
 {
 }

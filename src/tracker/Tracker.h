@@ -43,6 +43,10 @@ class SampleEditor;
 class TabManager;
 class UxButton;
 class UxListBox;
+class UxDictionaryKey;
+class TrackerQuestions;
+struct TMixerSettings;
+class UxMessageBoxContainer;
 class UxScreen;
 class UxStaticText;
 
@@ -314,6 +318,71 @@ public:
 	// controller) or a message box leaves it unplayed.
 	int getInstrumentToPlay(int note, PlayerController*& controller);
 
+	// ----- Message boxes and the quit question (TrackerMessageBoxes.cpp).
+	// 0 a single "Okay", 1 "Yes" and "No", 2 "Yes", "No" and "Cancel"; any
+	// other type has no button.
+	enum MessageBoxTypes
+	{
+		MessageBox_OK = 0,
+		MessageBox_YESNO = 1,
+		MessageBox_YESNOCANCEL = 2
+	};
+	// The boxes' buttons: "Okay" and "Yes", "No", "Cancel"; up to the last
+	// id the buttons that answer on release, then those that also answer
+	// while held.
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_YES = 31000;
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_NO = 31001;
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_CANCEL = 31002;
+	static constexpr ux_int32 MESSAGEBOX_LAST_RELEASE_BUTTON = 31011;
+	static constexpr ux_int32 MESSAGEBOX_LAST_BUTTON = 31017;
+	// The box ids: notices and errors, the quit question.
+	static constexpr ux_int32 MESSAGEBOX_NOTICE = 29999;
+	static constexpr ux_int32 MESSAGEBOX_QUIT = 30006;
+	// The "Exit" button of the main options.
+	static constexpr ux_int32 BUTTON_EXIT = 110;
+
+	// Builds a box and makes it the screen's modal control, replacing the
+	// box shown before. Lines are separated by '\n'; width -1 is 290,
+	// height -1 fits the lines.
+	void showMessageBoxSized(ux_int32 id, const UxString& text, ux_int32 type, ux_int32 width, ux_int32 height,
+	                         bool repaint = true);
+	void showMessageBox(ux_int32 id, const UxString& text, ux_int32 type, bool repaint = true);
+	// The quit question; null button texts keep "Yes" and "No".
+	void showQuitMessageBox(const char* text, const char* yesText, const char* noText);
+	UxMessageBoxContainer* getMessageBoxContainer() const { return messageBoxContainer.get(); }
+	// An answer of the box with that id; true when the box is to close.
+	bool messageBoxEventListener(ux_int32 messageBoxID, ux_int32 buttonID);
+	// A button event of the shown box: hands it to the listener and closes
+	// the box when asked; false when the event is no box answer.
+	bool handleMessageBoxEvent(ux_int32 buttonID, const UxEvent& event);
+	// The message boxes' buttons, the "Exit" button and the full-screen
+	// toggle; false for any other event.
+	bool handleMessageBoxAndQuitEvent(UxObject* sender, UxEvent* event);
+	// The quit question unless a modal control is shown.
+	void eventKeyDownBinding_ExitApplication();
+
+	// ----- Applying settings (TrackerSettingsApply.cpp).
+	// Every key of newDatabase, or with oldDatabase only the keys it holds
+	// with another text; the mixer keys go to the mixer in one call when
+	// applyMixer is set. Values no receiver can take are first replaced by
+	// their defaults in newDatabase.
+	void applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
+	                   bool restartMixer);
+	// One key; mixer keys only fill mixerSettings.
+	void applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version);
+	// The nine mixer keys of a database that holds them all; the driver name
+	// points into the database.
+	static void getMixerSettingsFromDatabase(TMixerSettings& mixerSettings, TrackerSettingsDatabase& database);
+	// Every key with its built-in default, in order (TrackerSettings.cpp).
+	static void storeDefaultSettings(TrackerSettingsDatabase& settings);
+	// Switches full screen through the settings, as the configuration
+	// screen would.
+	void toggleFullScreen();
+	void setUseInternalDiskBrowser(bool on) { useInternalDiskBrowser = on; }
+	// The nested-loop questions; tests put scripted answers in their place.
+	TrackerQuestions& getQuestions();
+	void setQuestions(std::unique_ptr<TrackerQuestions> replacement);
+
 private:
 	// ----- Helpers of the song displays: controls by id inside their
 	// container (null before the screen is built).
@@ -403,6 +472,16 @@ private:
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
 	void showMessage(const std::string& message);
 
+	// The message box shown last (TrackerMessageBoxes.cpp); owned, deleted
+	// by the next box or the Tracker.
+	std::unique_ptr<UxMessageBoxContainer> messageBoxContainer;
+	std::unique_ptr<UxMessageBoxContainer> replacedMessageBox;
+	// The driver name of the mixer settings being gathered.
+	std::string mixerDriverName;
+	std::unique_ptr<TrackerQuestions> questions;
+	void deleteMessageBox();
+	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
+
 	// ----- The instrument chooser and remapper's own state and steps.
 	std::unique_ptr<UxContainer> instrumentChooser;
 	UxListBox* addChooserList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
@@ -423,7 +502,6 @@ private:
 	void writeChooserLine(ux_int32 textID, const char* format, ux_int32 from, ux_int32 to);
 	void writeChooserInstrumentLine();
 	void writeChooserSampleLine();
-	bool isChooserInstrument(ux_int32 index) const;
 	void transferInstrument(bool copy);
 	void transferSample(bool copy);
 	void playChooserSample(ux_int32 instrumentListID, ux_int32 sampleListID, ux_int32 note,

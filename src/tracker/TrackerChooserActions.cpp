@@ -3,7 +3,6 @@
 // one of them (or any other message box) is open.
 #include "tracker/Tracker.h"
 
-#include "quibbplay/model/XModule.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PatternEditor.h"
 #include "tracker/editing/SamplePlayer.h"
@@ -180,16 +179,11 @@ bool Tracker::chooserEventListener(ux_int32 messageBoxId, ux_int32 buttonId)
 	return true;
 }
 
-bool Tracker::isChooserInstrument(ux_int32 index) const
-{
-	return index >= 0 && index < moduleEditor->getModule()->header.instrumentCount;
-}
-
 void Tracker::transferInstrument(bool copy)
 {
 	const ux_int32 from = chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS);
 	const ux_int32 to = chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS);
-	if (!isChooserInstrument(from) || !isChooserInstrument(to))
+	if (!isSongInstrument(*moduleEditor, from) || !isSongInstrument(*moduleEditor, to))
 		return;
 	// A copy or swap without the memory for it leaves the song as it was.
 	if (copy)
@@ -339,5 +333,7 @@ int Tracker::getInstrumentToPlay(int note, PlayerController*& controller)
 
 void Tracker::reportRemapCount(int count)
 {
-	(void)count; // STUB until the message boxes are merged
+	char text[64];
+	std::snprintf(text, sizeof(text), "%i Instruments have been remapped", count);
+	showMessageBox(MESSAGEBOX_NOTICE, text, MessageBox_OK, true);
 }

@@ -39,6 +39,8 @@ namespace
 
 int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
+	if (handleMessageBoxAndQuitEvent(sender, event))
+		return 0;
 	switch (event->getID())
 	{
 		case EventAction:

@@ -39,9 +39,12 @@ namespace
 
 void Tracker::buildDefaultSettings()
 {
-	if (!settingsDatabase)
-		return;
-	TrackerSettingsDatabase& settings = *settingsDatabase;
+	if (settingsDatabase)
+		storeDefaultSettings(*settingsDatabase);
+}
+
+void Tracker::storeDefaultSettings(TrackerSettingsDatabase& settings)
+{
 	settings.store("VERSION", (ux_uint32)TrackerConfig::version);
 	settings.store("BUFFERSIZE", (ux_uint32)PlayerMaster::getPreferredBufferSize());
 	settings.store("MIXERVOLUME", 256);

@@ -2,6 +2,7 @@
 // at 320 x 240 and 640 x 480, what their buttons and list selections do to
 // the song and to their status lines, and which instrument a note key
 // plays while they (or another box) are open.
+#include "PlayLogicFixture.h"
 #include "tracker/support/TrackerFixture.h"
 
 #include "support/TempDirectory.h"
@@ -22,6 +23,7 @@
 #include "ui/UxStaticText.h"
 
 #include "quibbplay/model/XModule.h"
+#include "quibbplay/replayer/PlayerSTD.h"
 
 #include <gtest/gtest.h>
 
@@ -625,5 +627,28 @@ namespace
 		EXPECT_FALSE(document().hasChanged());
 		EXPECT_EQ(patternBefore, std::vector<qb_ubyte>(pattern.data, pattern.data + pattern.dataSize()));
 		master.stop(true);
+	}
+
+	// The other half of the road: a note the host used up (-1) is consumed
+	// before the focused pattern view, which would write it, sees the key.
+	class UsedUpNoteTest : public PlayLogicFixture
+	{
+	};
+
+	TEST_F(UsedUpNoteTest, IsNeitherWrittenNorPlayed)
+	{
+		startPlayback();
+		instrumentToPlay = -1;
+		view->switchEditMode(EditModeDefault);
+		UxEvent focus(EventFocusInQuiet);
+		view->dispatchEvent(&focus);
+		const std::vector<qb_ubyte> before(cell(0, 0, 1), cell(0, 0, 1) + 6);
+		UxEvent key = UxEvent::key(EventKeyPress, 'Q', 16, 'q');
+		recorder.sendNoteDownToPatternEditor(&key, 49, view);
+		EXPECT_EQ(EventInvalid, key.getID());
+		EXPECT_EQ(before, std::vector<qb_ubyte>(cell(0, 0, 1), cell(0, 0, 1) + 6));
+		mix(2);
+		EXPECT_FALSE(controller->getPlayer()->getChannels()[0].isPlaying());
+		EXPECT_TRUE(calls.empty());
 	}
 }

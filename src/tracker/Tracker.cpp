@@ -10,22 +10,12 @@
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/UxContainer.h"
-#include "ui/UxDialogBase.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
-#include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxDictionaryKey.h"
 
 #include <cstdio>
-
-namespace
-{
-	constexpr ux_int32 SONG_LINE_ID = 1;
-	const UxPoint SONG_LINE_PLACE(8, 8);
-	constexpr ux_int32 MESSAGE_TOP = 24;
-	constexpr ux_int32 MESSAGE_LINE_HEIGHT = 10;
-}
 
 // The defaults come before the first controller, which takes its play
 // mode from them, and the controller before the first song, whose channel
@@ -61,8 +51,7 @@ Tracker::Tracker() :
 	orderListExpanded(false),
 	followSong(true),
 	useInternalDiskBrowser(false),
-	fullScreenRequested(false),
-	songLine(nullptr)
+	fullScreenRequested(false)
 {
 	resetLastShownValues();
 	settingsDatabase.reset(new TrackerSettingsDatabase());
@@ -154,36 +143,29 @@ void Tracker::initPlayback()
 	playerController->resetPlayTimeCounter();
 }
 
+// Nothing reaches the display while the screen is built and the
+// configuration read over the settings; what is wrong with the file has
+// gone to standard error.
 void Tracker::startUp(bool)
 {
-	tabManager->openNewTab(playerController, moduleEditor);
-	songLine = new UxStaticText(SONG_LINE_ID, trackerScreen, nullptr, SONG_LINE_PLACE, windowTitleName);
-	trackerScreen->addControl(songLine);
+	trackerScreen->enableDisplay(false);
+	initUI();
 	readConfiguration();
 	settingsDatabase = std::move(configuredSettings);
-	if (!configurationMessage.empty())
-		showMessage(configurationMessage);
+	updateSongInfo(false);
+	updateWindowTitle();
+	trackerScreen->enableDisplay(true);
 	trackerScreen->paint(true, true);
 }
 
 const TrackerSettingsDatabase& Tracker::readConfiguration()
 {
 	if (!configuredSettings)
-		configuredSettings.reset(
-			new TrackerSettingsDatabase(ConfigurationFile().read(*settingsDatabase, configurationMessage)));
-	return *configuredSettings;
-}
-
-void Tracker::showMessage(const std::string& message)
-{
-	const ux_int32 left = SONG_LINE_PLACE.x;
-	const std::vector<UxString> lines = UxDialogBase::wrapLines(message.c_str(), trackerScreen->getWidth() - 2 * left);
-	for (size_t i = 0; i < lines.size(); i++)
 	{
-		const ux_int32 top = MESSAGE_TOP + (ux_int32)i * MESSAGE_LINE_HEIGHT;
-		trackerScreen->addControl(new UxStaticText(FIRST_MESSAGE_LINE_ID + (ux_int32)i, trackerScreen, nullptr,
-		                                           UxPoint(left, top), lines[i]));
+		std::string message;
+		configuredSettings.reset(new TrackerSettingsDatabase(ConfigurationFile().read(*settingsDatabase, message)));
 	}
+	return *configuredSettings;
 }
 
 bool Tracker::shutDown()

@@ -64,10 +64,6 @@ public:
 		SIPExtended = 1
 	};
 
-	// The lines of a message about the configuration file, shown under the
-	// song line, have consecutive ids from this one.
-	static constexpr ux_int32 FIRST_MESSAGE_LINE_ID = 2;
-
 	Tracker();
 	~Tracker() override;
 
@@ -120,9 +116,9 @@ public:
 	// There is one document: nothing to list.
 	void fillModuleListBox(UxListBox*) {}
 
-	// Called once after the screen exists: a black screen with one line
-	// naming the song; the configuration file is read over the settings,
-	// and what went wrong with it is shown under that line.
+	// Called once after the screen exists: builds the main screen, reads
+	// the configuration file over the settings (what went wrong with it
+	// goes to standard error), shows the song and paints.
 	void startUp(bool noSplash);
 	// Writes the settings to the configuration file; a failed write is
 	// reported on standard error and does not stop the quit. False when the
@@ -199,6 +195,8 @@ public:
 	void initSectionPattern(ux_int32 x, ux_int32 y);
 	void initSectionMainOptions(ux_int32 x, ux_int32 y);
 	void initListboxesSection(ux_int32 x, ux_int32 y);
+	// The listener of the jam piano and the jam page's editing keys.
+	EventListenerInterface* jamPianoListener() const;
 
 	// ----- The on-screen keyboards (TrackerInputControls.cpp).
 	void initInputContainerDefault(ux_int32 x, ux_int32 y);
@@ -443,12 +441,20 @@ private:
 	ux_int32 lastBPM;
 	ux_int32 lastMainVolume;
 	bool fullScreenRequested;
-	UxStaticText* songLine;
 	// The configuration file read over the settings, from the first reader
 	// until start-up takes it as the settings: read once, so that a damaged
 	// file is reported and set aside once.
 	std::unique_ptr<TrackerSettingsDatabase> configuredSettings;
-	std::string configurationMessage;
+
+	// Parts of the main screen's construction (TrackerScreen.cpp,
+	// TrackerListContainers.cpp).
+	void initTitleArea(ux_int32 y);
+	void initScopes(ux_int32 y);
+	void initBottomBar();
+	void initListButtons(ux_int32 x, ux_int32 y, ux_int32 width);
+	void initJamPage(ux_int32 y);
+	void initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 sharedWidth);
+	UxListBox* newItemList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
 
 	// Creates the ten sections in list order (TrackerSections.cpp).
 	void createSections();
@@ -470,7 +476,6 @@ private:
 	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
-	void showMessage(const std::string& message);
 
 	// The message box shown last (TrackerMessageBoxes.cpp); owned, deleted
 	// by the next box or the Tracker.

@@ -117,8 +117,8 @@ void Tracker::openFile(const UxString& path)
 		return;
 	// The screen first, the caption last: once the caption names the song,
 	// the screen shows it.
-	songLine->setText(fileNameOf(path));
-	trackerScreen->paint(true, true);
+	updateSongInfo(false);
+	trackerScreen->paint(true, false);
 	updateWindowTitle(path);
 }
 

@@ -1,7 +1,7 @@
 // The configuration file around a whole run: start-up reads it (the scale
 // factor sizes the window), quitting writes the settings back with every
 // built-in key and every key the file held, in order, a damaged file is set
-// aside and shown on the screen, and a file that cannot be written does not
+// aside and reported on standard error, and a file that cannot be written does not
 // stop the quit.
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/SettingsFormTesting.h"
@@ -10,7 +10,6 @@
 #include "tracker/Tracker.h"
 #include "tracker/sdl/FrontEnd.h"
 #include "ui/UxScreen.h"
-#include "ui/UxStaticText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +25,7 @@ namespace
 	{
 		int width = 0;
 		int height = 0;
-		// The lines under the song line, joined.
-		std::string shownMessage;
 	};
-
-	std::string shownMessage()
-	{
-		std::string text;
-		for (ux_int32 id = Tracker::FIRST_MESSAGE_LINE_ID;; id++)
-		{
-			UxStaticText* line = static_cast<UxStaticText*>(myTrackerScreen->getControlByID(id));
-			if (!line)
-				return text;
-			text += line->getText().getStrBuffer();
-		}
-	}
 
 	// Runs the program, looks at its window and its screen, quits with
 	// Ctrl+Q; `error` gets what it printed on standard error.
@@ -53,7 +38,6 @@ namespace
 				const SDL_Surface* surface = SDL_GetVideoSurface();
 				seen.width = surface->w;
 				seen.height = surface->h;
-				seen.shownMessage = shownMessage();
 			});
 			h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
 			EXPECT_TRUE(h.waitUntilDone());
@@ -99,11 +83,11 @@ TEST(ConfigurationStartTest, TheScaleFactorSizesTheWindowAndQuittingKeepsEveryKe
 	const RunSeen seen = runAndQuit(app, error);
 	EXPECT_EQ(640, seen.width);
 	EXPECT_EQ(480, seen.height);
-	EXPECT_EQ("", seen.shownMessage);
+	EXPECT_EQ(std::string::npos, error.find("damaged")) << error;
 	EXPECT_EQ(storedForm(builtInSettingsWith(stored)), readFileBytes(path));
 }
 
-TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndTheMessage)
+TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndIsReportedOnce)
 {
 	AppHarness app;
 	const std::string path = app.home().file(CONFIG_NAME);
@@ -118,7 +102,6 @@ TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndTheMessa
 	                            ".damaged).";
 	EXPECT_EQ(320, seen.width);
 	EXPECT_EQ(240, seen.height);
-	EXPECT_EQ(message, seen.shownMessage);
 	EXPECT_EQ(1u, occurrences(error, message + "\n")) << error;
 	EXPECT_EQ(damaged, readFileBytes(path + ".damaged"));
 	EXPECT_EQ(storedForm(builtInSettingsWith({})), readFileBytes(path));

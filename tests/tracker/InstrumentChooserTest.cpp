@@ -415,6 +415,7 @@ namespace
 		EXPECT_EQ("Copy ins. 3 to 6", line(Tracker::CHOOSER_TEXT_INSTRUMENT_LINE));
 		EXPECT_EQ("Done", buttonText(Tracker::CHOOSER_BUTTON_CANCEL));
 		EXPECT_TRUE(document().hasChanged());
+		EXPECT_STREQ("Ins 02", tracker().getInstrumentListBox()->getItem(4)->getStrBuffer());
 		// Cancel, now "Done", closes; an unknown button too.
 		EXPECT_TRUE(press(Tracker::CHOOSER_BUTTON_CANCEL));
 		EXPECT_TRUE(press(31010));
@@ -527,7 +528,7 @@ namespace
 			tracker().initAdvEdit();
 			UxControl* remap = fixture.screen().getModalControl();
 			ASSERT_EQ(tracker().getInstrumentChooser(), remap);
-			// 1 is selected (no instrument on the main screen): to 3 and back.
+			// The main screen's first instrument is selected: 1 to 3 and back.
 			select(Tracker::CHOOSER_LIST_TO_INSTRUMENTS, 2);
 			EXPECT_EQ("Remap ins. 1 to 3", line(Tracker::CHOOSER_TEXT_INSTRUMENT_LINE));
 			EXPECT_FALSE(press(c.button));
@@ -545,6 +546,23 @@ namespace
 		}
 		tracker().initAdvEdit();
 		EXPECT_TRUE(press(Tracker::CHOOSER_BUTTON_CANCEL));
+	}
+
+	// The remapper starts from the main screen's instrument, or from the
+	// first when the main screen has none selected.
+	TEST_F(InstrumentChooserTest, RemapperStartsFromTheMainScreensInstrument)
+	{
+		UxListBox& main = *tracker().getInstrumentListBox();
+		main.setSelectedIndex(10);
+		tracker().initAdvEdit();
+		EXPECT_EQ(10, list(Tracker::CHOOSER_LIST_FROM_INSTRUMENTS).getSelectedIndex());
+		EXPECT_EQ(0, list(Tracker::CHOOSER_LIST_TO_INSTRUMENTS).getSelectedIndex());
+		EXPECT_EQ("Remap ins. b to 1", line(Tracker::CHOOSER_TEXT_INSTRUMENT_LINE));
+		main.clear();
+		main.setSelectedIndex(-1);
+		tracker().initAdvEdit();
+		EXPECT_EQ(0, list(Tracker::CHOOSER_LIST_FROM_INSTRUMENTS).getSelectedIndex());
+		EXPECT_EQ("Remap ins. 1 to 1", line(Tracker::CHOOSER_TEXT_INSTRUMENT_LINE));
 	}
 
 	// Building either frame deletes the one held before, shown or not.
@@ -571,8 +589,9 @@ namespace
 		editor.instrumentEnabled = false;
 		EXPECT_EQ(0, tracker().getInstrumentToPlay(49, controller));
 		editor.instrumentEnabled = true;
-		UxListBox* main = tracker().getInstrumentListBox();
-		const int mainInstrument = main ? main->getSelectedIndex() + 1 : 0;
+		UxListBox& main = *tracker().getInstrumentListBox();
+		main.setSelectedIndex(6);
+		const int mainInstrument = 7;
 		EXPECT_EQ(mainInstrument, tracker().getInstrumentToPlay(49, controller));
 
 		tracker().showQuitMessageBox("Quit QuibbTracker?", nullptr, nullptr);

@@ -494,6 +494,8 @@ private:
 	void addChooserSampleList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 instrumentListID);
 	void addChooserLabel(const UxPoint& location, const char* text);
 	UxButton* addChooserButton(ux_int32 id, const UxPoint& location, const UxSize& size, const UxString& text);
+	// A horizontal line in the frame's colour.
+	void addChooserSeparator(const UxPoint& location, ux_int32 length);
 	// A status line followed by its two action buttons.
 	void addChooserStatusLine(ux_int32 id, ux_int32 x, ux_int32 y, const UxString& line, ux_int32 buttonID,
 	                          const UxString& action, ux_int32 nextButtonID, const UxString& actionNext);

@@ -134,7 +134,8 @@ void Tracker::writeChooserLine(ux_int32 textID, const char* format, ux_int32 fro
 void Tracker::writeChooserInstrumentLine()
 {
 	writeChooserLine(CHOOSER_TEXT_INSTRUMENT_LINE, instrumentLineFormat(instrumentChooser->getID()),
-	                 chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS) + 1, chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS) + 1);
+	                 chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS) + 1,
+	                 chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS) + 1);
 }
 
 void Tracker::writeChooserSampleLine()

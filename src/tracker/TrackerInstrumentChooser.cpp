@@ -12,7 +12,7 @@
 #include "ui/UxSeperator.h"
 #include "ui/UxStaticText.h"
 
-#include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -109,6 +109,12 @@ UxButton* Tracker::addChooserButton(ux_int32 id, const UxPoint& location, const 
 	return button;
 }
 
+void Tracker::addChooserSeparator(const UxPoint& location, ux_int32 length)
+{
+	const UxColor& frameColor = *instrumentChooser->getColor();
+	instrumentChooser->addControl(new UxSeperator(0, trackerScreen, location, (ux_uint32)length, frameColor, true));
+}
+
 void Tracker::addChooserStatusLine(ux_int32 id, ux_int32 x, ux_int32 y, const UxString& line, ux_int32 buttonID,
                                    const UxString& action, ux_int32 nextButtonID, const UxString& actionNext)
 {
@@ -148,11 +154,11 @@ void Tracker::initInstrumentChooser(ux_int32 id, const UxString& action1, const 
 	const ux_int32 x2 =
 		centre - (textWidth(sampleLine) + textWidth(action2) + textWidth(action2Next) + STATUS_GROUP_GAPS) / 2;
 
-	instrumentChooser.reset(new UxMessageBoxContainer(id, trackerScreen, this, UxPoint(bx, by), UxSize(bw, bh), caption));
+	instrumentChooser.reset(
+		new UxMessageBoxContainer(id, trackerScreen, this, UxPoint(bx, by), UxSize(bw, bh), caption));
 	// Hidden until it is made the modal control, so that its lists get no
 	// timer ticks before.
 	instrumentChooser->show(false);
-	const UxColor& frameColor = *instrumentChooser->getColor();
 
 	addChooserLabel(UxPoint(bx + 5, by + 18), "From Ins:");
 	addChooserButton(CHOOSER_BUTTON_ADD_FROM, UxPoint(bx + 81, by + 17), SMALL_BUTTON, "+");
@@ -169,7 +175,7 @@ void Tracker::initInstrumentChooser(ux_int32 id, const UxString& action1, const 
 
 	addChooserStatusLine(CHOOSER_TEXT_INSTRUMENT_LINE, x1, t1, instrumentLine, CHOOSER_BUTTON_INSTRUMENT, action1,
 	                     CHOOSER_BUTTON_INSTRUMENT_NEXT, action1Next);
-	instrumentChooser->addControl(new UxSeperator(0, trackerScreen, UxPoint(bx + 4, t1 + 12), (ux_uint32)(bw - 8), frameColor, true));
+	addChooserSeparator(UxPoint(bx + 4, t1 + 12), bw - 8);
 
 	addChooserLabel(UxPoint(bx + 5, t1 + 16), "To Ins:");
 	addChooserButton(CHOOSER_BUTTON_ADD_TO, UxPoint(bx + 65, t1 + 15), SMALL_BUTTON, "+");
@@ -182,9 +188,10 @@ void Tracker::initInstrumentChooser(ux_int32 id, const UxString& action1, const 
 
 	addChooserStatusLine(CHOOSER_TEXT_SAMPLE_LINE, x2, t2, sampleLine, CHOOSER_BUTTON_SAMPLE, action2,
 	                     CHOOSER_BUTTON_SAMPLE_NEXT, action2Next);
-	instrumentChooser->addControl(new UxSeperator(0, trackerScreen, UxPoint(bx + 4, t2 + 12), (ux_uint32)(bw - 8), frameColor, true));
+	addChooserSeparator(UxPoint(bx + 4, t2 + 12), bw - 8);
 
-	addChooserButton(CHOOSER_BUTTON_CANCEL, UxPoint(centre - CANCEL_BUTTON.width / 2, t2 + 19), CANCEL_BUTTON, "Cancel");
+	addChooserButton(CHOOSER_BUTTON_CANCEL, UxPoint(centre - CANCEL_BUTTON.width / 2, t2 + 19), CANCEL_BUTTON,
+	                 "Cancel");
 }
 
 void Tracker::initAdvEdit()
@@ -212,14 +219,18 @@ void Tracker::initAdvEdit()
 	addChooserInstrumentList(CHOOSER_LIST_TO_INSTRUMENTS, UxPoint(bx + lw + 7, middle + REMAP_LIST_Y), list);
 
 	// The line names what the lists hold: the first item when the main
-	// screen has no instrument selected.
-	char line[64];
-	std::snprintf(line, sizeof(line), "Remap ins. %x to %x", (unsigned)(chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS) + 1), 1u);
-	instrumentChooser->addControl(new UxStaticText(CHOOSER_TEXT_INSTRUMENT_LINE, trackerScreen, nullptr,
-	                                               UxPoint(centre - textWidth(line) / 2, middle + REMAP_STATUS_Y), line, true));
+	// screen has no instrument selected. Centred on its first text.
+	UxStaticText* line = new UxStaticText(CHOOSER_TEXT_INSTRUMENT_LINE, trackerScreen, nullptr, UxPoint(), "", true);
+	instrumentChooser->addControl(line);
+	writeChooserInstrumentLine();
+	line->setLocation(UxPoint(centre - textWidth(line->getText()) / 2, middle + REMAP_STATUS_Y));
+	// Track, pattern, song and block have the ids of the chooser's four
+	// action buttons; "Cancel" stands below the last.
 	ux_int32 x = centre + REMAP_FIRST_BUTTON_X;
-	for (ux_int32 scope = 0; scope < 4; scope++, x += REMAP_BUTTON_STEP)
-		addChooserButton(CHOOSER_BUTTON_INSTRUMENT + scope, UxPoint(x, middle + REMAP_BUTTON_Y), REMAP_BUTTON, REMAP_SCOPES[scope]);
-	addChooserButton(CHOOSER_BUTTON_CANCEL, UxPoint(x - REMAP_BUTTON_STEP, middle + REMAP_CANCEL_Y), REMAP_BUTTON, "Cancel");
+	for (ux_int32 scope = 0; scope < (ux_int32)std::size(REMAP_SCOPES); scope++, x += REMAP_BUTTON_STEP)
+		addChooserButton(CHOOSER_BUTTON_INSTRUMENT + scope, UxPoint(x, middle + REMAP_BUTTON_Y), REMAP_BUTTON,
+		                 REMAP_SCOPES[scope]);
+	addChooserButton(CHOOSER_BUTTON_CANCEL, UxPoint(x - REMAP_BUTTON_STEP, middle + REMAP_CANCEL_Y), REMAP_BUTTON,
+	                 "Cancel");
 	trackerScreen->setModalControl(instrumentChooser.get(), true);
 }

@@ -114,6 +114,11 @@ namespace
 		       std::to_string(control.getLocation().y) + ")";
 	}
 
+	const char* captionOf(const UxContainer& frame)
+	{
+		return static_cast<const UxMessageBoxContainer&>(frame).getCaption().getStrBuffer();
+	}
+
 	const char* textOf(const UxControl& control)
 	{
 		if (const UxButton* button = dynamic_cast<const UxButton*>(&control))
@@ -333,7 +338,7 @@ namespace
 		ASSERT_NE(nullptr, chooser);
 		EXPECT_EQ(Tracker::CHOOSER_COPY, chooser->getID());
 		EXPECT_EQ(screen.chooser, chooser->getBounds());
-		EXPECT_STREQ("Copy instrument/sample", static_cast<const UxMessageBoxContainer*>(chooser)->getCaption().getStrBuffer());
+		EXPECT_STREQ("Copy instrument/sample", captionOf(*chooser));
 		// Built, not shown: the caller makes it modal.
 		EXPECT_EQ(nullptr, fixture.screen().getModalControl());
 		expectChildren(*chooser, *screen.chooserChildren);
@@ -353,7 +358,7 @@ namespace
 		const UxContainer* remap = tracker.getInstrumentChooser();
 		EXPECT_EQ(Tracker::CHOOSER_REMAP, remap->getID());
 		EXPECT_EQ(screen.remap, remap->getBounds());
-		EXPECT_STREQ("Instrument remapping", static_cast<const UxMessageBoxContainer*>(remap)->getCaption().getStrBuffer());
+		EXPECT_STREQ("Instrument remapping", captionOf(*remap));
 		EXPECT_EQ(remap, fixture.screen().getModalControl());
 		expectChildren(*remap, *screen.remapChildren);
 	}

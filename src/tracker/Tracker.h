@@ -516,6 +516,9 @@ private:
 	void refreshAfterChooserAction();
 	// False: the count's message box holds the modal place.
 	bool remapInstruments(ux_int32 buttonId);
+	// Buttons 31003 to 31006: the cells changed in the track, the
+	// pattern, the song or the block.
+	int remapCells(ux_int32 buttonId, int from, int to);
 	void reportRemapCount(int count);
 	ux_int32 instrumentFromMainScreen() const;
 	// The main screen's answer to getInstrumentToPlay.

@@ -278,29 +278,33 @@ void Tracker::refreshAfterChooserAction()
 	trackerScreen->paint(true, false);
 }
 
-bool Tracker::remapInstruments(ux_int32 buttonId)
+int Tracker::remapCells(ux_int32 buttonId, int from, int to)
 {
-	const ux_int32 from = chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS) + 1;
-	const ux_int32 to = chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS) + 1;
 	PatternEditor& editor = *getPatternEditor();
-	int count;
 	switch (buttonId)
 	{
 		case CHOOSER_BUTTON_INSTRUMENT:
-			count = editor.insRemapTrack(from, to);
-			break;
+			return editor.insRemapTrack(from, to);
 		case CHOOSER_BUTTON_SAMPLE:
-			count = editor.insRemapPattern(from, to);
-			break;
+			return editor.insRemapPattern(from, to);
 		case CHOOSER_BUTTON_INSTRUMENT_NEXT:
-			count = moduleEditor->insRemapSong(from, to);
-			break;
-		case CHOOSER_BUTTON_SAMPLE_NEXT:
-			count = editor.insRemapSelection(from, to);
-			break;
+			return moduleEditor->insRemapSong(from, to);
 		default:
-			return true;
+			return editor.insRemapSelection(from, to);
 	}
+}
+
+bool Tracker::remapInstruments(ux_int32 buttonId)
+{
+	if (buttonId < CHOOSER_BUTTON_INSTRUMENT || buttonId > CHOOSER_BUTTON_SAMPLE_NEXT)
+		return true;
+	const int from = chooserSelection(CHOOSER_LIST_FROM_INSTRUMENTS) + 1;
+	const int to = chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS) + 1;
+	// The playing song reads these cells: its player pauses while they
+	// change.
+	moduleEditor->enterCriticalSection();
+	const int count = remapCells(buttonId, from, to);
+	moduleEditor->leaveCriticalSection();
 	reportRemapCount(count);
 	trackerScreen->paint(true, false);
 	return false;

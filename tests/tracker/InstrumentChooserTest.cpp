@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,19 +86,16 @@ namespace
 		return XMBuilder::bytes(song);
 	}
 
-	class SongFile
+	// The song written to a file of its own, for the fixture to open.
+	struct SongFile
 	{
-	public:
 		explicit SongFile(int instruments) : path(writeFileIn(directory, "chooser.xm", chooserSong(instruments))) {}
 
-	private:
 		TempDirectory directory;
-
-	public:
 		const std::string path;
 	};
 
-	// One child of a frame as the Part places it.
+	// One child of a frame and where it belongs.
 	struct Placed
 	{
 		ux_int32 id;

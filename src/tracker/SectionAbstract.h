@@ -7,6 +7,8 @@
 #define TRACKER_SECTIONABSTRACT_H
 
 #include "ui/base/EventListenerInterface.h"
+#include "ui/base/UxPoint.h"
+#include "ui/base/UxSize.h"
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
@@ -14,6 +16,7 @@
 
 class DialogResponder;
 class Tracker;
+class UxContainer;
 class UxControl;
 class UxDialogBase;
 
@@ -45,6 +48,11 @@ public:
 	virtual void notifySampleSelect(ux_int32) {}
 	virtual void notifyTabSwitch() {}
 
+	// Told of every section's destruction as it begins, in order: the
+	// trace of a teardown. Null: nobody is told.
+	typedef void (*DestructionObserver)(const SectionAbstract* section);
+	static void setDestructionObserver(DestructionObserver observer) { destructionObserver = observer; }
+
 	bool isInitialised() const { return initialised; }
 	UxDialogBase* getMessageBox() const { return messageBox.get(); }
 	UxControl* getLastFocusedControl() const { return lastFocusedControl; }
@@ -57,10 +65,37 @@ protected:
 	// the section's responder; it replaces the section's previous box.
 	void showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel = false);
 
+	// The panels that need both lists at full width: widen shows the list
+	// page in place of the bottom bar with both lists side by side, height
+	// pixels high, and the "Render" button; the other way puts back what
+	// the widening saved. Callers always pair the two.
+	void replaceInstrumentListBoxes(bool widen, ux_int32 height);
+	// The widened lists' geometry, also used alone to re-fit them.
+	void replaceAndResizeInstrumentListContainer(ux_int32 height);
+
 private:
+	static DestructionObserver destructionObserver;
+
+	// The controls of the list container whose places the widening saves,
+	// and those whose hidden state it saves.
+	static constexpr int NUM_SAVED_LOCATIONS = 4;
+	static constexpr int NUM_SAVED_HIDDEN = 10;
+
 	UxControl* lastFocusedControl;
 	std::unique_ptr<UxDialogBase> messageBox;
 	std::unique_ptr<DialogResponder> responder;
+	UxSize savedInstrumentListSize;
+	UxPoint savedInstrumentListLocation;
+	UxSize savedSampleListSize;
+	UxPoint savedSampleListLocation;
+	UxSize savedListContainerSize;
+	UxPoint savedListContainerLocation;
+	UxPoint savedLocations[NUM_SAVED_LOCATIONS];
+	bool savedHidden[NUM_SAVED_HIDDEN];
+
+	void saveListLayout(UxContainer& lists);
+	void restoreListLayout(UxContainer& lists);
+	void placeRenderButton(UxContainer& lists);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "tracker/TitlePageManager.h"
 
+#include "tracker/MainScreenIDs.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
@@ -8,18 +9,10 @@
 
 #include <initializer_list>
 
+using namespace MainScreenIDs;
+
 namespace
 {
-	constexpr ux_int32 TITLE_AREA = 3005;
-	constexpr ux_int32 BUTTON_TITLE = 600;
-	constexpr ux_int32 BUTTON_PEAK = 601;
-	constexpr ux_int32 BUTTON_TIME = 602;
-	constexpr ux_int32 HEADING = 610;
-	constexpr ux_int32 TIME_TEXT = 611;
-	constexpr ux_int32 ESTIMATE_BUTTON = 612;
-	constexpr ux_int32 TITLE_FIELD = 2000;
-	constexpr ux_int32 PEAK_METER = 10003;
-
 	// What one page shows: the visible controls, the pressed button and the
 	// heading.
 	struct Page
@@ -33,14 +26,27 @@ namespace
 	};
 
 	const Page PAGES[] = {
-		{ true, false, false, false, BUTTON_TITLE, "Title:" },
-		{ false, false, true, true, BUTTON_TIME, "Time:" },
-		{ false, true, false, false, BUTTON_PEAK, "Peak:" },
+		{ true, false, false, false, BUTTON_TITLEPAGE_TITLE, "Title:" },
+		{ false, false, true, true, BUTTON_TITLEPAGE_TIME, "Time:" },
+		{ false, true, false, false, BUTTON_TITLEPAGE_PEAK, "Peak:" },
 	};
 
-	// The heading keeps a pointer to its colour, so a colour asked for by
-	// the peak meter is kept here rather than in the caller's variable.
-	UxColor headingColor;
+	UxColor& standardTextColor()
+	{
+		return UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText);
+	}
+
+	// The heading keeps a pointer to its colour: the toolkit's standard
+	// entry is pointed at, so that it follows the palette; any other colour
+	// is copied here rather than pointed at in the caller's variable.
+	UxColor* keptHeadingColor(const UxColor& color)
+	{
+		static UxColor headingColor;
+		if (&color == &standardTextColor())
+			return &standardTextColor();
+		headingColor = color;
+		return &headingColor;
+	}
 
 	void showControl(UxControl* control, bool visible)
 	{
@@ -57,7 +63,7 @@ namespace
 
 UxContainer* TitlePageManager::titleArea() const
 {
-	return static_cast<UxContainer*>(screen.getControlByID(TITLE_AREA));
+	return static_cast<UxContainer*>(screen.getControlByID(CONTAINER_TITLEAREA));
 }
 
 void TitlePageManager::showTitlePage(Pages page, bool repaint)
@@ -99,19 +105,19 @@ void TitlePageManager::showPage(Pages which, bool repaint)
 	if (!area)
 		return;
 	const Page& page = PAGES[which];
-	showControl(area->getControlByID(TITLE_FIELD), page.titleField);
-	showControl(screen.getControlByID(PEAK_METER), page.peakMeter);
-	showControl(area->getControlByID(TIME_TEXT), page.timeText);
-	showControl(area->getControlByID(ESTIMATE_BUTTON), page.estimateButton);
-	for (ux_int32 id : { BUTTON_TITLE, BUTTON_PEAK, BUTTON_TIME })
+	showControl(area->getControlByID(LISTBOX_SONGTITLE), page.titleField);
+	showControl(screen.getControlByID(CONTROL_PEAK_METER), page.peakMeter);
+	showControl(area->getControlByID(STATICTEXT_PLAYTIME), page.timeText);
+	showControl(area->getControlByID(BUTTON_ESTIMATE), page.estimateButton);
+	for (ux_int32 id : { BUTTON_TITLEPAGE_TITLE, BUTTON_TITLEPAGE_PEAK, BUTTON_TITLEPAGE_TIME })
 	{
 		if (UxButton* button = static_cast<UxButton*>(area->getControlByID(id)))
 			button->setPressed(id == page.pressedButton);
 	}
-	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(HEADING)))
+	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(STATICTEXT_TITLE_HEADING)))
 	{
 		heading->setText(page.heading);
-		heading->setColor(&UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
+		heading->setColor(&standardTextColor());
 	}
 	if (repaint)
 		screen.paintControl(area);
@@ -122,9 +128,9 @@ TitlePageManager::Pages TitlePageManager::getCurrentTitlePage() const
 	const UxContainer* area = titleArea();
 	if (!area)
 		return PageTitle;
-	if (isPressed(*area, BUTTON_PEAK))
+	if (isPressed(*area, BUTTON_TITLEPAGE_PEAK))
 		return PagePeak;
-	if (isPressed(*area, BUTTON_TIME))
+	if (isPressed(*area, BUTTON_TITLEPAGE_TIME))
 		return PageTime;
 	return PageTitle;
 }
@@ -134,11 +140,8 @@ void TitlePageManager::setPeakControlHeadingColor(const UxColor& color, bool rep
 	UxContainer* area = titleArea();
 	if (!area)
 		return;
-	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(HEADING)))
-	{
-		headingColor = color;
-		heading->setColor(&headingColor);
-	}
+	if (UxStaticText* heading = static_cast<UxStaticText*>(area->getControlByID(STATICTEXT_TITLE_HEADING)))
+		heading->setColor(keptHeadingColor(color));
 	if (repaint)
 		screen.paintControl(area);
 }

@@ -1,11 +1,13 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/ConfigurationFile.h"
+#include "tracker/InputControlListener.h"
 #include "tracker/SectionAbstract.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerQuestions.h"
+#include "tracker/TrackerInputControlHost.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
@@ -62,6 +64,8 @@ Tracker::Tracker() :
 	moduleEditor = tabManager->createModuleEditor();
 	sectionSwitcher.reset(new SectionSwitcher(*this));
 	createSections();
+	inputControlHost.reset(new TrackerInputControlHost(*this));
+	inputControlListener.reset(new InputControlListener(inputControlHost.get()));
 	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
 	keyBindingsOwnMode.reset(new KeyBindings());
 	keyBindingsFT2Mode.reset(new KeyBindings());
@@ -76,6 +80,8 @@ Tracker::~Tracker()
 	currentKeyBindings = nullptr;
 	keyBindingsOwnMode.reset();
 	keyBindingsFT2Mode.reset();
+	inputControlListener.reset();
+	inputControlHost.reset();
 	// The sections go in list order, while the screen's controls they
 	// point to are still alive.
 	for (std::unique_ptr<SectionAbstract>& section : sections)

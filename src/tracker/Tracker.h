@@ -19,6 +19,7 @@
 #include <vector>
 
 class EnvelopeEditor;
+class InputControlListener;
 class PeakLevelControl;
 class ScopesControl;
 class SectionAbout;
@@ -42,6 +43,7 @@ class PlayerMaster;
 class SampleEditor;
 class TabManager;
 class UxButton;
+class TrackerInputControlHost;
 class UxListBox;
 class UxDictionaryKey;
 class TrackerQuestions;
@@ -195,14 +197,15 @@ public:
 	void initSectionPattern(ux_int32 x, ux_int32 y);
 	void initSectionMainOptions(ux_int32 x, ux_int32 y);
 	void initListboxesSection(ux_int32 x, ux_int32 y);
-	// The listener of the jam piano and the jam page's editing keys.
-	EventListenerInterface* jamPianoListener() const;
 
 	// ----- The on-screen keyboards (TrackerInputControls.cpp).
 	void initInputContainerDefault(ux_int32 x, ux_int32 y);
 	void initInputContainerExtended(ux_int32 x, ux_int32 y);
 	void hideInputControl(bool hide);
 	void moveInputControls(ux_uint32 dy);
+	// The listener of every on-screen key and piano, the keyboards' and the
+	// jam page's: it turns them into the keys of a real keyboard.
+	InputControlListener* getInputControlListener() const { return inputControlListener.get(); }
 
 	// ----- Arranging the main screen (TrackerArrangement.cpp).
 	void showMainOptions(bool show);
@@ -429,6 +432,8 @@ private:
 	UxContainer* inputControl;
 	UxContainer* inputControlDefault;
 	UxContainer* inputControlExtended;
+	std::unique_ptr<TrackerInputControlHost> inputControlHost;
+	std::unique_ptr<InputControlListener> inputControlListener;
 	UxString windowTitleName;
 	bool shownChangedFlag;
 	EditModes editMode;
@@ -455,6 +460,8 @@ private:
 	void initJamPage(ux_int32 y);
 	void initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 sharedWidth);
 	UxListBox* newItemList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
+	// The listener of the jam piano and the jam page's editing keys.
+	EventListenerInterface* jamPianoListener() const;
 
 	// Creates the ten sections in list order (TrackerSections.cpp).
 	void createSections();

@@ -1,5 +1,6 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/MainScreenIDs.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
@@ -24,17 +25,6 @@ namespace
 		{ VK_F4, KeyModifierAlt },
 		{ 'Q', KeyModifierCtrl },
 	};
-
-	// The page buttons of the bottom bar: "Main", "Song", "Ins.", "Scopes",
-	// "Jam" select the lower pages 0 to 4.
-	constexpr ux_int32 BUTTON_FIRST_PAGE = 100;
-	constexpr ux_int32 BUTTON_LAST_PAGE = 104;
-	constexpr ux_int32 BUTTON_TITLE_PAGE = 600;
-	constexpr ux_int32 BUTTON_PEAK_PAGE = 601;
-	constexpr ux_int32 BUTTON_TIME_PAGE = 602;
-	constexpr ux_int32 BUTTON_FOLLOW_SONG = 603;
-	constexpr ux_int32 BUTTON_LIVE_SWITCH = 606;
-	constexpr ux_int32 TEXT_TITLE_HEADING = 610;
 }
 
 int Tracker::handleEvent(UxObject* sender, UxEvent* event)
@@ -69,24 +59,26 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 {
 	if (repeat)
 		return;
-	if (id >= BUTTON_FIRST_PAGE && id <= BUTTON_LAST_PAGE)
+	// The bottom bar's page buttons: page = id - 100.
+	const ux_int32 page = id - MainScreenIDs::BUTTON_PAGE_FIRST;
+	if (page >= SectionSwitcher::ActiveLowerSectionPageMain && page <= SectionSwitcher::ActiveLowerSectionPageJam)
 	{
-		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)(id - BUTTON_FIRST_PAGE));
+		sectionSwitcher->switchToSubMenu((SectionSwitcher::ActiveLowerSectionPages)page);
 		return;
 	}
 	TitlePageManager titlePages(*trackerScreen);
 	switch (id)
 	{
-		case BUTTON_TITLE_PAGE:
+		case MainScreenIDs::BUTTON_TITLEPAGE_TITLE:
 			titlePages.showTitlePage(TitlePageManager::PageTitle, true);
 			break;
-		case BUTTON_PEAK_PAGE:
+		case MainScreenIDs::BUTTON_TITLEPAGE_PEAK:
 			titlePages.showTitlePage(TitlePageManager::PagePeak, true);
 			break;
-		case BUTTON_TIME_PAGE:
+		case MainScreenIDs::BUTTON_TITLEPAGE_TIME:
 			titlePages.showTitlePage(TitlePageManager::PageTime, true);
 			break;
-		case TEXT_TITLE_HEADING:
+		case MainScreenIDs::STATICTEXT_TITLE_HEADING:
 			titlePages.setPeakControlHeadingColor(
 				UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText), true);
 			break;
@@ -131,14 +123,14 @@ ux_int32 Tracker::getOrderListBoxIndex() const
 void Tracker::setFollowSong(bool follow, bool repaint)
 {
 	followSong = follow;
-	updateAboutToggleButton(BUTTON_FOLLOW_SONG, follow, repaint);
+	updateAboutToggleButton(MainScreenIDs::BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
 // The player's live switch joins when the play commands come; until then
 // only the button shows the state.
 void Tracker::setLiveSwitch(bool live, bool repaint)
 {
-	updateAboutToggleButton(BUTTON_LIVE_SWITCH, live, repaint);
+	updateAboutToggleButton(MainScreenIDs::BUTTON_LIVE_SWITCH, live, repaint);
 }
 
 template<class Change>

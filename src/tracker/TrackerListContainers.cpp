@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -58,8 +58,7 @@ namespace
 		return UxPoint(control->getLocation().x + control->getSize().width + 1, control->getLocation().y);
 	}
 
-	// The play row that the main options, the compact column and the jam
-	// page share: each button 1 px right of the one before.
+	// The jam page's play row: each button 1 px right of the one before.
 	struct PlayButton
 	{
 		ux_int32 id;
@@ -83,7 +82,7 @@ namespace
 void Tracker::initSectionMainOptions(ux_int32 x, ux_int32 y)
 {
 	MainScreenBuilder build(trackerScreen, this);
-	UxContainer* container = build.beginContainer(CONTAINER_MAIN_OPTIONS, UxPoint(x, y), MAIN_OPTIONS_SIZE);
+	UxContainer* container = build.beginContainer(CONTAINER_MAINOPTIONS, UxPoint(x, y), MAIN_OPTIONS_SIZE);
 	for (ux_int32 cell = 0; cell < GRID_CELLS; cell++)
 	{
 		const ux_int32 column = cell % GRID_COLUMNS;
@@ -132,7 +131,7 @@ void Tracker::initListButtons(ux_int32 x, ux_int32 y, ux_int32 width)
 {
 	MainScreenBuilder build(trackerScreen, this);
 	UxContainer* container =
-		build.beginContainer(CONTAINER_LIST_BUTTONS, UxPoint(x, y), UxSize(width, LOWER_AREA_HEIGHT));
+		build.beginContainer(CONTAINER_LISTBUTTONS, UxPoint(x, y), UxSize(width, LOWER_AREA_HEIGHT));
 	const UxSize half(35, 13);
 	const UxSize otherHalf(37, 13);
 	build.button(BUTTON_PLAY_SONG, UxPoint(x + 4, y + 5), UxSize(73, 13), "Play Sng");
@@ -185,16 +184,16 @@ void Tracker::initJamPage(ux_int32 y)
 		ux_int32 minusID;
 		const UxString& minusText;
 	} values[] = {
-		{ "Pos", TEXT_JAM_ORDER, BUTTON_JAM_ORDER_NEXT, TrackerConfig::stringButtonPlus, BUTTON_JAM_ORDER_PREVIOUS,
+		{ "Pos", STATICTEXT_JAM_ORDER, BUTTON_JAM_ORDER_NEXT, TrackerConfig::stringButtonPlus, BUTTON_JAM_ORDER_PREVIOUS,
 		  TrackerConfig::stringButtonMinus },
-		{ "Pat", TEXT_JAM_PATTERN, BUTTON_PATTERN_NEXT, TrackerConfig::stringButtonPlus, BUTTON_PATTERN_PREVIOUS,
+		{ "Pat", STATICTEXT_JAM_PATTERN, BUTTON_PATTERN_NEXT, TrackerConfig::stringButtonPlus, BUTTON_PATTERN_PREVIOUS,
 		  TrackerConfig::stringButtonMinus },
-		{ "Ins", TEXT_JAM_INSTRUMENT, BUTTON_INSTRUMENT_NEXT, TrackerConfig::stringButtonUp,
+		{ "Ins", STATICTEXT_JAM_INSTRUMENT, BUTTON_INSTRUMENT_NEXT, TrackerConfig::stringButtonUp,
 		  BUTTON_INSTRUMENT_PREVIOUS, TrackerConfig::stringButtonDown },
 	};
 	for (const auto& entry : values)
 	{
-		place(build.label(LABEL, UxPoint(nextX, textY), entry.label), GROUP_GAP);
+		place(build.label(LABEL_PLAIN, UxPoint(nextX, textY), entry.label), GROUP_GAP);
 		place(build.value(entry.valueID, UxPoint(nextX, textY), "FF"), PAIR_GAP);
 		place(build.button(entry.plusID, UxPoint(nextX, buttonY), stepButton, entry.plusText), PAIR_GAP);
 		place(build.button(entry.minusID, UxPoint(nextX, buttonY), stepButton, entry.minusText), GROUP_GAP);
@@ -232,20 +231,20 @@ void Tracker::initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 shared)
 {
 	const ux_int32 width = trackerScreen->getWidth();
 	MainScreenBuilder build(trackerScreen, this);
-	UxContainer* container = build.beginContainer(CONTAINER_INSTRUMENT_LISTS, UxPoint(x, y),
+	UxContainer* container = build.beginContainer(CONTAINER_LISTS, UxPoint(x, y),
 	                                              UxSize(width - x, LOWER_AREA_HEIGHT));
 	const ux_uint32 themed = MainScreenBuilder::CLICK | MainScreenBuilder::THEMED;
-	UxButton* enable = build.button(BUTTON_INSTRUMENTS_ENABLE, UxPoint(x + 2, y + 1), UxSize(92, 11), "Instruments",
+	UxButton* enable = build.button(BUTTON_INSTRUMENTS, UxPoint(x + 2, y + 1), UxSize(92, 11), "Instruments",
 	                                themed);
 	enable->setPressed(true);
-	UxStaticText* heading = build.label(TEXT_SAMPLES_HEADING, UxPoint(x + 3, y + 3), "Samples / Ins:");
+	UxStaticText* heading = build.label(STATICTEXT_SAMPLEHEADER, UxPoint(x + 3, y + 3), "Samples / Ins:");
 	heading->setListener(this);
 	heading->hide(true);
-	build.value(TEXT_SAMPLES_INSTRUMENT, UxPoint(x + 115, y + 3), "xx")->hide(true);
+	build.value(STATICTEXT_SAMPLEHEADER_INSTRUMENT, UxPoint(x + 115, y + 3), "xx")->hide(true);
 	const UxSize smallButton(15, 9);
-	build.button(BUTTON_INSTRUMENT_ADD, UxPoint(x + 96, y + 2), smallButton, TrackerConfig::stringButtonPlus);
-	build.button(BUTTON_INSTRUMENT_REMOVE, UxPoint(x + 112, y + 2), smallButton, TrackerConfig::stringButtonMinus);
-	build.button(BUTTON_LISTS_FLIP, UxPoint(width - 27, y + 1), UxSize(24, 11), "Flip",
+	build.button(BUTTON_INSTRUMENT_PLUS, UxPoint(x + 96, y + 2), smallButton, TrackerConfig::stringButtonPlus);
+	build.button(BUTTON_INSTRUMENT_MINUS, UxPoint(x + 112, y + 2), smallButton, TrackerConfig::stringButtonMinus);
+	build.button(BUTTON_FLIP_LISTS, UxPoint(width - 27, y + 1), UxSize(24, 11), "Flip",
 	             themed | MainScreenBuilder::REPAINT);
 	build.button(BUTTON_INSTRUMENT_PREVIOUS, UxPoint(width - 43, y + 2), smallButton, TrackerConfig::stringButtonUp);
 	build.button(BUTTON_INSTRUMENT_NEXT, UxPoint(width - 59, y + 2), smallButton, TrackerConfig::stringButtonDown);
@@ -261,10 +260,10 @@ void Tracker::initInstrumentLists(ux_int32 x, ux_int32 y, ux_int32 shared)
 }
 
 // The jam piano and the jam page's editing keys play through the
-// on-screen keyboard's listener once there is one.
+// on-screen keyboard's listener, as the keyboards' own keys do.
 EventListenerInterface* Tracker::jamPianoListener() const
 {
-	return nullptr;
+	return inputControlListener.get();
 }
 
 // The instrument and sample lists: names edited in place, numbered from

@@ -4,6 +4,9 @@
 // is nothing to write into, and a refresh does nothing.
 #include "tracker/Tracker.h"
 
+#include "tracker/MainScreenIDs.h"
+#include "tracker/SectionInstruments.h"
+
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PatternEditor.h"
 #include "tracker/editing/PlayerController.h"
@@ -15,30 +18,10 @@
 
 #include "quibbplay/model/XModule.h"
 
+using namespace MainScreenIDs;
+
 namespace
 {
-	constexpr ux_int32 CONTAINER_ORDERLIST = 3001;
-	constexpr ux_int32 CONTAINER_SPEED = 3002;
-	constexpr ux_int32 CONTAINER_PATTERN = 3003;
-	constexpr ux_int32 CONTAINER_TITLE = 3005;
-	constexpr ux_int32 CONTAINER_LISTS = 3007;
-	constexpr ux_int32 CONTAINER_JAM = 3044;
-
-	constexpr ux_int32 TEXT_SONG_LENGTH = 10200;
-	constexpr ux_int32 TEXT_REPEAT = 10201;
-	constexpr ux_int32 TEXT_BPM = 10305;
-	constexpr ux_int32 TEXT_SPEED = 10306;
-	constexpr ux_int32 TEXT_ROW_ADD = 10307;
-	constexpr ux_int32 TEXT_OCTAVE = 10308;
-	constexpr ux_int32 TEXT_MAIN_VOLUME = 10309;
-	constexpr ux_int32 TEXT_PATTERN_INDEX = 10400;
-	constexpr ux_int32 TEXT_PATTERN_LENGTH = 10401;
-	constexpr ux_int32 TEXT_JAM_ORDER = 202;
-	constexpr ux_int32 TEXT_JAM_PATTERN = 203;
-	constexpr ux_int32 TEXT_JAM_INSTRUMENT = 206;
-	constexpr ux_int32 TEXT_LISTS_INSTRUMENT = 227;
-	constexpr ux_int32 LIST_SONG_TITLE = 2000;
-
 	// The player keeps the main volume as 0..255; the screen shows 0..64.
 	constexpr ux_int32 PLAYER_VOLUME_MAX = 255;
 	constexpr ux_int32 SHOWN_VOLUME_MAX = 64;
@@ -82,7 +65,7 @@ void Tracker::repaintContainer(ux_int32 id, bool repaint, bool onlyWhenVisible)
 
 void Tracker::updateSongTitle(bool repaint)
 {
-	UxListBox* field = static_cast<UxListBox*>(getControlIn(CONTAINER_TITLE, LIST_SONG_TITLE));
+	UxListBox* field = static_cast<UxListBox*>(getControlIn(CONTAINER_TITLEAREA, LISTBOX_SONGTITLE));
 	if (!field)
 		return;
 	char title[ModuleEditor::TITLE_LENGTH + 1] = {};
@@ -90,14 +73,14 @@ void Tracker::updateSongTitle(bool repaint)
 	field->clear();
 	field->addItem(title);
 	field->setMaxEditSize((ux_int32)ModuleEditor::TITLE_LENGTH);
-	repaintContainer(CONTAINER_TITLE, repaint);
+	repaintContainer(CONTAINER_TITLEAREA, repaint);
 }
 
 void Tracker::updateSongLength(bool repaint)
 {
 	const XModule& module = *moduleEditor->getModule();
 	const ux_int32 length = module.header.orderCount;
-	showValue(CONTAINER_ORDERLIST, TEXT_SONG_LENGTH, length, true, 2);
+	showValue(CONTAINER_ORDERLIST, STATICTEXT_SONGLENGTH, length, true, 2);
 	if (listBoxOrderList)
 	{
 		if (listBoxOrderList->getNumItems() == length)
@@ -120,7 +103,7 @@ void Tracker::updateSongLength(bool repaint)
 
 void Tracker::updateSongRepeat(bool repaint)
 {
-	showValue(CONTAINER_ORDERLIST, TEXT_REPEAT, moduleEditor->getModule()->header.restartPosition, true, 2);
+	showValue(CONTAINER_ORDERLIST, STATICTEXT_REPEAT, moduleEditor->getModule()->header.restartPosition, true, 2);
 	repaintContainer(CONTAINER_ORDERLIST, repaint);
 }
 
@@ -134,9 +117,9 @@ bool Tracker::updateSpeed(bool repaint)
 	lastBPM = bpm;
 	lastSpeed = speed;
 	lastMainVolume = mainVolume;
-	showValue(CONTAINER_SPEED, TEXT_SPEED, speed, false, 2);
-	showValue(CONTAINER_SPEED, TEXT_BPM, bpm, false, 3);
-	showValue(CONTAINER_SPEED, TEXT_MAIN_VOLUME, mainVolume * SHOWN_VOLUME_MAX / PLAYER_VOLUME_MAX, true, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_SPEED, speed, false, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_BPM, bpm, false, 3);
+	showValue(CONTAINER_SPEED, STATICTEXT_MAINVOLUME, mainVolume * SHOWN_VOLUME_MAX / PLAYER_VOLUME_MAX, true, 2);
 	repaintContainer(CONTAINER_SPEED, repaint);
 	return true;
 }
@@ -144,29 +127,29 @@ bool Tracker::updateSpeed(bool repaint)
 void Tracker::updatePatternAddAndOctave(bool repaint)
 {
 	if (patternEditorControl)
-		showValue(CONTAINER_SPEED, TEXT_ROW_ADD, patternEditorControl->rowAdd, false, 2);
-	showValue(CONTAINER_SPEED, TEXT_OCTAVE, getPatternEditor()->currentOctave - 1, false, 2);
+		showValue(CONTAINER_SPEED, STATICTEXT_ROWADD, patternEditorControl->rowAdd, false, 2);
+	showValue(CONTAINER_SPEED, STATICTEXT_OCTAVE, getPatternEditor()->currentOctave - 1, false, 2);
 	repaintContainer(CONTAINER_SPEED, repaint);
 }
 
 void Tracker::updatePatternIndex(bool repaint)
 {
 	const ux_int32 pattern = moduleEditor->getCurrentPatternIndex();
-	showValue(CONTAINER_PATTERN, TEXT_PATTERN_INDEX, pattern, true, 2);
-	showValue(CONTAINER_JAM, TEXT_JAM_PATTERN, pattern, true, 2);
+	showValue(CONTAINER_PATTERN, STATICTEXT_PATTERN_INDEX, pattern, true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_PATTERN, pattern, true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
 	repaintContainer(CONTAINER_PATTERN, repaint);
 }
 
 void Tracker::updatePatternLength(bool repaint)
 {
-	showValue(CONTAINER_PATTERN, TEXT_PATTERN_LENGTH, getPatternEditor()->getNumRows(), true, 3);
+	showValue(CONTAINER_PATTERN, STATICTEXT_PATTERN_LENGTH, getPatternEditor()->getNumRows(), true, 3);
 	repaintContainer(CONTAINER_PATTERN, repaint);
 }
 
 void Tracker::updateJamMenuOrder(bool repaint)
 {
-	showValue(CONTAINER_JAM, TEXT_JAM_ORDER, getOrderListBoxIndex(), true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_ORDER, getOrderListBoxIndex(), true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
 }
 
@@ -221,8 +204,8 @@ void Tracker::updateSamplesListBox(bool repaint)
 	const ux_int32 instrument = listBoxInstruments->getSelectedIndex();
 	refillList(listBoxSamples, repaint, [this, instrument] { fillSampleListBox(listBoxSamples, instrument); });
 	const ux_int32 shown = isSongInstrument(*moduleEditor, instrument) ? instrument + 1 : 0;
-	showValue(CONTAINER_JAM, TEXT_JAM_INSTRUMENT, shown, true, 2);
-	showValue(CONTAINER_LISTS, TEXT_LISTS_INSTRUMENT, shown, true, 2);
+	showValue(CONTAINER_JAM, STATICTEXT_JAM_INSTRUMENT, shown, true, 2);
+	showValue(CONTAINER_LISTS, STATICTEXT_SAMPLEHEADER_INSTRUMENT, shown, true, 2);
 	repaintContainer(CONTAINER_JAM, repaint, true);
 	repaintContainer(CONTAINER_LISTS, repaint, true);
 }
@@ -232,10 +215,10 @@ void Tracker::updateSampleEditor(bool, bool)
 {
 }
 
-// The sample and instrument panels refresh themselves once they exist.
 void Tracker::updateSampleEditorAndInstrumentSection(bool repaint)
 {
 	updateSampleEditor(repaint, false);
+	sectionInstruments->update(repaint);
 }
 
 void Tracker::updateOrderlist(bool update)

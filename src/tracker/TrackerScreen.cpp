@@ -5,6 +5,7 @@
 #include "tracker/PeakLevelControl.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionAbstract.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TitlePageManager.h"
@@ -19,7 +20,7 @@
 
 #include <cassert>
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -47,14 +48,12 @@ namespace
 
 	constexpr ux_int32 PAGE_BUTTONS = 5;
 	const char* const PAGE_TEXTS[PAGE_BUTTONS] = { "Main", "Song", "Ins.", "Scopes", "Jam" };
-	const ux_int32 PAGE_IDS[PAGE_BUTTONS] = { BUTTON_PAGE_MAIN, BUTTON_PAGE_SONG, BUTTON_PAGE_INSTRUMENTS,
-		                                      BUTTON_PAGE_SCOPES, BUTTON_PAGE_JAM };
 	// The page buttons share the width left of "Exit" and the margins.
 	constexpr ux_int32 PAGE_BUTTONS_MARGIN = 42;
 	const UxSize EXIT_SIZE(35, 11);
 
 	// The cursor row always centred, until the settings say otherwise.
-	constexpr ux_int32 INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
+	constexpr PatternEditorControl::ScrollModes INITIAL_SCROLL_MODE = PatternEditorControl::ScrollModeStayInCenter;
 }
 
 void Tracker::initUI()
@@ -74,7 +73,7 @@ void Tracker::initUI()
 	sectionSwitcher->updateSubMenusButtons(false);
 	sectionSwitcher->showSubMenu(sectionSwitcher->getCurrentPage(), false);
 
-	patternEditorControl = new PatternEditorControl(PATTERN_VIEW, trackerScreen, this, UxPoint(0, 0),
+	patternEditorControl = new PatternEditorControl(CONTROL_PATTERN_VIEW, trackerScreen, this, UxPoint(0, 0),
 	                                                UxSize(trackerScreen->getWidth(), height - PATTERN_VIEW_RISE));
 	initInputContainerDefault(0, height - PATTERN_VIEW_RISE);
 	initInputContainerExtended(0, height - EXTENDED_KEYBOARD_RISE);
@@ -106,9 +105,7 @@ void Tracker::initUI()
 		scopesControl->getRecordFlags()[channel] = recording;
 		patternEditorControl->recordChannels[channel] = recording;
 	}
-	patternEditorControl->scrollMode = INITIAL_SCROLL_MODE;
-	patternEditorControl->adjustScrollBarPositionsAndSizes();
-	patternEditorControl->assureCursorVisible(true, true);
+	patternEditorControl->setScrollMode(INITIAL_SCROLL_MODE);
 	scopesControl->attachSource(playerController);
 	tabManager->openNewTab(playerController, moduleEditor);
 }
@@ -118,25 +115,26 @@ void Tracker::initUI()
 void Tracker::initTitleArea(ux_int32 y)
 {
 	MainScreenBuilder build(trackerScreen, this);
-	UxContainer* container = build.beginContainer(CONTAINER_TITLE_AREA, UxPoint(TITLE_AREA_X, y), TITLE_AREA_SIZE);
-	UxListBox* title = build.add(new UxListBox(LISTBOX_SONG_TITLE, trackerScreen, this, UxPoint(116, y + 10),
+	UxContainer* container = build.beginContainer(CONTAINER_TITLEAREA, UxPoint(TITLE_AREA_X, y), TITLE_AREA_SIZE);
+	UxListBox* title = build.add(new UxListBox(LISTBOX_SONGTITLE, trackerScreen, this, UxPoint(116, y + 10),
 	                                           TITLE_FIELD_SIZE, true, true, false, false));
 	title->setFrameColor(&TrackerConfig::colorThemeMain);
 	title->setShowSelection(false);
+	title->setClickSelects(false);
 	title->setMaxEditSize(TITLE_LENGTH);
 
-	songLengthText = build.value(TEXT_PLAY_TIME, UxPoint(118, y + 13));
+	songLengthText = build.value(STATICTEXT_PLAYTIME, UxPoint(118, y + 13));
 	build.button(BUTTON_ESTIMATE, UxPoint(268, y + 12), UxSize(48, 9), "Estimate",
 	             MainScreenBuilder::STANDARD | MainScreenBuilder::TINY);
-	peakLevelControl =
-		build.add(new PeakLevelControl(PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
+	peakLevelControl = build.add(
+		new PeakLevelControl(CONTROL_PEAK_METER, trackerScreen, this, UxPoint(116, y + 10), TITLE_FIELD_SIZE, true));
 	peakLevelControl->setBorderColor(TrackerConfig::colorThemeMain);
 	peakLevelControl->hide(true);
 
 	const ux_uint32 pageFlags = MainScreenBuilder::CLICK | MainScreenBuilder::TINY | MainScreenBuilder::THEMED;
-	build.button(BUTTON_TITLE_PAGE_TITLE, UxPoint(144, y + 1), UxSize(29, 9), "Title", pageFlags);
-	build.button(BUTTON_TITLE_PAGE_TIME, UxPoint(173, y + 1), UxSize(24, 9), "Time", pageFlags);
-	build.button(BUTTON_TITLE_PAGE_PEAK, UxPoint(197, y + 1), UxSize(24, 9), "Peak", pageFlags);
+	build.button(BUTTON_TITLEPAGE_TITLE, UxPoint(144, y + 1), UxSize(29, 9), "Title", pageFlags);
+	build.button(BUTTON_TITLEPAGE_TIME, UxPoint(173, y + 1), UxSize(24, 9), "Time", pageFlags);
+	build.button(BUTTON_TITLEPAGE_PEAK, UxPoint(197, y + 1), UxSize(24, 9), "Peak", pageFlags);
 	const ux_uint32 playFlags = MainScreenBuilder::CLICK | MainScreenBuilder::REPAINT | MainScreenBuilder::TINY;
 	build.button(BUTTON_PLAY_SONG, UxPoint(223, y + 1), UxSize(23, 9), "Play", playFlags);
 	build.button(BUTTON_PLAY_PATTERN, UxPoint(246, y + 1), UxSize(23, 9), "Pat", playFlags);
@@ -145,7 +143,8 @@ void Tracker::initTitleArea(ux_int32 y)
 	build.button(BUTTON_FOLLOW_SONG, UxPoint(292, y + 1), UxSize(12, 9), "F", toggleFlags);
 	build.button(BUTTON_LIVE_SWITCH, UxPoint(304, y + 1), UxSize(12, 9), "L", toggleFlags);
 
-	UxStaticText* heading = new UxStaticText(TEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
+	UxStaticText* heading =
+		new UxStaticText(STATICTEXT_TITLE_HEADING, trackerScreen, this, UxPoint(116, y + 3), "Title:", true);
 	heading->setFont(UxFont::getFont(UxFont::FONT_TINY));
 	heading->calcExtent();
 	build.add(heading);
@@ -156,7 +155,7 @@ void Tracker::initTitleArea(ux_int32 y)
 // on the scopes page only.
 void Tracker::initScopes(ux_int32 y)
 {
-	scopesControl = new ScopesControl(SCOPES, trackerScreen, this, UxPoint(0, y), SCOPES_SIZE, true);
+	scopesControl = new ScopesControl(CONTROL_SCOPES, trackerScreen, this, UxPoint(0, y), SCOPES_SIZE, true);
 	scopesControl->setBorderColor(TrackerConfig::colorThemeMain);
 	scopesControl->hide(true);
 	trackerScreen->addControl(scopesControl);
@@ -164,7 +163,7 @@ void Tracker::initScopes(ux_int32 y)
 	const ux_int32 barX = SCOPES_SIZE.width;
 	const UxSize barSize(trackerScreen->getWidth() - barX, LOWER_AREA_HEIGHT);
 	MainScreenBuilder build(trackerScreen, this);
-	UxContainer* bar = build.beginContainer(CONTAINER_SCOPE_BAR, UxPoint(barX, y), barSize);
+	UxContainer* bar = build.beginContainer(CONTAINER_SCOPEBAR, UxPoint(barX, y), barSize);
 	bar->hide(true);
 	const struct
 	{
@@ -194,11 +193,11 @@ void Tracker::initBottomBar()
 	const ux_int32 width = trackerScreen->getWidth();
 	const ux_int32 y = trackerScreen->getHeight() - BOTTOM_BAR_HEIGHT;
 	MainScreenBuilder build(trackerScreen, this);
-	UxContainer* bar = build.beginContainer(CONTAINER_BOTTOM_BAR, UxPoint(0, y), UxSize(width, BOTTOM_BAR_HEIGHT));
+	UxContainer* bar = build.beginContainer(CONTAINER_BOTTOMBAR, UxPoint(0, y), UxSize(width, BOTTOM_BAR_HEIGHT));
 	const ux_int32 buttonWidth = (width - PAGE_BUTTONS_MARGIN) / PAGE_BUTTONS;
 	for (ux_int32 i = 0; i < PAGE_BUTTONS; i++)
 	{
-		build.button(PAGE_IDS[i], UxPoint(2 + i * buttonWidth, y + 1), UxSize(buttonWidth, 13), PAGE_TEXTS[i],
+		build.button(BUTTON_PAGE_FIRST + i, UxPoint(2 + i * buttonWidth, y + 1), UxSize(buttonWidth, 13), PAGE_TEXTS[i],
 		             MainScreenBuilder::CLICK | MainScreenBuilder::THEMED);
 	}
 	build.button(BUTTON_EXIT, UxPoint(PAGE_BUTTONS * buttonWidth + 6, y + 2), EXIT_SIZE, "Exit");
@@ -209,10 +208,17 @@ void Tracker::initBottomBar()
 // mode 1's recorder flag and its editing toggle come with the play logic.
 void Tracker::switchEditMode(EditModes mode)
 {
-	assert(trackerScreen->getControlByID(CONTAINER_MAIN_OPTIONS));
-	UxContainer* titleArea = static_cast<UxContainer*>(trackerScreen->getControlByID(CONTAINER_TITLE_AREA));
-	assert(titleArea && titleArea->getControlByID(LISTBOX_SONG_TITLE));
-	(void)titleArea;
+	assert(trackerScreen->getControlByID(CONTAINER_MAINOPTIONS));
+	UxContainer* titleArea = static_cast<UxContainer*>(trackerScreen->getControlByID(CONTAINER_TITLEAREA));
+	assert(titleArea && titleArea->getControlByID(LISTBOX_SONGTITLE));
+	// The lists show the focus by dimming their selection without it; the
+	// pattern view draws no focus mark to switch.
+	const bool showFocus = mode == EditModeDefault;
+	for (UxListBox* list : { listBoxInstruments, listBoxSamples, listBoxOrderList,
+	                         static_cast<UxListBox*>(titleArea->getControlByID(LISTBOX_SONGTITLE)) })
+		list->setDimSelectionWithoutFocus(showFocus);
+	sectionDiskMenu->setFileBrowserShowFocus(showFocus);
+	sectionDiskMenu->setCycleFilenames(showFocus);
 	if (mode == EditModeDefault)
 	{
 		currentKeyBindings = keyBindingsOwnMode.get();

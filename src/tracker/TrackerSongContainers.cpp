@@ -9,7 +9,7 @@
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 
-using namespace MainScreen;
+using namespace MainScreenIDs;
 
 namespace
 {
@@ -49,22 +49,24 @@ void Tracker::initSectionOrderlist(ux_int32 x, ux_int32 y)
 	build.button(BUTTON_ORDERLIST_PREVIOUS_PATTERN, UxPoint(x + 95, y + 14), SMALL_BUTTON,
 	             TrackerConfig::stringButtonMinus);
 	build.button(BUTTON_ORDERLIST_DELETE, UxPoint(x + 78, y + 26), WIDE_BUTTON, "Del");
-	build.button(BUTTON_ORDERLIST_LENGTH_PLUS, UxPoint(x + 78, y + 38), SMALL_BUTTON, TrackerConfig::stringButtonPlus);
-	build.button(BUTTON_ORDERLIST_LENGTH_MINUS, UxPoint(x + 95, y + 38), SMALL_BUTTON,
+	build.button(BUTTON_SONGLENGTH_PLUS, UxPoint(x + 78, y + 38), SMALL_BUTTON, TrackerConfig::stringButtonPlus);
+	build.button(BUTTON_SONGLENGTH_MINUS, UxPoint(x + 95, y + 38), SMALL_BUTTON,
 	             TrackerConfig::stringButtonMinus);
-	build.button(BUTTON_ORDERLIST_REPEAT_PLUS, UxPoint(x + 78, y + 50), SMALL_BUTTON, TrackerConfig::stringButtonPlus);
-	build.button(BUTTON_ORDERLIST_REPEAT_MINUS, UxPoint(x + 95, y + 50), SMALL_BUTTON,
+	build.button(BUTTON_REPEAT_PLUS, UxPoint(x + 78, y + 50), SMALL_BUTTON, TrackerConfig::stringButtonPlus);
+	build.button(BUTTON_REPEAT_MINUS, UxPoint(x + 95, y + 50), SMALL_BUTTON,
 	             TrackerConfig::stringButtonMinus);
 	build.label(LABEL_LENGTH, UxPoint(x + 2, y + 40), "Length");
 	build.label(LABEL_LENGTH_SHORT, UxPoint(x + 56, y + 52), "Len.");
-	build.value(TEXT_SONG_LENGTH, UxPoint(x + 58, y + 40));
+	build.value(STATICTEXT_SONGLENGTH, UxPoint(x + 58, y + 40));
 	build.label(LABEL_REPEAT, UxPoint(x + 2, y + 52), "Repeat");
-	build.value(TEXT_SONG_REPEAT, UxPoint(x + 58, y + 52));
+	build.value(STATICTEXT_REPEAT, UxPoint(x + 58, y + 52));
 
 	listBoxOrderList = build.add(
 		new UxListBox(LISTBOX_ORDERLIST, trackerScreen, this, UxPoint(x + 2, y + 2), ORDERLIST_BOX_SIZE, true,
 		              false, true, true));
 	listBoxOrderList->setFrameColor(&TrackerConfig::colorThemeMain);
+	listBoxOrderList->setShowIndex(true);
+	listBoxOrderList->setIndexBaseCount(0);
 	listBoxOrderList->setCenterSelection(true);
 	listBoxOrderList->setSelectOnScroll(true);
 	listBoxOrderList->setAutoHideVScroll(false);
@@ -83,15 +85,15 @@ void Tracker::initSectionSpeed(ux_int32 x, ux_int32 y)
 	const ux_int32 textY[] = { y + 4, y + 16, y + 28 };
 	const ux_int32 buttonY[] = { y + 2, y + 14, y + 26 };
 	build.label(LABEL_BPM, UxPoint(x + 2, textY[0]), "BPM");
-	build.value(TEXT_BPM, UxPoint(x + 29, textY[0]));
+	build.value(STATICTEXT_BPM, UxPoint(x + 29, textY[0]));
 	build.label(LABEL_OCTAVE, UxPoint(x + 2, textY[0]), "Oct")->hide(true);
-	build.value(TEXT_OCTAVE, UxPoint(x + 37, textY[0]))->hide(true);
+	build.value(STATICTEXT_OCTAVE, UxPoint(x + 37, textY[0]))->hide(true);
 	build.label(LABEL_SPEED, UxPoint(x + 2, textY[1]), "Spd");
-	build.value(TEXT_SPEED, UxPoint(x + 37, textY[1]));
-	build.label(LABEL_ADD, UxPoint(x + 2, textY[2]), "Add");
-	build.value(TEXT_ADD, UxPoint(x + 37, textY[2]));
-	build.label(LABEL_MAIN_VOLUME, UxPoint(x + 2, textY[2]), "Mainvol")->hide(true);
-	build.value(TEXT_MAIN_VOLUME, UxPoint(x + 63, textY[2]), "xx")->hide(true);
+	build.value(STATICTEXT_SPEED, UxPoint(x + 37, textY[1]));
+	build.label(LABEL_ROWADD, UxPoint(x + 2, textY[2]), "Add");
+	build.value(STATICTEXT_ROWADD, UxPoint(x + 37, textY[2]));
+	build.label(LABEL_MAINVOLUME, UxPoint(x + 2, textY[2]), "Mainvol")->hide(true);
+	build.value(STATICTEXT_MAINVOLUME, UxPoint(x + 63, textY[2]), "xx")->hide(true);
 
 	const UxPoint plus(x + 56, 0);
 	const UxPoint minus(x + 71, 0);
@@ -106,8 +108,8 @@ void Tracker::initSectionSpeed(ux_int32 x, ux_int32 y)
 	build.button(BUTTON_SPEED_PLUS, UxPoint(plus.x, buttonY[1]), SPEED_PLUS_BUTTON, TrackerConfig::stringButtonPlus);
 	build.button(BUTTON_SPEED_MINUS, UxPoint(minus.x, buttonY[1]), SPEED_MINUS_BUTTON,
 	             TrackerConfig::stringButtonMinus);
-	build.button(BUTTON_ADD_PLUS, UxPoint(plus.x, buttonY[2]), SPEED_PLUS_BUTTON, TrackerConfig::stringButtonPlus);
-	build.button(BUTTON_ADD_MINUS, UxPoint(minus.x, buttonY[2]), SPEED_MINUS_BUTTON,
+	build.button(BUTTON_ROWADD_PLUS, UxPoint(plus.x, buttonY[2]), SPEED_PLUS_BUTTON, TrackerConfig::stringButtonPlus);
+	build.button(BUTTON_ROWADD_MINUS, UxPoint(minus.x, buttonY[2]), SPEED_MINUS_BUTTON,
 	             TrackerConfig::stringButtonMinus);
 	build.button(BUTTON_SPEED_FLIP, UxPoint(x + 85, y + 1), UxSize(10, 37), "Flip",
 	             MainScreenBuilder::CLICK | MainScreenBuilder::REPAINT | MainScreenBuilder::THEMED)
@@ -119,10 +121,10 @@ void Tracker::initSectionPattern(ux_int32 x, ux_int32 y)
 {
 	MainScreenBuilder build(trackerScreen, this);
 	UxContainer* container = build.beginContainer(CONTAINER_PATTERN, UxPoint(x, y), PATTERN_SIZE);
-	build.label(LABEL, UxPoint(x + 2, y + 4), "Patn.");
-	build.value(TEXT_PATTERN_INDEX, UxPoint(x + 52, y + 4));
-	build.label(LABEL, UxPoint(x + 2, y + 16), "Len.");
-	build.value(TEXT_PATTERN_LENGTH, UxPoint(x + 44, y + 16));
+	build.label(LABEL_PLAIN, UxPoint(x + 2, y + 4), "Patn.");
+	build.value(STATICTEXT_PATTERN_INDEX, UxPoint(x + 52, y + 4));
+	build.label(LABEL_PLAIN, UxPoint(x + 2, y + 16), "Len.");
+	build.value(STATICTEXT_PATTERN_LENGTH, UxPoint(x + 44, y + 16));
 	build.button(BUTTON_PATTERN_NEXT, UxPoint(x + 72, y + 2), SMALL_BUTTON, TrackerConfig::stringButtonPlus);
 	build.button(BUTTON_PATTERN_PREVIOUS, UxPoint(x + 89, y + 2), PATTERN_MINUS_BUTTON,
 	             TrackerConfig::stringButtonMinus);

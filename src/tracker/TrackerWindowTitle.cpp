@@ -1,5 +1,6 @@
 #include "tracker/Tracker.h"
 
+#include "tracker/MainScreenIDs.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
@@ -11,7 +12,6 @@ namespace
 {
 	const char* const TITLE_PREFIX = "QuibbTracker - ";
 	const char* const MODIFIED_SUFFIX = " (modified)";
-	constexpr ux_int32 TITLE_AREA = 3005;
 }
 
 const char* Tracker::fileNameOf(const char* path)
@@ -48,7 +48,7 @@ void Tracker::updateWindowTitle(const UxString& path)
 
 void Tracker::updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint)
 {
-	UxContainer* titleArea = getContainer(TITLE_AREA);
+	UxContainer* titleArea = getContainer(MainScreenIDs::CONTAINER_TITLEAREA);
 	assert(titleArea && "TrackerWindowTitle.cpp: the title area 3005 is built");
 	UxButton* button = titleArea ? static_cast<UxButton*>(titleArea->getControlByID(id)) : nullptr;
 	if (!button)

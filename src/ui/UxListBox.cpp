@@ -73,6 +73,7 @@ UxListBox::UxListBox(ux_int32 id, UxScreen* screen, EventListenerInterface* list
 	keepsSelection(keepsSelection),
 	showSelection(true),
 	selectIndexOnly(false),
+	clickSelects(true),
 	takesFocus(true),
 	dimSelectionWithoutFocus(true),
 	centerSelection(false),
@@ -509,6 +510,8 @@ int UxListBox::select(const UxPoint* point)
 {
 	if (singleClickEdit)
 		return 2;
+	if (!clickSelects && !isEditing())
+		return 1;
 	blinkCounter = 0;
 	ux_int32 itemHeight = getItemHeight();
 	ux_int32 row = minOf(point->y - location.y - 2, visibleHeight - itemHeight) / itemHeight + startIndex;

@@ -104,6 +104,9 @@ public:
 	void setKeepsSelection(bool value) { keepsSelection = value; }
 	void setShowSelection(bool value) { showSelection = value; }
 	void setSelectIndexOnly(bool value) { selectIndexOnly = value; }
+	// False: a left press leaves the selection as it is (a double click
+	// still edits, and an edit under way still takes the cursor).
+	void setClickSelects(bool value) { clickSelects = value; }
 	void setGainsFocus(bool value) { takesFocus = value; }
 	void setDimSelectionWithoutFocus(bool value) { dimSelectionWithoutFocus = value; }
 	void setCenterSelection(bool value) { centerSelection = value; }
@@ -139,6 +142,7 @@ private:
 	bool keepsSelection;
 	bool showSelection;
 	bool selectIndexOnly;
+	bool clickSelects;
 	bool takesFocus;
 	bool dimSelectionWithoutFocus;
 	bool centerSelection;

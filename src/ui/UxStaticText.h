@@ -29,6 +29,7 @@ public:
 	void setValue(ux_int32 value, bool hex, ux_uint32 numDigits, bool withSign);
 
 	void setColor(UxColor* newColor) { textColor = newColor; }
+	const UxColor* getColor() const { return textColor; }
 	void setShadowColor(const UxColor& color) { shadowColor = color; }
 	void setFont(UxFont* newFont) { font = newFont; }
 	UxFont* getFont() const { return font; }

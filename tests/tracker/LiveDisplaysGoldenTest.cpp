@@ -1,10 +1,14 @@
 // Pictures of the live displays, looked at before they were stored: the
-// large jam piano with keys held and muted, the peak meter, and 8- and
-// 24-channel scopes over a playing song.
+// large jam piano with keys held and muted, the peak meter, 8- and
+// 24-channel scopes over a playing song, and both on-screen keyboards as
+// the main screen shows them.
+#include "tracker/support/TrackerFixture.h"
+
 #include "tracker/PeakLevelControl.h"
 #include "tracker/PianoControl.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/editing/ControllerFixture.h"
+#include "ui/UxContainer.h"
 
 #include "ui/support/Golden.h"
 #include "ui/support/RecordingListener.h"
@@ -14,15 +18,19 @@
 
 namespace
 {
-RgbImage controlPicture(const ScreenFixture& stage, const UxControl& control)
+RgbImage controlPicture(const RgbImage& screen, const UxControl& control)
 {
-	const RgbImage screen = stage.device.snapshot();
 	const UxRect bounds = control.getBounds();
 	RgbImage picture(bounds.x2 - bounds.x1, bounds.y2 - bounds.y1);
 	for (int y = 0; y < picture.height; y++)
 		for (int x = 0; x < picture.width; x++)
 			picture.set(x, y, screen.at(bounds.x1 + x, bounds.y1 + y));
 	return picture;
+}
+
+RgbImage controlPicture(const ScreenFixture& stage, const UxControl& control)
+{
+	return controlPicture(stage.device.snapshot(), control);
 }
 
 TEST(LiveDisplaysGolden, LargeJamPianoWithKeysHeldAndMuted)
@@ -90,5 +98,17 @@ TEST_F(ScopesGolden, EightChannels)
 TEST_F(ScopesGolden, TwentyFourChannels)
 {
 	paintScopes(24, "scopes-24-channels");
+}
+
+TEST(LiveDisplaysGolden, BothKeyboardsOnTheMainScreen)
+{
+	TrackerFixture fixture;
+	Tracker& tracker = fixture.tracker();
+	EXPECT_TRUE(matchesGolden("keyboard-default", controlPicture(fixture.device().snapshot(),
+	                                                             *tracker.getInputControlDefault())));
+	tracker.setInputControl(Tracker::SIPExtended);
+	fixture.screen().paint(true, true);
+	EXPECT_TRUE(matchesGolden("keyboard-extended", controlPicture(fixture.device().snapshot(),
+	                                                              *tracker.getInputControlExtended())));
 }
 }

@@ -8,12 +8,14 @@
 #include "tracker/PatternEditorControl.h"
 #include "tracker/PeakLevelControl.h"
 #include "tracker/ScopesControl.h"
+#include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionSwitcher.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
 #include "ui/UxStaticText.h"
 #include "ui/UxTransparentContainer.h"
+#include "ui/base/UxUIConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -245,10 +247,14 @@ namespace
 TEST(MainScreenGeometryTest, EveryControlAt320x240)
 {
 	TrackerFixture fixture;
+	// The sections' panels come first; the main screen follows.
 	const UxSimpleVector<UxControl>& top = fixture.screen().getRootContainer()->getControls();
 	std::vector<ux_int32> order;
 	for (ux_int32 i = 0; i < top.size(); i++)
-		order.push_back(top.get(i)->getID());
+	{
+		if (!order.empty() || top.get(i)->getID() == LAYOUT_320.front().container.id)
+			order.push_back(top.get(i)->getID());
+	}
 	std::vector<ux_int32> expectedOrder;
 	for (const ContainerLayout& expected : LAYOUT_320)
 		expectedOrder.push_back(expected.container.id);
@@ -357,5 +363,49 @@ TEST(MainScreenGeometryTest, WiderScreensKeepTheHandheldsFixedPlaces)
 		EXPECT_EQ(114, screen.getControlByID(3005)->getLocation().x);
 		const UxControl* samples = find<UxControl>(screen, 3007, 2003);
 		EXPECT_GT(samples->getLocation().x + samples->getSize().width, width);
+	}
+}
+
+// The Fasttracker II layout takes its own key table and hides where the
+// focus is: the disk browser's mark and name cycling, the lists' dimmed
+// selection without the focus (here the order list's, the pattern view
+// focused); the own layout brings them back.
+TEST(MainScreenEditModeTest, EachModeTakesItsKeyTableAndShowsTheFocusOrNot)
+{
+	TrackerFixture fixture;
+	Tracker& tracker = fixture.tracker();
+	const SectionDiskMenu& disk = *tracker.getSectionDiskMenu();
+	tracker.getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageSong);
+	UxColor& selection = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorSelection);
+	const UxColor& grey = UxUIConfig::getInstance()->getColor(UxUIConfig::ColorGrayedOut);
+	const UxColor dimmed(grey.r / 2, grey.g / 2, grey.b / 2);
+	// Right of the first order item's text, inside its selection bar.
+	const UxPoint inBar(38, 165);
+	const struct
+	{
+		EditModes mode;
+		Tracker::KeyBindings* table;
+		bool focusMark;
+		const UxColor& bar;
+	} cases[] = {
+		{ EditModeFastTracker2, tracker.getKeyBindingsFT2Mode(), false, selection },
+		{ EditModeDefault, tracker.getKeyBindingsOwnMode(), true, dimmed },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.mode);
+		tracker.switchEditMode(c.mode);
+		EXPECT_EQ(c.mode, tracker.getEditMode());
+		EXPECT_EQ(c.mode, tracker.getPatternEditorControl()->getEditMode());
+		EXPECT_EQ(c.table, tracker.getCurrentKeyBindings());
+		EXPECT_EQ(c.focusMark, disk.getFileBrowserShowFocus());
+		EXPECT_EQ(c.focusMark, disk.getCycleFilenames());
+		if (c.mode == EditModeDefault)
+		{
+			EXPECT_EQ(tracker.getInstrumentListBox(), fixture.screen().getFocusedControl());
+		}
+		fixture.screen().setFocus(tracker.getPatternEditorControl(), false);
+		fixture.screen().paint(true, false);
+		EXPECT_EQ(fixture.device().pack(c.bar), fixture.device().rawPixel(inBar.x, inBar.y));
 	}
 }

@@ -166,6 +166,21 @@ TEST(PatternViewScrolling, CursorVisibilityPerMode)
 	}
 }
 
+// Changing the mode rescrolls at once, without waiting for the next move.
+TEST(PatternViewScrolling, ScrollModeSetterRescrollsAtOnce)
+{
+	for (ux_int32 mode : {PatternEditorControl::ScrollModeToCenter, PatternEditorControl::ScrollModeStayInCenter})
+	{
+		PatternViewFixture f;
+		f.view->scrollMode = 0;
+		f.view->setRow(30, true);
+		ASSERT_EQ(16, f.view->getFirstVisibleRow());
+		f.view->setScrollMode((PatternEditorControl::ScrollModes)mode);
+		EXPECT_EQ(mode, f.view->scrollMode);
+		EXPECT_EQ(23, f.view->getFirstVisibleRow()) << "mode " << mode;
+	}
+}
+
 TEST(PatternViewScrolling, HorizontalRuleLooksAtTheColumnAfterTheCursor)
 {
 	PatternViewFixture f;

@@ -1,38 +1,17 @@
 #include "PatternViewFixture.h"
+#include "PatternViewGeometry.h"
 
 #include "ui/UxContextMenu.h"
-#include "ui/UxFont.h"
+#include "ui/UxMenu.h"
 #include "ui/UxScrollbar.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/support/SDLEventRouter.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 typedef PatternEditor::Position Position;
-
-// Screen points of the default view (at (0, 0)), from its own geometry.
-struct Geometry
-{
-	explicit Geometry(PatternViewFixture& f) : f(f) {}
-
-	ux_int32 fh() const { return (ux_int32)f.view->getFont()->getCharHeight(); }
-	ux_int32 left() const { return f.view->getRowCountWidth() + 14; }
-	ux_int32 top() const { return fh() + 14; }
-
-	UxPoint cell(ux_int32 channel, ux_int32 row, ux_int32 inner) const
-	{
-		return UxPoint(left() + f.view->getSlotWidth() * (channel - f.view->getFirstVisibleChannel()) +
-		                   f.view->getColumnOffsets()[inner] + 1,
-		               top() + fh() * (row - f.view->getFirstVisibleRow()) + 1);
-	}
-	UxPoint heading(ux_int32 channel) const
-	{
-		return UxPoint(left() + f.view->getSlotWidth() * (channel - f.view->getFirstVisibleChannel()) + 20, top() - 5);
-	}
-
-	PatternViewFixture& f;
-};
 
 void send(PatternViewFixture& f, EEventDescriptor id, const UxPoint& point, ux_uint32 modifiers = 0)
 {
@@ -73,6 +52,36 @@ ux_int32 flagEvents(PatternViewFixture& f)
 	return count;
 }
 
+// SDL's own pointer events, through the platform translation and the
+// screen's routing (the pressed control keeps the pointer, open menus come
+// first), as the application delivers them.
+void route(PatternViewFixture& f, const SDL_Event& event)
+{
+	f.stage.raise(SDLEventRouter::translate(event, nullptr));
+}
+
+void routedPress(PatternViewFixture& f, Uint8 button, const UxPoint& at)
+{
+	route(f, SDLEventRouter::buttonEvent(SDL_MOUSEBUTTONDOWN, button, at));
+}
+
+void routedRelease(PatternViewFixture& f, Uint8 button, const UxPoint& at)
+{
+	route(f, SDLEventRouter::buttonEvent(SDL_MOUSEBUTTONUP, button, at));
+}
+
+void routedClick(PatternViewFixture& f, Uint8 button, const UxPoint& at)
+{
+	routedPress(f, button, at);
+	routedRelease(f, button, at);
+}
+
+// A move with the left button held.
+void routedDrag(PatternViewFixture& f, const UxPoint& to)
+{
+	route(f, SDLEventRouter::motionEvent(to, SDL_BUTTON(SDL_BUTTON_LEFT)));
+}
+
 const std::vector<ux_int32> ONLY_2_MUTED = {0, 0, 1, 0, 0, 0, 0, 0};
 const std::vector<ux_int32> ALL_BUT_2 = {1, 1, 0, 1, 1, 1, 1, 1};
 const std::vector<ux_int32> NONE_MUTED(8, 0);
@@ -93,7 +102,7 @@ TEST(PatternViewPointer, HeadingGestures)
 {
 	{
 		PatternViewFixture f;
-		const Geometry g(f);
+		const PatternViewGeometry g(*f.view);
 		send(f, EventRightButtonDown, g.heading(2));
 		send(f, EventRightButtonUp, g.heading(2));
 		EXPECT_EQ(ONLY_2_MUTED, mutedOf(f)) << "a right click mutes";
@@ -101,7 +110,7 @@ TEST(PatternViewPointer, HeadingGestures)
 	}
 	{
 		PatternViewFixture f;
-		const Geometry g(f);
+		const PatternViewGeometry g(*f.view);
 		send(f, EventRightButtonDown, g.heading(2));
 		click(f, g.heading(2));
 		EXPECT_EQ(ALL_BUT_2, mutedOf(f)) << "right held, left click: solo";
@@ -113,7 +122,7 @@ TEST(PatternViewPointer, HeadingGestures)
 	}
 	{
 		PatternViewFixture f;
-		const Geometry g(f);
+		const PatternViewGeometry g(*f.view);
 		click(f, g.heading(2), KeyModifierAlt);
 		EXPECT_EQ(ALL_BUT_2, mutedOf(f)) << "Alt and a left click solo";
 		click(f, g.heading(2), KeyModifierAlt);
@@ -121,7 +130,7 @@ TEST(PatternViewPointer, HeadingGestures)
 	}
 	{
 		PatternViewFixture f;
-		const Geometry g(f);
+		const PatternViewGeometry g(*f.view);
 		send(f, EventRightButtonDown, g.heading(2));
 		send(f, EventRightButtonUp, g.heading(3));
 		EXPECT_EQ(NONE_MUTED, mutedOf(f)) << "released on another heading";
@@ -131,7 +140,7 @@ TEST(PatternViewPointer, HeadingGestures)
 TEST(PatternViewPointer, LeftClickOnHeadingOpensTheMenuUnderIt)
 {
 	PatternViewFixture f;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	send(f, EventLeftButtonDown, g.heading(2));
 	ASSERT_GT(f.stage.screen.getNumContextMenus(), 0);
 	EXPECT_EQ(f.view->getChannelMenu(), f.stage.screen.getTopContextMenu());
@@ -143,7 +152,7 @@ TEST(PatternViewPointer, ClickToCursorAndSelectionModifier)
 {
 	PatternViewFixture f;
 	f.view->scrollMode = 0;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	f.editor.selection.start = {1, 1, 0};
 	f.editor.selection.end = {1, 2, 7};
 	click(f, g.cell(3, 5, 6));
@@ -167,7 +176,7 @@ TEST(PatternViewPointer, ClickOnRowNumberMovesTheRowOnly)
 {
 	PatternViewFixture f;
 	f.view->scrollMode = 0;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	f.editor.cursor = {2, 0, 3};
 	click(f, UxPoint(g.left() - 10, g.cell(0, 4, 0).y));
 	EXPECT_TRUE(isAt(f.editor.cursor, {2, 4, 3}));
@@ -178,7 +187,7 @@ TEST(PatternViewPointer, ClickOnRowNumberMovesTheRowOnly)
 TEST(PatternViewPointer, ClickBelowTheLastRowLandsOnIt)
 {
 	PatternViewFixture f;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	f.editor.cursor = {0, 63, 0};
 	f.view->assureCursorVisible(true, true);
 	const UxPoint below = g.cell(1, 66, 0);
@@ -198,7 +207,7 @@ TEST(PatternViewPointer, DragSelectsAndScrollsBelowTheGrid)
 		f.view->scrollMode = mode;
 		f.editor.cursor = {0, 10, 0};
 		f.view->assureCursorVisible(true, true);
-		const Geometry g(f);
+		const PatternViewGeometry g(*f.view);
 		const ux_int32 firstRow = f.view->getFirstVisibleRow();
 		send(f, EventLeftButtonDown, g.cell(1, 10, 0));
 		send(f, EventLeftButtonDrag, g.cell(2, 12, 5));
@@ -230,7 +239,7 @@ TEST(PatternViewPointer, LongPressOpensTheMenuWithTheSelectionPutBack)
 {
 	PatternViewFixture f;
 	f.view->scrollMode = 0;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	f.editor.selection.start = {5, 1, 0};
 	f.editor.selection.end = {6, 3, 7};
 	const UxPoint point = g.cell(2, 4, 0);
@@ -248,7 +257,7 @@ TEST(PatternViewPointer, LongPressOpensTheMenuWithTheSelectionPutBack)
 TEST(PatternViewPointer, MenuDismissedOnAnotherHeadingOpensThatOne)
 {
 	PatternViewFixture f;
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	f.view->invokeMenu(1, g.heading(1));
 	UxEvent dismissed = UxEvent::menuDismissed(EventLeftButtonDown, g.heading(3));
 	f.view->handleEvent(f.view->getChannelMenu(), &dismissed);
@@ -287,9 +296,83 @@ TEST(PatternViewPointer, FocusHoldsWithoutPatternAndClosesTheMenuChannel)
 	f.stage.screen.removeContextMenuControl(f.view->getChannelMenu(), false);
 	f.focus(true);
 	EXPECT_EQ(-1, f.view->menuChannel);
-	const Geometry g(f);
+	const PatternViewGeometry g(*f.view);
 	send(f, EventLeftButtonDown, g.heading(2));
 	EXPECT_EQ(0, f.stage.screen.getNumContextMenus()) << "the press only closed the menu";
 	send(f, EventLeftButtonDown, g.heading(2));
 	EXPECT_EQ(1, f.stage.screen.getNumContextMenus()) << "the next press opens it again";
+}
+
+TEST(PatternViewPointer, RoutedClickMovesTheCursorAndTakesTheFocus)
+{
+	PatternViewFixture f;
+	f.view->scrollMode = 0;
+	f.focus(false);
+	ASSERT_NE(f.view, f.stage.screen.getFocusedControl());
+	const PatternViewGeometry g(*f.view);
+	routedClick(f, SDL_BUTTON_LEFT, g.cell(3, 5, 6));
+	EXPECT_TRUE(isAt(f.editor.cursor, {3, 5, 6}));
+	EXPECT_EQ(std::vector<ux_int32>({6}), f.owner.notices());
+	EXPECT_EQ(f.view, f.stage.screen.getFocusedControl());
+	EXPECT_TRUE(f.view->gotFocus());
+	routedClick(f, SDL_BUTTON_LEFT, g.cell(1, 2, 0));
+	EXPECT_TRUE(isAt(f.editor.cursor, {1, 2, 0})) << "the first click let the pointer go";
+}
+
+TEST(PatternViewPointer, RoutedRightClickOnAHeadingMutesIt)
+{
+	for (Uint8 button : {SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+	{
+		PatternViewFixture f;
+		const PatternViewGeometry g(*f.view);
+		routedClick(f, button, g.heading(2));
+		EXPECT_EQ(ONLY_2_MUTED, mutedOf(f)) << (int)button;
+		EXPECT_EQ(1, flagEvents(f));
+		EXPECT_EQ(0, f.stage.screen.getNumContextMenus());
+	}
+}
+
+// The view keeps the pointer while the button is held: the drag goes on
+// below the view, and the release out there ends it.
+TEST(PatternViewPointer, RoutedDragSelectsAndKeepsThePointerOutsideTheView)
+{
+	PatternViewFixture f;
+	f.view->scrollMode = 0;
+	const PatternViewGeometry g(*f.view);
+	routedPress(f, SDL_BUTTON_LEFT, g.cell(1, 3, 0));
+	routedDrag(f, g.cell(2, 6, 5));
+	EXPECT_TRUE(isAt(f.editor.selection.start, {1, 3, 0}));
+	EXPECT_TRUE(isAt(f.editor.selection.end, {2, 6, 5}));
+	const UxPoint outside(g.cell(2, 0, 5).x, 200);
+	routedDrag(f, outside);
+	EXPECT_EQ(1, f.view->getFirstVisibleRow()) << "autoscroll below the view";
+	routedRelease(f, SDL_BUTTON_LEFT, outside);
+	EXPECT_TRUE(isAt(f.editor.selection.start, {1, 3, 0})) << "the release outside keeps the selection";
+	EXPECT_EQ(2, f.editor.selection.end.channel);
+	EXPECT_TRUE(isAt(f.editor.cursor, {0, 0, 0})) << "a drag leaves the cursor";
+	routedClick(f, SDL_BUTTON_LEFT, g.cell(0, 4, 0));
+	EXPECT_EQ(-1, f.editor.selection.start.channel) << "the next click is the view's again";
+}
+
+// A left press on a heading opens the channel menu; the next press, on
+// another heading, goes to the open menu first, whose dismissal opens the
+// menu of that heading; an entry chosen there acts on its channel.
+TEST(PatternViewPointer, RoutedHeadingMenuMovesToAnotherHeadingAndActs)
+{
+	PatternViewFixture f;
+	const PatternViewGeometry g(*f.view);
+	routedClick(f, SDL_BUTTON_LEFT, g.heading(1));
+	ASSERT_EQ(f.view->getChannelMenu(), f.stage.screen.getTopContextMenu());
+	EXPECT_EQ(1, f.view->menuChannel);
+	routedClick(f, SDL_BUTTON_LEFT, g.heading(3));
+	ASSERT_EQ(f.view->getChannelMenu(), f.stage.screen.getTopContextMenu());
+	EXPECT_EQ(3, f.view->menuChannel);
+	const UxContextMenu* menu = f.view->getChannelMenu();
+	ASSERT_EQ(100, menu->getMenu()->getEntry(0)->id) << "Mute channel comes first";
+	const ux_int32 entryHeight = menu->getMenu()->getEntryHeight();
+	const UxPoint at = menu->getLocation();
+	routedClick(f, SDL_BUTTON_LEFT, UxPoint(at.x + 5, at.y + 4 + entryHeight / 2));
+	EXPECT_EQ(0, f.stage.screen.getNumContextMenus());
+	EXPECT_EQ(std::vector<ux_int32>({0, 0, 0, 1, 0, 0, 0, 0}), mutedOf(f));
+	EXPECT_EQ(-1, f.view->menuChannel);
 }

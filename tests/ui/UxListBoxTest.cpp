@@ -120,6 +120,19 @@ void editFirstAtEnd(ListBoxStage& s)
 const Scenario SCENARIOS[] = {
 	{"ClickSelectsARow", {}, [](ListBoxStage& s) { s.stage.raise(leftClick(s.row(2))); }, 2, 0,
 	 {{EventSelectionChanging, 2}, {EventSelectionMade, 2}}, "item 0", -1},
+	{"AListThatClicksDoNotSelectKeepsNoSelection", {3, 80, false, true},
+	 [](ListBoxStage& s) {
+		 s.list->setClickSelects(false);
+		 s.stage.raise(leftClick(s.row(2)));
+	 },
+	 -1, 0, {}, "item 0", -1},
+	{"ADoubleClickStillEditsAListThatClicksDoNotSelect", {3, 80, false, true},
+	 [](ListBoxStage& s) {
+		 s.list->setClickSelects(false);
+		 s.doubleClick(s.row(0));
+		 s.stage.raise(leftClick(UxPoint(AT.x + 2 + ROW, s.row(0).y)));
+	 },
+	 0, 0, {{EventSelectionChanging, 0}, {EventSelectionMade, 0}}, "item 0", 1},
 	{"ClickBelowTheItemsClearsTheSelectionSilently", {},
 	 [](ListBoxStage& s) {
 		 s.list->setSelectedIndex(1);

@@ -1,5 +1,6 @@
 // The audio thread must never allocate: this program's operator new counts
 // the allocations made while a test watches.
+#include "allocation/AllocationWatch.h"
 #include "quibbplay/audio/AudioDriver_NULL.h"
 #include "quibbplay/audio/MasterMixer.h"
 #include "support/MixerTestSupport.h"
@@ -9,76 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace
-{
-	std::atomic<bool> watching(false);
-	std::atomic<qb_uint32> allocations(0);
-}
-
-// The replacements pair malloc with free throughout.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size)
-{
-	if (watching.load(std::memory_order_relaxed))
-		allocations.fetch_add(1, std::memory_order_relaxed);
-	void* p = std::malloc(size ? size : 1);
-	if (!p)
-		throw std::bad_alloc();
-	return p;
-}
-
-void* operator new[](std::size_t size)
-{
-	return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-	if (watching.load(std::memory_order_relaxed))
-		allocations.fetch_add(1, std::memory_order_relaxed);
-	return std::malloc(size ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-	return operator new(size, tag);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-	std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-	std::free(p);
-}
-
-void operator delete(void* p) noexcept
-{
-	std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-	std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-	std::free(p);
-}
 
 TEST(MixAllocation, MixingAllocatesNothing)
 {
@@ -107,12 +39,12 @@ TEST(MixAllocation, MixingAllocatesNothing)
 		ASSERT_EQ(master.start(), 0);
 		mixer.indices.reserve(100000);
 		driver.advance();
-		watching = true;
-		for (int i = 0; i < 200; i++)
-			driver.advance();
-		watching = false;
-		EXPECT_EQ(allocations.load(), 0u) << "kind " << kind;
-		allocations = 0;
+		{
+			AllocationWatch watch;
+			for (int i = 0; i < 200; i++)
+				driver.advance();
+			EXPECT_EQ(watch.count(), 0u) << "kind " << kind;
+		}
 	}
 }
 
@@ -186,12 +118,12 @@ TEST(MixAllocation, ReplayingAllocatesNothing)
 		master.addDevice(&player);
 		ASSERT_EQ(master.start(), 0);
 		driver.advance();
-		watching = true;
-		for (int i = 0; i < 300; i++)
-			driver.advance();
-		watching = false;
-		EXPECT_EQ(allocations.load(), 0u) << "kind " << kind;
+		{
+			AllocationWatch watch;
+			for (int i = 0; i < 300; i++)
+				driver.advance();
+			EXPECT_EQ(watch.count(), 0u) << "kind " << kind;
+		}
 		EXPECT_GT(listener.ticks, 300u);
-		allocations = 0;
 	}
 }

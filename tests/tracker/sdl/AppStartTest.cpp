@@ -114,12 +114,12 @@ TEST(AppStartTest, FileOnTheCommandLineOpensRelativeToTheStartDirectoryThenRetur
 	EXPECT_EQ("tune.xm", shownName);
 }
 
-TEST(AppStartTest, WithoutAFileTheCaptionStaysLoading)
+TEST(AppStartTest, WithoutAFileTheCaptionNamesTheUntitledSong)
 {
 	AppHarness app;
 	std::string title;
 	EXPECT_EQ(0, app.run({}, [&title](AppHarness& h) { h.inspect([&title] { title = caption(); }); }));
-	EXPECT_EQ("Loading QuibbTracker...", title);
+	EXPECT_EQ("QuibbTracker - Untitled.xm", title);
 }
 
 TEST(AppStartTest, RunsWithoutAJoystickAndSaysSo)

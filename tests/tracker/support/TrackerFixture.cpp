@@ -2,6 +2,7 @@
 
 #include "tracker/GlobalColorConfig.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "ui/UxListBox.h"
 #include "ui/UxFont.h"
 
 #include <gtest/gtest.h>
@@ -49,4 +50,12 @@ TrackerFixture::~TrackerFixture()
 	std::unique_ptr<TabManager> documents = application->takeTabManager();
 	application.reset();
 	trackerScreen.reset();
+}
+
+std::vector<std::string> listItems(const UxListBox& list)
+{
+	std::vector<std::string> texts;
+	for (ux_int32 i = 0; i < list.getNumItems(); i++)
+		texts.push_back(list.getItem(i)->getStrBuffer());
+	return texts;
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class UxListBox;
+
 class TrackerFixture
 {
 public:
@@ -56,5 +58,8 @@ private:
 	std::unique_ptr<Tracker> application;
 	std::unique_ptr<UxScreen> trackerScreen;
 };
+
+// The texts of a list box's items, in order.
+std::vector<std::string> listItems(const UxListBox& list);
 
 #endif

@@ -1,9 +1,11 @@
 // The real program in a real X11 window under xvfb-run: it opens the song
 // named on its command line and names it in the caption, its window is
-// 320x240, or twice that with the configured scale factor 2, and shows what
-// the harness's frame shows for the same start,
-// Ctrl+Q ends it with 0, TERM ends it with 0, SEGV leaves a backup that
-// libxmp loads, and typed keys arrive as the translation tables say.
+// 320x240, or twice that with the configured scale factor 2, and shows the
+// main screen as the harness's frame and the main page's picture show it;
+// clicks on the page buttons show the song and instrument pages, the window
+// manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
+// 0, SEGV leaves a backup that libxmp loads, and typed keys arrive as the
+// translation tables say.
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/ModulePeers.h"
 #include "tracker/support/SettingsFormTesting.h"
@@ -12,6 +14,8 @@
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
+#include "ui/base/UxRect.h"
+#include "ui/support/Golden.h"
 #include "ui/support/XwdReader.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <csignal>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -79,7 +84,8 @@ namespace
 			// number can be reached by connections meant for the dying one.
 			static int runs = 0;
 			const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
-			const std::string command = "xvfb-run -a -n " + std::to_string(serverNumber) +
+			const std::string command = std::string("WINDOW_CLOSER=") + QB_WINDOW_CLOSER +
+			                            " xvfb-run -a -n " + std::to_string(serverNumber) +
 			                            " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT + " " + mode + " " +
 			                            program + " " + home.path() + " \"" + caption + "\" " + options + " >" +
 			                            output + " 2>&1";
@@ -93,9 +99,78 @@ namespace
 			       said.find("Couldn't open X11 display") != std::string::npos;
 		}
 
+		RgbImage screenshot(const std::string& name)
+		{
+			RgbImage window;
+			std::string error;
+			EXPECT_TRUE(readXWD(home.file(name), window, error)) << name << ": " << error;
+			return window;
+		}
+
 		TempDirectory home;
 		std::string log;
 	};
+
+	// A rectangle of a picture; empty where it does not reach.
+	RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
+	{
+		if (picture.width < left + width || picture.height < top + height)
+			return RgbImage();
+		RgbImage part(width, height);
+		for (int y = 0; y < height; y++)
+			for (int x = 0; x < width; x++)
+				part.set(x, y, picture.at(left + x, top + y));
+		return part;
+	}
+
+	RgbImage golden(const std::string& name)
+	{
+		RgbImage picture;
+		EXPECT_TRUE(readPPM(std::string(QB_GOLDEN_DIR) + "/" + name + ".ppm", picture)) << name;
+		return picture;
+	}
+}
+
+// The pictures are the ones the tests of the screen store for the same
+// song; the page buttons are clicked where the bottom bar has them.
+TEST_F(TrackerXvfbTest, ShowsTheMainScreenSwitchesPagesByClicksAndEndsWhenTheWindowIsClosed)
+{
+	EXPECT_EQ(0, runInXvfb("pages", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm"));
+	const RgbImage mainPage = screenshot("page-main.xwd");
+	EXPECT_EQ(320, mainPage.width);
+	EXPECT_EQ(240, mainPage.height);
+	EXPECT_TRUE(matchesGolden("main-screen-page-main", mainPage));
+	// What a page shows of the song: the song page its title and orders
+	// (the tempo comes with the player's reset after a load), the
+	// instrument page its whole lower area; the bottom bar its button.
+	// Rectangles as (left, top, right, bottom).
+	const UxRect bottomBar(0, 224, 320, 240);
+	const struct
+	{
+		const char* page;
+		std::vector<UxRect> shows;
+	} pages[] = {
+		{ "song", { UxRect(114, 160, 320, 184), UxRect(0, 160, 114, 224), bottomBar } },
+		{ "instruments", { UxRect(0, 160, 320, 224), bottomBar } },
+	};
+	for (const auto& page : pages)
+	{
+		SCOPED_TRACE(page.page);
+		const RgbImage shown = screenshot(std::string("page-") + page.page + ".xwd");
+		const RgbImage expected = golden(std::string("main-screen-page-") + page.page);
+		bool same = true;
+		for (const UxRect& r : page.shows)
+		{
+			const bool sameArea = area(shown, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) ==
+			                      area(expected, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+			EXPECT_TRUE(sameArea) << "at (" << r.x1 << ", " << r.y1 << "), the window is in xvfb-page-" << page.page
+			                      << ".png";
+			same = same && sameArea;
+		}
+		if (!same)
+			writePNG(std::string("xvfb-page-") + page.page + ".png", shown);
+	}
+	EXPECT_EQ(std::string::npos, log.find("could not be asked to close")) << log;
 }
 
 // Without a configuration file the window is 320x240; a file with the scale
@@ -162,7 +237,7 @@ TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)
 
 TEST_F(TrackerXvfbTest, TypedKeysArriveAsTheTablesSay)
 {
-	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "Loading QuibbTracker...", "-nosplash"));
+	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "QuibbTracker - Untitled.xm", "-nosplash"));
 	const std::string keys = fileText(home.file("stdout.txt"));
 	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << keys << log;
 }

@@ -2,6 +2,9 @@
 # Inside an X server (xvfb-run): starts the program in the home directory
 # with HOME set to it, waits for its window by its caption, then
 #   quit  writes the window's geometry and screenshot, presses Ctrl+Q
+#   pages  takes a screenshot of the main page, clicks "Song" and "Ins."
+#         taking one of each page, then closes the window with the
+#         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
@@ -38,7 +41,25 @@ waitForKeys() {
 	return 1
 }
 
+# The caption names the song as the load ends, just before the screen is
+# pushed: a moment for the push.
+sleep 0.3
+
+# Clicks at a point of the window and lets the program repaint.
+clickAt() {
+	xdotool mousemove --window "$window" "$1" "$2" click 1
+	sleep 0.5
+}
+
 case $mode in
+	pages)
+		xwd -id "$window" -silent -out "$home/page-main.xwd"
+		clickAt 84 231
+		xwd -id "$window" -silent -out "$home/page-song.xwd"
+		clickAt 139 231
+		xwd -id "$window" -silent -out "$home/page-instruments.xwd"
+		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
+		;;
 	quit)
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"

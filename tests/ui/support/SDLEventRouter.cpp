@@ -50,18 +50,6 @@ ux_uint16 virtualKey(SDLKey key)
 	return key < 128 ? (ux_uint16)toupper(key) : (ux_uint16)key;
 }
 
-void pushButton(Uint8 type, const UxPoint& point)
-{
-	SDL_Event event = {};
-	event.type = type;
-	event.button.type = type;
-	event.button.button = SDL_BUTTON_LEFT;
-	event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-	event.button.x = (Uint16)point.x;
-	event.button.y = (Uint16)point.y;
-	SDL_PushEvent(&event);
-}
-
 void pushKeyEvent(Uint8 type, SDLKey key, ux_uint16 character)
 {
 	SDL_Event event = {};
@@ -150,10 +138,36 @@ void SDLEventRouter::processSDLUserEvents(const SDL_UserEvent& event)
 		raiseLocked(UxEvent(EventTimerTick));
 }
 
+SDL_Event SDLEventRouter::buttonEvent(Uint8 type, Uint8 button, const UxPoint& point)
+{
+	SDL_Event event = {};
+	event.type = type;
+	event.button.type = type;
+	event.button.button = button;
+	event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+	event.button.x = (Uint16)point.x;
+	event.button.y = (Uint16)point.y;
+	return event;
+}
+
+SDL_Event SDLEventRouter::motionEvent(const UxPoint& point, Uint8 buttons)
+{
+	SDL_Event event = {};
+	event.type = SDL_MOUSEMOTION;
+	event.motion.type = SDL_MOUSEMOTION;
+	event.motion.state = buttons;
+	event.motion.x = (Uint16)point.x;
+	event.motion.y = (Uint16)point.y;
+	return event;
+}
+
 void SDLEventRouter::pushClick(const UxPoint& point)
 {
-	pushButton(SDL_MOUSEBUTTONDOWN, point);
-	pushButton(SDL_MOUSEBUTTONUP, point);
+	for (Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+	{
+		SDL_Event event = buttonEvent(type, SDL_BUTTON_LEFT, point);
+		SDL_PushEvent(&event);
+	}
 }
 
 void SDLEventRouter::pushDoubleClick(const UxPoint& point)
@@ -164,11 +178,7 @@ void SDLEventRouter::pushDoubleClick(const UxPoint& point)
 
 void SDLEventRouter::pushMotion(const UxPoint& point)
 {
-	SDL_Event event = {};
-	event.type = SDL_MOUSEMOTION;
-	event.motion.type = SDL_MOUSEMOTION;
-	event.motion.x = (Uint16)point.x;
-	event.motion.y = (Uint16)point.y;
+	SDL_Event event = motionEvent(point);
 	SDL_PushEvent(&event);
 }
 

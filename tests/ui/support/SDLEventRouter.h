@@ -36,6 +36,12 @@ public:
 	// click with the one before.
 	static bool isDoubleClick(const UxPoint& point);
 
+	// SDL's own events as the platform makes them: a button press or
+	// release (SDL_MOUSEBUTTONDOWN or UP), a move with buttons held (the
+	// SDL_BUTTON mask).
+	static SDL_Event buttonEvent(Uint8 type, Uint8 button, const UxPoint& point);
+	static SDL_Event motionEvent(const UxPoint& point, Uint8 buttons = 0);
+
 	// Queues SDL events as the platform would.
 	static void pushClick(const UxPoint& point);
 	static void pushDoubleClick(const UxPoint& point);

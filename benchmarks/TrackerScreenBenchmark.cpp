@@ -1,0 +1,125 @@
+// The main screen of the Tracker over a 32-channel, 256-row song, through
+// SDL's dummy video driver: a full repaint and push of the screen (16 bpp
+// unscaled as on the handheld, 32 bpp scaled by 2); a playing tick as the
+// song displays do it (the cursor one row on, the pattern view repainted
+// without a push, an unchanged speed display, one push of the screen),
+// aim 1 ms; an idle tick (the speed display unchanged, nothing painted),
+// aim 5 us and no heap allocation (counted below).
+#include "allocation/AllocationWatch.h"
+#include "support/TempDirectory.h"
+#include "support/XMBuilder.h"
+#include "tracker/support/TemporaryHome.h"
+
+#include "tracker/PatternEditorControl.h"
+#include "tracker/TabManager.h"
+#include "tracker/Tracker.h"
+#include "tracker/editing/ModuleEditor.h"
+#include "ui/UxScreen.h"
+#include "ui/sdl/UxDisplayDeviceFB.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+	constexpr qb_uword CHANNELS = 32;
+	constexpr qb_uint32 ROWS = 256;
+
+	std::vector<qb_ubyte> fullSong()
+	{
+		XMBuilder::Song song;
+		song.title = "benchmark";
+		song.channels = CHANNELS;
+		song.orders = {0};
+		XMBuilder::Pattern pattern(ROWS);
+		for (qb_uint32 r = 0; r < ROWS; r++)
+		{
+			for (qb_uint32 c = 0; c < CHANNELS; c++)
+				pattern.set(r, c, {(qb_ubyte)(1 + (r + c) % 96), 1, 0x40, 0x0C, (qb_ubyte)r});
+		}
+		song.patterns = {pattern};
+		XMBuilder::Sample sample;
+		sample.values = {10, -10};
+		song.instruments = {XMBuilder::Instrument(sample)};
+		return XMBuilder::bytes(song);
+	}
+
+	// The program's objects in its teardown order: the documents outlive
+	// the screen.
+	struct Stage
+	{
+		Stage(ux_int32 bpp, ux_int32 scale)
+		{
+			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			SDL_Init(SDL_INIT_VIDEO);
+			device.reset(new UxDisplayDeviceFB(surface, UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, scale, bpp,
+			                                   false, UxDisplayDevice::ORIENTATION_NORMAL, false));
+			tracker.reset(new Tracker());
+			const std::string path = writeFileIn(directory, "song.xm", fullSong());
+			tracker->getModuleEditor()->openSong(path.c_str());
+			screen.reset(new UxScreen(device.get(), tracker.get()));
+			tracker->setScreen(screen.get());
+			tracker->startUp(true);
+			tracker->updateSongInfo(false);
+			tracker->updateSpeed(false);
+		}
+
+		~Stage()
+		{
+			std::unique_ptr<TabManager> documents = tracker->takeTabManager();
+			tracker.reset();
+			screen.reset();
+			device.reset();
+			SDL_Quit();
+		}
+
+		TemporaryHome home;
+		TempDirectory directory;
+		SDL_Surface* surface = nullptr;
+		std::unique_ptr<UxDisplayDeviceFB> device;
+		std::unique_ptr<Tracker> tracker;
+		std::unique_ptr<UxScreen> screen;
+	};
+
+	void repaintScreen(benchmark::State& state)
+	{
+		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1));
+		for (auto _ : state)
+			stage.screen->paint(true);
+	}
+	BENCHMARK(repaintScreen)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+
+	void playingTick(benchmark::State& state)
+	{
+		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1));
+		PatternEditorControl* view = stage.tracker->getPatternEditorControl();
+		if (!view)
+		{
+			state.SkipWithError("no pattern view on the screen");
+			return;
+		}
+		ux_int32 row = 0;
+		for (auto _ : state)
+		{
+			row = (row + 1) % (ux_int32)ROWS;
+			view->setRow(row, true);
+			stage.tracker->updatePatternEditorControl(false, false);
+			stage.tracker->updateSpeed(false);
+			stage.screen->update();
+		}
+	}
+	BENCHMARK(playingTick)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+
+	void idleTick(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		AllocationWatch watch;
+		for (auto _ : state)
+			benchmark::DoNotOptimize(stage.tracker->updateSpeed(false));
+		state.counters["allocations"] = (double)watch.count();
+	}
+	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);
+}

@@ -1,0 +1,24 @@
+// Counts the allocations that the program makes through the global
+// operator new while a watch is alive. The program that links this gets
+// replacements of operator new and delete over malloc and free, so only
+// the programs that count link it (sanitizer builds keep their own checks
+// of new and delete everywhere else).
+#ifndef QUIBBTEST_ALLOCATION_ALLOCATIONWATCH_H
+#define QUIBBTEST_ALLOCATION_ALLOCATIONWATCH_H
+
+#include "quibbplay/core/BasicTypes.h"
+
+class AllocationWatch
+{
+public:
+	// Counting starts at 0; one watch at a time.
+	AllocationWatch();
+	~AllocationWatch();
+
+	AllocationWatch(const AllocationWatch&) = delete;
+	AllocationWatch& operator=(const AllocationWatch&) = delete;
+
+	qb_uint32 count() const;
+};
+
+#endif

@@ -11,6 +11,7 @@
 #include "tracker/TrackerSettingsDatabase.h"
 #include "ui/base/EventListenerInterface.h"
 #include "ui/base/UxKeyBindings.h"
+#include "ui/base/UxSize.h"
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
@@ -47,6 +48,7 @@ class TrackerInputControlHost;
 class UxListBox;
 class UxDictionaryKey;
 class TrackerQuestions;
+class SplashFader;
 struct TMixerSettings;
 class UxMessageBoxContainer;
 class UxScreen;
@@ -136,7 +138,17 @@ public:
 	// file read over the settings; the built-in answer when neither holds
 	// the key.
 	bool getFullScreenFlagFromDatabase();
+	// Below 1 reads 1.
 	ux_int32 getScreenScaleFactorFromDatabase();
+	// True without a configuration file: a first run shows the splash.
+	bool getShowSplashFlagFromDatabase();
+	UxSize getWindowSizeFromDatabase();
+	// The save question for a changed document (null: the current one):
+	// false when the user cancelled, or chose to save and the panel was
+	// cancelled or the save failed (then an error box shows).
+	bool checkForChanges(ModuleEditor* document);
+	// The question before a module replaces the current song.
+	bool checkForChangesOpenModule();
 	// Full screen asked for on the command line, to be kept when the
 	// stored settings are applied.
 	void requestFullScreen() { fullScreenRequested = true; }
@@ -247,6 +259,12 @@ public:
 	// Button 603 or 606 pressed or released in the title area.
 	void updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint);
 	void updateTabTitle();
+
+	// After a module load or optimising (TrackerAfterLoad.cpp): the displays
+	// start at the song's beginning; a loaded song brings its speed, title
+	// and (unless the quick options keep the settings) its format's play
+	// mode.
+	void updateAfterLoad(bool succeeded, bool wasPlaying, bool wasPlayingPattern);
 
 	// ----- Channels (TrackerEvents.cpp).
 	void setNumChannels(ux_int32 numChannels, bool repaint);
@@ -492,6 +510,27 @@ private:
 	std::string mixerDriverName;
 	std::unique_ptr<TrackerQuestions> questions;
 	void deleteMessageBox();
+
+	// Start-up and shut-down (TrackerStartUp.cpp). The configuration file
+	// existed, and the store refused it as damaged (kept aside when the
+	// settings are written over it).
+	bool configurationFound = false;
+	bool configurationDamaged = false;
+	void paintSplash(int intensity);
+	SplashFader splashFader();
+	void showSplash();
+	void hideSplash();
+	void takeConfiguration();
+	void storeLiveSettings();
+	void storePlayerSettings(TrackerSettingsDatabase& settings);
+	void storePanelSettings(TrackerSettingsDatabase& settings);
+	void storeLookSettings(TrackerSettingsDatabase& settings);
+
+	// After a load (TrackerAfterLoad.cpp).
+	bool followsSongNow() const;
+	void startAtTheSongsBeginning();
+	void placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern);
+	void choosePlayModeOfSaveType();
 	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
 
 	// ----- The instrument chooser and remapper's own state and steps.

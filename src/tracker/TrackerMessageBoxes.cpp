@@ -174,6 +174,8 @@ bool Tracker::handleMessageBoxAndQuitEvent(UxObject* sender, UxEvent* event)
 		case EventAction:
 		case EventActionRepeat:
 		{
+			if (!sender)
+				return false;
 			const ux_int32 id = static_cast<UxControl*>(sender)->getID();
 			if (id == BUTTON_EXIT && event->getID() == EventAction)
 			{

@@ -2,6 +2,8 @@
 // in the order the configuration file keeps them.
 #include "tracker/Tracker.h"
 
+#include "tracker/SectionDiskMenu.h"
+#include "tracker/SectionOptimize.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/UxFont.h"
@@ -11,10 +13,6 @@
 
 namespace
 {
-	// The panels' own defaults until the panels exist: the optimize
-	// panel's two checkbox groups and the disk panel's configuration word.
-	constexpr ux_uint32 OPTIMIZE_DEFAULT_FLAGS[] = { 255, 0x7FFFFF };
-	constexpr ux_uint32 DISK_MENU_DEFAULT_CONFIG = 30;
 	constexpr int NUM_EFFECT_MACROS = 20;
 
 	UxString familyKey(const char* prefix, int number)
@@ -60,8 +58,8 @@ void Tracker::storeDefaultSettings(TrackerSettingsDatabase& settings)
 	settings.store("PLAYMODE_ADVANCED_ALLOWE8x", 0u);
 	settings.store("PLAYMODE_ADVANCED_PTPITCHLIMIT", 1);
 	settings.store("PLAYMODE_ADVANCED_PTPANNING", TrackerConfig::defaultProTrackerPanning);
-	for (int n = 0; n < 2; n++)
-		settings.store(familyKey("OPTIMIZER_", n), OPTIMIZE_DEFAULT_FLAGS[n]);
+	for (int n = 0; n < SectionOptimize::getNumFlagGroups(); n++)
+		settings.store(familyKey("OPTIMIZER_", n), SectionOptimize::getDefaultFlags(n));
 	settings.store("FULLSCREEN", 0u);
 	settings.store("XRESOLUTION", (ux_uint32)UxScreen::getDefaultWidth());
 	settings.store("YRESOLUTION", (ux_uint32)UxScreen::getDefaultHeight());
@@ -95,7 +93,7 @@ void Tracker::storeDefaultSettings(TrackerSettingsDatabase& settings)
 	settings.store("AUTOMIXDOWNSAMPLES", 0u);
 	settings.store("SAMPLEEDITORDECIMALOFFSETS", 0u);
 	settings.store("INTERNALDISKBROWSER", 1);
-	settings.store("INTERNALDISKBROWSERSETTINGS", DISK_MENU_DEFAULT_CONFIG);
+	settings.store("INTERNALDISKBROWSERSETTINGS", SectionDiskMenu::getDefaultConfigUInt32());
 	settings.store("INTERNALDISKBROWSERLASTPATH", UxString(""));
 	settings.store("AUTOESTPLAYTIME", 0u);
 	settings.store("SHOWSPLASH", 0u);

@@ -6,8 +6,16 @@
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
 #include "tracker/ScopesControl.h"
+#include "tracker/SectionDiskMenu.h"
+#include "tracker/SectionHDRecorder.h"
+#include "tracker/SectionInstruments.h"
+#include "tracker/SectionOptimize.h"
+#include "tracker/SectionQuickOptions.h"
+#include "tracker/SectionSamples.h"
+#include "tracker/SectionSettings.h"
 #include "tracker/SystemMessage.h"
 #include "tracker/TabManager.h"
+#include "tracker/TitlePageManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerQuestions.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -188,8 +196,21 @@ namespace
 			GlobalColorConfig::getInstance()->setColor(i, palette.colors[i]);
 	}
 
+	void applyTitlePage(Applying& a)
+	{
+		const ux_int32 page = a.value();
+		if (page >= TitlePageManager::PageTitle && page <= TitlePageManager::PagePeak)
+			TitlePageManager(*a.tracker.getScreen()).showTitlePage((TitlePageManager::Pages)page, false);
+	}
+
+	SectionHDRecorder& recorder(Applying& a)
+	{
+		return *a.tracker.getSectionHDRecorder();
+	}
+
 	const KeyApplication KEYS[] = {
 		{ "BUFFERSIZE", applyBufferSize },
+		{ "PLAYMODEKEEPSETTINGS", [](Applying& a) { a.tracker.getSectionQuickOptions()->setKeepSettings(a.on()); } },
 		{ "AUDIODRIVER", applyAudioDriver },
 		{ "PLAYMODE", applyPlayMode },
 		{ "PLAYMODE_ADVANCED_ALLOW8xx",
@@ -208,31 +229,37 @@ namespace
 		{ "FOLLOWSONG", [](Applying& a) { a.tracker.setFollowSong(a.on(), false); } },
 		{ "EDITMODE", [](Applying& a) { a.tracker.switchEditMode((EditModes)a.value()); } },
 		{ "SAMPLEEDITORUNDOBUFFER", [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
+		{ "SAMPLEEDITORDECIMALOFFSETS",
+		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
 		{ "INTERNALDISKBROWSER", [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
+		{ "INTERNALDISKBROWSERSETTINGS",
+		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },
+		{ "INTERNALDISKBROWSERLASTPATH",
+		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setCurrentPath(a.key.getStringValue(), false); } },
 		{ "AUTOESTPLAYTIME",
 		  [](Applying& a) {
 			  if (a.on())
 				  a.tracker.estimateSongLength(false);
 		  } },
 		{ "EXTENDEDORDERLIST", [](Applying& a) { a.tracker.expandOrderlist(a.on()); } },
+		{ "TITLEPAGE", applyTitlePage },
 		{ "MULTICHN_RECORD", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelRecord(a.on()); } },
 		{ "MULTICHN_KEYJAZZ", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelKeyJazz(a.on()); } },
 		{ "TABS_STOPBACKGROUNDBEHAVIOUR", applyStopBackground },
 		{ "TABS_TABSWITCHRESUMEPLAY", [](Applying& a) { a.tracker.getTabManager()->setResumeOnTabSwitch(a.on()); } },
 		{ "ACTIVECOLORS", applyActiveColors },
+		{ "HDRECORDER_MIXFREQ", [](Applying& a) { recorder(a).setSettingsFrequency(a.value()); } },
+		{ "HDRECORDER_MIXERVOLUME", [](Applying& a) { recorder(a).setMixerVolume(a.value()); } },
+		{ "HDRECORDER_MIXERSHIFT", [](Applying& a) { recorder(a).setSettingsMixerShift(a.value()); } },
+		{ "HDRECORDER_RAMPING", [](Applying& a) { recorder(a).setSettingsRamping(a.on()); } },
+		{ "HDRECORDER_INTERPOLATION", [](Applying& a) { recorder(a).setSettingsResampler(a.value()); } },
+		{ "HDRECORDER_ALLOWMUTING", [](Applying& a) { recorder(a).setSettingsAllowMuting(a.on()); } },
 	};
 
 	void applyMuteFade(PatternEditorControl& view, ux_int32 value)
 	{
 		const long long fade = (long long)value * FULL_MUTE_FADE / 100;
 		view.muteFade = (ux_int32)std::max(0LL, std::min(fade, (long long)FULL_MUTE_FADE));
-	}
-
-	void applyScrollMode(PatternEditorControl& view, ux_int32 value)
-	{
-		view.scrollMode = value;
-		view.adjustScrollBarPositionsAndSizes();
-		view.assureCursorVisible();
 	}
 
 	// Keys of the pattern view, applied only once it exists.
@@ -244,7 +271,10 @@ namespace
 		{ "HEXCOUNT", [](PatternEditorControl& view, ux_int32 value) { view.hexRowNumbers = value != 0; } },
 		{ "SHOWZEROEFFECT",
 		  [](PatternEditorControl& view, ux_int32 value) { view.zeroEffectGlyph = value ? '0' : ZERO_EFFECT_BLANK; } },
-		{ "SCROLLMODE", applyScrollMode },
+		{ "SCROLLMODE",
+		  [](PatternEditorControl& view, ux_int32 value) {
+			  view.setScrollMode((PatternEditorControl::ScrollModes)value);
+		  } },
 		{ "MUTEFADE", applyMuteFade },
 		{ "HIGHLIGHTMODULO1",
 		  [](PatternEditorControl& view, ux_int32 value) { view.highlightInterval1 = (ux_uint32)value; } },
@@ -262,8 +292,25 @@ namespace
 		a.tracker.getPatternEditor()->setMacroOperands(index, (value >> 8) & 255, value & 255);
 	}
 
+	void applyEnvelope(Applying& a, SectionInstruments::EnvelopeTypes type, ux_int32 index)
+	{
+		a.tracker.getSectionInstruments()->setEncodedEnvelope(type, index, a.key.getStringValue());
+	}
+
 	const FamilyApplication FAMILIES[] = {
+		{ "PREDEFCOLORPALETTE_",
+		  [](Applying& a, ux_int32 index) {
+			  a.tracker.getSectionSettings()->setEncodedPalette(index, a.key.getStringValue());
+		  } },
+		{ "PREDEFENVELOPEVOLUME_",
+		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypeVolume, index); } },
+		{ "PREDEFENVELOPEPANNING_",
+		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypePanning, index); } },
 		{ "EFFECTMACRO_", applyEffectMacro },
+		{ "OPTIMIZER_",
+		  [](Applying& a, ux_int32 index) {
+			  a.tracker.getSectionOptimize()->setOptimizeCheckBoxFlags(index, (ux_uint32)a.value());
+		  } },
 	};
 
 	// The index after a family's prefix: decimal digits and nothing else.
@@ -365,6 +412,8 @@ namespace
 
 void Tracker::applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version)
 {
+	// Attaches the current sample to the view when it holds none.
+	sectionSamples->getSampleEditorControl(true);
 	if (isMixerKey(key.getKey()))
 	{
 		fillMixerSettings(mixerSettings, key);
@@ -432,6 +481,7 @@ void Tracker::toggleFullScreen()
 		settingsDatabaseCopy->store("FULLSCREEN", wanted);
 	applySettings(changed.get(), settingsDatabase.get(), true, true);
 	settingsDatabase = std::move(changed);
+	sectionSettings->update(true);
 }
 
 TrackerQuestions& Tracker::getQuestions()

@@ -238,6 +238,13 @@ TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)
 TEST_F(TrackerXvfbTest, TypedKeysArriveAsTheTablesSay)
 {
 	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "QuibbTracker - Untitled.xm", "-nosplash"));
-	const std::string keys = fileText(home.file("stdout.txt"));
-	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << keys << log;
+	// The probe's lines among what the audio driver says as it starts.
+	const std::string output = fileText(home.file("stdout.txt"));
+	std::string keys;
+	for (size_t at = output.find("KEY "); at != std::string::npos; at = output.find("\nKEY ", at + 1))
+	{
+		const size_t start = output[at] == '\n' ? at + 1 : at;
+		keys += output.substr(start, output.find('\n', start) + 1 - start);
+	}
+	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << output << log;
 }

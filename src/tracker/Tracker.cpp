@@ -15,6 +15,7 @@
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/UxContainer.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
@@ -100,6 +101,7 @@ Tracker::~Tracker()
 		delete moduleEditor;
 	playerMaster.reset();
 	muteChannels.reset();
+	instrumentChooser.reset();
 	settingsDatabaseCopy.reset();
 	settingsDatabase.reset();
 }

@@ -305,3 +305,41 @@ TEST_F(TrackerXvfbTest, APreparedConfigurationIsAppliedAndKeptWhenTheWindowClose
 	ASSERT_TRUE(written.hasKey("NOT_A_SETTING"));
 	EXPECT_EQ("kept", std::string(written.restore("NOT_A_SETTING")->getStringValue().getStrBuffer()));
 }
+
+namespace
+{
+	const char* const NEW_SONG_CAPTION = "QuibbTracker - Untitled.xm";
+
+	bool hasColour(const RgbImage& picture, const UxColor& colour)
+	{
+		for (int y = 0; y < picture.height; y++)
+		{
+			for (int x = 0; x < picture.width; x++)
+			{
+				if (picture.at(x, y) == colour)
+					return true;
+			}
+		}
+		return false;
+	}
+}
+
+// The own layout: a letter with the instrument list focused only plays,
+// and Ctrl+Q asks before the program ends (Return says Yes).
+TEST_F(TrackerXvfbTest, OwnLayoutLetterOnlyPlaysAndCtrlQAsksFirst)
+{
+	EXPECT_EQ(0, runInXvfb("ownkeys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+}
+
+// The Fasttracker II layout: a letter changes nothing while editing is
+// off; Space switches it on, the Edit button's text in the record colour.
+// Escape asks to quit, Return says Yes.
+TEST_F(TrackerXvfbTest, FastTrackerLayoutSpaceShowsEditingAndEscapeAsksToQuit)
+{
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
+	EXPECT_EQ(0, runInXvfb("ft2keys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+	EXPECT_FALSE(hasColour(screenshot("before.xwd"), TrackerConfig::colorRecordModeButtonText));
+	EXPECT_TRUE(hasColour(screenshot("window.xwd"), TrackerConfig::colorRecordModeButtonText));
+}

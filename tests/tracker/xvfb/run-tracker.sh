@@ -8,6 +8,10 @@
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
 #         and Return
+#   ownkeys  (edit mode 0) types q, writes the caption, presses Ctrl+Q and
+#         Return
+#   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
+#         types Space, writes the screenshot, presses Escape and Return
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
@@ -60,7 +64,33 @@ clickAt() {
 	sleep 0.5
 }
 
+# The caption as the window manager sees it, into a numbered file.
+writeCaption() {
+	xdotool getwindowname "$window" >"$home/caption-$1.txt"
+}
+
+typeKey() {
+	xdotool key "$1"
+	sleep 0.5
+}
+
 case $mode in
+	ownkeys)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		quitKeys
+		;;
+	ft2keys)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		xwd -id "$window" -silent -out "$home/before.xwd"
+		typeKey space
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		typeKey Escape
+		typeKey Return
+		;;
 	pages)
 		xwd -id "$window" -silent -out "$home/page-main.xwd"
 		clickAt 84 231

@@ -1,21 +1,28 @@
 // The main screen of the Tracker over a 32-channel, 256-row song, through
 // SDL's dummy video driver: a full repaint and push of the screen (16 bpp
-// unscaled as on the handheld, 32 bpp scaled by 2); a playing tick as the
-// song displays do it (the cursor one row on, the pattern view repainted
-// without a push, an unchanged speed display, one push of the screen),
-// aim 1 ms; an idle tick (the speed display unchanged, nothing painted),
-// aim 5 us and no heap allocation (counted below).
+// unscaled as on the handheld, 32 bpp scaled by 2); the timer tick's song
+// following while the song plays (the player one row on, mixed on a
+// deterministic driver outside the timing; the cursor and pattern view
+// follow and the screen is pushed once), aim 1 ms; a tick with nothing
+// changed (the song stopped, nothing painted or pushed), aim a few us and
+// no heap allocation (counted below).
 #include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
+#include "tracker/editing/SteppingDriver.h"
 #include "tracker/support/TemporaryHome.h"
 
 #include "tracker/PatternEditorControl.h"
+#include "tracker/PlayerLogic.h"
 #include "tracker/TabManager.h"
 #include "tracker/Tracker.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "tracker/editing/PlayerController.h"
+#include "tracker/editing/PlayerMaster.h"
 #include "ui/UxScreen.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
+
+#include "quibbplay/model/XModule.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -57,7 +64,8 @@ namespace
 			SDL_Init(SDL_INIT_VIDEO);
 			device.reset(new UxDisplayDeviceFB(surface, UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, scale, bpp,
 			                                   false, UxDisplayDevice::ORIENTATION_NORMAL, false));
-			tracker.reset(new Tracker());
+			driver.keep = false;
+			tracker.reset(new Tracker(&driver));
 			const std::string path = writeFileIn(directory, "song.xm", fullSong());
 			tracker->getModuleEditor()->openSong(path.c_str());
 			screen.reset(new UxScreen(device.get(), tracker.get()));
@@ -78,6 +86,7 @@ namespace
 
 		TemporaryHome home;
 		TempDirectory directory;
+		SteppingDriver driver;
 		SDL_Surface* surface = nullptr;
 		std::unique_ptr<UxDisplayDeviceFB> device;
 		std::unique_ptr<Tracker> tracker;
@@ -92,33 +101,44 @@ namespace
 	}
 	BENCHMARK(repaintScreen)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
 
-	void playingTick(benchmark::State& state)
+	// One row a tick: speed 1 at 125 BPM lasts one timer tick.
+	void followingTick(benchmark::State& state)
 	{
 		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1));
-		PatternEditorControl* view = stage.tracker->getPatternEditorControl();
-		if (!view)
+		Tracker& tracker = *stage.tracker;
+		XModule& song = *tracker.getModuleEditor()->getModule();
+		song.header.speed = 1;
+		song.header.tempo = 125;
+		if (!tracker.getPatternEditorControl() || !tracker.getPlayerMaster()->start())
 		{
-			state.SkipWithError("no pattern view on the screen");
+			state.SkipWithError("no pattern view or no player");
 			return;
 		}
-		ux_int32 row = 0;
+		tracker.getPlayerLogic().playSong();
+		PlayerController& player = *tracker.getPlayerController();
 		for (auto _ : state)
 		{
-			row = (row + 1) % (ux_int32)ROWS;
-			view->setRow(row, true);
-			stage.tracker->updatePatternEditorControl(false, false);
-			stage.tracker->updateSpeed(false);
-			stage.screen->update();
+			state.PauseTiming();
+			int order = 0, row = 0;
+			player.getPosition(order, row);
+			for (ux_int32 buffers = 0; buffers < 100 && row == tracker.getLastRow(); buffers++)
+			{
+				stage.driver.advance();
+				player.getPosition(order, row);
+			}
+			state.ResumeTiming();
+			tracker.doFollowSong();
 		}
 	}
-	BENCHMARK(playingTick)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+	BENCHMARK(followingTick)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
 
 	void idleTick(benchmark::State& state)
 	{
 		Stage stage(16, 1);
+		stage.tracker->doFollowSong();
 		AllocationWatch watch;
 		for (auto _ : state)
-			benchmark::DoNotOptimize(stage.tracker->updateSpeed(false));
+			stage.tracker->doFollowSong();
 		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);

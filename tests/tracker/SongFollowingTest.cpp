@@ -404,4 +404,85 @@ TEST_F(SongFollowingTest, RecordButtonsShowWhetherThePatternViewHasTheFocus)
 		EXPECT_EQ(focused, button->getTextColor() == record) << focused;
 	}
 }
+
+TEST_F(SongFollowingTest, FastFollowingLeavesTheSongDisplaysForLater)
+{
+	tracker().getPlayerLogic().playSong();
+	playTo(0, 1);
+	const UxStaticText* patternNumber =
+		static_cast<UxStaticText*>(container(CONTAINER_PATTERN)->getControlByID(STATICTEXT_PATTERN_INDEX));
+	tracker().updateSongPosition(1, 3, true);
+	EXPECT_EQ(1, tracker().getOrderListBox()->getSelectedIndex());
+	EXPECT_EQ(1, document().getCurrentPatternIndex());
+	EXPECT_EQ(3, cursorRow());
+	EXPECT_STREQ("00", patternNumber->getText().getStrBuffer());
+	tracker().updateSongPosition(2, 4, false);
+	EXPECT_EQ(4, cursorRow());
+	EXPECT_STREQ("02", patternNumber->getText().getStrBuffer());
+}
+
+TEST_F(SongFollowingTest, OrderSelectionsAreCutToTheSong)
+{
+	const struct
+	{
+		int asked, selected;
+	} cases[] = { { -3, 0 }, { 1, 1 }, { 2, 2 }, { 99, 2 } };
+	for (const auto& c : cases)
+	{
+		tracker().setOrderListIndex(c.asked);
+		EXPECT_EQ(c.selected, tracker().getOrderListBox()->getSelectedIndex()) << c.asked;
+	}
+}
+
+TEST_F(SongFollowingTest, TheSongRowMovesThePlayerOnlyWhileFollowingWhenAsked)
+{
+	tracker().getPlayerLogic().playSong();
+	playTo(0, 1);
+	selectOrder(1);
+	tracker().getPatternEditor()->cursor.row = 7;
+	tracker().setFollowSong(false, false);
+	tracker().updateSongRow(true);
+	driver.advance();
+	EXPECT_EQ(0, heard().order);
+	tracker().updateSongRow(false);
+	driver.advance();
+	EXPECT_EQ(1, heard().order);
+	EXPECT_EQ(7, heard().row);
+}
+
+TEST_F(SongFollowingTest, StoppingReleasesTheShownPianoKeys)
+{
+	tracker().getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageJam);
+	PianoControl* piano = static_cast<PianoControl*>(container(CONTAINER_JAM)->getControlByID(PIANO_JAM));
+	tracker().getPlayerLogic().playSong();
+	step();
+	piano->pressNote(30, true);
+	tracker().ensureSongStopped(true, false);
+	EXPECT_FALSE(piano->getNoteState(30));
+	EXPECT_FALSE(player().isPlaying());
+}
+
+// The song title, or an instrument or sample name edited in place, keeps
+// the keys while its container has the focus; a commit ends the edit.
+TEST_F(SongFollowingTest, ActiveEditingIsAnEditedFieldInTheFocusedContainer)
+{
+	showTitlePage(TitlePageManager::PageTitle);
+	EXPECT_FALSE(tracker().isActiveEditing());
+	UxListBox* title = static_cast<UxListBox*>(container(CONTAINER_TITLEAREA)->getControlByID(LISTBOX_SONGTITLE));
+	app.screen().setFocus(title, false);
+	title->placeCursorAtEnd();
+	EXPECT_TRUE(tracker().isActiveEditing());
+	title->discardChanges();
+	EXPECT_FALSE(tracker().isActiveEditing());
+
+	tracker().getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageMain);
+	UxListBox* instruments = tracker().getInstrumentListBox();
+	app.screen().setFocus(instruments, false);
+	instruments->placeCursorAtEnd();
+	EXPECT_TRUE(tracker().isActiveEditing());
+	app.screen().setFocus(&view(), false);
+	EXPECT_FALSE(tracker().isActiveEditing());
+	tracker().commitListBoxChanges();
+	EXPECT_FALSE(instruments->isEditing());
+}
 }

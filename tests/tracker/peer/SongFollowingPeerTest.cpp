@@ -6,6 +6,8 @@
 // buffer just mixed (from its first frame to its last), or in the beat
 // packet before it: the player's position is read from the time record of
 // a packet's start.
+#include "../../peer/OpenMPTPeer.h"
+
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "tracker/editing/SteppingDriver.h"
@@ -78,8 +80,7 @@ TEST(SongFollowingPeerTest, TheRowsShownAreLibopenmptsRowsAtTheSameFrames)
 	Tracker& tracker = app.tracker();
 	ASSERT_TRUE(tracker.getPlayerMaster()->start());
 
-	openmpt_module* peer = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), nullptr, nullptr, nullptr,
-	                                                          nullptr, nullptr, nullptr, nullptr);
+	openmpt_module* peer = OpenMPTPeer::open(bytes);
 	ASSERT_NE(nullptr, peer);
 	const int rate = (int)driver.getMixFrequency();
 	std::vector<qb_sword> rendered((size_t)PEER_STEP * 2);

@@ -3,9 +3,7 @@
 // the deterministic driver with a timer tick after each buffer. libopenmpt
 // renders the same song in the same buffers; the order and row the pattern
 // view shows after a tick must be one libopenmpt passed through in the
-// buffer just mixed (from its first frame to its last), or in the beat
-// packet before it: the player's position is read from the time record of
-// a packet's start.
+// buffer just mixed (from its first frame to its last).
 #include "../../peer/OpenMPTPeer.h"
 
 #include "support/TempDirectory.h"
@@ -36,8 +34,6 @@ constexpr qb_ubyte FT2_SPEED_TEMPO = 0x0F;
 // libopenmpt is asked where it is every this many frames: well under the
 // shortest row (25 ms).
 constexpr int PEER_STEP = 32;
-// The player keeps a time record every 1/250 s.
-constexpr int PACKETS_PER_SECOND = 250;
 
 // The tempo only rises: after a slower F command the replayer's tick clock
 // keeps its phase where libopenmpt starts afresh (a replay quirk kept on
@@ -87,9 +83,6 @@ TEST(SongFollowingPeerTest, TheRowsShownAreLibopenmptsRowsAtTheSameFrames)
 
 	tracker.getPlayerLogic().playSong();
 	PlayerController& player = *tracker.getPlayerController();
-	const int packetFrames = rate / PACKETS_PER_SECOND;
-	// libopenmpt's position every PEER_STEP frames of the previous packet.
-	std::vector<Position> lastPacket;
 	std::set<int> ordersSeen;
 	int ticks = 0;
 	for (; ticks < 20000 && ordersSeen.size() < (size_t)ORDERS; ticks++)
@@ -98,18 +91,13 @@ TEST(SongFollowingPeerTest, TheRowsShownAreLibopenmptsRowsAtTheSameFrames)
 		driver.advance();
 		const int frames = driver.getNumPlayedSamples() - before;
 		ASSERT_GT(frames, 0);
-		std::set<Position> passed(lastPacket.begin(), lastPacket.end());
-		passed.insert({ openmpt_module_get_current_order(peer), openmpt_module_get_current_row(peer) });
-		std::vector<Position> buffer;
+		std::set<Position> passed = { { openmpt_module_get_current_order(peer), openmpt_module_get_current_row(peer) } };
 		for (int frame = 0; frame < frames; frame += PEER_STEP)
 		{
 			const int count = std::min(PEER_STEP, frames - frame);
 			openmpt_module_read_interleaved_stereo(peer, rate, (size_t)count, rendered.data());
-			buffer.push_back({ openmpt_module_get_current_order(peer), openmpt_module_get_current_row(peer) });
+			passed.insert({ openmpt_module_get_current_order(peer), openmpt_module_get_current_row(peer) });
 		}
-		passed.insert(buffer.begin(), buffer.end());
-		const size_t kept = std::min(buffer.size(), (size_t)(packetFrames / PEER_STEP + 1));
-		lastPacket.assign(buffer.end() - (std::ptrdiff_t)kept, buffer.end());
 		UxEvent timer(EventTimerTick);
 		app.screen().raiseEvent(&timer);
 		if (!player.isPlaying())

@@ -15,6 +15,7 @@
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/TrackerServices.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/ModuleServices.h"
 #include "tracker/editing/PatternEditor.h"
@@ -421,6 +422,7 @@ TEST_F(SongFollowingTest, FastFollowingLeavesTheSongDisplaysForLater)
 	EXPECT_STREQ("02", patternNumber->getText().getStrBuffer());
 }
 
+// As the play logic asks for it, through the Tracker's services.
 TEST_F(SongFollowingTest, OrderSelectionsAreCutToTheSong)
 {
 	const struct
@@ -429,7 +431,7 @@ TEST_F(SongFollowingTest, OrderSelectionsAreCutToTheSong)
 	} cases[] = { { -3, 0 }, { 1, 1 }, { 2, 2 }, { 99, 2 } };
 	for (const auto& c : cases)
 	{
-		tracker().setOrderListIndex(c.asked);
+		tracker().getServices().setOrderListIndex(c.asked);
 		EXPECT_EQ(c.selected, tracker().getOrderListBox()->getSelectedIndex()) << c.asked;
 	}
 }

@@ -5,11 +5,15 @@
 // deterministic driver outside the timing; the cursor and pattern view
 // follow and the screen is pushed once), aim 1 ms; a tick with nothing
 // changed (the song stopped, nothing painted or pushed), aim a few us and
-// no heap allocation (counted below).
+// no heap allocation (counted below); start-up to the first frame (the
+// screen built, the 120 built-in settings applied, the screen painted;
+// audio on the dummy driver), aim 50 ms; applying the settings against a
+// copy that differs in one key, aim 1 ms.
 #include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "tracker/editing/SteppingDriver.h"
+#include "tracker/support/ScriptedQuestions.h"
 #include "tracker/support/TemporaryHome.h"
 
 #include "tracker/PatternEditorControl.h"
@@ -58,18 +62,18 @@ namespace
 	// the screen.
 	struct Stage
 	{
-		Stage(ux_int32 bpp, ux_int32 scale)
+		// audioDriver: null plays on SDL's dummy driver; a given one stays
+		// the caller's.
+		Stage(ux_int32 bpp, ux_int32 scale, AudioDriverInterface* audioDriver = nullptr) : audioDriver(audioDriver)
 		{
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			setenv("SDL_AUDIODRIVER", "dummy", 0);
 			SDL_Init(SDL_INIT_VIDEO);
 			device.reset(new UxDisplayDeviceFB(surface, UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, scale, bpp,
 			                                   false, UxDisplayDevice::ORIENTATION_NORMAL, false));
-			driver.keep = false;
-			tracker.reset(new Tracker(&driver));
 			const std::string path = writeFileIn(directory, "song.xm", fullSong());
+			build();
 			tracker->getModuleEditor()->openSong(path.c_str());
-			screen.reset(new UxScreen(device.get(), tracker.get()));
-			tracker->setScreen(screen.get());
 			tracker->startUp(true);
 			tracker->updateSongInfo(false);
 			tracker->updateSpeed(false);
@@ -77,16 +81,31 @@ namespace
 
 		~Stage()
 		{
-			std::unique_ptr<TabManager> documents = tracker->takeTabManager();
-			tracker.reset();
-			screen.reset();
+			tearDown();
 			device.reset();
 			SDL_Quit();
 		}
 
+		// A Tracker on the screen, not started; its questions answer at
+		// once.
+		void build()
+		{
+			tracker.reset(new Tracker(audioDriver));
+			tracker->setQuestions(std::unique_ptr<TrackerQuestions>(new ScriptedQuestions()));
+			screen.reset(new UxScreen(device.get(), tracker.get()));
+			tracker->setScreen(screen.get());
+		}
+
+		void tearDown()
+		{
+			std::unique_ptr<TabManager> documents = tracker->takeTabManager();
+			tracker.reset();
+			screen.reset();
+		}
+
+		AudioDriverInterface* audioDriver;
 		TemporaryHome home;
 		TempDirectory directory;
-		SteppingDriver driver;
 		SDL_Surface* surface = nullptr;
 		std::unique_ptr<UxDisplayDeviceFB> device;
 		std::unique_ptr<Tracker> tracker;
@@ -104,7 +123,9 @@ namespace
 	// One row a tick: speed 1 at 125 BPM lasts one timer tick.
 	void followingTick(benchmark::State& state)
 	{
-		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1));
+		SteppingDriver driver;
+		driver.keep = false;
+		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1), &driver);
 		Tracker& tracker = *stage.tracker;
 		XModule& song = *tracker.getModuleEditor()->getModule();
 		song.header.speed = 1;
@@ -123,7 +144,7 @@ namespace
 			player.getPosition(order, row);
 			for (ux_int32 buffers = 0; buffers < 100 && row == tracker.getLastRow(); buffers++)
 			{
-				stage.driver.advance();
+				driver.advance();
 				player.getPosition(order, row);
 			}
 			state.ResumeTiming();
@@ -142,4 +163,32 @@ namespace
 		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);
+
+	void startUpToFirstFrame(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		for (auto _ : state)
+		{
+			state.PauseTiming();
+			stage.tearDown();
+			stage.build();
+			state.ResumeTiming();
+			stage.tracker->startUp(true);
+		}
+	}
+	BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+	void applyOneChangedKey(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		TrackerSettingsDatabase& live = *stage.tracker->getSettingsDatabase();
+		TrackerSettingsDatabase changed(live);
+		ux_uint32 macro = 0;
+		for (auto _ : state)
+		{
+			changed.store("EFFECTMACRO_12", ++macro);
+			stage.tracker->applySettings(&changed, &live, true, false);
+		}
+	}
+	BENCHMARK(applyOneChangedKey)->Unit(benchmark::kMicrosecond);
 }

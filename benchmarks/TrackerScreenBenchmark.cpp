@@ -91,6 +91,9 @@ namespace
 		void build()
 		{
 			tracker.reset(new Tracker(audioDriver));
+			// The settings name a given driver, so that start-up keeps it.
+			if (audioDriver)
+				tracker->getSettingsDatabase()->store("AUDIODRIVER", UxString(audioDriver->getDriverID()));
 			tracker->setQuestions(std::unique_ptr<TrackerQuestions>(new ScriptedQuestions()));
 			screen.reset(new UxScreen(device.get(), tracker.get()));
 			tracker->setScreen(screen.get());

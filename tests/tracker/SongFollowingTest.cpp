@@ -44,6 +44,7 @@ constexpr int ORDERS = 3;
 constexpr int TICKS_PER_ROW = 5;
 // More buffers than the song lasts.
 constexpr int BUFFER_LIMIT = 5000;
+constexpr int LOUD_CHANNELS = 32;
 
 class SongFollowingTest : public ::testing::Test
 {
@@ -326,7 +327,8 @@ TEST_F(SongFollowingTest, ThePlayTimeIsFollowedByTheEstimatedLength)
 	EXPECT_STREQ("00:00:00(00:00:10)", playTime()->getText().getStrBuffer());
 }
 
-// Every channel plays a constant full-scale sample: the meter shows full
+// Every channel plays a constant full-scale sample (enough of them to clip
+// whatever the mixer's amplification): the meter shows full
 // scale and the heading turns red; after the stop the shown level falls
 // by a fixed step each tick, to zero in 32 ticks.
 TEST_F(SongFollowingTest, PeaksOfAConstantSampleClipThenFallToZeroIn32Ticks)
@@ -341,6 +343,7 @@ TEST_F(SongFollowingTest, PeaksOfAConstantSampleClipThenFallToZeroIn32Ticks)
 	sample.type = TXMSample::TYPE_LOOP_FORWARD;
 	sample.volume = 64;
 	document().finishSamples();
+	tracker().setModuleNumChannels(LOUD_CHANNELS);
 	for (int channel = 0; channel < song.header.channelCount; channel++)
 	{
 		song.patterns[0].cell(0, (qb_uint32)channel)[0] = 49;

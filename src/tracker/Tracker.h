@@ -19,9 +19,16 @@
 #include <string>
 #include <vector>
 
+class AudioDriverInterface;
 class EnvelopeEditor;
 class InputControlListener;
 class PeakLevelControl;
+class PianoControl;
+class PlayerLogic;
+class RecorderLogic;
+class TrackerPlayServices;
+class TrackerServices;
+struct UxColor;
 class ScopesControl;
 class SectionAbout;
 class SectionAdvancedEdit;
@@ -68,7 +75,9 @@ public:
 		SIPExtended = 1
 	};
 
-	Tracker();
+	// driver: null takes the preferred audio driver when the device opens;
+	// a given one (a test's deterministic one) stays the caller's.
+	explicit Tracker(AudioDriverInterface* audioDriver = nullptr);
 	~Tracker() override;
 
 	Tracker(const Tracker&) = delete;
@@ -272,6 +281,35 @@ public:
 	// The pattern view shows the pattern of the selected order position.
 	bool isEditingCurrentOrderlistPattern() const;
 
+	// ----- Playback and what the play and record logic reach of the
+	// application (TrackerPlayback.cpp).
+	PlayerLogic& getPlayerLogic() const { return *playerLogic; }
+	RecorderLogic& getRecorderLogic() const { return *recorderLogic; }
+	// The Tracker as the play and record logic see it.
+	TrackerServices& getServices() const;
+	// Releases the shown piano keys, then stops (or suspends) the player.
+	void ensureSongStopped(bool resetMainVolume, bool suspend);
+	void ensureSongPlaying(bool continuePlayback);
+	// Follow song on and no order or pattern queued.
+	bool shouldFollowSong() const;
+	// Cut to 0..song length - 1; then acts as the user's selection does.
+	void setOrderListIndex(ux_int32 index);
+	// Moves the playing position to the selected order and the cursor row;
+	// with checkFollowSong only while following.
+	void updateSongRow(bool checkFollowSong);
+	// A text field of the screen has the edit cursor.
+	bool isActiveEditing() const;
+	void commitListBoxChanges();
+
+	// ----- Song following, every timer tick (TrackerFollowSong.cpp).
+	void doFollowSong();
+	// -1 takes the player's value. True when anything changed.
+	bool updateSongPosition(ux_int32 order = -1, ux_int32 row = -1, bool fast = false);
+	bool updatePlayTime();
+	bool updatePeakLevelControl();
+	bool updatePianoControl(PianoControl* piano);
+	void updateRecordButton(UxContainer* container, UxColor& colour);
+
 	// ----- The instrument chooser and the instrument remapper
 	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
 	// message-box frames held in one member, told apart by the frame's id.
@@ -422,6 +460,9 @@ private:
 	PlayerController* playerController;
 	std::unique_ptr<PlayerMaster> playerMaster;
 	ModuleEditor* moduleEditor;
+	std::unique_ptr<TrackerPlayServices> playServices;
+	std::unique_ptr<PlayerLogic> playerLogic;
+	std::unique_ptr<RecorderLogic> recorderLogic;
 	PatternEditorControl* patternEditorControl;
 	PeakLevelControl* peakLevelControl;
 	ScopesControl* scopesControl;
@@ -496,6 +537,15 @@ private:
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
 	void openFile(const UxString& path);
+	// Song following's parts (TrackerFollowSong.cpp).
+	void showRecordLook();
+	bool updateShownPianos();
+	bool followSongOrder(ux_int32 order, bool fast);
+	bool followRow(ux_int32 order, ux_int32 row, bool fast);
+	bool showPlayMark(ux_int32 order, ux_int32 row, bool fast);
+	bool showPosition(ux_int32 order, ux_int32 row, bool fast);
+	bool isDraggingPatternScrollbar() const;
+	PianoControl* shownKeyboardPiano() const;
 	bool handleKeyDown(const UxEvent& event);
 	// Buttons of the main screen (events 28 and 30) by their id.
 	void handleCommand(ux_int32 id, bool repeat);

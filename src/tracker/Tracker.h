@@ -282,6 +282,35 @@ public:
 	// The pattern view shows the pattern of the selected order position.
 	bool isEditingCurrentOrderlistPattern() const;
 
+	// ----- Playback and what the play and record logic reach of the
+	// application (TrackerPlayback.cpp).
+	PlayerLogic& getPlayerLogic() const { return *playerLogic; }
+	RecorderLogic& getRecorderLogic() const { return *recorderLogic; }
+	// The Tracker as the play and record logic see it.
+	TrackerServices& getServices() const;
+	// Releases the shown piano keys, then stops (or suspends) the player.
+	void ensureSongStopped(bool resetMainVolume, bool suspend);
+	void ensureSongPlaying(bool continuePlayback);
+	// Follow song on and no order or pattern queued.
+	bool shouldFollowSong() const;
+	// Cut to 0..song length - 1; then acts as the user's selection does.
+	void setOrderListIndex(ux_int32 index);
+	// Moves the playing position to the selected order and the cursor row;
+	// with checkFollowSong only while following.
+	void updateSongRow(bool checkFollowSong);
+	// A text field of the screen has the edit cursor.
+	bool isActiveEditing() const;
+	void commitListBoxChanges();
+
+	// ----- Song following, every timer tick (TrackerFollowSong.cpp).
+	void doFollowSong();
+	// -1 takes the player's value. True when anything changed.
+	bool updateSongPosition(ux_int32 order = -1, ux_int32 row = -1, bool fast = false);
+	bool updatePlayTime();
+	bool updatePeakLevelControl();
+	bool updatePianoControl(PianoControl* piano);
+	void updateRecordButton(UxContainer* container, UxColor& colour);
+
 	// ----- The instrument chooser and the instrument remapper
 	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
 	// message-box frames held in one member, told apart by the frame's id.
@@ -499,34 +528,6 @@ public:
 	void eventKeyDownBinding_ToggleFT2Edit();
 	void eventKeyDownBinding_NextPattern();
 	void eventKeyDownBinding_PreviousPattern();
-	// ----- Playback and what the play and record logic reach of the
-	// application (TrackerPlayback.cpp).
-	PlayerLogic& getPlayerLogic() const { return *playerLogic; }
-	RecorderLogic& getRecorderLogic() const { return *recorderLogic; }
-	// The Tracker as the play and record logic see it.
-	TrackerServices& getServices() const;
-	// Releases the shown piano keys, then stops (or suspends) the player.
-	void ensureSongStopped(bool resetMainVolume, bool suspend);
-	void ensureSongPlaying(bool continuePlayback);
-	// Follow song on and no order or pattern queued.
-	bool shouldFollowSong() const;
-	// Cut to 0..song length - 1; then acts as the user's selection does.
-	void setOrderListIndex(ux_int32 index);
-	// Moves the playing position to the selected order and the cursor row;
-	// with checkFollowSong only while following.
-	void updateSongRow(bool checkFollowSong);
-	// A text field of the screen has the edit cursor.
-	bool isActiveEditing() const;
-	void commitListBoxChanges();
-
-	// ----- Song following, every timer tick (TrackerFollowSong.cpp).
-	void doFollowSong();
-	// -1 takes the player's value. True when anything changed.
-	bool updateSongPosition(ux_int32 order = -1, ux_int32 row = -1, bool fast = false);
-	bool updatePlayTime();
-	bool updatePeakLevelControl();
-	bool updatePianoControl(PianoControl* piano);
-	void updateRecordButton(UxContainer* container, UxColor& colour);
 
 private:
 	// ----- Helpers of the song displays: controls by id inside their

@@ -1,8 +1,6 @@
 #include "tracker/TrackerPlayServices.h"
 
 #include "tracker/Tracker.h"
-#include "tracker/editing/ModuleEditor.h"
-#include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 
 PlayerController* TrackerPlayServices::getPlayerController()
@@ -40,11 +38,9 @@ void TrackerPlayServices::initPlayback()
 	tracker.initPlayback();
 }
 
-// STAND-IN until the save question comes with the message boxes: a changed
-// document is never discarded unasked, so the answer is "cancel".
 bool TrackerPlayServices::checkForChanges(ModuleEditor* document)
 {
-	return !(document ? document : tracker.getModuleEditor())->hasChanged();
+	return tracker.checkForChanges(document);
 }
 
 void TrackerPlayServices::ensureSongStopped(bool resetMainVolume, bool suspend)
@@ -52,12 +48,9 @@ void TrackerPlayServices::ensureSongStopped(bool resetMainVolume, bool suspend)
 	tracker.ensureSongStopped(resetMainVolume, suspend);
 }
 
-// STAND-IN until the instrument chooser's answer lands: the instrument
-// selected in the main list (1-based), on the current controller.
-int TrackerPlayServices::getInstrumentToPlay(int, PlayerController*&)
+int TrackerPlayServices::getInstrumentToPlay(int note, PlayerController*& controller)
 {
-	const UxListBox* instruments = tracker.getInstrumentListBox();
-	return instruments ? instruments->getSelectedIndex() + 1 : 1;
+	return tracker.getInstrumentToPlay(note, controller);
 }
 
 bool TrackerPlayServices::isActiveEditing()

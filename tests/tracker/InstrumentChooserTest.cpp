@@ -198,13 +198,18 @@ namespace
 			UxListBox& box = list(listID);
 			box.setSelectedIndex(index);
 			UxEvent event = UxEvent::withInt(EventSelectionMade, index);
-			EXPECT_TRUE(tracker().handleChooserEvent(&box, &event));
+			tracker().handleEvent(&box, &event);
 		}
-		// A button of the shown frame answered as the message-box dispatch
-		// does: true when the frame is to close.
+		// A click on a button of the shown frame, through the Tracker's
+		// dispatch (a stray button of that id when the frame has none):
+		// true when the frame closed.
 		bool press(ux_int32 buttonID)
 		{
-			return tracker().chooserEventListener(fixture.screen().getModalControl()->getID(), buttonID);
+			UxControl* button = tracker().getInstrumentChooser()->getControlByID(buttonID);
+			UxButton stray(buttonID, &fixture.screen(), nullptr, UxPoint(0, 0), UxSize(1, 1));
+			UxEvent click(EventAction);
+			tracker().handleEvent(button ? button : &stray, &click);
+			return fixture.screen().getModalControl() == nullptr;
 		}
 
 		std::string instrumentName(int index)

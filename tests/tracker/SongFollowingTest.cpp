@@ -15,6 +15,7 @@
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/TrackerServices.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/ModuleServices.h"
 #include "tracker/editing/PatternEditor.h"
@@ -43,6 +44,7 @@ constexpr int ORDERS = 3;
 constexpr int TICKS_PER_ROW = 5;
 // More buffers than the song lasts.
 constexpr int BUFFER_LIMIT = 5000;
+constexpr int LOUD_CHANNELS = 32;
 
 class SongFollowingTest : public ::testing::Test
 {
@@ -325,7 +327,8 @@ TEST_F(SongFollowingTest, ThePlayTimeIsFollowedByTheEstimatedLength)
 	EXPECT_STREQ("00:00:00(00:00:10)", playTime()->getText().getStrBuffer());
 }
 
-// Every channel plays a constant full-scale sample: the meter shows full
+// Every channel plays a constant full-scale sample (enough of them to clip
+// whatever the mixer's amplification): the meter shows full
 // scale and the heading turns red; after the stop the shown level falls
 // by a fixed step each tick, to zero in 32 ticks.
 TEST_F(SongFollowingTest, PeaksOfAConstantSampleClipThenFallToZeroIn32Ticks)
@@ -340,6 +343,7 @@ TEST_F(SongFollowingTest, PeaksOfAConstantSampleClipThenFallToZeroIn32Ticks)
 	sample.type = TXMSample::TYPE_LOOP_FORWARD;
 	sample.volume = 64;
 	document().finishSamples();
+	tracker().setModuleNumChannels(LOUD_CHANNELS);
 	for (int channel = 0; channel < song.header.channelCount; channel++)
 	{
 		song.patterns[0].cell(0, (qb_uint32)channel)[0] = 49;
@@ -403,5 +407,87 @@ TEST_F(SongFollowingTest, RecordButtonsShowWhetherThePatternViewHasTheFocus)
 			static_cast<UxButton*>(container(CONTAINER_MAINOPTIONS)->getControlByID(BUTTON_RECORD));
 		EXPECT_EQ(focused, button->getTextColor() == record) << focused;
 	}
+}
+
+TEST_F(SongFollowingTest, FastFollowingLeavesTheSongDisplaysForLater)
+{
+	tracker().getPlayerLogic().playSong();
+	playTo(0, 1);
+	const UxStaticText* patternNumber =
+		static_cast<UxStaticText*>(container(CONTAINER_PATTERN)->getControlByID(STATICTEXT_PATTERN_INDEX));
+	tracker().updateSongPosition(1, 3, true);
+	EXPECT_EQ(1, tracker().getOrderListBox()->getSelectedIndex());
+	EXPECT_EQ(1, document().getCurrentPatternIndex());
+	EXPECT_EQ(3, cursorRow());
+	EXPECT_STREQ("00", patternNumber->getText().getStrBuffer());
+	tracker().updateSongPosition(2, 4, false);
+	EXPECT_EQ(4, cursorRow());
+	EXPECT_STREQ("02", patternNumber->getText().getStrBuffer());
+}
+
+// As the play logic asks for it, through the Tracker's services.
+TEST_F(SongFollowingTest, OrderSelectionsAreCutToTheSong)
+{
+	const struct
+	{
+		int asked, selected;
+	} cases[] = { { -3, 0 }, { 1, 1 }, { 2, 2 }, { 99, 2 } };
+	for (const auto& c : cases)
+	{
+		tracker().getServices().setOrderListIndex(c.asked);
+		EXPECT_EQ(c.selected, tracker().getOrderListBox()->getSelectedIndex()) << c.asked;
+	}
+}
+
+TEST_F(SongFollowingTest, TheSongRowMovesThePlayerOnlyWhileFollowingWhenAsked)
+{
+	tracker().getPlayerLogic().playSong();
+	playTo(0, 1);
+	selectOrder(1);
+	tracker().getPatternEditor()->cursor.row = 7;
+	tracker().setFollowSong(false, false);
+	tracker().updateSongRow(true);
+	driver.advance();
+	EXPECT_EQ(0, heard().order);
+	tracker().updateSongRow(false);
+	driver.advance();
+	EXPECT_EQ(1, heard().order);
+	EXPECT_EQ(7, heard().row);
+}
+
+TEST_F(SongFollowingTest, StoppingReleasesTheShownPianoKeys)
+{
+	tracker().getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageJam);
+	PianoControl* piano = static_cast<PianoControl*>(container(CONTAINER_JAM)->getControlByID(PIANO_JAM));
+	tracker().getPlayerLogic().playSong();
+	step();
+	piano->pressNote(30, true);
+	tracker().ensureSongStopped(true, false);
+	EXPECT_FALSE(piano->getNoteState(30));
+	EXPECT_FALSE(player().isPlaying());
+}
+
+// The song title, or an instrument or sample name edited in place, keeps
+// the keys while its container has the focus; a commit ends the edit.
+TEST_F(SongFollowingTest, ActiveEditingIsAnEditedFieldInTheFocusedContainer)
+{
+	showTitlePage(TitlePageManager::PageTitle);
+	EXPECT_FALSE(tracker().isActiveEditing());
+	UxListBox* title = static_cast<UxListBox*>(container(CONTAINER_TITLEAREA)->getControlByID(LISTBOX_SONGTITLE));
+	app.screen().setFocus(title, false);
+	title->placeCursorAtEnd();
+	EXPECT_TRUE(tracker().isActiveEditing());
+	title->discardChanges();
+	EXPECT_FALSE(tracker().isActiveEditing());
+
+	tracker().getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageMain);
+	UxListBox* instruments = tracker().getInstrumentListBox();
+	app.screen().setFocus(instruments, false);
+	instruments->placeCursorAtEnd();
+	EXPECT_TRUE(tracker().isActiveEditing());
+	app.screen().setFocus(&view(), false);
+	EXPECT_FALSE(tracker().isActiveEditing());
+	tracker().commitListBoxChanges();
+	EXPECT_FALSE(instruments->isEditing());
 }
 }

@@ -1,5 +1,7 @@
 #include "tracker/support/TrackerFixture.h"
 
+#include "quibbplay/audio/AudioDriverInterface.h"
+
 #include "tracker/GlobalColorConfig.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -46,6 +48,9 @@ TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::strin
 	scripted(new ScriptedQuestions())
 {
 	application->setQuestions(std::unique_ptr<TrackerQuestions>(scripted));
+	// The settings name the given driver, so that start-up keeps it.
+	if (audioDriver)
+		application->getSettingsDatabase()->store("AUDIODRIVER", UxString(audioDriver->getDriverID()));
 	if (!songPath.empty())
 	{
 		EXPECT_TRUE(application->getModuleEditor()->openSong(songPath.c_str())) << songPath;

@@ -74,10 +74,13 @@ protected:
 		UxEvent event = UxEvent::withPointer(EventValueEdited, &value);
 		tracker().handleEvent(control(id), &event);
 	}
+	// As a click on a list's entry: the list selects it, then reports.
 	void select(ux_int32 id, ux_int32 index)
 	{
+		UxListBox* list = static_cast<UxListBox*>(control(id));
+		list->setSelectedIndex(index, false, true);
 		UxEvent event = UxEvent::withInt(EventSelectionMade, index);
-		tracker().handleEvent(control(id), &event);
+		tracker().handleEvent(list, &event);
 	}
 	std::vector<int> orders()
 	{
@@ -356,6 +359,29 @@ TEST_F(TrackerDispatchTest, AFullOrderListTakesNoMoreEntries)
 	EXPECT_EQ(ModuleEditor::MAX_ORDERS, tracker().getOrderListBox()->getNumItems());
 }
 
+TEST_F(TrackerDispatchTest, DeletingTheLastOrderSelectsTheNewLastOne)
+{
+	tracker().setOrderListIndex(2);
+	press(BUTTON_ORDERLIST_DELETE);
+	EXPECT_EQ(1, selectedOrder());
+	EXPECT_EQ(1, document().currentOrderIndex);
+	EXPECT_EQ(1, document().getCurrentPatternIndex());
+}
+
+// The song restarts at the selected order's first row.
+TEST_F(TrackerDispatchTest, SelectingAnOrderWhileFollowingRestartsTheSongThere)
+{
+	tracker().getPlayerLogic().playSong();
+	for (int i = 0; i < 4; i++)
+		driver.advance();
+	select(LISTBOX_ORDERLIST, 2);
+	driver.advance();
+	int order = -1, row = -1;
+	player().getPosition(order, row);
+	EXPECT_EQ(2, order);
+	EXPECT_EQ(0, row);
+}
+
 TEST_F(TrackerDispatchTest, SelectingAnOrderShowsItsPattern)
 {
 	select(LISTBOX_ORDERLIST, 2);
@@ -375,6 +401,50 @@ TEST_F(TrackerDispatchTest, SelectionsOfTheInstrumentAndSampleListsBecomeCurrent
 	EXPECT_EQ(5, editor().currentInstrument);
 	select(LISTBOX_SAMPLES, 3);
 	EXPECT_EQ(3, document().currentSampleIndex);
+}
+
+TEST_F(TrackerDispatchTest, InstrumentsAreAddedAndRemovedAtTheEnd)
+{
+	const int count = song().header.instrumentCount;
+	const int items = tracker().getInstrumentListBox()->getNumItems();
+	press(BUTTON_INSTRUMENT_MINUS);
+	EXPECT_EQ(count - 1, song().header.instrumentCount);
+	press(BUTTON_INSTRUMENT_PLUS, true);
+	EXPECT_EQ(count, song().header.instrumentCount);
+	EXPECT_EQ(items, tracker().getInstrumentListBox()->getNumItems());
+
+	// The selection on the removed instrument moves up, and notes take
+	// the instrument selected now.
+	tracker().getInstrumentListBox()->setSelectedIndex(count - 1, false, true);
+	press(BUTTON_INSTRUMENT_MINUS);
+	EXPECT_EQ(count - 2, tracker().getInstrumentListBox()->getSelectedIndex());
+	EXPECT_EQ(count - 1, editor().currentInstrument);
+}
+
+TEST_F(TrackerDispatchTest, TheCaptionShowsAChangeAfterCommandsAndEditedValues)
+{
+	const auto caption = [this] { return app.device().titles().back(); };
+	const auto modified = [&caption] {
+		const std::string suffix = " (modified)";
+		const std::string text = caption();
+		return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+	};
+	ASSERT_FALSE(modified());
+	press(BUTTON_SPEED_PLUS, true);
+	EXPECT_TRUE(modified()) << caption();
+
+	document().clearChanged();
+	tracker().updateWindowTitle();
+	ASSERT_FALSE(modified());
+	editValue(LISTBOX_SONGTITLE, "new");
+	EXPECT_TRUE(modified()) << caption();
+
+	document().clearChanged();
+	tracker().updateWindowTitle();
+	document().setChanged();
+	UxEvent changes(EventContentChanged);
+	tracker().handleEvent(&view(), &changes);
+	EXPECT_TRUE(modified()) << caption();
 }
 
 TEST_F(TrackerDispatchTest, EditedTitleAndNamesAreCut)
@@ -436,7 +506,8 @@ enum Play
 {
 	STOPPED,
 	SONG,
-	PATTERN
+	PATTERN,
+	ROW
 };
 
 struct NoticeCase
@@ -467,6 +538,7 @@ const NoticeCase NOTICES[] = {
 	{ UP, SONG, true, 2, -1, 1, 1, 7 },
 	{ UP, SONG, false, 0, -1, 1, 0, 0 },
 	{ UP, PATTERN, false, 1, -1, 1, 1, 7 },
+	{ UP, ROW, true, 1, -1, 1, 0, 15 },
 	// Down past the last row: the last order stays.
 	{ DOWN, STOPPED, false, 2, 64, 1, 2, 63 },
 	{ DOWN, STOPPED, true, 2, 64, 1, 2, 0 },
@@ -474,12 +546,15 @@ const NoticeCase NOTICES[] = {
 	{ DOWN, STOPPED, true, 0, 16, 1, 0, 0 },
 	{ DOWN, SONG, true, 0, 16, 1, 1, 0 },
 	{ DOWN, PATTERN, false, 1, 8, 1, 1, 0 },
+	{ DOWN, ROW, true, 0, 16, 1, 1, 0 },
+	{ DOWN, ROW, true, 2, 64, 1, 2, 0 },
 	// Pages: the view's own while stopped; the order wraps at the ends; a
 	// page longer than the target pattern still lands inside it.
 	{ PAGE_UP, STOPPED, false, 1, -12, 0, 1, -12 },
 	{ PAGE_UP, SONG, false, 2, -12, 1, 1, 4 },
 	{ PAGE_UP, SONG, true, 0, -12, 1, 2, 52 },
 	{ PAGE_UP, PATTERN, false, 1, -12, 1, 1, 4 },
+	{ PAGE_UP, ROW, false, 2, -12, 1, 1, 4 },
 	{ PAGE_DOWN, STOPPED, true, 0, 20, 0, 0, 20 },
 	{ PAGE_DOWN, SONG, false, 0, 28, 1, 1, 4 },
 	{ PAGE_DOWN, SONG, false, 1, 20, 1, 2, 12 },
@@ -493,7 +568,7 @@ const NoticeCase NOTICES[] = {
 	{ ADVANCE, STOPPED, false, 2, 70, 1, 2, 63 },
 };
 
-const char* const PLAY_NAMES[] = { "stopped", "song", "pattern" };
+const char* const PLAY_NAMES[] = { "stopped", "song", "pattern", "row" };
 
 TEST_F(TrackerDispatchTest, NoticesMoveTheCursorAcrossOrders)
 {
@@ -502,6 +577,8 @@ TEST_F(TrackerDispatchTest, NoticesMoveTheCursorAcrossOrders)
 		SCOPED_TRACE(::testing::Message() << "code " << c.code << ", " << PLAY_NAMES[c.play]
 		                                  << (c.wrap ? ", wrap" : "") << ", order " << c.order << ", row "
 		                                  << c.cursorRow);
+		// A row play lasts while its key is held.
+		tracker().getPlayerLogic().finishTraceAndRowPlay();
 		tracker().getPlayerLogic().stopSong();
 		tracker().setOrderListIndex(c.order);
 		tracker().setCursorWrapAround(c.wrap, false);
@@ -509,6 +586,8 @@ TEST_F(TrackerDispatchTest, NoticesMoveTheCursorAcrossOrders)
 			tracker().getPlayerLogic().playSong();
 		else if (c.play == PATTERN)
 			tracker().getPlayerLogic().playPattern();
+		else if (c.play == ROW)
+			tracker().getPlayerLogic().playRow();
 		ASSERT_EQ(c.order, selectedOrder());
 		editor().cursor.row = c.cursorRow;
 		EXPECT_EQ(c.handled, notice(c.code));

@@ -15,6 +15,8 @@
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/sdl/FrontEnd.h"
+#include "ui/UxScreen.h"
 #include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
@@ -126,6 +128,14 @@ namespace
 		return part;
 	}
 
+	// The jam piano's keys, (113, 121) to (296, 147) unscaled, painted black.
+	void hidePianoKeys(RgbImage& picture, int scale)
+	{
+		for (int y = 121 * scale; y < 147 * scale && y < picture.height; y++)
+			for (int x = 113 * scale; x < 296 * scale && x < picture.width; x++)
+				picture.set(x, y, UxColor(0, 0, 0));
+	}
+
 	RgbImage golden(const std::string& name)
 	{
 		RgbImage picture;
@@ -212,7 +222,25 @@ TEST_F(TrackerXvfbTest, ShowsTheSongInAWindowOfTheConfiguredScaleAndQuitsWithCtr
 		if (!c.configuration.empty())
 			TempDirectory::writeFile(app.home().file(CONFIG_NAME), storedForm(c.configuration));
 		RgbImage frame;
-		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) { frame = h.frame(); }));
+		// The song starts playing; Escape stops it and F9 takes the cursor
+		// back to the top, as the script does in the window.
+		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) {
+			h.waitTicks(2);
+			h.inspect([] {
+				for (ux_uint16 key : { (ux_uint16)27, (ux_uint16)120 })
+				{
+					UxEvent event = UxEvent::key(EventKeyPress, key, 0, 0);
+					myTrackerScreen->raiseEvent(&event);
+				}
+			});
+			h.waitTicks(2);
+			frame = h.frame();
+		}));
+		// The jam piano shows the notes that sounded when the song stopped,
+		// which depends on the moment: its keys are left out.
+		const int scale = c.width / 320;
+		hidePianoKeys(frame, scale);
+		hidePianoKeys(window, scale);
 		EXPECT_TRUE(frame == window) << "the window is in xvfb-window.png, the frame in harness-frame.png";
 		if (!(frame == window))
 		{

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Inside an X server (xvfb-run): starts the program in the home directory
 # with HOME set to it, waits for its window by its caption, then
-#   quit  writes the window's geometry and screenshot, presses Ctrl+Q and
+#   quit  stops the song, writes the window's geometry and screenshot, presses Ctrl+Q and
 #         Return
-#   pages  takes a screenshot of the main page, clicks "Song" and "Ins."
+#   pages  stops the song, takes a screenshot of the main page, clicks "Song" and "Ins."
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
@@ -58,6 +58,14 @@ waitForKeys() {
 # pushed: a moment for the push.
 sleep 0.3
 
+# A song named on the command line starts playing (a Return follows it):
+# Escape stops it and F9 takes the pattern view's cursor back to the top,
+# so that the pictures show the song at rest.
+stopSong() {
+	xdotool windowfocus --sync "$window" key Escape F9
+	sleep 0.5
+}
+
 # Clicks at a point of the window and lets the program repaint.
 clickAt() {
 	xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -92,6 +100,7 @@ case $mode in
 		typeKey Return
 		;;
 	pages)
+		stopSong
 		xwd -id "$window" -silent -out "$home/page-main.xwd"
 		clickAt 84 231
 		xwd -id "$window" -silent -out "$home/page-song.xwd"
@@ -100,6 +109,7 @@ case $mode in
 		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 		;;
 	quit)
+		stopSong
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		quitKeys

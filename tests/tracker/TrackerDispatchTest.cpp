@@ -447,6 +447,20 @@ TEST_F(TrackerDispatchTest, TheCaptionShowsAChangeAfterCommandsAndEditedValues)
 	EXPECT_TRUE(modified()) << caption();
 }
 
+TEST_F(TrackerDispatchTest, ASampleNameBeingEditedIsCommittedBeforeTheInstrumentChanges)
+{
+	UxListBox& samples = *tracker().getSampleListBox();
+	samples.setSelectedIndex(0, false, true);
+	samples.placeCursorAtEnd();
+	UxEvent typed = UxEvent::character('x');
+	samples.dispatchEvent(&typed);
+	ASSERT_TRUE(samples.isEditing());
+	UxEvent changing = UxEvent::withInt(EventSelectionChanging, 1);
+	tracker().handleEvent(control(LISTBOX_INSTRUMENTS), &changing);
+	EXPECT_FALSE(samples.isEditing());
+	EXPECT_TRUE(document().hasChanged());
+}
+
 TEST_F(TrackerDispatchTest, EditedTitleAndNamesAreCut)
 {
 	editValue(LISTBOX_SONGTITLE, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");

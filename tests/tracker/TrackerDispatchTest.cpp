@@ -294,6 +294,34 @@ TEST_F(CommandTableTest, OncePerClickCommandsIgnoreTheHeldRepeat)
 	EXPECT_NE(following, tracker().getFollowSong());
 }
 
+// Through the screen: pressed at its centre, held for three repeats and
+// released.
+TEST_F(CommandTableTest, AHeldButtonRepeatsOnlyTheCommandsThatRepeat)
+{
+	tracker().getSectionSwitcher()->switchToSubMenu(SectionSwitcher::ActiveLowerSectionPageSong);
+	const auto hold = [this](ux_int32 id) {
+		UxControl* button = control(id);
+		ASSERT_TRUE(button->isVisible()) << id;
+		const UxPoint centre(button->getLocation().x + button->getSize().width / 2,
+		                     button->getLocation().y + button->getSize().height / 2);
+		UxEvent down(EventLeftButtonDown, centre);
+		app.screen().raiseEvent(&down);
+		for (int i = 0; i < 3; i++)
+		{
+			UxEvent repeat(EventLeftButtonRepeat, centre);
+			app.screen().raiseEvent(&repeat);
+		}
+		UxEvent up(EventLeftButtonUp, centre);
+		app.screen().raiseEvent(&up);
+	};
+	set(BPM, 100);
+	hold(BUTTON_BPM_PLUS);
+	EXPECT_EQ(104, get(BPM));
+	const bool expanded = tracker().isOrderListExpanded();
+	hold(BUTTON_ORDERLIST_EXPAND);
+	EXPECT_NE(expanded, tracker().isOrderListExpanded());
+}
+
 TEST_F(CommandTableTest, PlayButtonsStartAndStopThePlayer)
 {
 	press(BUTTON_PLAY_SONG);

@@ -639,6 +639,19 @@ TEST_F(TrackerDispatchTest, NoticesMoveTheCursorAcrossOrders)
 	}
 }
 
+// The view's own cursor keys ask the Tracker before they wrap.
+TEST_F(TrackerDispatchTest, CursorUpOnTheFirstRowWhileStoppedGoesToThePreviousOrdersLastRow)
+{
+	constexpr ux_uint16 VK_UP = 38;
+	tracker().setCursorWrapAround(false, false);
+	tracker().setOrderListIndex(2);
+	editor().cursor.row = 0;
+	UxEvent up = UxEvent::key(EventKeyPress, VK_UP, 0, 0);
+	view().dispatchEvent(&up);
+	EXPECT_EQ(1, selectedOrder());
+	EXPECT_EQ(7, editor().cursor.row);
+}
+
 TEST_F(TrackerDispatchTest, RefreshAndRowNoticesAreLeftToTheView)
 {
 	editor().cursor.row = 3;

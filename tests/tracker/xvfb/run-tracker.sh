@@ -6,6 +6,9 @@
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
+#   clicks  clicks the window points that $CLICKS names in turn, each
+#         "x,y:name", taking a screenshot name.xwd after each, then
+#         closes the window as pages does
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -69,6 +72,14 @@ case $mode in
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a
 		waitForKeys 4 || echo "the keys did not arrive"
 		quitKeys
+		;;
+	clicks)
+		for click in $CLICKS; do
+			point=${click%%:*}
+			clickAt "${point%,*}" "${point#*,}"
+			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
+		done
+		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 		;;
 	*)
 		kill -"$mode" $pid

@@ -140,7 +140,7 @@ namespace
 		::testing::AssertionResult noteShown(const std::string& shot, const UxPoint& at, const UxFont* font)
 		{
 			MemoryDisplayDevice device(320, 240, 32);
-			copyToDevice(screenshot(shot + ".xwd"), device);
+			device.drawPicture(screenshot(shot + ".xwd"));
 			const ::testing::AssertionResult shown = textAt(device, at.x, at.y, font, "C-4",
 			                                                TrackerConfig::colorPatternEditorNote);
 			if (!shown)

@@ -1,7 +1,6 @@
 #include "TrackerXvfbFixture.h"
 
 #include "support/ArchiveFixtures.h"
-#include "ui/UxGraphicsAbstract.h"
 #include "ui/support/XwdReader.h"
 
 #include <cstdlib>
@@ -29,15 +28,6 @@ RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
 		for (int x = 0; x < width; x++)
 			part.set(x, y, picture.at(left + x, top + y));
 	return part;
-}
-
-void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)
-{
-	UxGraphicsAbstract* graphics = device.open();
-	for (int y = 0; y < picture.height; y++)
-		for (int x = 0; x < picture.width; x++)
-			graphics->setPixel(x, y, picture.at(x, y));
-	device.close();
 }
 
 void TrackerXvfbFixture::SetUp()

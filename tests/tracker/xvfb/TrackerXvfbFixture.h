@@ -6,7 +6,6 @@
 #define QUIBBTEST_TRACKER_XVFB_TRACKERXVFBFIXTURE_H
 
 #include "support/TempDirectory.h"
-#include "ui/support/MemoryDisplayDevice.h"
 #include "ui/support/RgbImage.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +43,5 @@ std::string fileText(const std::string& path);
 int geometryValue(const std::string& geometry, const std::string& name);
 // A rectangle of a picture; empty where it does not reach.
 RgbImage area(const RgbImage& picture, int left, int top, int width, int height);
-// A screenshot on a memory device of its size, for the text probe.
-void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device);
 
 #endif

@@ -167,8 +167,8 @@ TEST_F(OnScreenKeyboardsXvfb, PianosKeysAndPagesTypeIntoTheViewAndShowTheScopes)
 	PatternEditor& editor = *tracker.getPatternEditor();
 	const UxRect edge = same.bottomEdge();
 
-	// Each step: the point, then the same click in memory, and what the
-	// screenshot after it is checked for.
+	// Each step: a window point, clicked in memory at once too, and the
+	// name of the screenshot taken after it.
 	std::vector<std::string> steps;
 	const auto step = [&](const UxPoint& at, const std::string& shot) {
 		steps.push_back(clickStep(at, shot));
@@ -204,7 +204,12 @@ TEST_F(OnScreenKeyboardsXvfb, PianosKeysAndPagesTypeIntoTheViewAndShowTheScopes)
 		<< "the view's lower edge 13 px higher";
 	EXPECT_FALSE(picturePart(before, edge) == picturePart(expanded, edge));
 	EXPECT_TRUE(noteShown("extended-piano", secondNote, font)) << "row " << row << " of the second channel";
-	EXPECT_TRUE(picturePart(before, edge) == picturePart(screenshot("shrunk.xwd"), edge))
-		<< "the view's lower edge back";
+	const RgbImage shrunk = screenshot("shrunk.xwd");
+	EXPECT_TRUE(picturePart(before, edge) == picturePart(shrunk, edge)) << "the view's lower edge back";
+	if (HasFailure())
+	{
+		writePNG("xvfb-expanded.png", expanded);
+		writePNG("xvfb-shrunk.png", shrunk);
+	}
 	EXPECT_TRUE(matchesGolden("xvfb-scopes-page-four-channels", picturePart(screenshot("scopes.xwd"), scopesArea)));
 }

@@ -1,25 +1,30 @@
 #include "tracker/Tracker.h"
 
-#include "tracker/ConfigurationFile.h"
 #include "tracker/InputControlListener.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
 #include "tracker/SectionAbstract.h"
+#include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
+#include "tracker/TrackerPlayServices.h"
+#include "tracker/TrackerQuestions.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/UxContainer.h"
+#include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
-#include "ui/base/UxDictionaryKey.h"
 
 #include <cstdio>
 
 // The defaults come before the first controller, which takes its play
 // mode from them, and the controller before the first song, whose channel
 // count follows that mode.
-Tracker::Tracker() :
+Tracker::Tracker(AudioDriverInterface* audioDriver) :
 	playerController(nullptr),
 	moduleEditor(nullptr),
 	patternEditorControl(nullptr),
@@ -56,9 +61,12 @@ Tracker::Tracker() :
 	settingsDatabase.reset(new TrackerSettingsDatabase());
 	buildDefaultSettings();
 	tabManager.reset(new TabManager(*this));
-	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs));
+	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs, audioDriver));
 	playerController = tabManager->createPlayerController();
 	moduleEditor = tabManager->createModuleEditor();
+	playServices.reset(new TrackerPlayServices(*this));
+	playerLogic.reset(new PlayerLogic(*playServices));
+	recorderLogic.reset(new RecorderLogic(*playServices));
 	sectionSwitcher.reset(new SectionSwitcher(*this));
 	createSections();
 	inputControlHost.reset(new TrackerInputControlHost(*this));
@@ -85,10 +93,14 @@ Tracker::~Tracker()
 		section.reset();
 	sections.clear();
 	sectionSwitcher.reset();
+	recorderLogic.reset();
+	playerLogic.reset();
+	playServices.reset();
 	if (!isDocumentRegistered())
 		delete moduleEditor;
 	playerMaster.reset();
 	muteChannels.reset();
+	instrumentChooser.reset();
 	settingsDatabaseCopy.reset();
 	settingsDatabase.reset();
 }
@@ -143,43 +155,17 @@ void Tracker::initPlayback()
 {
 	resetLastShownValues();
 	playerController->resetPlayTimeCounter();
+	recorderLogic->init();
 }
 
 // Nothing reaches the display while the screen is built and the
 // configuration read over the settings; what is wrong with the file has
 // gone to standard error.
-void Tracker::startUp(bool)
-{
-	trackerScreen->enableDisplay(false);
-	initUI();
-	readConfiguration();
-	settingsDatabase = std::move(configuredSettings);
-	updateSongInfo(false);
-	updateWindowTitle();
-	trackerScreen->enableDisplay(true);
-	trackerScreen->paint(true, true);
-}
-
-const TrackerSettingsDatabase& Tracker::readConfiguration()
-{
-	if (!configuredSettings)
-	{
-		std::string message;
-		configuredSettings.reset(new TrackerSettingsDatabase(ConfigurationFile().read(*settingsDatabase, message)));
-	}
-	return *configuredSettings;
-}
-
-bool Tracker::shutDown()
-{
-	std::string message;
-	if (!ConfigurationFile().write(*settingsDatabase, message))
-		fprintf(stderr, "%s\n", message.c_str());
-	return true;
-}
-
+// Settings the configuration screen has not confirmed are dropped first.
 void Tracker::handleQuit()
 {
+	if (sectionSettings->isVisible())
+		sectionSettings->cancelSettings();
 	trackerScreen->shutDown();
 }
 
@@ -188,18 +174,3 @@ int Tracker::saveModule(const char* path)
 	return moduleEditor->saveBackup(path);
 }
 
-ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
-{
-	const UxDictionaryKey* stored = readConfiguration().restore(key);
-	return stored ? stored->getIntValue() : builtIn;
-}
-
-bool Tracker::getFullScreenFlagFromDatabase()
-{
-	return configuredValue("FULLSCREEN", 0) != 0;
-}
-
-ux_int32 Tracker::getScreenScaleFactorFromDatabase()
-{
-	return configuredValue("SCREENSCALEFACTOR", 1);
-}

@@ -6,6 +6,7 @@
 #ifndef QUIBBTEST_TRACKER_TRACKERFIXTURE_H
 #define QUIBBTEST_TRACKER_TRACKERFIXTURE_H
 
+#include "tracker/support/ScriptedQuestions.h"
 #include "tracker/support/TemporaryHome.h"
 #include "ui/support/MemoryDisplayDevice.h"
 
@@ -18,13 +19,15 @@
 #include <string>
 #include <vector>
 
+class AudioDriverInterface;
 class UxListBox;
 
 class TrackerFixture
 {
 public:
 	// The process-wide look: the user-editable colours and the selected
-	// font faces.
+	// font faces; and the player channel counts, which the start-up's
+	// mixer settings set.
 	class SharedLook
 	{
 	public:
@@ -37,11 +40,18 @@ public:
 	private:
 		std::vector<UxColor> colors;
 		std::vector<std::string> fontFaces;
+		int numPlayerChannels;
+		int numVirtualChannels;
+		int totalPlayerChannels;
+		bool useVirtualChannels;
 	};
 
-	// songPath empty: the new empty song the Tracker starts with.
+	// songPath empty: the new empty song the Tracker starts with. A given
+	// audio driver (a deterministic one) stays the caller's and must
+	// outlive the fixture.
 	explicit TrackerFixture(ux_int32 width = UxScreen::DEFAULT_WIDTH, ux_int32 height = UxScreen::DEFAULT_HEIGHT,
-	                        const std::string& songPath = std::string(), ux_int32 bpp = 32);
+	                        const std::string& songPath = std::string(), ux_int32 bpp = 32,
+	                        AudioDriverInterface* audioDriver = nullptr);
 	~TrackerFixture();
 
 	TrackerFixture(const TrackerFixture&) = delete;
@@ -50,12 +60,16 @@ public:
 	Tracker& tracker() { return *application; }
 	UxScreen& screen() { return *trackerScreen; }
 	MemoryDisplayDevice& device() { return display; }
+	// The nested-loop questions answer from here, so no test waits on a
+	// loop.
+	ScriptedQuestions& questions() { return *scripted; }
 
 private:
 	SharedLook sharedLook;
 	TemporaryHome home;
 	MemoryDisplayDevice display;
 	std::unique_ptr<Tracker> application;
+	ScriptedQuestions* scripted;
 	std::unique_ptr<UxScreen> trackerScreen;
 };
 

@@ -6,6 +6,10 @@
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
+#   exit  writes the window's screenshot and the audio capture's size
+#         half a second apart ("CAPTURE before after"), clicks "Exit",
+#         then "Yes"
+#   close  writes the window's screenshot, then closes the window
 #   clicks  clicks the window points that $CLICKS names in turn, each
 #         "x,y:name", taking a screenshot name.xwd after each, then
 #         closes the window as pages does
@@ -18,7 +22,9 @@ shift 4
 # In the sanitizer build: libX11's own leaks are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
 cd "$home"
-HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
+# TRACKER_AUDIODRIVER=disk makes the program play into capture.raw.
+HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${TRACKER_AUDIODRIVER:-dummy}" \
+	SDL_DISKAUDIOFILE="$home/capture.raw" "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name "^${caption}\$" | head -n 1)
 if [ -z "$window" ]; then
@@ -67,6 +73,19 @@ case $mode in
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		quitKeys
+		;;
+	exit)
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		before=$(stat -c %s "$home/capture.raw" 2>/dev/null || echo 0)
+		sleep 0.5
+		after=$(stat -c %s "$home/capture.raw" 2>/dev/null || echo 0)
+		echo "CAPTURE $before $after"
+		clickAt 281 226
+		clickAt 95 131
+		;;
+	close)
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 		;;
 	keys)
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a

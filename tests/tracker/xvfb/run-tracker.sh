@@ -11,8 +11,8 @@
 #         then "Yes"
 #   close  writes the window's screenshot, then closes the window
 #   clicks  clicks the window points that $CLICKS names in turn, each
-#         "x,y:name", taking a screenshot name.xwd after each, then
-#         closes the window as pages does
+#         "x,y:name", taking a screenshot name.xwd after each, then sends
+#         TERM (what the clicks changed is not asked about)
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -98,7 +98,7 @@ case $mode in
 			clickAt "${point%,*}" "${point#*,}"
 			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
 		done
-		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
+		kill -TERM $pid
 		;;
 	*)
 		kill -"$mode" $pid

@@ -141,11 +141,7 @@ namespace
 		{
 			MemoryDisplayDevice device(320, 240, 32);
 			device.drawPicture(screenshot(shot + ".xwd"));
-			const ::testing::AssertionResult shown = textAt(device, at.x, at.y, font, "C-4",
-			                                                TrackerConfig::colorPatternEditorNote);
-			if (!shown)
-				writePNG("xvfb-" + shot + ".png", screenshot(shot + ".xwd"));
-			return shown;
+			return textAt(device, at.x, at.y, font, "C-4", TrackerConfig::colorPatternEditorNote);
 		}
 	};
 
@@ -206,10 +202,6 @@ TEST_F(OnScreenKeyboardsXvfb, PianosKeysAndPagesTypeIntoTheViewAndShowTheScopes)
 	EXPECT_TRUE(noteShown("extended-piano", secondNote, font)) << "row " << row << " of the second channel";
 	const RgbImage shrunk = screenshot("shrunk.xwd");
 	EXPECT_TRUE(picturePart(before, edge) == picturePart(shrunk, edge)) << "the view's lower edge back";
-	if (HasFailure())
-	{
-		writePNG("xvfb-expanded.png", expanded);
-		writePNG("xvfb-shrunk.png", shrunk);
-	}
 	EXPECT_TRUE(matchesGolden("xvfb-scopes-page-four-channels", picturePart(screenshot("scopes.xwd"), scopesArea)));
+	keepScreenshotsOnFailure({ "default-piano", "expanded", "extended-piano", "shrunk" });
 }

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <unistd.h>
-#include <vector>
 
 std::string fileText(const std::string& path)
 {
@@ -84,4 +83,13 @@ RgbImage TrackerXvfbFixture::screenshot(const std::string& name)
 	std::string error;
 	EXPECT_TRUE(readXWD(home.file(name), window, error)) << name << ": " << error;
 	return window;
+}
+
+void TrackerXvfbFixture::keepScreenshotsOnFailure(const std::vector<std::string>& names)
+{
+	if (!HasFailure())
+		return;
+	for (const std::string& name : names)
+		writePNG("xvfb-" + name + ".png", screenshot(name + ".xwd"));
+	ADD_FAILURE() << "the screenshots are in xvfb-*.png";
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class TrackerXvfbFixture : public ::testing::Test
 {
@@ -25,6 +26,9 @@ protected:
 	              const std::string& options);
 	// A screenshot the mode wrote into the home.
 	RgbImage screenshot(const std::string& name);
+	// The screenshots as xvfb-<name>.png beside the test program, for a
+	// look after a failure.
+	void keepScreenshotsOnFailure(const std::vector<std::string>& names);
 
 	TempDirectory home;
 	// What the script printed.

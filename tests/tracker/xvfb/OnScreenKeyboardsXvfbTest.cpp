@@ -31,17 +31,6 @@ namespace
 {
 	typedef InputControlListener Keys;
 
-	// One empty 64-row pattern over four channels, one instrument.
-	XMBuilder::Song emptyFourChannels()
-	{
-		XMBuilder::Song song;
-		song.channels = 4;
-		song.orders = { 0 };
-		song.patterns = { XMBuilder::Pattern(64) };
-		song.instruments = { XMBuilder::Instrument(XMFixtures::loopedSquare(64)) };
-		return song;
-	}
-
 	UxPoint middle(const UxControl& control)
 	{
 		return UxPoint(control.getLocation().x + control.getSize().width / 2,
@@ -154,7 +143,7 @@ namespace
 // wired yet: the scopes page shows the stopped song.
 TEST_F(OnScreenKeyboardsXvfb, PianosKeysAndPagesTypeIntoTheViewAndShowTheScopes)
 {
-	writeFileIn(home, "keys.xm", XMBuilder::bytes(emptyFourChannels()));
+	writeFileIn(home, "keys.xm", XMBuilder::bytes(XMFixtures::emptyPattern(4)));
 	SameStart same(home.file("keys.xm"));
 	Tracker& tracker = same.tracker();
 	const UxFont* font = same.getView().getFont();

@@ -43,10 +43,7 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 				event->cancel();
 			break;
 		case EventOpenFile:
-			if (trackerScreen->getModalControl())
-				break;
-			openFile(*event->getPointer<UxString>());
-			event->cancel();
+			handleOpenFileEvent(*event);
 			break;
 		default:
 			break;
@@ -101,19 +98,6 @@ bool Tracker::handleKeyDown(const UxEvent& event)
 	}
 	return false;
 }
-
-void Tracker::openFile(const UxString& path)
-{
-	// A failed open keeps the song that was open.
-	if (!moduleEditor->openSong(path))
-		return;
-	// The screen first, the caption last: once the caption names the song,
-	// the screen shows it.
-	updateSongInfo(false);
-	trackerScreen->paint(true, false);
-	updateWindowTitle(path);
-}
-
 
 ux_int32 Tracker::getOrderListBoxIndex() const
 {

@@ -398,6 +398,8 @@ public:
 	void setPendingSavePanel(UxSavePanel* panel);
 	FileTypes getPendingSaveType() const { return pendingSaveType; }
 	EventListenerInterface* getPendingSaveListener() const { return pendingSaveListener; }
+	// The disk panel waits as listener behind the Protracker warning.
+	void setPendingSaveListener(EventListenerInterface* listener) { pendingSaveListener = listener; }
 	// The dialog the Tracker holds (channel question or Protracker warning).
 	UxDialogBase* getTrackerDialog() const { return trackerDialog.get(); }
 	// The warning text of a Protracker problem code 1 to 5; null otherwise.

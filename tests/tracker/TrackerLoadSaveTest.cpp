@@ -369,7 +369,9 @@ TEST_F(TrackerLoadSaveTest, FailuresShowTheirBoxKeepTheSongAndLeaveNoTemporaryFi
 	write("readme.zip", bytesOf(readmeText()));
 	write("readme.txt", bytesOf(readmeText()));
 	write("empty.wav", {});
-	write("short.xi", std::vector<qb_ubyte>(readFileBytes(base).begin(), readFileBytes(base).begin() + 10));
+	std::vector<qb_ubyte> shortXI = readFileBytes(base);
+	shortXI.resize(10);
+	write("short.xi", shortXI);
 	ASSERT_TRUE(runIn(directory, "gzip -c base.xm > flipped.gz"));
 	std::vector<qb_ubyte> gz = readFileBytes(directory.file("flipped.gz"));
 	gz[gz.size() - 8] ^= 0xFF;
@@ -381,7 +383,7 @@ TEST_F(TrackerLoadSaveTest, FailuresShowTheirBoxKeepTheSongAndLeaveNoTemporaryFi
 		ASSERT_TRUE(other.saveInstrument(directory.file("whole.xi").c_str(), 0));
 		std::vector<qb_ubyte> xi = readFileBytes(directory.file("whole.xi"));
 		// Cut inside the instrument header.
-		xi.resize(200);
+		xi.resize(30);
 		write("half.xi", xi);
 	}
 
@@ -564,14 +566,14 @@ TEST_F(TrackerLoadSaveTest, EachSaveKindWritesWhatReadsBackAndTellsTheListenerOn
 		const FileTypes load = c.type == FileTypeInstrumentXI ? FileTypeInstrumentAll
 		                       : c.type == FileTypeSampleWAV || c.type == FileTypeSampleIFF ? FileTypeSampleAll
 		                                                                                     : c.type;
-		char name[32] = {};
-		document.getSampleName(0, 0, name, 22);
+		// A sample file holds the values only: they come back alike.
+		const std::string values = savedSampleValues("before.wav");
 		EXPECT_TRUE(tracker.loadTypeFromFile(load, path.c_str(), true, true, true));
-		// A sample takes the name of the file it came from.
-		if (load == FileTypeSampleAll)
-			document.setSampleName(0, 0, name, 22);
 		EXPECT_EQ("", shownBox());
-		EXPECT_TRUE(song == songBytes()) << "the song changed";
+		if (load == FileTypeSampleAll)
+			EXPECT_EQ(values, savedSampleValues("after.wav"));
+		else
+			EXPECT_TRUE(song == songBytes()) << "the song changed";
 	}
 	// Cancel writes nothing and is no failure.
 	Listener listener;

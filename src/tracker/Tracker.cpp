@@ -1,18 +1,22 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/InputControlListener.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
 #include "tracker/SectionAbstract.h"
 #include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
+#include "tracker/TrackerPlayServices.h"
 #include "tracker/TrackerQuestions.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/DialogResponder.h"
 #include "ui/UxDialogBase.h"
+#include "ui/UxContainer.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
@@ -23,7 +27,7 @@
 // The defaults come before the first controller, which takes its play
 // mode from them, and the controller before the first song, whose channel
 // count follows that mode.
-Tracker::Tracker() :
+Tracker::Tracker(AudioDriverInterface* audioDriver) :
 	playerController(nullptr),
 	moduleEditor(nullptr),
 	patternEditorControl(nullptr),
@@ -60,9 +64,12 @@ Tracker::Tracker() :
 	settingsDatabase.reset(new TrackerSettingsDatabase());
 	buildDefaultSettings();
 	tabManager.reset(new TabManager(*this));
-	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs));
+	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs, audioDriver));
 	playerController = tabManager->createPlayerController();
 	moduleEditor = tabManager->createModuleEditor();
+	playServices.reset(new TrackerPlayServices(*this));
+	playerLogic.reset(new PlayerLogic(*playServices));
+	recorderLogic.reset(new RecorderLogic(*playServices));
 	sectionSwitcher.reset(new SectionSwitcher(*this));
 	createSections();
 	inputControlHost.reset(new TrackerInputControlHost(*this));
@@ -93,10 +100,14 @@ Tracker::~Tracker()
 		section.reset();
 	sections.clear();
 	sectionSwitcher.reset();
+	recorderLogic.reset();
+	playerLogic.reset();
+	playServices.reset();
 	if (!isDocumentRegistered())
 		delete moduleEditor;
 	playerMaster.reset();
 	muteChannels.reset();
+	instrumentChooser.reset();
 	settingsDatabaseCopy.reset();
 	settingsDatabase.reset();
 }
@@ -151,6 +162,7 @@ void Tracker::initPlayback()
 {
 	resetLastShownValues();
 	playerController->resetPlayTimeCounter();
+	recorderLogic->init();
 }
 
 // Nothing reaches the display while the screen is built and the

@@ -24,11 +24,18 @@
 
 class DialogChannelSelector;
 class DialogResponder;
+class AudioDriverInterface;
 class EnvelopeEditor;
 class UxDialogBase;
 class UxSavePanel;
 class InputControlListener;
 class PeakLevelControl;
+class PianoControl;
+class PlayerLogic;
+class RecorderLogic;
+class TrackerPlayServices;
+class TrackerServices;
+struct UxColor;
 class ScopesControl;
 class SectionAbout;
 class SectionAdvancedEdit;
@@ -50,6 +57,7 @@ class PlayerController;
 class PlayerMaster;
 class SampleEditor;
 class TabManager;
+class UxButton;
 class TrackerInputControlHost;
 class UxListBox;
 class UxDictionaryKey;
@@ -74,7 +82,9 @@ public:
 		SIPExtended = 1
 	};
 
-	Tracker();
+	// driver: null takes the preferred audio driver when the device opens;
+	// a given one (a test's deterministic one) stays the caller's.
+	explicit Tracker(AudioDriverInterface* audioDriver = nullptr);
 	~Tracker() override;
 
 	Tracker(const Tracker&) = delete;
@@ -278,6 +288,100 @@ public:
 	// The pattern view shows the pattern of the selected order position.
 	bool isEditingCurrentOrderlistPattern() const;
 
+	// ----- Playback and what the play and record logic reach of the
+	// application (TrackerPlayback.cpp).
+	PlayerLogic& getPlayerLogic() const { return *playerLogic; }
+	RecorderLogic& getRecorderLogic() const { return *recorderLogic; }
+	// The Tracker as the play and record logic see it.
+	TrackerServices& getServices() const;
+	// Releases the shown piano keys, then stops (or suspends) the player.
+	void ensureSongStopped(bool resetMainVolume, bool suspend);
+	void ensureSongPlaying(bool continuePlayback);
+	// Follow song on and no order or pattern queued.
+	bool shouldFollowSong() const;
+	// Cut to 0..song length - 1; then acts as the user's selection does.
+	void setOrderListIndex(ux_int32 index);
+	// Moves the playing position to the selected order and the cursor row;
+	// with checkFollowSong only while following.
+	void updateSongRow(bool checkFollowSong);
+	// A text field of the screen has the edit cursor.
+	bool isActiveEditing() const;
+	void commitListBoxChanges();
+
+	// ----- Song following, every timer tick (TrackerFollowSong.cpp).
+	void doFollowSong();
+	// -1 takes the player's value. True when anything changed.
+	bool updateSongPosition(ux_int32 order = -1, ux_int32 row = -1, bool fast = false);
+	bool updatePlayTime();
+	bool updatePeakLevelControl();
+	bool updatePianoControl(PianoControl* piano);
+	void updateRecordButton(UxContainer* container, UxColor& colour);
+
+	// ----- The instrument chooser and the instrument remapper
+	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
+	// message-box frames held in one member, told apart by the frame's id.
+	enum ChooserIDs
+	{
+		CHOOSER_COPY = 21000,
+		CHOOSER_SWAP = 21001,
+		CHOOSER_REMAP = 30004,
+		CHOOSER_LIST_FROM_INSTRUMENTS = 21101,
+		CHOOSER_LIST_TO_INSTRUMENTS = 21102,
+		CHOOSER_LIST_FROM_SAMPLES = 21103,
+		CHOOSER_LIST_TO_SAMPLES = 21104,
+		CHOOSER_TEXT_INSTRUMENT_LINE = 21107,
+		CHOOSER_TEXT_SAMPLE_LINE = 21108,
+		CHOOSER_BUTTON_CANCEL = 31002,
+		// Copy or swap the instrument (the remapper: in the cursor's track).
+		CHOOSER_BUTTON_INSTRUMENT = 31003,
+		// Copy or swap the sample (the remapper: in the current pattern).
+		CHOOSER_BUTTON_SAMPLE = 31004,
+		// The same, then both selections advance (the remapper: in the song,
+		// in the selected block).
+		CHOOSER_BUTTON_INSTRUMENT_NEXT = 31005,
+		CHOOSER_BUTTON_SAMPLE_NEXT = 31006,
+		CHOOSER_BUTTON_PLAY_FROM = 31008,
+		CHOOSER_BUTTON_PLAY_TO = 31009,
+		CHOOSER_BUTTON_ADD_FROM = 31012,
+		CHOOSER_BUTTON_REMOVE_FROM = 31013,
+		CHOOSER_BUTTON_ADD_TO = 31014,
+		CHOOSER_BUTTON_REMOVE_TO = 31015
+	};
+	// Builds the copy or swap chooser (id CHOOSER_COPY or CHOOSER_SWAP) in
+	// place of the frame held before, without showing it: the caller makes
+	// getInstrumentChooser() the screen's modal control. action1/action2
+	// label the instrument and sample buttons, the two lines are the
+	// status lines as first shown; instrument and sample select the source
+	// lists when not negative. There is one document, so document is not
+	// read.
+	void initInstrumentChooser(ux_int32 id, const UxString& action1, const UxString& action2,
+	                           const UxString& caption, const UxString& instrumentLine, const UxString& sampleLine,
+	                           ux_int32 instrument, ux_int32 sample, ux_int32 document);
+	// Builds the instrument remapper in place of the frame held before and
+	// makes it the screen's modal control.
+	void initAdvEdit();
+	// Null until a chooser was built.
+	UxContainer* getInstrumentChooser() const { return instrumentChooser.get(); }
+	// Refills the held chooser's lists, each keeping its selection and
+	// scroll state; with update the screen is pushed.
+	void updateInstrumentChooser(bool update);
+	// The dispatch's part for the chooser's lists: event 32 from 21101 to
+	// 21104 of the held frame refills the matching sample list and writes
+	// the status lines. True when the event was the chooser's.
+	bool handleChooserEvent(UxObject* sender, UxEvent* event);
+	// The message-box answer for the frames CHOOSER_COPY, CHOOSER_SWAP and
+	// CHOOSER_REMAP (the message-box listener hands these ids here): true
+	// when the frame is to be removed from the screen. A remap shows its
+	// count in message box 29999, which then holds the modal place.
+	bool chooserEventListener(ux_int32 messageBoxId, ux_int32 buttonId);
+	// A copy or swap chooser's button: true while the chooser stays open.
+	bool swapAndCopyHandler(ux_int32 messageBoxId, ux_int32 buttonId);
+	// The 1-based instrument a note key (1-based note) plays: 0 when notes
+	// go without an instrument, -1 when the note was used up here (a
+	// sample of the chooser's focused sample list previewed on the given
+	// controller) or a message box leaves it unplayed.
+	int getInstrumentToPlay(int note, PlayerController*& controller);
+
 	// ----- Message boxes and the quit question (TrackerMessageBoxes.cpp).
 	// 0 a single "Okay", 1 "Yes" and "No", 2 "Yes", "No" and "Cancel"; any
 	// other type has no button.
@@ -376,8 +480,6 @@ public:
 	// The selections of the main screen's instrument and sample lists.
 	ux_int32 getSelectedInstrumentIndex() const;
 	ux_int32 getSelectedSampleIndex() const;
-	// Commits a name still being edited in the instrument or sample list.
-	void commitListBoxChanges();
 
 	// ----- Saving files by type (TrackerSaving.cpp).
 	void save();
@@ -425,6 +527,9 @@ private:
 	PlayerController* playerController;
 	std::unique_ptr<PlayerMaster> playerMaster;
 	ModuleEditor* moduleEditor;
+	std::unique_ptr<TrackerPlayServices> playServices;
+	std::unique_ptr<PlayerLogic> playerLogic;
+	std::unique_ptr<RecorderLogic> recorderLogic;
 	PatternEditorControl* patternEditorControl;
 	PeakLevelControl* peakLevelControl;
 	ScopesControl* scopesControl;
@@ -498,6 +603,15 @@ private:
 	static const char* fileNameOf(const char* path);
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
+	// Song following's parts (TrackerFollowSong.cpp).
+	void showRecordLook();
+	bool updateShownPianos();
+	bool followSongOrder(ux_int32 order, bool fast);
+	bool followRow(ux_int32 order, ux_int32 row, bool fast);
+	bool showPlayMark(ux_int32 order, ux_int32 row, bool fast);
+	bool showPosition(ux_int32 order, ux_int32 row, bool fast);
+	bool isDraggingPatternScrollbar() const;
+	PianoControl* shownKeyboardPiano() const;
 	bool handleKeyDown(const UxEvent& event);
 	// Buttons of the main screen (events 28 and 30) by their id.
 	void handleCommand(ux_int32 id, bool repeat);
@@ -555,6 +669,44 @@ private:
 	bool writeByType(FileTypes type, const UxString& path);
 	// Leaves nothing behind of a load still waiting on its question.
 	void dropPendingLoad();
+	// ----- The instrument chooser and remapper's own state and steps.
+	std::unique_ptr<UxContainer> instrumentChooser;
+	UxListBox* addChooserList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
+	void addChooserInstrumentList(ux_int32 id, const UxPoint& location, const UxSize& size);
+	void addChooserSampleList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 instrumentListID);
+	void addChooserLabel(const UxPoint& location, const char* text);
+	UxButton* addChooserButton(ux_int32 id, const UxPoint& location, const UxSize& size, const UxString& text);
+	// A horizontal line in the frame's colour.
+	void addChooserSeparator(const UxPoint& location, ux_int32 length);
+	// A status line followed by its two action buttons.
+	void addChooserStatusLine(ux_int32 id, ux_int32 x, ux_int32 y, const UxString& line, ux_int32 buttonID,
+	                          const UxString& action, ux_int32 nextButtonID, const UxString& actionNext);
+	// Null, and -1 for the selection, when the held frame has no such list.
+	UxListBox* chooserList(ux_int32 id) const;
+	ux_int32 chooserSelection(ux_int32 listID) const;
+	// Clears and refills a list: with instruments when instrumentListID is
+	// negative, else with the samples of that list's instrument.
+	void refillChooserList(ux_int32 listID, ux_int32 instrumentListID, bool keepState);
+	void selectNextChooserEntry(ux_int32 listID);
+	void writeChooserLine(ux_int32 textID, const char* format, ux_int32 from, ux_int32 to);
+	void writeChooserInstrumentLine();
+	void writeChooserSampleLine();
+	void transferInstrument(bool copy);
+	void transferSample(bool copy);
+	void playChooserSample(ux_int32 instrumentListID, ux_int32 sampleListID, ux_int32 note,
+	                       PlayerController& controller);
+	void refreshAfterChooserAction();
+	// False: the count's message box holds the modal place.
+	bool remapInstruments(ux_int32 buttonId);
+	// Buttons 31003 to 31006: the cells changed in the track, the
+	// pattern, the song or the block.
+	int remapCells(ux_int32 buttonId, int from, int to);
+	void reportRemapCount(int count);
+	ux_int32 instrumentFromMainScreen() const;
+	// The main screen's answer to getInstrumentToPlay.
+	int mainScreenInstrumentToPlay() const;
+	// The note the sample panel previews at (0-based).
+	ux_int32 samplePreviewNote() const;
 };
 
 #endif

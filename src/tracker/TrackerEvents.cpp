@@ -1,6 +1,7 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/MainScreenIDs.h"
+#include "tracker/PlayerLogic.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
@@ -31,6 +32,9 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
 	if (handleMessageBoxAndQuitEvent(sender, event))
 		return 0;
+	// The chooser's list selections are its own; the main lists' come later.
+	if (handleChooserEvent(sender, event))
+		return 0;
 	switch (event->getID())
 	{
 		case EventAction:
@@ -41,6 +45,9 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 		case EventKeyPress:
 			if (handleKeyDown(*event))
 				event->cancel();
+			break;
+		case EventTimerTick:
+			doFollowSong();
 			break;
 		case EventOpenFile:
 			handleOpenFileEvent(*event);
@@ -110,10 +117,9 @@ void Tracker::setFollowSong(bool follow, bool repaint)
 	updateAboutToggleButton(MainScreenIDs::BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
-// The player's live switch joins when the play commands come; until then
-// only the button shows the state.
 void Tracker::setLiveSwitch(bool live, bool repaint)
 {
+	playerLogic->setLiveSwitch(live);
 	updateAboutToggleButton(MainScreenIDs::BUTTON_LIVE_SWITCH, live, repaint);
 }
 

@@ -378,10 +378,3 @@ ux_int32 Tracker::getSelectedSampleIndex() const
 {
 	return listBoxSamples ? listBoxSamples->getSelectedIndex() : 0;
 }
-
-void Tracker::commitListBoxChanges()
-{
-	for (UxListBox* list : { listBoxInstruments, listBoxSamples })
-		if (list && list->isEditing())
-			list->commitChanges();
-}

@@ -142,6 +142,8 @@ void Tracker::showQuitMessageBox(const char* text, const char* yesText, const ch
 
 bool Tracker::messageBoxEventListener(ux_int32 messageBoxID, ux_int32 buttonID)
 {
+	if (messageBoxID == CHOOSER_COPY || messageBoxID == CHOOSER_SWAP || messageBoxID == CHOOSER_REMAP)
+		return chooserEventListener(messageBoxID, buttonID);
 	if (messageBoxID == MESSAGEBOX_QUIT && buttonID == MESSAGEBOX_BUTTON_YES)
 		handleQuit();
 	return true;

@@ -5,7 +5,6 @@
 
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
-#include "tracker/ScopesControl.h"
 #include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionHDRecorder.h"
 #include "tracker/SectionInstruments.h"
@@ -173,9 +172,9 @@ namespace
 
 	void applyScopes(Applying& a)
 	{
-		if (ScopesControl* scopes = a.tracker.getScopesControl())
-			scopes->setAppearance(a.value() >> 1);
-		a.tracker.getScreen()->paint(true, false);
+		// Bit 0 is the configuration screen's "show" flag, which changes
+		// nothing here.
+		a.tracker.showScopes((a.value() & 1) != 0, (ux_uint32)(a.value() >> 1));
 	}
 
 	void applyStopBackground(Applying& a)

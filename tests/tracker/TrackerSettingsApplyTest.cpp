@@ -7,6 +7,8 @@
 
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
+#include "tracker/PatternEditorControl.h"
+#include "tracker/ScopesControl.h"
 #include "tracker/SampleEditorControlLastValues.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -73,6 +75,31 @@ namespace
 			{
 				EXPECT_EQ(std::make_pair(0, 0), macro(index)) << index;
 			}
+		}
+	}
+
+	// Values that the receiving control scales or splits.
+	TEST_F(TrackerSettingsApplyTest, MuteFadeIsAPercentageAndScopesKeepTheirStyleAboveBitZero)
+	{
+		const struct
+		{
+			const char* percent;
+			ux_int32 fade;
+		} fades[] = { { "100", 65536 }, { "150", 65536 }, { "-5", 0 }, { "50", 32768 } };
+		for (const auto& c : fades)
+		{
+			applyKey("MUTEFADE", c.percent);
+			EXPECT_EQ(c.fade, tracker.getPatternEditorControl()->muteFade) << c.percent;
+		}
+		const struct
+		{
+			const char* value;
+			ux_int32 style;
+		} scopes[] = { { "5", 2 }, { "4", 2 }, { "1", 0 }, { "2", 1 } };
+		for (const auto& c : scopes)
+		{
+			applyKey("SCOPES", c.value);
+			EXPECT_EQ(c.style, tracker.getScopesControl()->getAppearance()) << c.value;
 		}
 	}
 

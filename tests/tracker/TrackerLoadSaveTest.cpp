@@ -5,6 +5,7 @@
 // the Protracker warnings and the overwrite question before an imported
 // song's save.
 #include "tracker/support/TrackerFixture.h"
+#include "tracker/support/ScriptedSavePanel.h"
 
 #include "support/ArchiveFixtures.h"
 #include "support/PP20Cruncher.h"
@@ -35,22 +36,6 @@
 
 namespace
 {
-	// A save panel that answers at once with the path it was given (none:
-	// Cancel).
-	class ScriptedSavePanel : public UxSavePanel
-	{
-	public:
-		explicit ScriptedSavePanel(const std::string& path) : UxSavePanel(nullptr, "", ""), path(path) {}
-		ux_int32 runModal() override
-		{
-			fileName = path.c_str();
-			return path.empty() ? ReturnCodeCANCEL : ReturnCodeOK;
-		}
-
-	private:
-		std::string path;
-	};
-
 	class LoadSaveQuestions : public ScriptedQuestions
 	{
 	public:
@@ -713,4 +698,40 @@ TEST_F(TrackerLoadSaveTest, SavingAnImportedSongAsksBeforeReplacingAnotherFile)
 	tracker.save();
 	EXPECT_EQ(2, questions->overwriteAsked);
 	EXPECT_FALSE(document.hasChanged());
+}
+
+TEST_F(TrackerLoadSaveTest, AFailedSaveAfterTheWarningsYesKeepsItsBoxUp)
+{
+	const std::string tune = write("tune.mod", bytesOf(tuneModule()));
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, tune.c_str(), true, true, true));
+	document.getModule()->header.frequencyTable |= 1;
+	tracker.setChanged();
+	tracker.save();
+	{
+		FileSizeLimit limit(64);
+		clickDialog(Tracker::MESSAGEBOX_BUTTON_YES);
+	}
+	EXPECT_EQ("Error while saving.\nFile might be write protected.", shownBox());
+	EXPECT_EQ(bytesOf(tuneModule()), readFileBytes(tune));
+	EXPECT_TRUE(document.hasChanged());
+}
+
+// The channel question still open when the program ends: the unpacked
+// file goes with the Tracker.
+TEST(TrackerLoadSaveExit, AnOpenChannelQuestionLeavesNoTemporaryFile)
+{
+	ASSERT_TRUE(toolAvailable("gzip"));
+	TempDirectory directory;
+	writeFileIn(directory, "stereo.wav", wav16({ 1, 2, 3, 4 }, 2));
+	ASSERT_TRUE(runIn(directory, "gzip -c stereo.wav > stereo.gz"));
+	std::string probe = System::getTempFileName();
+	const std::string temporary = probe.substr(0, probe.rfind('/'));
+	{
+		TrackerFixture fixture;
+		ASSERT_TRUE(fixture.tracker().loadTypeFromFile(FileTypeSampleAll, directory.file("stereo.gz").c_str(), true,
+		                                               true, true));
+		ASSERT_NE(nullptr, fixture.tracker().getDialogChannelSelector());
+		EXPECT_EQ(1u, listDirectory(temporary).size());
+	}
+	EXPECT_EQ(std::vector<std::string>(), listDirectory(temporary));
 }

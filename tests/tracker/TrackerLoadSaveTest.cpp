@@ -11,6 +11,7 @@
 #include "support/PP20Cruncher.h"
 #include "support/SongEquality.h"
 #include "support/TempDirectory.h"
+#include "support/UmxBuilder.h"
 #include "support/WAVData.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
@@ -228,7 +229,9 @@ namespace
 		Plain,
 		Gzip,
 		Zip,
-		PP20
+		PP20,
+		Lha,
+		Umx
 	};
 	enum class Entry
 	{
@@ -261,6 +264,13 @@ namespace
 				TempDirectory::writeFile(directory.file(stem + ".pp"),
 				                         bytesOf(pp20Crunch(std::vector<uint8_t>(bytes.begin(), bytes.end()))));
 				return stem + ".pp";
+			case Packing::Lha:
+				EXPECT_TRUE(runIn(directory, "jlha a1o5q " + stem + ".lzh " + plain));
+				return stem + ".lzh";
+			case Packing::Umx:
+				TempDirectory::writeFile(directory.file(stem + ".umx"),
+				                         bytesOf(umxPackage(std::vector<uint8_t>(bytes.begin(), bytes.end()))));
+				return stem + ".umx";
 			default:
 				return plain;
 		}
@@ -270,6 +280,7 @@ namespace
 TEST_F(TrackerLoadSaveTest, EveryKindLoadsPackedAndThroughEveryEntryAsThePlainFile)
 {
 	ASSERT_TRUE(toolAvailable("gzip"));
+	ASSERT_TRUE(toolAvailable("jlha"));
 	const std::string base = write("base.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
 	write("tune.mod", bytesOf(tuneModule()));
 	// The pattern comes from another song; the instrument and the sample
@@ -288,6 +299,8 @@ TEST_F(TrackerLoadSaveTest, EveryKindLoadsPackedAndThroughEveryEntryAsThePlainFi
 		{ FileTypeSongAllModules, "tune.mod", Packing::Zip, Entry::Dropped },
 		{ FileTypeSongAllModules, "tune.mod", Packing::Zip, Entry::OpenPanel },
 		{ FileTypeSongAllModules, "tune.mod", Packing::PP20, Entry::Dropped },
+		{ FileTypeSongAllModules, "tune.mod", Packing::Lha, Entry::ByType },
+		{ FileTypeSongAllModules, "tune.mod", Packing::Umx, Entry::Dropped },
 		{ FileTypeInstrumentAll, "ins.xi", Packing::Plain, Entry::ByType },
 		{ FileTypeInstrumentAll, "ins.xi", Packing::Plain, Entry::Dropped },
 		{ FileTypeInstrumentAll, "ins.xi", Packing::Gzip, Entry::OpenPanel },
@@ -734,4 +747,18 @@ TEST(TrackerLoadSaveExit, AnOpenChannelQuestionLeavesNoTemporaryFile)
 		EXPECT_EQ(1u, listDirectory(temporary).size());
 	}
 	EXPECT_EQ(std::vector<std::string>(), listDirectory(temporary));
+}
+
+TEST_F(TrackerLoadSaveTest, AZipMemberNamedOutsideMakesNoFileThere)
+{
+	const std::string inner = directory.makeDirectory("inner");
+	const std::string archive = directory.file("inner/evil.zip");
+	ASSERT_TRUE(pythonZip(archive, { { "../evil.mod", tuneModule() } }));
+	const std::vector<std::string> outside = directory.entries();
+	drop(archive);
+	EXPECT_EQ("", shownBox());
+	EXPECT_STREQ("evil.mod", tracker.getWindowTitleName().getStrBuffer());
+	EXPECT_EQ(outside, directory.entries());
+	EXPECT_EQ(std::vector<std::string>({ "evil.zip" }), listDirectory(inner));
+	EXPECT_EQ(std::vector<std::string>(), temporaryFiles());
 }

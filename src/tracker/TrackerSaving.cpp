@@ -149,12 +149,14 @@ void Tracker::save()
 
 // An imported song is written under its name with the extension of its
 // save type, beside the original: a file of that name that is not the
-// song's own is replaced only after the overwrite question. False only
-// when the write failed.
+// song's own is replaced only after the overwrite question. A song that
+// came in by no load or save of this road has no other file to tell from.
+// False only when the write failed.
 bool Tracker::saveCurrentModuleAsSelectedType()
 {
 	const UxString path = moduleEditor->getModuleFileNameFull(ModuleEditor::ModSaveTypeDefault);
-	if (!(path == documentOwnPath) && XMFile::exists(path) && !getQuestions().askOverwrite(*trackerScreen))
+	const bool ownFile = !documentOwnPath.length() || path == documentOwnPath;
+	if (!ownFile && XMFile::exists(path) && !getQuestions().askOverwrite(*trackerScreen))
 		return true;
 	signalWaitState(true);
 	const bool saved = moduleEditor->saveSong(path, moduleEditor->getSaveType());

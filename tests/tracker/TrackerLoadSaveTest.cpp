@@ -16,12 +16,14 @@
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
 #include "tracker/DialogChannelSelector.h"
+#include "tracker/TabManager.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PatternEditor.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/System.h"
+#include "ui/UxModalDialog.h"
 #include "ui/base/UxEvent.h"
 #include "ui/sdl/UxSavePanel.h"
 
@@ -430,27 +432,59 @@ TEST_F(TrackerLoadSaveTest, FailuresShowTheirBoxKeepTheSongAndLeaveNoTemporaryFi
 	}
 }
 
-TEST_F(TrackerLoadSaveTest, AChangedSongIsAskedAboutBeforeTheOpenPanel)
+TEST_F(TrackerLoadSaveTest, AChangedSongIsAskedAboutBeforeTheOpenPanelWhateverTheTabSetting)
 {
 	const std::string base = write("base.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
-	write("tune.mod", bytesOf(tuneModule()));
-	reset(base);
-	tracker.setChanged();
-	// Cancel: no panel, nothing loaded.
-	questions->saveAnswers.push_back(UxModalDialog::ReturnCodeCANCEL);
-	EXPECT_FALSE(tracker.loadTypeWithDialog(FileTypeSongAllModules, true, true));
-	EXPECT_TRUE(questions->openCaptions.empty());
-	EXPECT_TRUE(document.hasChanged());
-	// No: the panel, then the song.
-	questions->saveAnswers.push_back(UxModalDialog::ReturnCodeNO);
-	questions->openPaths.push_back(directory.file("tune.mod"));
-	EXPECT_TRUE(tracker.loadTypeWithDialog(FileTypeSongAllModules, true, true));
-	EXPECT_EQ(std::vector<std::string>({ "Open module" }), questions->openCaptions);
-	EXPECT_EQ(ModuleEditor::ModSaveTypeMOD, document.getSaveType());
+	const std::string tune = write("tune.mod", bytesOf(tuneModule()));
+	const std::string saved = directory.file("saved.xm");
+	const std::string unwritable = directory.file("missing/saved.xm");
+	struct QuestionCase
+	{
+		const char* name;
+		bool changed;
+		// The question's answer and the save panel's path.
+		ux_int32 answer;
+		std::string savePath;
+		bool asked;
+		bool written;
+		bool loaded;
+	} cases[] = {
+		{ "unchanged", false, 0, "", false, false, true },
+		{ "yes, saved", true, UxModalDialog::ReturnCodeOK, saved, true, true, true },
+		{ "yes, panel cancelled", true, UxModalDialog::ReturnCodeOK, "", true, false, false },
+		{ "yes, save failed", true, UxModalDialog::ReturnCodeOK, unwritable, true, false, false },
+		{ "no", true, UxModalDialog::ReturnCodeNO, "", true, false, true },
+		{ "cancel", true, UxModalDialog::ReturnCodeCANCEL, "", true, false, false },
+	};
+	for (ux_uint32 newTab : { 0u, 1u })
+	{
+		tracker.getSettingsDatabase()->store("TABS_LOADMODULEINNEWTAB", newTab);
+		for (const QuestionCase& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.name) + " new tab " + std::to_string(newTab));
+			reset(base);
+			std::remove(saved.c_str());
+			if (c.changed)
+				tracker.setChanged();
+			questions->saveQuestionsAsked = 0;
+			questions->openCaptions.clear();
+			questions->saveAnswers = { c.answer };
+			questions->savePaths = { c.savePath };
+			questions->openPaths = { tune };
+			EXPECT_EQ(c.loaded, tracker.loadTypeWithDialog(FileTypeSongAllModules, true, true));
+			EXPECT_EQ(c.asked ? 1 : 0, questions->saveQuestionsAsked);
+			EXPECT_EQ(c.written, fileExists(saved));
+			EXPECT_EQ(c.loaded ? 1u : 0u, questions->openCaptions.size());
+			EXPECT_EQ(c.loaded ? ModuleEditor::ModSaveTypeMOD : ModuleEditor::ModSaveTypeXM, document.getSaveType());
+			EXPECT_EQ(c.changed && !c.loaded && !c.written, document.hasChanged());
+			EXPECT_EQ(1, tracker.getTabManager()->getNumTabs());
+			fixture.screen().setModalControl(nullptr, false);
+		}
+	}
 	// A cancelled panel is no failure; save kinds have no panel.
 	EXPECT_TRUE(tracker.loadTypeWithDialog(FileTypeSampleAll, true, true));
 	EXPECT_FALSE(tracker.loadTypeWithDialog(FileTypeSongXM, true, true));
-	EXPECT_TRUE(tracker.loadTypeFromFile(FileTypeSongXM, directory.file("tune.mod").c_str(), true, true, true));
+	EXPECT_TRUE(tracker.loadTypeFromFile(FileTypeSongXM, tune.c_str(), true, true, true));
 }
 
 TEST_F(TrackerLoadSaveTest, AStereoSampleAsksForItsChannelUnlessMixedDownBySetting)
@@ -761,4 +795,38 @@ TEST_F(TrackerLoadSaveTest, AZipMemberNamedOutsideMakesNoFileThere)
 	EXPECT_EQ(outside, directory.entries());
 	EXPECT_EQ(std::vector<std::string>({ "evil.zip" }), listDirectory(inner));
 	EXPECT_EQ(std::vector<std::string>(), temporaryFiles());
+}
+
+TEST_F(TrackerLoadSaveTest, TheChannelDialogsControlsSitWhereTheQuestionPutsThem)
+{
+	write("stereo.wav", wav16({ 1, 2, 3, 4 }, 2));
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSampleAll, directory.file("stereo.wav").c_str(), true, true, true));
+	DialogChannelSelector* dialog = tracker.getDialogChannelSelector();
+	ASSERT_NE(nullptr, dialog);
+	const UxMessageBoxContainer& frame = *dialog->getMessageBoxContainer();
+	EXPECT_EQ(UxDialogBase::SYSTEM_DIALOG_ID, frame.getID());
+	EXPECT_EQ(290, frame.getSize().width);
+	EXPECT_EQ(142, frame.getSize().height);
+	EXPECT_EQ("Choose channel to load\xef", linesOf(frame));
+	const ux_int32 centre = frame.getLocation().x + 145;
+	const ux_int32 buttons = frame.getLocation().y + 142 - 26;
+	struct Place
+	{
+		ux_int32 id;
+		ux_int32 x;
+		ux_int32 y;
+	} places[] = {
+		{ DialogChannelSelector::LISTBOX_CHANNELS, centre - 50, frame.getLocation().y + 28 + 18 },
+		{ UxDialogBase::MESSAGEBOX_BUTTON_USER1, centre - 110, buttons },
+		{ UxDialogBase::MESSAGEBOX_BUTTON_YES, centre - 25, buttons },
+		{ UxDialogBase::MESSAGEBOX_BUTTON_CANCEL, centre + 45, buttons },
+	};
+	for (const Place& place : places)
+	{
+		const UxControl* control = frame.getControlByID(place.id);
+		ASSERT_NE(nullptr, control) << place.id;
+		EXPECT_EQ(place.x, control->getLocation().x) << place.id;
+		EXPECT_EQ(place.y, control->getLocation().y) << place.id;
+	}
+	clickDialog(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL);
 }

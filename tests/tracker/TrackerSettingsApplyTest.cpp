@@ -7,6 +7,9 @@
 
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
+#include "tracker/TabManager.h"
 #include "tracker/PatternEditorControl.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SampleEditorControlLastValues.h"
@@ -100,6 +103,29 @@ namespace
 		{
 			applyKey("SCOPES", c.value);
 			EXPECT_EQ(c.style, tracker.getScopesControl()->getAppearance()) << c.value;
+		}
+	}
+
+	TEST_F(TrackerSettingsApplyTest, PlayAndRecordSwitchesReachThePlayAndRecordLogic)
+	{
+		applyKey("LIVESWITCH", "1");
+		EXPECT_TRUE(tracker.getPlayerLogic().getLiveSwitch());
+		applyKey("MULTICHN_RECORDKEYOFF", "0");
+		applyKey("MULTICHN_RECORDNOTEDELAY", "1");
+		EXPECT_FALSE(tracker.getRecorderLogic().recordKeyOff);
+		EXPECT_TRUE(tracker.getRecorderLogic().recordNoteDelay);
+		// 1 stops background documents on a tab switch, 2 stops the other
+		// players when one plays; other values change nothing.
+		const struct
+		{
+			const char* value;
+			bool stopOnTabSwitch, stopOtherPlayers;
+		} behaviours[] = { { "1", true, false }, { "2", false, true }, { "3", false, true }, { "0", false, false } };
+		for (const auto& c : behaviours)
+		{
+			applyKey("TABS_STOPBACKGROUNDBEHAVIOUR", c.value);
+			EXPECT_EQ(c.stopOnTabSwitch, tracker.getTabManager()->getStopOnTabSwitch()) << c.value;
+			EXPECT_EQ(c.stopOtherPlayers, tracker.getPlayerLogic().getStopOtherPlayers()) << c.value;
 		}
 	}
 

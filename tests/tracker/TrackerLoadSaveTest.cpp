@@ -830,3 +830,15 @@ TEST_F(TrackerLoadSaveTest, TheChannelDialogsControlsSitWhereTheQuestionPutsThem
 	}
 	clickDialog(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL);
 }
+
+TEST_F(TrackerLoadSaveTest, AnExplicitSampleLoadStillReadsRawData)
+{
+	const std::string text = write("readme.txt", bytesOf(readmeText()));
+	reset(write("base.xm", XMBuilder::bytes(XMFixtures::twoInstruments())));
+	const std::vector<qb_ubyte> before = songBytes();
+	EXPECT_FALSE(tracker.loadGenericFileType(text.c_str()));
+	EXPECT_TRUE(before == songBytes());
+	EXPECT_TRUE(tracker.loadTypeFromFile(FileTypeSampleAll, text.c_str(), true, true, true));
+	EXPECT_EQ("", shownBox());
+	EXPECT_FALSE(before == songBytes());
+}

@@ -7,6 +7,7 @@
 #include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
+#include "tracker/ToolInvokeHelper.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
 #include "tracker/TrackerPlayServices.h"
@@ -74,10 +75,9 @@ Tracker::Tracker(AudioDriverInterface* audioDriver) :
 	createSections();
 	inputControlHost.reset(new TrackerInputControlHost(*this));
 	inputControlListener.reset(new InputControlListener(inputControlHost.get()));
+	toolInvokeHelper.reset(new ToolInvokeHelper(*this));
 	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
-	keyBindingsOwnMode.reset(new KeyBindings());
-	keyBindingsFT2Mode.reset(new KeyBindings());
-	currentKeyBindings = keyBindingsOwnMode.get();
+	initKeyBindings();
 }
 
 // The player master goes with its controllers; the documents go with the
@@ -92,6 +92,7 @@ Tracker::~Tracker()
 	currentKeyBindings = nullptr;
 	keyBindingsOwnMode.reset();
 	keyBindingsFT2Mode.reset();
+	toolInvokeHelper.reset();
 	inputControlListener.reset();
 	inputControlHost.reset();
 	// The sections go in list order, while the screen's controls they

@@ -9,24 +9,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/KeyModifiers.h"
 #include "ui/base/UxUIConfig.h"
-
-namespace
-{
-	constexpr ux_uint16 VK_F4 = 115;
-
-	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
-	struct QuitKey
-	{
-		ux_uint16 virtualKey;
-		ux_uint32 modifiers;
-	};
-	const QuitKey QUIT_KEYS[] = {
-		{ VK_F4, KeyModifierAlt },
-		{ 'Q', KeyModifierCtrl },
-	};
-}
 
 int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
@@ -43,8 +26,8 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 				handleCommand(static_cast<UxControl*>(sender)->getID(), event->getID() == EventActionRepeat);
 			break;
 		case EventKeyPress:
-			if (handleKeyDown(*event))
-				event->cancel();
+		case EventKeyRelease:
+			processShortcuts(event);
 			break;
 		case EventTimerTick:
 			doFollowSong();
@@ -89,21 +72,6 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 		default:
 			break;
 	}
-}
-
-bool Tracker::handleKeyDown(const UxEvent& event)
-{
-	const ux_uint16 virtualKey = event.getWord(0);
-	const ux_uint32 modifiers = getKeyModifier();
-	for (const QuitKey& key : QUIT_KEYS)
-	{
-		if (key.virtualKey == virtualKey && key.modifiers == modifiers)
-		{
-			handleQuit();
-			return true;
-		}
-	}
-	return false;
 }
 
 ux_int32 Tracker::getOrderListBoxIndex() const

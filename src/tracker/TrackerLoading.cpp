@@ -132,7 +132,7 @@ void Tracker::loadType(FileTypes type)
 	}
 	prepareLoadSaveUI();
 	sectionDiskMenu->selectSaveType(type);
-	sectionDiskMenu->show(true);
+	eventKeyDownBinding_InvokeSectionDiskMenu();
 	finishLoadSaveUI();
 }
 

@@ -189,7 +189,7 @@ void Tracker::saveType(FileTypes type)
 	}
 	prepareLoadSaveUI();
 	sectionDiskMenu->selectSaveType(type);
-	sectionDiskMenu->show(true);
+	eventKeyDownBinding_InvokeSectionDiskMenu();
 	finishLoadSaveUI();
 }
 

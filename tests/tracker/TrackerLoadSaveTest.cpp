@@ -842,3 +842,14 @@ TEST_F(TrackerLoadSaveTest, AnExplicitSampleLoadStillReadsRawData)
 	EXPECT_EQ("", shownBox());
 	EXPECT_FALSE(before == songBytes());
 }
+
+TEST_F(TrackerLoadSaveTest, TheFileKeysOpenAndSaveThroughTheRoads)
+{
+	tracker.eventKeyDownBinding_Open();
+	EXPECT_EQ(std::vector<std::string>({ "Open module" }), questions->openCaptions);
+	// The new song is untitled: Save asks where, as Save As does.
+	tracker.eventKeyDownBinding_Save();
+	tracker.eventKeyDownBinding_SaveAs();
+	EXPECT_EQ(std::vector<std::string>({ "Save Extended Module|Untitled.xm", "Save Extended Module|Untitled.xm" }),
+	          questions->panels);
+}

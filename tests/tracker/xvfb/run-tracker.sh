@@ -19,6 +19,10 @@
 #   zipsave  stops the song, counts the files in the program's private
 #         directories under $TMPDIR ("TEMPFILES n"; xvfb-run keeps its own there),
 #         presses Ctrl+S, writes the caption, presses Ctrl+Q and Return
+#   clicks  stops the song, clicks the window points that $CLICKS names
+#         in turn, each "x,y:name", taking a screenshot name.xwd after
+#         each, then sends TERM (what the clicks changed is not asked
+#         about)
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -143,6 +147,15 @@ case $mode in
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a
 		waitForKeys 4 || echo "the keys did not arrive"
 		quitKeys
+		;;
+	clicks)
+		stopSong
+		for click in $CLICKS; do
+			point=${click%%:*}
+			clickAt "${point%,*}" "${point#*,}"
+			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
+		done
+		kill -TERM $pid
 		;;
 	*)
 		kill -"$mode" $pid

@@ -80,6 +80,22 @@ struct TModuleHeader
 	qb_ubyte panning[256];
 };
 
+// The song-structure commands change the order entries, the song length,
+// the restart position and the channel count while the audio thread plays
+// the song: the editor's writes of these fields and the replayer's reads go
+// through these relaxed atomic accesses, which compile to plain moves.
+template <typename Field, typename Value>
+inline void storeSongField(Field& field, Value value)
+{
+	__atomic_store_n(&field, (Field)value, __ATOMIC_RELAXED);
+}
+
+template <typename Field>
+inline Field loadSongField(const Field& field)
+{
+	return __atomic_load_n(&field, __ATOMIC_RELAXED);
+}
+
 struct TModuleInstrument
 {
 	// Flag bits.

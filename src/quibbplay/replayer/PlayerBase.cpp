@@ -146,7 +146,7 @@ qb_sint32 PlayerBase::startPlaying(XModule* module, bool repeat, qb_uint32 start
 {
 	if (!module)
 		return -1;
-	qb_uint32 channels = numChannels == -1 ? module->header.channelCount : (qb_uint32)(numChannels < 0 ? 0 : numChannels);
+	qb_uint32 channels = numChannels == -1 ? loadSongField(module->header.channelCount) : (qb_uint32)(numChannels < 0 ? 0 : numChannels);
 	if (channels > MAX_PLAYER_CHANNELS)
 		channels = MAX_PLAYER_CHANNELS;
 	this->numChannels = channels;
@@ -237,7 +237,7 @@ bool PlayerBase::canSetPosition() const
 
 void PlayerBase::setPatternPos(qb_uint32 position, qb_uint32 row, bool resetChannels, bool resetFX)
 {
-	if (!canSetPosition() || position >= module->header.orderCount)
+	if (!canSetPosition() || position >= loadSongField(module->header.orderCount))
 		return;
 	if (resetChannels)
 		resetChannelsWithoutMuting();
@@ -251,7 +251,7 @@ void PlayerBase::setPatternPos(qb_uint32 position, qb_uint32 row, bool resetChan
 
 void PlayerBase::nextPattern()
 {
-	if (!canSetPosition() || position + 1 >= (qb_sint32)module->header.orderCount)
+	if (!canSetPosition() || position + 1 >= (qb_sint32)loadSongField(module->header.orderCount))
 		return;
 	resetChannelsWithoutMuting();
 	row = 0;

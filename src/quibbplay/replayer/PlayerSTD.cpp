@@ -132,7 +132,7 @@ qb_sint32 PlayerSTD::adjustFrequency(qb_uint32 rate)
 
 qb_sint32 PlayerSTD::songChannels() const
 {
-	return std::min<qb_sint32>(module->header.channelCount, (qb_sint32)numChannels);
+	return std::min<qb_sint32>(loadSongField(module->header.channelCount), (qb_sint32)numChannels);
 }
 
 void PlayerSTD::resetLoopStates(qb_sint32 loopOrder)
@@ -297,9 +297,9 @@ bool PlayerSTD::selectPattern()
 	const qb_sint32 pattern = getPatternToPlay();
 	if (pattern == -1)
 	{
-		if (position < 0 || position >= (qb_sint32)module->header.orderCount)
+		if (position < 0 || position >= (qb_sint32)loadSongField(module->header.orderCount))
 			return false;
-		currentPattern = module->header.orders[position];
+		currentPattern = loadSongField(module->header.orders[position]);
 	}
 	else
 	{
@@ -443,8 +443,8 @@ qb_sint32 PlayerSTD::askNextPosition(qb_sint32 nextPosition)
 // with every pattern loop cleared.
 void PlayerSTD::changePosition(qb_sint32 newPosition)
 {
-	if (newPosition < 0 || newPosition >= (qb_sint32)module->header.orderCount)
-		newPosition = module->header.restartPosition;
+	if (newPosition < 0 || newPosition >= (qb_sint32)loadSongField(module->header.orderCount))
+		newPosition = loadSongField(module->header.restartPosition);
 	if (newPosition == position)
 		return;
 	resetLoopStates(newPosition);
@@ -466,12 +466,12 @@ void PlayerSTD::applyRowFlow()
 		}
 		return;
 	}
-	const qb_sint32 orderCount = module->header.orderCount;
+	const qb_sint32 orderCount = loadSongField(module->header.orderCount);
 	if (patternBreak)
 	{
 		if (!positionJump || patternBreakSlot < positionJumpSlot)
 		{
-			const qb_sint32 next = position >= orderCount - 1 ? (qb_sint32)module->header.restartPosition : position + 1;
+			const qb_sint32 next = position >= orderCount - 1 ? (qb_sint32)loadSongField(module->header.restartPosition) : position + 1;
 			changePosition(askNextPosition(next));
 		}
 		row = patternBreakRow - 1;
@@ -485,7 +485,7 @@ void PlayerSTD::applyRowFlow()
 		nextPatternStartRow = -1;
 	}
 	if (position >= 0 && position < orderCount)
-		currentPattern = module->header.orders[position];
+		currentPattern = loadSongField(module->header.orders[position]);
 }
 
 void PlayerSTD::applyPatternLoops()

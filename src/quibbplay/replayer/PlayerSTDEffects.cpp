@@ -49,7 +49,7 @@ void PlayerSTD::updatePlayModeFlags()
 	playModePT = proTracker || autoPT;
 	playModeST3 = mode == PlayModeScreamTracker3 || (automatic && (flags & TModuleHeader::FLAG_SCREAM_TRACKER3_RULES));
 	playModePT2Swap = mode == PlayModeProTracker2 || (automatic && (flags & TModuleHeader::FLAG_PROTRACKER2_SWAP));
-	playModeKeepOffset = proTracker || (autoPT && module->header.channelCount == 4);
+	playModeKeepOffset = proTracker || (autoPT && loadSongField(module->header.channelCount) == 4);
 	playModePTLimits = proTracker || autoPT;
 	playModeFT2 = mode == PlayModeFastTracker2 || autoFT2;
 	playModeStrictOffset = mode == PlayModeFastTracker2 || mode == PlayModeProTracker3 || autoFT2;

@@ -408,7 +408,7 @@ void PlayerSTD::playNote(qb_ubyte channel, qb_sint32 note, qb_sint32 instrument,
 
 	if (note >= 1 && note <= XModule::NOTE_LAST)
 	{
-		if ((qb_sint32)channel >= (qb_sint32)module->header.channelCount)
+		if ((qb_sint32)channel >= (qb_sint32)loadSongField(module->header.channelCount))
 			chn.panning = 128;
 		chn.sample = mappedSample(*ins, note);
 		const TXMSample* sample = sampleAt(chn.sample);

@@ -79,6 +79,17 @@ bool createExclusively(const char* path)
 	::close(fd);
 	return true;
 }
+
+// Opens a slot at `index` of the order list, which has room for one more.
+// The entries move up from the end, so the replayer, reading the list
+// meanwhile, never sees a pattern the list does not hold.
+void insertOrder(TModuleHeader& header, int index, int pattern)
+{
+	for (int i = header.orderCount; i > index; i--)
+		storeSongField(header.orders[i], header.orders[i - 1]);
+	storeSongField(header.orders[index], pattern);
+	storeSongField(header.orderCount, header.orderCount + 1);
+}
 }
 
 void ModuleEditor::ChangesListener::editorNotification(EditorBase* editor, EditorBase::EditorNotifications notification)
@@ -324,7 +335,7 @@ void ModuleEditor::increaseOrderPosition(int index)
 {
 	if (index < 0 || index >= MAX_ORDERS || module->header.orders[index] >= MAX_PATTERN_NUMBER)
 		return;
-	module->header.orders[index]++;
+	storeSongField(module->header.orders[index], module->header.orders[index] + 1);
 	changed = true;
 }
 
@@ -332,7 +343,7 @@ void ModuleEditor::decreaseOrderPosition(int index)
 {
 	if (index < 0 || index >= MAX_ORDERS || module->header.orders[index] == 0)
 		return;
-	module->header.orders[index]--;
+	storeSongField(module->header.orders[index], module->header.orders[index] - 1);
 	changed = true;
 }
 
@@ -340,7 +351,7 @@ void ModuleEditor::increaseSongLength()
 {
 	if (module->header.orderCount >= MAX_ORDERS)
 		return;
-	module->header.orderCount++;
+	storeSongField(module->header.orderCount, module->header.orderCount + 1);
 	changed = true;
 }
 
@@ -348,7 +359,7 @@ void ModuleEditor::decreaseSongLength()
 {
 	if (module->header.orderCount <= 1)
 		return;
-	module->header.orderCount--;
+	storeSongField(module->header.orderCount, module->header.orderCount - 1);
 	changed = true;
 }
 
@@ -357,7 +368,7 @@ void ModuleEditor::setNumOrders(int count)
 	count = std::max(1, std::min(count, MAX_ORDERS));
 	if (module->header.orderCount == count)
 		return;
-	module->header.orderCount = (qb_uword)count;
+	storeSongField(module->header.orderCount, count);
 	changed = true;
 }
 
@@ -371,7 +382,7 @@ void ModuleEditor::increaseRepeatPos()
 		restart = header.orderCount - 1;
 	if (restart == header.restartPosition)
 		return;
-	header.restartPosition = (qb_uword)restart;
+	storeSongField(header.restartPosition, restart);
 	changed = true;
 }
 
@@ -379,7 +390,7 @@ void ModuleEditor::decreaseRepeatPos()
 {
 	if (module->header.restartPosition == 0)
 		return;
-	module->header.restartPosition--;
+	storeSongField(module->header.restartPosition, module->header.restartPosition - 1);
 	changed = true;
 }
 
@@ -388,9 +399,7 @@ bool ModuleEditor::insertNewOrderPosition(int index)
 	TModuleHeader& header = module->header;
 	if (header.orderCount >= MAX_ORDERS || index < 0 || index >= header.orderCount)
 		return false;
-	std::memmove(header.orders + index + 2, header.orders + index + 1, (size_t)(header.orderCount - index - 1));
-	header.orders[index + 1] = header.orders[index];
-	header.orderCount++;
+	insertOrder(header, index + 1, header.orders[index]);
 	changed = true;
 	return true;
 }
@@ -404,12 +413,16 @@ bool ModuleEditor::seqCurrentOrderPosition(int index, bool clonePattern)
 	// The next pattern number would not fit the song's 256 patterns.
 	if (highest >= MAX_PATTERN_NUMBER)
 		return false;
-	const int source = header.orders[index];
-	std::memmove(header.orders + index + 2, header.orders + index + 1, (size_t)(header.orderCount - index - 1));
-	header.orders[index + 1] = (qb_ubyte)(highest + 1);
-	header.orderCount++;
+	// The copy is whole before the order list names it to the replayer.
+	// It may replace the pattern still playing after its order went from
+	// the list, so the copy alone pauses the player.
 	if (clonePattern)
-		module->patterns[highest + 1] = module->patterns[source];
+	{
+		enterCriticalSection();
+		module->patterns[highest + 1] = module->patterns[header.orders[index]];
+		leaveCriticalSection();
+	}
+	insertOrder(header, index + 1, highest + 1);
 	changed = true;
 	return true;
 }
@@ -419,8 +432,9 @@ void ModuleEditor::deleteOrderPosition(int index)
 	TModuleHeader& header = module->header;
 	if (index < 0 || index >= header.orderCount || header.orderCount < 2)
 		return;
-	std::memmove(header.orders + index, header.orders + index + 1, (size_t)(header.orderCount - index - 1));
-	header.orderCount--;
+	for (int i = index; i < header.orderCount - 1; i++)
+		storeSongField(header.orders[i], header.orders[i + 1]);
+	storeSongField(header.orderCount, header.orderCount - 1);
 	changed = true;
 }
 
@@ -435,7 +449,7 @@ void ModuleEditor::setNumChannels(unsigned channels)
 {
 	if (module->header.channelCount == channels)
 		return;
-	module->header.channelCount = (qb_uword)channels;
+	storeSongField(module->header.channelCount, channels);
 	changed = true;
 }
 

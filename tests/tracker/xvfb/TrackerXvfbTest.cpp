@@ -5,17 +5,24 @@
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
 // 0, SEGV leaves a backup that libxmp loads, and typed keys arrive as the
-// translation tables say.
+// translation tables say; and the pattern view edits by typed keys and
+// the pointer.
+#include "../PatternViewGeometry.h"
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/ModulePeers.h"
 #include "tracker/support/SettingsFormTesting.h"
+#include "tracker/support/TrackerFixture.h"
 
 #include "support/ArchiveFixtures.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
+#include "tracker/MainScreenIDs.h"
+#include "tracker/TrackerConfig.h"
+#include "ui/UxGraphicsAbstract.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
+#include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +91,7 @@ namespace
 			// number can be reached by connections meant for the dying one.
 			static int runs = 0;
 			const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
-			const std::string command = std::string("WINDOW_CLOSER=") + QB_WINDOW_CLOSER +
+			const std::string command = environment + " WINDOW_CLOSER=" + QB_WINDOW_CLOSER +
 			                            " xvfb-run -a -n " + std::to_string(serverNumber) +
 			                            " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT + " " + mode + " " +
 			                            program + " " + home.path() + " \"" + caption + "\" " + options + " >" +
@@ -109,6 +116,8 @@ namespace
 
 		TempDirectory home;
 		std::string log;
+		// Variables the script's mode reads, "NAME='value' ...".
+		std::string environment;
 	};
 
 	// A rectangle of a picture; empty where it does not reach.
@@ -240,4 +249,102 @@ TEST_F(TrackerXvfbTest, TypedKeysArriveAsTheTablesSay)
 	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "QuibbTracker - Untitled.xm", "-nosplash"));
 	const std::string keys = fileText(home.file("stdout.txt"));
 	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << keys << log;
+}
+
+namespace
+{
+	// A song of one empty 64-row pattern over four channels and one
+	// instrument, for the notes typed in.
+	XMBuilder::Song emptyFourChannels()
+	{
+		XMBuilder::Song song;
+		song.channels = 4;
+		song.orders = { 0 };
+		song.patterns = { XMBuilder::Pattern(64) };
+		song.instruments = { XMBuilder::Instrument(XMFixtures::loopedSquare(64)) };
+		return song;
+	}
+
+	std::string windowPoint(const UxPoint& point)
+	{
+		return std::to_string(point.x) + " " + std::to_string(point.y);
+	}
+
+	// A screenshot on a memory device, for the text probe.
+	void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)
+	{
+		UxGraphicsAbstract* graphics = device.open();
+		for (int y = 0; y < picture.height; y++)
+			for (int x = 0; x < picture.width; x++)
+				graphics->setPixel(x, y, picture.at(x, y));
+		device.close();
+	}
+}
+
+// The program started on a 4-channel song, in its default key layout: a
+// click on row 0 of the first channel puts the cursor there, z, s and x
+// write C-4, C#4 and D-4 down the channel; three rows up, Shift+Down twice
+// selects them, Ctrl+C copies, Tab goes to the next channel and Ctrl+V
+// pastes them where the cursor stands, rows 2 to 4; a right click on the
+// heading of channel 2 mutes it, and the left button held in the grid
+// opens the channel menu. The view is where the same start in memory puts
+// it, the cursor row kept in the middle.
+TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
+{
+	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
+	TrackerFixture same(320, 240, home.file("edit.xm"));
+	PatternEditorControl& view =
+		*static_cast<PatternEditorControl*>(same.screen().getControlByID(MainScreenIDs::CONTROL_PATTERN_VIEW));
+	const PatternViewGeometry g(view);
+	const UxFont* font = view.getFont();
+	const auto viewAtRow = [&view](ux_int32 row) { view.setRow(row, true); };
+	viewAtRow(0);
+	environment = "CELL='" + windowPoint(g.cell(0, 0, 0)) + "' HEADING='" + windowPoint(g.heading(2)) + "'";
+	viewAtRow(2);
+	environment += " GRID='" + windowPoint(g.cell(3, 6, 0)) + "'";
+	ASSERT_EQ(0, runInXvfb("edit", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
+
+	struct Note
+	{
+		ux_int32 channel;
+		ux_int32 row;
+		const char* text;
+	};
+	const auto expectNotes = [&](const char* shot, ux_int32 cursorRow, const std::vector<Note>& notes) {
+		SCOPED_TRACE(shot);
+		const RgbImage shown = screenshot(std::string(shot) + ".xwd");
+		MemoryDisplayDevice device(320, 240, 32);
+		copyToDevice(shown, device);
+		viewAtRow(cursorRow);
+		bool all = true;
+		for (const Note& note : notes)
+		{
+			const ::testing::AssertionResult there =
+				textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row), font,
+			           note.text, TrackerConfig::colorPatternEditorNote);
+			EXPECT_TRUE(there) << "channel " << note.channel << ", row " << note.row << "; the window is in xvfb-"
+			                   << shot << ".png";
+			all = all && there;
+		}
+		if (!all)
+			writePNG(std::string("xvfb-") + shot + ".png", shown);
+	};
+	const std::vector<Note> typed = { { 0, 0, "C-4" }, { 0, 1, "C#4" }, { 0, 2, "D-4" } };
+	expectNotes("edit-notes", 3, typed);
+	std::vector<Note> pasted = typed;
+	for (const Note& note : typed)
+		pasted.push_back({ 1, note.row + 2, note.text });
+	expectNotes("edit-paste", 2, pasted);
+
+	MemoryDisplayDevice muted(320, 240, 32);
+	copyToDevice(screenshot("edit-mute.xwd"), muted);
+	const UxPoint heading = g.heading(2);
+	bool shown = false;
+	for (ux_int32 x = g.slotLeft(2); x < g.slotLeft(3) && !shown; x++)
+		for (ux_int32 y = 0; y < heading.y && !shown; y++)
+			shown = textAt(muted, x, y, font, "3 <Mute>", UxColor(128, 128, 128));
+	EXPECT_TRUE(shown) << "the heading of channel 2";
+
+	const RgbImage menu = screenshot("edit-menu.xwd");
+	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", menu));
 }

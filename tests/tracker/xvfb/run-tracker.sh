@@ -6,6 +6,11 @@
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
+#   edit  edits in the pattern view at the window points $CELL (row 0 of
+#         the first channel), $HEADING (a channel's heading) and $GRID
+#         (a cell), each "x y": types three notes, copies them to the next
+#         channel, mutes by the heading, holds the button in the grid;
+#         a screenshot after each step, then Ctrl+Q
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -41,6 +46,11 @@ waitForKeys() {
 	return 1
 }
 
+# A key combination held a while, as quitKeys holds it.
+holdKeys() {
+	xdotool keydown "$1" sleep 0.5 keyup "$1"
+}
+
 # The caption names the song as the load ends, just before the screen is
 # pushed: a moment for the push.
 sleep 0.3
@@ -59,6 +69,26 @@ case $mode in
 		clickAt 139 231
 		xwd -id "$window" -silent -out "$home/page-instruments.xwd"
 		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
+		;;
+	edit)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		clickAt $CELL
+		xdotool key z s x
+		sleep 0.5
+		xwd -id "$window" -silent -out "$home/edit-notes.xwd"
+		xdotool key Up Up Up keydown shift key Down Down keyup shift
+		holdKeys ctrl+c
+		xdotool key Tab
+		holdKeys ctrl+v
+		sleep 0.5
+		xwd -id "$window" -silent -out "$home/edit-paste.xwd"
+		xdotool mousemove --window "$window" $HEADING click 3
+		sleep 0.5
+		xwd -id "$window" -silent -out "$home/edit-mute.xwd"
+		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
+		xwd -id "$window" -silent -out "$home/edit-menu.xwd"
+		xdotool mouseup 1 key Escape
+		quitKeys
 		;;
 	quit)
 		xwd -id "$window" -silent -out "$home/window.xwd"

@@ -8,7 +8,6 @@
 #include "../PatternViewGeometry.h"
 
 #include "tracker/TrackerConfig.h"
-#include "ui/UxGraphicsAbstract.h"
 #include "ui/support/Golden.h"
 #include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
@@ -137,18 +136,6 @@ TEST_P(PatternViewPage, RealWindowShowsTheDefaultScene)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PatternViewPage, ::testing::Values(24, 16));
-
-// The screenshot's view area on a memory device, for the text probe.
-void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)
-{
-	UxGraphicsAbstract* graphics = device.open();
-	for (int y = 0; y < picture.height; y++)
-	{
-		for (int x = 0; x < picture.width; x++)
-			graphics->setPixel(x, y, picture.at(x, y));
-	}
-	device.close();
-}
 
 // How many pixels of the rectangle show the colour.
 int countColor(const MemoryDisplayDevice& device, const UxRect& area, const UxColor& color)

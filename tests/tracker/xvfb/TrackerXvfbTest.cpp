@@ -19,7 +19,6 @@
 #include "support/XMFixtures.h"
 #include "tracker/MainScreenIDs.h"
 #include "tracker/TrackerConfig.h"
-#include "ui/UxGraphicsAbstract.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
 #include "ui/support/TextProbe.h"
@@ -268,16 +267,6 @@ namespace
 	std::string windowPoint(const UxPoint& point)
 	{
 		return std::to_string(point.x) + " " + std::to_string(point.y);
-	}
-
-	// A screenshot on a memory device, for the text probe.
-	void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)
-	{
-		UxGraphicsAbstract* graphics = device.open();
-		for (int y = 0; y < picture.height; y++)
-			for (int x = 0; x < picture.width; x++)
-				graphics->setPixel(x, y, picture.at(x, y));
-		device.close();
 	}
 }
 

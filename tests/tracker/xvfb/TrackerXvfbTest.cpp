@@ -264,10 +264,67 @@ namespace
 		return song;
 	}
 
-	std::string windowPoint(const UxPoint& point)
+	struct Note
 	{
-		return std::to_string(point.x) + " " + std::to_string(point.y);
-	}
+		ux_int32 channel;
+		ux_int32 row;
+		const char* text;
+	};
+
+	// The same start in memory: where the program's pattern view has its
+	// cells, headings and text with the cursor on a row.
+	class ViewLayout
+	{
+	public:
+		explicit ViewLayout(const std::string& song) :
+			same(320, 240, song),
+			view(*static_cast<PatternEditorControl*>(
+				same.screen().getControlByID(MainScreenIDs::CONTROL_PATTERN_VIEW))),
+			geometry(view)
+		{
+		}
+
+		// The view's geometry with the cursor on the row (its row kept in
+		// the middle).
+		const PatternViewGeometry& atRow(ux_int32 row)
+		{
+			view.setRow(row, true);
+			return geometry;
+		}
+
+		// A window point as the script takes it, "x y".
+		static std::string point(const UxPoint& at) { return std::to_string(at.x) + " " + std::to_string(at.y); }
+
+		// The notes in the screenshot with the cursor on the row; the
+		// screenshot goes to xvfb-<name>.png when one is missing.
+		void expectNotes(const RgbImage& shown, const std::string& name, ux_int32 cursorRow,
+		                 const std::vector<Note>& notes)
+		{
+			SCOPED_TRACE(name);
+			MemoryDisplayDevice device(320, 240, 32);
+			copyToDevice(shown, device);
+			const PatternViewGeometry& g = atRow(cursorRow);
+			bool all = true;
+			for (const Note& note : notes)
+			{
+				const ::testing::AssertionResult there =
+					textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row),
+				           view.getFont(), note.text, TrackerConfig::colorPatternEditorNote);
+				EXPECT_TRUE(there) << "channel " << note.channel << ", row " << note.row << "; the window is in xvfb-"
+				                   << name << ".png";
+				all = all && there;
+			}
+			if (!all)
+				writePNG("xvfb-" + name + ".png", shown);
+		}
+
+		const UxFont* font() const { return view.getFont(); }
+
+	private:
+		TrackerFixture same;
+		PatternEditorControl& view;
+		const PatternViewGeometry geometry;
+	};
 }
 
 // The program started on a 4-channel song, in its default key layout: a
@@ -276,64 +333,31 @@ namespace
 // selects them, Ctrl+C copies, Tab goes to the next channel and Ctrl+V
 // pastes them where the cursor stands, rows 2 to 4; a right click on the
 // heading of channel 2 mutes it, and the left button held in the grid
-// opens the channel menu. The view is where the same start in memory puts
-// it, the cursor row kept in the middle.
+// opens the channel menu.
 TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 {
 	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
-	TrackerFixture same(320, 240, home.file("edit.xm"));
-	PatternEditorControl& view =
-		*static_cast<PatternEditorControl*>(same.screen().getControlByID(MainScreenIDs::CONTROL_PATTERN_VIEW));
-	const PatternViewGeometry g(view);
-	const UxFont* font = view.getFont();
-	const auto viewAtRow = [&view](ux_int32 row) { view.setRow(row, true); };
-	viewAtRow(0);
-	environment = "CELL='" + windowPoint(g.cell(0, 0, 0)) + "' HEADING='" + windowPoint(g.heading(2)) + "'";
-	viewAtRow(2);
-	environment += " GRID='" + windowPoint(g.cell(3, 6, 0)) + "'";
+	ViewLayout layout(home.file("edit.xm"));
+	environment = "CELL='" + ViewLayout::point(layout.atRow(0).cell(0, 0, 0)) + "' HEADING='" +
+	              ViewLayout::point(layout.atRow(0).heading(2)) + "' GRID='" +
+	              ViewLayout::point(layout.atRow(2).cell(3, 6, 0)) + "'";
 	ASSERT_EQ(0, runInXvfb("edit", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
 
-	struct Note
-	{
-		ux_int32 channel;
-		ux_int32 row;
-		const char* text;
-	};
-	const auto expectNotes = [&](const char* shot, ux_int32 cursorRow, const std::vector<Note>& notes) {
-		SCOPED_TRACE(shot);
-		const RgbImage shown = screenshot(std::string(shot) + ".xwd");
-		MemoryDisplayDevice device(320, 240, 32);
-		copyToDevice(shown, device);
-		viewAtRow(cursorRow);
-		bool all = true;
-		for (const Note& note : notes)
-		{
-			const ::testing::AssertionResult there =
-				textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row), font,
-			           note.text, TrackerConfig::colorPatternEditorNote);
-			EXPECT_TRUE(there) << "channel " << note.channel << ", row " << note.row << "; the window is in xvfb-"
-			                   << shot << ".png";
-			all = all && there;
-		}
-		if (!all)
-			writePNG(std::string("xvfb-") + shot + ".png", shown);
-	};
 	const std::vector<Note> typed = { { 0, 0, "C-4" }, { 0, 1, "C#4" }, { 0, 2, "D-4" } };
-	expectNotes("edit-notes", 3, typed);
+	layout.expectNotes(screenshot("edit-notes.xwd"), "edit-notes", 3, typed);
 	std::vector<Note> pasted = typed;
 	for (const Note& note : typed)
 		pasted.push_back({ 1, note.row + 2, note.text });
-	expectNotes("edit-paste", 2, pasted);
+	layout.expectNotes(screenshot("edit-paste.xwd"), "edit-paste", 2, pasted);
 
 	MemoryDisplayDevice muted(320, 240, 32);
 	copyToDevice(screenshot("edit-mute.xwd"), muted);
-	const UxPoint heading = g.heading(2);
+	const PatternViewGeometry& g = layout.atRow(2);
 	bool shown = false;
 	for (ux_int32 x = g.slotLeft(2); x < g.slotLeft(3) && !shown; x++)
-		for (ux_int32 y = 0; y < heading.y && !shown; y++)
-			shown = textAt(muted, x, y, font, "3 <Mute>", UxColor(128, 128, 128));
+		for (ux_int32 y = 0; y < g.heading(2).y && !shown; y++)
+			shown = textAt(muted, x, y, layout.font(), "3 <Mute>", UxColor(128, 128, 128));
 	EXPECT_TRUE(shown) << "the heading of channel 2";
 
-	const RgbImage menu = screenshot("edit-menu.xwd");
-	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", menu));
+	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", screenshot("edit-menu.xwd")));
 }

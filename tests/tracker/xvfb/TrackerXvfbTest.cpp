@@ -113,6 +113,17 @@ namespace
 			return window;
 		}
 
+		// The screenshots as xvfb-<name>.png beside the test program, for a
+		// look after a failure.
+		void keepScreenshotsOnFailure(const std::vector<std::string>& names)
+		{
+			if (!HasFailure())
+				return;
+			for (const std::string& name : names)
+				writePNG("xvfb-" + name + ".png", screenshot(name + ".xwd"));
+			ADD_FAILURE() << "the screenshots are in xvfb-*.png";
+		}
+
 		TempDirectory home;
 		std::string log;
 		// Variables the script's mode reads, "NAME='value' ...".
@@ -295,27 +306,16 @@ namespace
 		// A window point as the script takes it, "x y".
 		static std::string point(const UxPoint& at) { return std::to_string(at.x) + " " + std::to_string(at.y); }
 
-		// The notes in the screenshot with the cursor on the row; the
-		// screenshot goes to xvfb-<name>.png when one is missing.
-		void expectNotes(const RgbImage& shown, const std::string& name, ux_int32 cursorRow,
-		                 const std::vector<Note>& notes)
+		// The notes in the screenshot with the cursor on the row.
+		void expectNotes(const RgbImage& shown, ux_int32 cursorRow, const std::vector<Note>& notes)
 		{
-			SCOPED_TRACE(name);
 			MemoryDisplayDevice device(320, 240, 32);
 			copyToDevice(shown, device);
 			const PatternViewGeometry& g = atRow(cursorRow);
-			bool all = true;
 			for (const Note& note : notes)
-			{
-				const ::testing::AssertionResult there =
-					textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row),
-				           view.getFont(), note.text, TrackerConfig::colorPatternEditorNote);
-				EXPECT_TRUE(there) << "channel " << note.channel << ", row " << note.row << "; the window is in xvfb-"
-				                   << name << ".png";
-				all = all && there;
-			}
-			if (!all)
-				writePNG("xvfb-" + name + ".png", shown);
+				EXPECT_TRUE(textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row),
+				                   view.getFont(), note.text, TrackerConfig::colorPatternEditorNote))
+					<< "channel " << note.channel << ", row " << note.row;
 		}
 
 		const UxFont* font() const { return view.getFont(); }
@@ -344,11 +344,17 @@ TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 	ASSERT_EQ(0, runInXvfb("edit", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
 
 	const std::vector<Note> typed = { { 0, 0, "C-4" }, { 0, 1, "C#4" }, { 0, 2, "D-4" } };
-	layout.expectNotes(screenshot("edit-notes.xwd"), "edit-notes", 3, typed);
+	{
+		SCOPED_TRACE("typed");
+		layout.expectNotes(screenshot("edit-notes.xwd"), 3, typed);
+	}
 	std::vector<Note> pasted = typed;
 	for (const Note& note : typed)
 		pasted.push_back({ 1, note.row + 2, note.text });
-	layout.expectNotes(screenshot("edit-paste.xwd"), "edit-paste", 2, pasted);
+	{
+		SCOPED_TRACE("pasted");
+		layout.expectNotes(screenshot("edit-paste.xwd"), 2, pasted);
+	}
 
 	MemoryDisplayDevice muted(320, 240, 32);
 	copyToDevice(screenshot("edit-mute.xwd"), muted);
@@ -360,4 +366,5 @@ TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 	EXPECT_TRUE(shown) << "the heading of channel 2";
 
 	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", screenshot("edit-menu.xwd")));
+	keepScreenshotsOnFailure({ "edit-notes", "edit-paste", "edit-mute" });
 }

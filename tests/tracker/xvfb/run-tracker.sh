@@ -74,16 +74,16 @@ case $mode in
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		clickAt $CELL
 		xdotool key z s x
-		sleep 0.5
+		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-notes.xwd"
 		xdotool key Up Up Up keydown shift key Down Down keyup shift
 		holdKeys ctrl+c
 		xdotool key Tab
 		holdKeys ctrl+v
-		sleep 0.5
+		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-paste.xwd"
 		xdotool mousemove --window "$window" $HEADING click 3
-		sleep 0.5
+		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-mute.xwd"
 		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
 		xwd -id "$window" -silent -out "$home/edit-menu.xwd"

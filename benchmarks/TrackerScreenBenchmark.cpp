@@ -4,10 +4,14 @@
 // song displays do it (the cursor one row on, the pattern view repainted
 // without a push, an unchanged speed display, one push of the screen),
 // aim 1 ms; an idle tick (the speed display unchanged, nothing painted),
-// aim 5 us and no heap allocation (counted below).
+// aim 5 us and no heap allocation (counted below); start-up to the first
+// frame (the screen built, the 120 built-in settings applied, the screen
+// painted; audio on the dummy driver), aim 50 ms; applying the settings
+// against a copy that differs in one key, aim 1 ms.
 #include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
+#include "tracker/support/ScriptedQuestions.h"
 #include "tracker/support/TemporaryHome.h"
 
 #include "tracker/PatternEditorControl.h"
@@ -54,14 +58,13 @@ namespace
 		Stage(ux_int32 bpp, ux_int32 scale)
 		{
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
+			setenv("SDL_AUDIODRIVER", "dummy", 0);
 			SDL_Init(SDL_INIT_VIDEO);
 			device.reset(new UxDisplayDeviceFB(surface, UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, scale, bpp,
 			                                   false, UxDisplayDevice::ORIENTATION_NORMAL, false));
-			tracker.reset(new Tracker());
 			const std::string path = writeFileIn(directory, "song.xm", fullSong());
+			build();
 			tracker->getModuleEditor()->openSong(path.c_str());
-			screen.reset(new UxScreen(device.get(), tracker.get()));
-			tracker->setScreen(screen.get());
 			tracker->startUp(true);
 			tracker->updateSongInfo(false);
 			tracker->updateSpeed(false);
@@ -69,11 +72,26 @@ namespace
 
 		~Stage()
 		{
+			tearDown();
+			device.reset();
+			SDL_Quit();
+		}
+
+		// A Tracker on the screen, not started; its questions answer at
+		// once.
+		void build()
+		{
+			tracker.reset(new Tracker());
+			tracker->setQuestions(std::unique_ptr<TrackerQuestions>(new ScriptedQuestions()));
+			screen.reset(new UxScreen(device.get(), tracker.get()));
+			tracker->setScreen(screen.get());
+		}
+
+		void tearDown()
+		{
 			std::unique_ptr<TabManager> documents = tracker->takeTabManager();
 			tracker.reset();
 			screen.reset();
-			device.reset();
-			SDL_Quit();
 		}
 
 		TemporaryHome home;
@@ -122,4 +140,32 @@ namespace
 		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);
+
+	void startUpToFirstFrame(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		for (auto _ : state)
+		{
+			state.PauseTiming();
+			stage.tearDown();
+			stage.build();
+			state.ResumeTiming();
+			stage.tracker->startUp(true);
+		}
+	}
+	BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+	void applyOneChangedKey(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		TrackerSettingsDatabase& live = *stage.tracker->getSettingsDatabase();
+		TrackerSettingsDatabase changed(live);
+		ux_uint32 macro = 0;
+		for (auto _ : state)
+		{
+			changed.store("EFFECTMACRO_12", ++macro);
+			stage.tracker->applySettings(&changed, &live, true, false);
+		}
+	}
+	BENCHMARK(applyOneChangedKey)->Unit(benchmark::kMicrosecond);
 }

@@ -6,6 +6,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+
+namespace
+{
+	// The old file goes aside only once the new one is complete, and comes
+	// back when the new one cannot take its place.
+	bool commitKeepingOld(SafeSave& save, XMFile& file, const std::string& target, const std::string& kept)
+	{
+		if (std::rename(target.c_str(), kept.c_str()) != 0)
+			return false;
+		if (save.commit(file))
+			return true;
+		std::rename(kept.c_str(), target.c_str());
+		return false;
+	}
+}
 
 ConfigurationFile::ConfigurationFile() :
 	ConfigurationFile(System::getConfigFileName())
@@ -15,6 +31,12 @@ ConfigurationFile::ConfigurationFile() :
 ConfigurationFile::ConfigurationFile(const std::string& path) :
 	path(path)
 {
+}
+
+bool ConfigurationFile::exists() const
+{
+	struct stat status;
+	return lstat(path.c_str(), &status) == 0;
 }
 
 TrackerSettingsDatabase ConfigurationFile::read(const TrackerSettingsDatabase& settings, std::string& message) const
@@ -32,10 +54,8 @@ TrackerSettingsDatabase ConfigurationFile::read(const TrackerSettingsDatabase& s
 
 std::string ConfigurationFile::reportDamaged() const
 {
-	std::string kept = path + ".damaged";
-	std::rename(path.c_str(), kept.c_str());
-	std::string text = "Configuration file " + path + " is damaged; the built-in settings are used (the file was kept as "
-		+ kept + ").";
+	std::string text = "Configuration file " + path + " is damaged; the built-in settings are used (the file will be kept as "
+		+ keptPath() + ").";
 	fprintf(stderr, "%s\n", text.c_str());
 	return text;
 }
@@ -51,7 +71,7 @@ std::string ConfigurationFile::writeTarget() const
 	return target;
 }
 
-bool ConfigurationFile::write(TrackerSettingsDatabase& database, std::string& message) const
+bool ConfigurationFile::write(TrackerSettingsDatabase& database, std::string& message, bool keepOld) const
 {
 	message.clear();
 	std::string target = writeTarget();
@@ -59,7 +79,8 @@ bool ConfigurationFile::write(TrackerSettingsDatabase& database, std::string& me
 	if (save.tempPath())
 	{
 		XMFile file(save.tempPath(), true);
-		if (file.isOpen() && database.serialize(file) && save.commit(file))
+		if (file.isOpen() && database.serialize(file)
+		    && (keepOld ? commitKeepingOld(save, file, target, keptPath()) : save.commit(file)))
 			return true;
 	}
 	message = "The configuration file " + path + " could not be written; the settings were not saved.";

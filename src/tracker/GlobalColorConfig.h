@@ -35,6 +35,10 @@ public:
 		ColorLast = ColorRowHighLight_2
 	};
 
+	// The colours the settings keep ("ACTIVECOLORS"): the user-editable
+	// ones and room for as many more, stored as none.
+	static constexpr int NUM_STORED_COLORS = 40;
+
 	static GlobalColorConfig* getInstance() { return UxSingleton<GlobalColorConfig>::getInstance(); }
 
 	// Any other number gives the spare colour, (0, 0, 0).

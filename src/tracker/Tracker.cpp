@@ -1,18 +1,20 @@
 #include "tracker/Tracker.h"
 
-#include "tracker/ConfigurationFile.h"
 #include "tracker/InputControlListener.h"
 #include "tracker/SectionAbstract.h"
+#include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
+#include "tracker/TrackerQuestions.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/UxContainer.h"
+#include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
-#include "ui/base/UxDictionaryKey.h"
 
 #include <cstdio>
 
@@ -89,6 +91,7 @@ Tracker::~Tracker()
 		delete moduleEditor;
 	playerMaster.reset();
 	muteChannels.reset();
+	instrumentChooser.reset();
 	settingsDatabaseCopy.reset();
 	settingsDatabase.reset();
 }
@@ -148,38 +151,11 @@ void Tracker::initPlayback()
 // Nothing reaches the display while the screen is built and the
 // configuration read over the settings; what is wrong with the file has
 // gone to standard error.
-void Tracker::startUp(bool)
-{
-	trackerScreen->enableDisplay(false);
-	initUI();
-	readConfiguration();
-	settingsDatabase = std::move(configuredSettings);
-	updateSongInfo(false);
-	updateWindowTitle();
-	trackerScreen->enableDisplay(true);
-	trackerScreen->paint(true, true);
-}
-
-const TrackerSettingsDatabase& Tracker::readConfiguration()
-{
-	if (!configuredSettings)
-	{
-		std::string message;
-		configuredSettings.reset(new TrackerSettingsDatabase(ConfigurationFile().read(*settingsDatabase, message)));
-	}
-	return *configuredSettings;
-}
-
-bool Tracker::shutDown()
-{
-	std::string message;
-	if (!ConfigurationFile().write(*settingsDatabase, message))
-		fprintf(stderr, "%s\n", message.c_str());
-	return true;
-}
-
+// Settings the configuration screen has not confirmed are dropped first.
 void Tracker::handleQuit()
 {
+	if (sectionSettings->isVisible())
+		sectionSettings->cancelSettings();
 	trackerScreen->shutDown();
 }
 
@@ -188,18 +164,3 @@ int Tracker::saveModule(const char* path)
 	return moduleEditor->saveBackup(path);
 }
 
-ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
-{
-	const UxDictionaryKey* stored = readConfiguration().restore(key);
-	return stored ? stored->getIntValue() : builtIn;
-}
-
-bool Tracker::getFullScreenFlagFromDatabase()
-{
-	return configuredValue("FULLSCREEN", 0) != 0;
-}
-
-ux_int32 Tracker::getScreenScaleFactorFromDatabase()
-{
-	return configuredValue("SCREENSCALEFACTOR", 1);
-}

@@ -11,6 +11,7 @@
 #include "tracker/TrackerSettingsDatabase.h"
 #include "ui/base/EventListenerInterface.h"
 #include "ui/base/UxKeyBindings.h"
+#include "ui/base/UxSize.h"
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
@@ -42,8 +43,14 @@ class PlayerController;
 class PlayerMaster;
 class SampleEditor;
 class TabManager;
+class UxButton;
 class TrackerInputControlHost;
 class UxListBox;
+class UxDictionaryKey;
+class TrackerQuestions;
+class SplashFader;
+struct TMixerSettings;
+class UxMessageBoxContainer;
 class UxScreen;
 class UxStaticText;
 
@@ -131,7 +138,17 @@ public:
 	// file read over the settings; the built-in answer when neither holds
 	// the key.
 	bool getFullScreenFlagFromDatabase();
+	// Below 1 reads 1.
 	ux_int32 getScreenScaleFactorFromDatabase();
+	// True without a configuration file: a first run shows the splash.
+	bool getShowSplashFlagFromDatabase();
+	UxSize getWindowSizeFromDatabase();
+	// The save question for a changed document (null: the current one):
+	// false when the user cancelled, or chose to save and the panel was
+	// cancelled or the save failed (then an error box shows).
+	bool checkForChanges(ModuleEditor* document);
+	// The question before a module replaces the current song.
+	bool checkForChangesOpenModule();
 	// Full screen asked for on the command line, to be kept when the
 	// stored settings are applied.
 	void requestFullScreen() { fullScreenRequested = true; }
@@ -243,11 +260,147 @@ public:
 	void updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint);
 	void updateTabTitle();
 
+	// After a module load or optimising (TrackerAfterLoad.cpp): the displays
+	// start at the song's beginning; a loaded song brings its speed, title
+	// and (unless the quick options keep the settings) its format's play
+	// mode.
+	void updateAfterLoad(bool succeeded, bool wasPlaying, bool wasPlayingPattern);
+
 	// ----- Channels (TrackerEvents.cpp).
 	void setNumChannels(ux_int32 numChannels, bool repaint);
 	void setModuleNumChannels(ux_int32 numChannels);
 	// The pattern view shows the pattern of the selected order position.
 	bool isEditingCurrentOrderlistPattern() const;
+
+	// ----- The instrument chooser and the instrument remapper
+	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
+	// message-box frames held in one member, told apart by the frame's id.
+	enum ChooserIDs
+	{
+		CHOOSER_COPY = 21000,
+		CHOOSER_SWAP = 21001,
+		CHOOSER_REMAP = 30004,
+		CHOOSER_LIST_FROM_INSTRUMENTS = 21101,
+		CHOOSER_LIST_TO_INSTRUMENTS = 21102,
+		CHOOSER_LIST_FROM_SAMPLES = 21103,
+		CHOOSER_LIST_TO_SAMPLES = 21104,
+		CHOOSER_TEXT_INSTRUMENT_LINE = 21107,
+		CHOOSER_TEXT_SAMPLE_LINE = 21108,
+		CHOOSER_BUTTON_CANCEL = 31002,
+		// Copy or swap the instrument (the remapper: in the cursor's track).
+		CHOOSER_BUTTON_INSTRUMENT = 31003,
+		// Copy or swap the sample (the remapper: in the current pattern).
+		CHOOSER_BUTTON_SAMPLE = 31004,
+		// The same, then both selections advance (the remapper: in the song,
+		// in the selected block).
+		CHOOSER_BUTTON_INSTRUMENT_NEXT = 31005,
+		CHOOSER_BUTTON_SAMPLE_NEXT = 31006,
+		CHOOSER_BUTTON_PLAY_FROM = 31008,
+		CHOOSER_BUTTON_PLAY_TO = 31009,
+		CHOOSER_BUTTON_ADD_FROM = 31012,
+		CHOOSER_BUTTON_REMOVE_FROM = 31013,
+		CHOOSER_BUTTON_ADD_TO = 31014,
+		CHOOSER_BUTTON_REMOVE_TO = 31015
+	};
+	// Builds the copy or swap chooser (id CHOOSER_COPY or CHOOSER_SWAP) in
+	// place of the frame held before, without showing it: the caller makes
+	// getInstrumentChooser() the screen's modal control. action1/action2
+	// label the instrument and sample buttons, the two lines are the
+	// status lines as first shown; instrument and sample select the source
+	// lists when not negative. There is one document, so document is not
+	// read.
+	void initInstrumentChooser(ux_int32 id, const UxString& action1, const UxString& action2,
+	                           const UxString& caption, const UxString& instrumentLine, const UxString& sampleLine,
+	                           ux_int32 instrument, ux_int32 sample, ux_int32 document);
+	// Builds the instrument remapper in place of the frame held before and
+	// makes it the screen's modal control.
+	void initAdvEdit();
+	// Null until a chooser was built.
+	UxContainer* getInstrumentChooser() const { return instrumentChooser.get(); }
+	// Refills the held chooser's lists, each keeping its selection and
+	// scroll state; with update the screen is pushed.
+	void updateInstrumentChooser(bool update);
+	// The dispatch's part for the chooser's lists: event 32 from 21101 to
+	// 21104 of the held frame refills the matching sample list and writes
+	// the status lines. True when the event was the chooser's.
+	bool handleChooserEvent(UxObject* sender, UxEvent* event);
+	// The message-box answer for the frames CHOOSER_COPY, CHOOSER_SWAP and
+	// CHOOSER_REMAP (the message-box listener hands these ids here): true
+	// when the frame is to be removed from the screen. A remap shows its
+	// count in message box 29999, which then holds the modal place.
+	bool chooserEventListener(ux_int32 messageBoxId, ux_int32 buttonId);
+	// A copy or swap chooser's button: true while the chooser stays open.
+	bool swapAndCopyHandler(ux_int32 messageBoxId, ux_int32 buttonId);
+	// The 1-based instrument a note key (1-based note) plays: 0 when notes
+	// go without an instrument, -1 when the note was used up here (a
+	// sample of the chooser's focused sample list previewed on the given
+	// controller) or a message box leaves it unplayed.
+	int getInstrumentToPlay(int note, PlayerController*& controller);
+
+	// ----- Message boxes and the quit question (TrackerMessageBoxes.cpp).
+	// 0 a single "Okay", 1 "Yes" and "No", 2 "Yes", "No" and "Cancel"; any
+	// other type has no button.
+	enum MessageBoxTypes
+	{
+		MessageBox_OK = 0,
+		MessageBox_YESNO = 1,
+		MessageBox_YESNOCANCEL = 2
+	};
+	// The boxes' buttons: "Okay" and "Yes", "No", "Cancel"; up to the last
+	// id the buttons that answer on release, then those that also answer
+	// while held.
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_YES = 31000;
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_NO = 31001;
+	static constexpr ux_int32 MESSAGEBOX_BUTTON_CANCEL = 31002;
+	static constexpr ux_int32 MESSAGEBOX_LAST_RELEASE_BUTTON = 31011;
+	static constexpr ux_int32 MESSAGEBOX_LAST_BUTTON = 31017;
+	// The box ids: notices and errors, the quit question.
+	static constexpr ux_int32 MESSAGEBOX_NOTICE = 29999;
+	static constexpr ux_int32 MESSAGEBOX_QUIT = 30006;
+	// The "Exit" button of the main options.
+	static constexpr ux_int32 BUTTON_EXIT = 110;
+
+	// Builds a box and makes it the screen's modal control, replacing the
+	// box shown before. Lines are separated by '\n'; width -1 is 290,
+	// height -1 fits the lines.
+	void showMessageBoxSized(ux_int32 id, const UxString& text, ux_int32 type, ux_int32 width, ux_int32 height,
+	                         bool repaint = true);
+	void showMessageBox(ux_int32 id, const UxString& text, ux_int32 type, bool repaint = true);
+	// The quit question; null button texts keep "Yes" and "No".
+	void showQuitMessageBox(const char* text, const char* yesText, const char* noText);
+	UxMessageBoxContainer* getMessageBoxContainer() const { return messageBoxContainer.get(); }
+	// An answer of the box with that id; true when the box is to close.
+	bool messageBoxEventListener(ux_int32 messageBoxID, ux_int32 buttonID);
+	// A button event of the shown box: hands it to the listener and closes
+	// the box when asked; false when the event is no box answer.
+	bool handleMessageBoxEvent(ux_int32 buttonID, const UxEvent& event);
+	// The message boxes' buttons, the "Exit" button and the full-screen
+	// toggle; false for any other event.
+	bool handleMessageBoxAndQuitEvent(UxObject* sender, UxEvent* event);
+	// The quit question unless a modal control is shown.
+	void eventKeyDownBinding_ExitApplication();
+
+	// ----- Applying settings (TrackerSettingsApply.cpp).
+	// Every key of newDatabase, or with oldDatabase only the keys it holds
+	// with another text; the mixer keys go to the mixer in one call when
+	// applyMixer is set. Values no receiver can take are first replaced by
+	// their defaults in newDatabase.
+	void applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
+	                   bool restartMixer);
+	// One key; mixer keys only fill mixerSettings.
+	void applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version);
+	// The nine mixer keys of a database that holds them all; the driver name
+	// points into the database.
+	static void getMixerSettingsFromDatabase(TMixerSettings& mixerSettings, TrackerSettingsDatabase& database);
+	// Every key with its built-in default, in order (TrackerSettings.cpp).
+	static void storeDefaultSettings(TrackerSettingsDatabase& settings);
+	// Switches full screen through the settings, as the configuration
+	// screen would.
+	void toggleFullScreen();
+	void setUseInternalDiskBrowser(bool on) { useInternalDiskBrowser = on; }
+	// The nested-loop questions; tests put scripted answers in their place.
+	TrackerQuestions& getQuestions();
+	void setQuestions(std::unique_ptr<TrackerQuestions> replacement);
 
 private:
 	// ----- Helpers of the song displays: controls by id inside their
@@ -348,6 +501,76 @@ private:
 	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
+
+	// The message box shown last (TrackerMessageBoxes.cpp); owned, deleted
+	// by the next box or the Tracker.
+	std::unique_ptr<UxMessageBoxContainer> messageBoxContainer;
+	std::unique_ptr<UxMessageBoxContainer> replacedMessageBox;
+	// The driver name of the mixer settings being gathered.
+	std::string mixerDriverName;
+	std::unique_ptr<TrackerQuestions> questions;
+	void deleteMessageBox();
+
+	// Start-up and shut-down (TrackerStartUp.cpp). The configuration file
+	// existed, and the store refused it as damaged (kept aside when the
+	// settings are written over it).
+	bool configurationFound = false;
+	bool configurationDamaged = false;
+	void paintSplash(int intensity);
+	SplashFader splashFader();
+	void showSplash();
+	void hideSplash();
+	void takeConfiguration();
+	void storeLiveSettings();
+	void storePlayerSettings(TrackerSettingsDatabase& settings);
+	void storePanelSettings(TrackerSettingsDatabase& settings);
+	void storeLookSettings(TrackerSettingsDatabase& settings);
+
+	// After a load (TrackerAfterLoad.cpp).
+	bool followsSongNow() const;
+	void startAtTheSongsBeginning();
+	void placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern);
+	void choosePlayModeOfSaveType();
+	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
+
+	// ----- The instrument chooser and remapper's own state and steps.
+	std::unique_ptr<UxContainer> instrumentChooser;
+	UxListBox* addChooserList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);
+	void addChooserInstrumentList(ux_int32 id, const UxPoint& location, const UxSize& size);
+	void addChooserSampleList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 instrumentListID);
+	void addChooserLabel(const UxPoint& location, const char* text);
+	UxButton* addChooserButton(ux_int32 id, const UxPoint& location, const UxSize& size, const UxString& text);
+	// A horizontal line in the frame's colour.
+	void addChooserSeparator(const UxPoint& location, ux_int32 length);
+	// A status line followed by its two action buttons.
+	void addChooserStatusLine(ux_int32 id, ux_int32 x, ux_int32 y, const UxString& line, ux_int32 buttonID,
+	                          const UxString& action, ux_int32 nextButtonID, const UxString& actionNext);
+	// Null, and -1 for the selection, when the held frame has no such list.
+	UxListBox* chooserList(ux_int32 id) const;
+	ux_int32 chooserSelection(ux_int32 listID) const;
+	// Clears and refills a list: with instruments when instrumentListID is
+	// negative, else with the samples of that list's instrument.
+	void refillChooserList(ux_int32 listID, ux_int32 instrumentListID, bool keepState);
+	void selectNextChooserEntry(ux_int32 listID);
+	void writeChooserLine(ux_int32 textID, const char* format, ux_int32 from, ux_int32 to);
+	void writeChooserInstrumentLine();
+	void writeChooserSampleLine();
+	void transferInstrument(bool copy);
+	void transferSample(bool copy);
+	void playChooserSample(ux_int32 instrumentListID, ux_int32 sampleListID, ux_int32 note,
+	                       PlayerController& controller);
+	void refreshAfterChooserAction();
+	// False: the count's message box holds the modal place.
+	bool remapInstruments(ux_int32 buttonId);
+	// Buttons 31003 to 31006: the cells changed in the track, the
+	// pattern, the song or the block.
+	int remapCells(ux_int32 buttonId, int from, int to);
+	void reportRemapCount(int count);
+	ux_int32 instrumentFromMainScreen() const;
+	// The main screen's answer to getInstrumentToPlay.
+	int mainScreenInstrumentToPlay() const;
+	// The note the sample panel previews at (0-based).
+	ux_int32 samplePreviewNote() const;
 };
 
 #endif

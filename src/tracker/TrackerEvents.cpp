@@ -29,6 +29,11 @@ namespace
 
 int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
+	if (handleMessageBoxAndQuitEvent(sender, event))
+		return 0;
+	// The chooser's list selections are its own; the main lists' come later.
+	if (handleChooserEvent(sender, event))
+		return 0;
 	switch (event->getID())
 	{
 		case EventAction:

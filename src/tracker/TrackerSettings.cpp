@@ -2,26 +2,20 @@
 // in the order the configuration file keeps them.
 #include "tracker/Tracker.h"
 
+#include "tracker/SectionDiskMenu.h"
+#include "tracker/SectionOptimize.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/editing/PatternEditor.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
 
-#include <cstdio>
 
 namespace
 {
-	// The panels' own defaults until the panels exist: the optimize
-	// panel's two checkbox groups and the disk panel's configuration word.
-	constexpr ux_uint32 OPTIMIZE_DEFAULT_FLAGS[] = { 255, 0x7FFFFF };
-	constexpr ux_uint32 DISK_MENU_DEFAULT_CONFIG = 30;
-	constexpr int NUM_EFFECT_MACROS = 20;
-
 	UxString familyKey(const char* prefix, int number)
 	{
-		char key[64];
-		std::snprintf(key, sizeof(key), "%s%i", prefix, number);
-		return UxString(key);
+		return TrackerSettingsDatabase::familyKey(prefix, number);
 	}
 
 	void storeFamily(TrackerSettingsDatabase& settings, const char* prefix, int count, const UxString& value)
@@ -39,9 +33,12 @@ namespace
 
 void Tracker::buildDefaultSettings()
 {
-	if (!settingsDatabase)
-		return;
-	TrackerSettingsDatabase& settings = *settingsDatabase;
+	if (settingsDatabase)
+		storeDefaultSettings(*settingsDatabase);
+}
+
+void Tracker::storeDefaultSettings(TrackerSettingsDatabase& settings)
+{
 	settings.store("VERSION", (ux_uint32)TrackerConfig::version);
 	settings.store("BUFFERSIZE", (ux_uint32)PlayerMaster::getPreferredBufferSize());
 	settings.store("MIXERVOLUME", 256);
@@ -57,8 +54,8 @@ void Tracker::buildDefaultSettings()
 	settings.store("PLAYMODE_ADVANCED_ALLOWE8x", 0u);
 	settings.store("PLAYMODE_ADVANCED_PTPITCHLIMIT", 1);
 	settings.store("PLAYMODE_ADVANCED_PTPANNING", TrackerConfig::defaultProTrackerPanning);
-	for (int n = 0; n < 2; n++)
-		settings.store(familyKey("OPTIMIZER_", n), OPTIMIZE_DEFAULT_FLAGS[n]);
+	for (int n = 0; n < SectionOptimize::getNumFlagGroups(); n++)
+		settings.store(familyKey("OPTIMIZER_", n), SectionOptimize::getDefaultFlags(n));
 	settings.store("FULLSCREEN", 0u);
 	settings.store("XRESOLUTION", (ux_uint32)UxScreen::getDefaultWidth());
 	settings.store("YRESOLUTION", (ux_uint32)UxScreen::getDefaultHeight());
@@ -92,7 +89,7 @@ void Tracker::buildDefaultSettings()
 	settings.store("AUTOMIXDOWNSAMPLES", 0u);
 	settings.store("SAMPLEEDITORDECIMALOFFSETS", 0u);
 	settings.store("INTERNALDISKBROWSER", 1);
-	settings.store("INTERNALDISKBROWSERSETTINGS", DISK_MENU_DEFAULT_CONFIG);
+	settings.store("INTERNALDISKBROWSERSETTINGS", SectionDiskMenu::getDefaultConfigUInt32());
 	settings.store("INTERNALDISKBROWSERLASTPATH", UxString(""));
 	settings.store("AUTOESTPLAYTIME", 0u);
 	settings.store("SHOWSPLASH", 0u);
@@ -120,7 +117,7 @@ void Tracker::buildDefaultSettings()
 	settings.store("HDRECORDER_RAMPING", 1);
 	settings.store("HDRECORDER_INTERPOLATION", 1);
 	settings.store("HDRECORDER_ALLOWMUTING", 0u);
-	storeFamily(settings, "EFFECTMACRO_", NUM_EFFECT_MACROS, 0u);
+	storeFamily(settings, "EFFECTMACRO_", PatternEditor::MACRO_COUNT, 0u);
 	for (int n = 0; n < TrackerConfig::numPredefinedColorPalettes; n++)
 		settings.store(familyKey("PREDEFCOLORPALETTE_", n), TrackerConfig::predefinedColorPalettes[n]);
 }

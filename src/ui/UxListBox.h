@@ -88,7 +88,9 @@ public:
 	int select(const UxPoint* point);
 
 	void setShowIndex(bool value);
+	bool getShowIndex() const { return showIndex; }
 	void setIndexBaseCount(ux_int32 value) { indexBaseCount = value; }
+	ux_int32 getIndexBaseCount() const { return indexBaseCount; }
 	void setFrameColor(UxColor* color) { frameColor = color; }
 	void setBackgroundColor(UxColor* color);
 	void setTextColor(UxColor* color) { textColor = color; }

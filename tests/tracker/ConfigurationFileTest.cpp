@@ -61,7 +61,7 @@ TEST_F(ConfigurationFileTest, AGoodFileIsReadOverTheDefaults)
 	EXPECT_EQ(DEFAULTS, entriesOf(defaults));
 }
 
-TEST_F(ConfigurationFileTest, ADamagedFileIsKeptAsideAndReportedOnce)
+TEST_F(ConfigurationFileTest, ADamagedFileIsReportedOnceAndKeptWhenWrittenOver)
 {
 	std::vector<qb_ubyte> damaged = storedForm({ { "SCREENSCALEFACTOR", "2" } });
 	damaged.pop_back();
@@ -72,13 +72,16 @@ TEST_F(ConfigurationFileTest, ADamagedFileIsKeptAsideAndReportedOnce)
 	TrackerSettingsDatabase read = ConfigurationFile().read(defaults, message);
 	std::string printed = testing::internal::GetCapturedStderr();
 
-	std::string expected = "Configuration file " + configPath() + " is damaged; the built-in settings are used (the file was kept as "
-		+ configPath() + ".damaged).";
+	std::string expected = "Configuration file " + configPath()
+		+ " is damaged; the built-in settings are used (the file will be kept as " + configPath() + ".bad).";
 	EXPECT_EQ(expected, message);
 	EXPECT_EQ(expected + "\n", printed);
 	EXPECT_EQ(DEFAULTS, entriesOf(read));
-	EXPECT_EQ(damaged, readFileBytes(configPath() + ".damaged"));
-	EXPECT_FALSE(fileExists(configPath()));
+	EXPECT_EQ(damaged, readFileBytes(configPath()));
+
+	EXPECT_TRUE(ConfigurationFile().write(defaults, message, true));
+	EXPECT_EQ(damaged, readFileBytes(configPath() + ".bad"));
+	EXPECT_EQ(storedForm(DEFAULTS), readFileBytes(configPath()));
 }
 
 TEST_F(ConfigurationFileTest, WritingStoresTheWholeDatabaseAndFollowsALink)

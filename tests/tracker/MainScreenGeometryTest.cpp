@@ -309,7 +309,10 @@ TEST(MainScreenGeometryTest, At640x480TheBarsFollowTheWidthAndTheTitleAreaStays)
 	EXPECT_EQ(UxPoint(426, 413), find<UxControl>(screen, 3007, 2003)->getLocation());
 }
 
-TEST(MainScreenGeometryTest, TheScreenStartsOnTheMainPageWithTheViewFocusedAndItsSwitchesSet)
+// Start-up applies the built-in settings after building the screen: the
+// own edit mode gives the focus to the instrument list, and the
+// prospective view is on.
+TEST(MainScreenGeometryTest, TheScreenStartsOnTheMainPageWithTheListFocusedAndItsSwitchesSet)
 {
 	TrackerFixture fixture;
 	Tracker& tracker = fixture.tracker();
@@ -320,7 +323,7 @@ TEST(MainScreenGeometryTest, TheScreenStartsOnTheMainPageWithTheViewFocusedAndIt
 	EXPECT_EQ(EditModeDefault, tracker.getEditMode());
 	EXPECT_EQ(EditModeDefault, view->getEditMode());
 	EXPECT_EQ(tracker.getKeyBindingsOwnMode(), tracker.getCurrentKeyBindings());
-	EXPECT_EQ(view, screen.getFocusedControl());
+	EXPECT_EQ(tracker.getInstrumentListBox(), screen.getFocusedControl());
 	EXPECT_EQ(SectionSwitcher::ActiveLowerSectionPageMain, tracker.getSectionSwitcher()->getCurrentPage());
 	for (ux_int32 id = 100; id <= 104; id++)
 		EXPECT_EQ(id == 100, pageButton(screen, id)->isPressed()) << id;
@@ -328,8 +331,8 @@ TEST(MainScreenGeometryTest, TheScreenStartsOnTheMainPageWithTheViewFocusedAndIt
 	EXPECT_TRUE(find<UxButton>(screen, 3005, 603)->isPressed());
 	EXPECT_TRUE(tracker.getCursorWrapAround());
 	EXPECT_TRUE(view->wrapAround);
-	EXPECT_FALSE(tracker.getProspectiveMode());
-	EXPECT_FALSE(view->prospective);
+	EXPECT_TRUE(tracker.getProspectiveMode());
+	EXPECT_TRUE(view->prospective);
 	EXPECT_EQ(PatternEditorControl::ScrollModeStayInCenter, view->scrollMode);
 	EXPECT_EQ(0, view->editedOrderIndex);
 	EXPECT_EQ(tracker.getPatternEditor(), view->getPatternEditor());

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-PlayLogicFixture::PlayLogicFixture()
+PlayLogicFixture::PlayLogicFixture(bool sdlAudio) : master(2, sdlAudio ? nullptr : &driver)
 {
 	controller = master.createPlayerController(false);
 	controller->attachModuleEditor(&document);

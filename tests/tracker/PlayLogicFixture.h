@@ -1,6 +1,6 @@
 // The play and record logic over a scripted application: a real player
 // master and controller on a driver that mixes a buffer whenever the mixer
-// waits, the document with a song of 3 orders of 8 rows, and the pattern
+// waits (or on SDL's device), the document with a song of 3 orders of 8 rows, and the pattern
 // view on a memory screen. The host's answers (follow, focus, active
 // editing, the prompt) are plain fields; the display calls it receives are
 // recorded in order.
@@ -37,7 +37,10 @@ protected:
 		int order, row, tick;
 	};
 
-	PlayLogicFixture();
+	PlayLogicFixture() : PlayLogicFixture(false) {}
+	// sdlAudio: the master opens SDL's device, whose thread mixes; mix()
+	// then does nothing useful.
+	explicit PlayLogicFixture(bool sdlAudio);
 	~PlayLogicFixture() override;
 
 	// Every pattern p (0..2) holds note 49 of instrument 1 on channel 0 of
@@ -79,7 +82,7 @@ protected:
 	void paintPatternView() override { calls.push_back("paintView"); }
 
 	SteppingDriver driver;
-	PlayerMaster master{2, &driver};
+	PlayerMaster master;
 	ModuleEditor document;
 	PlayerController* controller;
 	ScreenFixture stage;

@@ -292,6 +292,8 @@ TEST_F(OnScreenKeyboards, KeysAndPianosTypeIntoTheFocusedPatternView)
 	typedef PatternEditorTools::Position Position;
 	PatternEditorControl* view = tracker.getPatternEditorControl();
 	PatternEditor* editor = tracker.getPatternEditor();
+	// Start-up's edit mode 0 gives the focus to the instrument list.
+	fixture.screen().setFocus(view, false);
 	ASSERT_EQ(fixture.screen().getFocusedControl(), view);
 	const auto cell = [&](int row, int channel) { return editor->getPattern()->cell(row, channel); };
 	const auto at = [&](int row, int channel, int inner) {

@@ -105,7 +105,7 @@ qb_sint32 ChannelMixer::adjustFrequency(qb_uint32 rate)
 	if ((qb_sint32)rate == mixFrequency)
 		return 0;
 	qb_sint32 result = initialized ? closeDevice() : 0;
-	sampleCounter = (qb_sint64)((double)sampleCounter / mixFrequency * rate);
+	sampleCounter.store((qb_sint64)((double)getSampleCounter() / mixFrequency * rate), std::memory_order_relaxed);
 	setFrequency(rate);
 	return result;
 }
@@ -541,7 +541,7 @@ void ChannelMixer::mixPacket(qb_sint32* output, qb_uint32 packetIndex, Resampler
 
 void ChannelMixer::mix(qb_sint32* buffer, qb_uint32 frames)
 {
-	sampleCounter += (qb_sint32)frames;
+	sampleCounter.fetch_add(frames, std::memory_order_relaxed);
 	if (!mixerPlaying || mixerPaused)
 		return;
 

@@ -226,8 +226,9 @@ public:
 	qb_uint32 getBeatPacketSize() const { return beatPacketSize; }
 	qb_uint32 getNumChannels() const { return mixerNumChannels; }
 	qb_uint32 getNumAllocatedChannels() const { return mixerActiveChannels; }
-	qb_sint64 getSampleCounter() const { return sampleCounter; }
-	void resetSampleCounter() { sampleCounter = 0; }
+	qb_sint64 getSampleCounter() const { return sampleCounter.load(std::memory_order_relaxed); }
+	// Also while the device plays (the play-time display restarts).
+	void resetSampleCounter() { sampleCounter.store(0, std::memory_order_relaxed); }
 	bool isInitialized() const { return initialized; }
 	bool isPlaying() const { return mixerPlaying; }
 	bool isPaused() const { return mixerPaused; }
@@ -255,7 +256,7 @@ protected:
 	bool allowFilters;
 	bool initialized;
 	std::atomic<bool> mixerPlaying;
-	qb_sint64 sampleCounter;
+	std::atomic<qb_sint64> sampleCounter;
 
 private:
 	// A created resampler and the rate and voice count it was last told.

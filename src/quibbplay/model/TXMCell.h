@@ -36,4 +36,18 @@ private:
 typedef TXMCellView<qb_ubyte> TXMCell;
 typedef TXMCellView<const qb_ubyte> TXMConstCell;
 
+// The editor writes cells of the pattern the audio thread is playing
+// (recording, typing while the song runs) without pausing it: its writes
+// and the replayer's row read go through these relaxed atomic byte
+// accesses, which compile to plain byte moves.
+inline void storeCellByte(qb_ubyte& byte, qb_ubyte value)
+{
+	__atomic_store_n(&byte, value, __ATOMIC_RELAXED);
+}
+
+inline qb_ubyte loadCellByte(const qb_ubyte& byte)
+{
+	return __atomic_load_n(&byte, __ATOMIC_RELAXED);
+}
+
 #endif

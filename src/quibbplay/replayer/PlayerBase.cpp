@@ -21,6 +21,7 @@ PlayerBase::PlayerBase(qb_uint32 frequency) :
 	tickCounter(0),
 	row(0),
 	position(0),
+	heard(0),
 	syncCount(0),
 	lastUnvisitedPosition(0),
 	bpmAdder(0),
@@ -61,6 +62,11 @@ void PlayerBase::resizeTimeRecords()
 	writeAllTimeRecords();
 }
 
+void PlayerBase::markHeard()
+{
+	heard = ((qb_uint32)position & 0xFF) | (((qb_uint32)row & 0xFF) << 8) | ((qb_uint32)tickCounter << 16);
+}
+
 void PlayerBase::writeTimeRecord(qb_uint32 index)
 {
 	QB_ASSERT(index < timeRecordCount);
@@ -72,10 +78,20 @@ void PlayerBase::writeTimeRecord(qb_uint32 index)
 	__atomic_store_n(&timeRecords[index].mainVolumeTick, second, __ATOMIC_RELAXED);
 }
 
+void PlayerBase::writeHeardRecord(qb_uint32 index)
+{
+	QB_ASSERT(index < timeRecordCount);
+	__atomic_store_n(&timeRecords[index].heardPositionRowTick, heard, __ATOMIC_RELAXED);
+}
+
 void PlayerBase::writeAllTimeRecords()
 {
+	markHeard();
 	for (qb_uint32 i = 0; i < timeRecordCount; i++)
+	{
 		writeTimeRecord(i);
+		writeHeardRecord(i);
+	}
 }
 
 const TTimeRecord& PlayerBase::timeRecord(qb_uint32 index) const
@@ -158,7 +174,7 @@ qb_sint32 PlayerBase::kick()
 	halted.store(false, std::memory_order_relaxed);
 	// Also drops the rest of a packet mixed ahead.
 	resetChannelsWithoutMuting();
-	sampleCounter = 0;
+	resetSampleCounter();
 	mixerPlaying = true;
 	return 0;
 }
@@ -305,6 +321,14 @@ void PlayerBase::getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, 
 {
 	getPosition(order, row, index);
 	tick = (qb_sint32)((__atomic_load_n(&timeRecord(index).mainVolumeTick, __ATOMIC_RELAXED) >> 8) & 0xFF);
+}
+
+void PlayerBase::getHeardPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const
+{
+	const qb_uint32 word = __atomic_load_n(&timeRecord(index).heardPositionRowTick, __ATOMIC_RELAXED);
+	order = (qb_sint32)(word & 0xFF);
+	row = (qb_sint32)((word >> 8) & 0xFF);
+	tick = (qb_sint32)((word >> 16) & 0xFF);
 }
 
 qb_sint32 PlayerBase::getMainVolume(qb_uint32 index) const

@@ -21,13 +21,17 @@
 class XModule;
 
 // The state of a player at the start of one beat packet. Every field is 8
-// bits wide; the tick occupies the second word from bit 8 upward.
+// bits wide; the tick occupies the second word from bit 8 upward. After a
+// tick the replayer already points at the next one while the packets still
+// sound the last: the third word tells the tick the packet is heard playing.
 struct TTimeRecord
 {
 	// Order position bits 0-7, row 8-15, tempo 16-23, speed 24-31.
 	qb_uint32 positionRowTempoSpeed;
 	// Main volume bits 0-7, tick counter from bit 8.
 	qb_uint32 mainVolumeTick;
+	// Heard: order position bits 0-7, row 8-15, tick from bit 16.
+	qb_uint32 heardPositionRowTick;
 };
 
 // A read-out of one replayer channel for the UI.
@@ -68,6 +72,10 @@ public:
 		const qb_ubyte* customPanning = nullptr, bool playOneRowOnly = false);
 	virtual void reset() {}
 	virtual void resetAllSpeed() {}
+	// The next packet plays a tick, rather than the one where the running
+	// tick clock comes round, and the tick after lasts a whole tick: a song
+	// started by the user sounds at once. Only while the device is paused.
+	void tickOnNextPacket() { bpmCounter = 0u - bpmAdder; }
 	// numChannels -1 plays the song header's channel count; patternIndex -1
 	// plays the order list, anything else that pattern alone. -1 without a
 	// song.
@@ -82,6 +90,8 @@ public:
 	virtual void getPosition(qb_sint32& order, qb_sint32& row, qb_uint32 index) const;
 	virtual qb_sint32 getLastUnvisitedPosition() const { return lastUnvisitedPosition; }
 	virtual void getPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const;
+	// The order, row and tick whose sound the packet holds.
+	void getHeardPosition(qb_sint32& order, qb_sint32& row, qb_sint32& tick, qb_uint32 index) const;
 	virtual qb_sint64 getSyncCount() const { return syncCount; }
 	virtual void nextPattern();
 	virtual void lastPattern();
@@ -152,6 +162,8 @@ protected:
 	qb_sint32 tickCounter;
 	qb_sint32 row;
 	qb_sint32 position;
+	// The tick last played, packed as the records hold it.
+	qb_uint32 heard;
 	qb_sint64 syncCount;
 	qb_sint32 lastUnvisitedPosition;
 	qb_uint32 bpmAdder;
@@ -160,7 +172,12 @@ protected:
 
 	// Packets per mix buffer plus one: the count of per-packet records.
 	qb_uint32 packetRecordCount() const { return bufferSize / beatPacketSize + 1; }
+	// Called as a tick plays: it is heard until the next one plays.
+	void markHeard();
 	void writeTimeRecord(qb_uint32 index);
+	// After the packet's step: the tick last played.
+	void writeHeardRecord(qb_uint32 index);
+	// After a move from outside: the new position counts as heard.
 	void writeAllTimeRecords();
 	const TTimeRecord& timeRecord(qb_uint32 index) const;
 

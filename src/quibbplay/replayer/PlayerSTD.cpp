@@ -251,11 +251,18 @@ void PlayerSTD::rebuildVisitedRows(qb_sint32 position, qb_sint32 row)
 
 // The timer step and the tick ------------------------------------------------
 
+// The heard part of the time record is written after the step: it tells
+// the tick whose sound this packet holds.
 void PlayerSTD::timerHandler(qb_sint32 beatIndex)
 {
 	PlayerBase::timerHandler(beatIndex);
-	if (paused || !module || !moduleChannels)
-		return;
+	if (!paused && module && moduleChannels)
+		timerStep(beatIndex);
+	writeHeardRecord((qb_uint32)beatIndex);
+}
+
+void PlayerSTD::timerStep(qb_sint32 beatIndex)
+{
 	if (listener)
 		listener->timerTickStarted(*this, *module);
 
@@ -348,6 +355,7 @@ void PlayerSTD::tickhandler()
 		}
 		progressRow();
 		doTickeffects();
+		markHeard();
 
 		const qb_sint32 rowTicks = patternDelayActive ? delayedRowTicks : speed;
 		tickCounter++;
@@ -390,6 +398,15 @@ bool PlayerSTD::isSongEnd() const
 	return true;
 }
 
+PlayerSTD::RowCell PlayerSTD::rowCell(const TXMPattern& pattern, qb_sint32 channel) const
+{
+	RowCell copy;
+	const qb_ubyte* bytes = pattern.cell((qb_uint32)row, (qb_uint32)channel);
+	for (qb_uint32 i = 0; i < TXMCell::size((qb_uint32)effectColumns); i++)
+		copy.bytes[i] = loadCellByte(bytes[i]);
+	return copy;
+}
+
 void PlayerSTD::startRow(const TXMPattern& pattern)
 {
 	patternBreak = false;
@@ -408,7 +425,8 @@ void PlayerSTD::startRow(const TXMPattern& pattern)
 		chn.flags = 0;
 		std::memset(chn.effects, 0, sizeof(chn.effects));
 		std::memset(chn.operands, 0, sizeof(chn.operands));
-		const TXMConstCell cell = pattern.cellAt((qb_uint32)row, (qb_uint32)ch);
+		const RowCell copy = rowCell(pattern, ch);
+		const TXMConstCell cell = copy.view();
 		for (qb_sint32 col = 0; col < effectColumns; col++)
 			markRowEffect(ch, cell.effect((qb_uint32)col), cell.operand((qb_uint32)col));
 	}

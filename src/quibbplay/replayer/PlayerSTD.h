@@ -291,10 +291,20 @@ protected:
 	bool playModeFT2;
 	bool playModeStrictOffset;
 
+	// A cell of the row being played, copied with the shared cell loads:
+	// the editor may write it while the row is read.
+	struct RowCell
+	{
+		qb_ubyte bytes[TXMCell::size(MAX_EFFECT_COLUMNS)];
+		TXMConstCell view() const { return TXMConstCell(bytes); }
+	};
+
 	// PlayerSTD.cpp: ticks, rows and orders, the voice update.
 	void freeMemory();
+	void timerStep(qb_sint32 beatIndex);
 	void tickhandler();
 	bool selectPattern();
+	RowCell rowCell(const TXMPattern& pattern, qb_sint32 channel) const;
 	void startRow(const TXMPattern& pattern);
 	bool isSongEnd() const;
 	void endRow();

@@ -89,7 +89,7 @@ void PlayerSTD::progressRow()
 	{
 		if (tickCounter != noteDelays[ch] || noteDelays[ch] >= speed)
 			continue;
-		readCell(ch, pattern.cellAt((qb_uint32)row, (qb_uint32)ch));
+		readCell(ch, rowCell(pattern, ch).view());
 	}
 }
 

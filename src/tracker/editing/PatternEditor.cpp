@@ -699,14 +699,14 @@ bool PatternEditor::moveCells(LastChanges kind, qb_sint32 firstChannel, qb_sint3
 		if (insert)
 		{
 			for (qb_uint32 r = lastRow; r > (qb_uint32)row; r--)
-				std::memcpy(at(r), at(r - 1), bytes);
-			std::memset(at((qb_uint32)row), 0, bytes);
+				PatternEditorTools::copyCells(at(r), at(r - 1), bytes);
+			PatternEditorTools::clearCells(at((qb_uint32)row), bytes);
 		}
 		else
 		{
 			for (qb_uint32 r = (qb_uint32)row; r < lastRow; r++)
-				std::memcpy(at(r), at(r + 1), bytes);
-			std::memset(at(lastRow), 0, bytes);
+				PatternEditorTools::copyCells(at(r), at(r + 1), bytes);
+			PatternEditorTools::clearCells(at(lastRow), bytes);
 		}
 		return true;
 	});
@@ -735,7 +735,7 @@ bool PatternEditor::deleteLine(qb_sint32 row)
 void PatternEditor::clearPattern()
 {
 	if (pattern && pattern->data)
-		std::memset(pattern->data, 0, pattern->dataSize());
+		PatternEditorTools::clearCells(pattern->data, pattern->dataSize());
 }
 
 // ---- Pattern size ----

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -64,7 +63,7 @@ namespace
 
 	void copyMasked(qb_ubyte* destination, const qb_ubyte* source, qb_sint32 byte, qb_ubyte mask)
 	{
-		destination[byte] = (qb_ubyte)((destination[byte] & ~mask) | (source[byte] & mask));
+		storeCellByte(destination[byte], (qb_ubyte)((destination[byte] & ~mask) | (source[byte] & mask)));
 	}
 
 	qb_sint32 clampInto(qb_sint32 value, qb_sint32 last)
@@ -180,11 +179,23 @@ void PatternEditorTools::slotTransparentCopy(qb_ubyte* destination, const qb_uby
 	});
 }
 
+void PatternEditorTools::copyCells(qb_ubyte* destination, const qb_ubyte* source, qb_uint32 bytes)
+{
+	for (qb_uint32 i = 0; i < bytes; i++)
+		storeCellByte(destination[i], source[i]);
+}
+
+void PatternEditorTools::clearCells(qb_ubyte* cells, qb_uint32 bytes)
+{
+	for (qb_uint32 i = 0; i < bytes; i++)
+		storeCellByte(cells[i], 0);
+}
+
 void PatternEditorTools::slotClear(qb_ubyte* cell, qb_sint32 from, qb_sint32 to)
 {
 	forEachPart(cell, from, to, [&](qb_sint32 byte, qb_ubyte mask, bool)
 	{
-		cell[byte] = (qb_ubyte)(cell[byte] & ~mask);
+		storeCellByte(cell[byte], (qb_ubyte)(cell[byte] & ~mask));
 	});
 }
 
@@ -358,24 +369,24 @@ namespace
 			{
 				qb_ubyte& byte = cell[column == ColumnNote ? NOTE_BYTE : INSTRUMENT_BYTE];
 				if (!byte)
-					byte = (qb_ubyte)value;
+					storeCellByte(byte, (qb_ubyte)value);
 				break;
 			}
 			case ColumnVolume:
 				PatternTools::convertVolumeToEffect(value, effect, operand);
 				if (effect)
 				{
-					cell[VOLUME_EFFECT_BYTE] = (qb_ubyte)effect;
-					cell[VOLUME_OPERAND_BYTE] = (qb_ubyte)operand;
+					storeCellByte(cell[VOLUME_EFFECT_BYTE], (qb_ubyte)effect);
+					storeCellByte(cell[VOLUME_OPERAND_BYTE], (qb_ubyte)operand);
 				}
 				break;
 			case ColumnOperand:
-				cell[OPERAND_BYTE] = (qb_ubyte)value;
+				storeCellByte(cell[OPERAND_BYTE], (qb_ubyte)value);
 				break;
 			default:
 				PatternTools::convertEffectsFromFT2(effect, operand);
 				if (operand)
-					cell[EFFECT_BYTE] = (qb_ubyte)effect;
+					storeCellByte(cell[EFFECT_BYTE], (qb_ubyte)effect);
 				break;
 		}
 	}
@@ -427,7 +438,7 @@ qb_sint32 PatternEditorTools::noteTransposeSelection(const Position& start, cons
 			count += erased;
 			return;
 		}
-		cell[NOTE_BYTE] = erased ? 0 : (qb_ubyte)moved;
+		storeCellByte(cell[NOTE_BYTE], erased ? 0 : (qb_ubyte)moved);
 		count += !erased;
 	});
 	return count;
@@ -452,7 +463,7 @@ qb_sint32 PatternEditorTools::insRemapSelection(const Position& start, const Pos
 	{
 		if (cell[INSTRUMENT_BYTE] != from)
 			return;
-		cell[INSTRUMENT_BYTE] = (qb_ubyte)to;
+		storeCellByte(cell[INSTRUMENT_BYTE], (qb_ubyte)to);
 		count++;
 	});
 	return count;
@@ -479,10 +490,10 @@ qb_sint32 PatternEditorTools::relocateCommandsSelection(const Position& start, c
 		count++;
 		if (evaluate)
 			return;
-		cell[VOLUME_EFFECT_BYTE] = cell[EFFECT_BYTE];
-		cell[VOLUME_OPERAND_BYTE] = cell[OPERAND_BYTE];
-		cell[EFFECT_BYTE] = 0;
-		cell[OPERAND_BYTE] = 0;
+		storeCellByte(cell[VOLUME_EFFECT_BYTE], cell[EFFECT_BYTE]);
+		storeCellByte(cell[VOLUME_OPERAND_BYTE], cell[OPERAND_BYTE]);
+		storeCellByte(cell[EFFECT_BYTE], 0);
+		storeCellByte(cell[OPERAND_BYTE], 0);
 	});
 	return count;
 }
@@ -596,7 +607,7 @@ qb_sint32 PatternEditorTools::scaleVolume(const Position& start, const Position&
 			{
 				if (cell[byte] != EffectSetVolume)
 					continue;
-				cell[byte + 1] = scaleOperand(cell[byte + 1], scale);
+				storeCellByte(cell[byte + 1], scaleOperand(cell[byte + 1], scale));
 				scaled = true;
 				count++;
 			}
@@ -606,8 +617,8 @@ qb_sint32 PatternEditorTools::scaleVolume(const Position& start, const Position&
 			{
 				if (cell[byte] || cell[byte + 1])
 					continue;
-				cell[byte] = EffectSetVolume;
-				cell[byte + 1] = scaleOperand(instrumentVolume(module, cell[INSTRUMENT_BYTE], cell[NOTE_BYTE]), scale);
+				storeCellByte(cell[byte], EffectSetVolume);
+				storeCellByte(cell[byte + 1], scaleOperand(instrumentVolume(module, cell[INSTRUMENT_BYTE], cell[NOTE_BYTE]), scale));
 				count++;
 				break;
 			}
@@ -644,12 +655,12 @@ qb_sint32 PatternEditorTools::splitTrack(qb_sint32 extraChannels, bool insertNot
 		const qb_sint32 home = target % channelCount;
 		if (home != channel)
 		{
-			std::memcpy(pattern->cell((qb_uint32)row, (qb_uint32)home), source, SLOT_SIZE);
-			std::memset(source, 0, SLOT_SIZE);
+			copyCells(pattern->cell((qb_uint32)row, (qb_uint32)home), source, SLOT_SIZE);
+			clearCells(source, SLOT_SIZE);
 			count++;
 		}
 		if (insertNoteOffs && previous != home)
-			pattern->cell((qb_uint32)row, (qb_uint32)previous)[NOTE_BYTE] = XModule::NOTE_OFF;
+			storeCellByte(pattern->cell((qb_uint32)row, (qb_uint32)previous)[NOTE_BYTE], XModule::NOTE_OFF);
 		previous = home;
 		next = target + 1;
 		if (next > channel + extraChannels)

@@ -167,6 +167,10 @@ public:
 	// Clears the parts of the block's cells that the block covers.
 	void clearSelection(const Position& start, const Position& end);
 
+	// Bytes of cells the replayer may be reading, through the shared cell
+	// stores (storeCellByte); the ranges must not overlap.
+	static void copyCells(qb_ubyte* destination, const qb_ubyte* source, qb_uint32 bytes);
+	static void clearCells(qb_ubyte* cells, qb_uint32 bytes);
 	// The parts of a 6-byte cell in the inner-column range [from, to].
 	static void slotCopy(qb_ubyte* destination, const qb_ubyte* source, qb_sint32 from, qb_sint32 to);
 	// As slotCopy, but only the parts that are not empty in the source.

@@ -122,7 +122,7 @@ int PatternTools::getNote() const
 void PatternTools::setNote(int note)
 {
 	if (offset >= 0)
-		cell().note() = (qb_ubyte)note;
+		storeCellByte(cell().note(), (qb_ubyte)note);
 }
 
 int PatternTools::getInstrument() const
@@ -133,7 +133,7 @@ int PatternTools::getInstrument() const
 void PatternTools::setInstrument(int instrument)
 {
 	if (offset >= 0)
-		cell().instrument() = (qb_ubyte)instrument;
+		storeCellByte(cell().instrument(), (qb_ubyte)instrument);
 }
 
 bool PatternTools::hasPair(int index) const
@@ -152,8 +152,8 @@ void PatternTools::setEffect(int index, int effect, int operand)
 {
 	if (!hasPair(index))
 		return;
-	cell().effect((qb_uint32)index) = (qb_ubyte)effect;
-	cell().operand((qb_uint32)index) = (qb_ubyte)operand;
+	storeCellByte(cell().effect((qb_uint32)index), (qb_ubyte)effect);
+	storeCellByte(cell().operand((qb_uint32)index), (qb_ubyte)operand);
 }
 
 void PatternTools::getFirstEffect(int& effect, int& operand)

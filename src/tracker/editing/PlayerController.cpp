@@ -188,6 +188,7 @@ void PlayerController::startSong(int pattern, int order, int row, const qb_ubyte
 		row = liveRow >= 0 && liveRow < module->patterns[pattern].rows ? liveRow : 0;
 	}
 	player->restart((qb_uint32)std::max(order, 0), (qb_uint32)std::max(row, 0), false, panning, playRowOnly);
+	player->tickOnNextPacket();
 	player->setIdle(false);
 	patternPlay.store(pattern >= 0, std::memory_order_relaxed);
 	rowOnly = playRowOnly;
@@ -248,6 +249,7 @@ void PlayerController::continuePlaying(bool assureResumed)
 	player->setPatternToPlay(continuePatternPlay ? currentPattern.load(std::memory_order_relaxed) : -1);
 	applyMutes();
 	player->restart((qb_uint32)continueOrder, (qb_uint32)continueRow, false, panning, false);
+	player->tickOnNextPacket();
 	player->setIdle(false);
 	rowOnly = false;
 	patternPlay.store(continuePatternPlay, std::memory_order_relaxed);
@@ -405,10 +407,14 @@ void PlayerController::setCurrentPatternIndex(int pattern)
 		currentPattern.store(pattern, std::memory_order_relaxed);
 }
 
+// The replayer's counters belong to the audio thread: they move while the
+// device stands.
 void PlayerController::setPatternPos(int order, int row)
 {
-	if (player && order >= 0 && row >= 0)
-		player->setPatternPos((qb_uint32)order, (qb_uint32)row, false, false);
+	if (!player || order < 0 || row < 0)
+		return;
+	TransportBracket bracket(*this);
+	player->setPatternPos((qb_uint32)order, (qb_uint32)row, false, false);
 }
 
 void PlayerController::getSpeed(int& bpm, int& ticksPerRow) const
@@ -696,16 +702,16 @@ int PlayerController::getCurrentBeatIndex() const
 
 void PlayerController::getPosition(int& order, int& row) const
 {
-	order = row = 0;
-	if (player)
-		player->getPosition(order, row, (qb_uint32)audibleBeatIndex());
+	int tick;
+	getPosition(order, row, tick);
 }
 
+// What is heard, not where the replayer already points.
 void PlayerController::getPosition(int& order, int& row, int& tick) const
 {
 	order = row = tick = 0;
 	if (player)
-		player->getPosition(order, row, tick, (qb_uint32)audibleBeatIndex());
+		player->getHeardPosition(order, row, tick, (qb_uint32)audibleBeatIndex());
 }
 
 bool PlayerController::hasSampleData(unsigned channel) const

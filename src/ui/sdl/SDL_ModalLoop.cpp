@@ -94,9 +94,18 @@ ux_int32 SDL_runModalLoop(UxScreen* screen, UxDialogBase* dialog)
 	// Event delivery takes the lock for every event, as in the main loop.
 	if (globalMutex)
 		globalMutex->unlock();
+	// Closing the window ends the question unanswered and goes back to
+	// the main loop, which closes the program.
 	SDL_Event event;
 	while (!done && SDL_WaitEvent(&event))
+	{
+		if (event.type == SDL_QUIT)
+		{
+			SDL_PushEvent(&event);
+			break;
+		}
 		deliver(event);
+	}
 	if (globalMutex)
 		globalMutex->lock();
 

@@ -93,6 +93,9 @@ TEST(PlayerBase, TimeRecordsHoldTheStateBeforeEachPacket)
 	h.packet();
 	h.player.getPosition(order, row, tick, 0);
 	EXPECT_EQ(std::make_tuple(order, row, tick), std::make_tuple(1, 8, 0));
+	// The packet still sounds row 7's tick.
+	h.player.getHeardPosition(order, row, tick, 0);
+	EXPECT_EQ(std::make_tuple(order, row, tick), std::make_tuple(1, 7, 0));
 	EXPECT_EQ(h.player.getOrder(0), 1);
 	EXPECT_EQ(h.player.getRow(0), 8);
 	EXPECT_EQ(h.player.getSpeed(0), 1);
@@ -102,6 +105,8 @@ TEST(PlayerBase, TimeRecordsHoldTheStateBeforeEachPacket)
 	// Row 8 sets tempo 80 in the packet of its tick, recorded at 125; idle
 	// or stopped, the live value is read.
 	h.tick();
+	h.player.getHeardPosition(order, row, tick, 0);
+	EXPECT_EQ(std::make_tuple(order, row, tick), std::make_tuple(1, 8, 0));
 	EXPECT_EQ(h.player.getTempo(0), 125);
 	h.player.setIdle(true);
 	EXPECT_EQ(h.player.getTempo(0), 80);

@@ -7,8 +7,12 @@
 #include "tracker/support/SettingsFormTesting.h"
 
 #include "support/TempDirectory.h"
+#include "tracker/ColorPaletteContainer.h"
 #include "tracker/Tracker.h"
+#include "tracker/TrackerConfig.h"
+#include "tracker/editing/PlayerMaster.h"
 #include "tracker/sdl/FrontEnd.h"
+#include "ui/UxControl.h"
 #include "ui/UxScreen.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -46,12 +51,8 @@ namespace
 		return seen;
 	}
 
-	// The built-in settings of a new Tracker with the given values put over
-	// them: a known key keeps its place, another is appended.
-	Entries builtInSettingsWith(const Entries& changes)
+	void putOver(Entries& entries, const Entries& changes)
 	{
-		Tracker fresh;
-		Entries entries = entriesOf(*fresh.getSettingsDatabase());
 		for (const auto& change : changes)
 		{
 			auto same = std::find_if(entries.begin(), entries.end(),
@@ -61,7 +62,53 @@ namespace
 			else
 				same->second = change.second;
 		}
+	}
+
+	// The 40 stored colours: the twenty of the built-in palette, then none.
+	std::string fortyColours()
+	{
+		TColorPalette palette = ColorPaletteContainer::decodePalette(TrackerConfig::defaultColorPalette);
+		palette.count = 40;
+		for (int i = 20; i < 40; i++)
+			palette.colors[i] = UxColor(0, 0, 0);
+		return ColorPaletteContainer::encodePalette(palette).getStrBuffer();
+	}
+
+	std::string currentDirectory()
+	{
+		char path[4096];
+		return std::string(getcwd(path, sizeof(path))) + "/";
+	}
+
+	// The built-in settings of a new Tracker with the given values put over
+	// them (a known key keeps its place, another is appended), as the quit
+	// writes them: with the live values of the panels and colours (the
+	// disk panel in the start directory, the optimize flags it offers).
+	Entries builtInSettingsWith(const Entries& changes)
+	{
+		Tracker fresh;
+		Entries entries = entriesOf(*fresh.getSettingsDatabase());
+		putOver(entries, { { "OPTIMIZER_0", "127" },
+		                   { "INTERNALDISKBROWSERLASTPATH", currentDirectory() },
+		                   { "ACTIVECOLORS", fortyColours() } });
+		putOver(entries, changes);
 		return entries;
+	}
+
+	// The file's entries, in order.
+	Entries storedEntries(const std::string& path)
+	{
+		TrackerSettingsDatabase stored;
+		EXPECT_TRUE(readDatabase(stored, readFileBytes(path)));
+		return entriesOf(stored);
+	}
+
+	// Entry by entry, so that a failure names the key.
+	void expectSameEntries(const Entries& expected, const Entries& actual)
+	{
+		EXPECT_EQ(expected.size(), actual.size());
+		for (size_t i = 0; i < std::min(expected.size(), actual.size()); i++)
+			EXPECT_EQ(expected[i], actual[i]) << "entry " << i;
 	}
 
 	size_t occurrences(const std::string& text, const std::string& part)
@@ -84,7 +131,7 @@ TEST(ConfigurationStartTest, TheScaleFactorSizesTheWindowAndQuittingKeepsEveryKe
 	EXPECT_EQ(640, seen.width);
 	EXPECT_EQ(480, seen.height);
 	EXPECT_EQ(std::string::npos, error.find("damaged")) << error;
-	EXPECT_EQ(storedForm(builtInSettingsWith(stored)), readFileBytes(path));
+	expectSameEntries(builtInSettingsWith(stored), storedEntries(path));
 }
 
 TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndIsReportedOnce)
@@ -98,13 +145,53 @@ TEST(ConfigurationStartTest, ADamagedFileStartsWithTheBuiltInSettingsAndIsReport
 	const RunSeen seen = runAndQuit(app, error);
 
 	const std::string message = "Configuration file " + path +
-	                            " is damaged; the built-in settings are used (the file was kept as " + path +
-	                            ".damaged).";
-	EXPECT_EQ(320, seen.width);
+	                            " is damaged; the built-in settings are used (the file will be kept as " + path +
+	                            ".bad).";
+	EXPECT_EQ(320, seen.width) << "the early readers take the defaults too";
 	EXPECT_EQ(240, seen.height);
 	EXPECT_EQ(1u, occurrences(error, message + "\n")) << error;
-	EXPECT_EQ(damaged, readFileBytes(path + ".damaged"));
-	EXPECT_EQ(storedForm(builtInSettingsWith({})), readFileBytes(path));
+	EXPECT_EQ(damaged, readFileBytes(path + ".bad"));
+	expectSameEntries(builtInSettingsWith({}), storedEntries(path));
+}
+
+TEST(ConfigurationStartTest, AFirstRunWritesEveryKeyWithTheLiveValues)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	std::string error;
+	runAndQuit(app, error);
+	const Entries written = storedEntries(path);
+	ASSERT_EQ(120u, written.size());
+	EXPECT_EQ(Entries::value_type("VERSION", "36997"), written[0]);
+	EXPECT_EQ(Entries::value_type("PLAYMODE", "FASTTRACKER2"), written[10]);
+	expectSameEntries(builtInSettingsWith({}), written);
+}
+
+// A buffer size written by an older version is in other units: the
+// preferred size replaces it and is written back.
+TEST(ConfigurationStartTest, OldBufferSizesAreResetAndNewOnesReachTheMixer)
+{
+	for (const char* version : { "36976", "36977" })
+	{
+		AppHarness app;
+		const std::string path = app.home().file(CONFIG_NAME);
+		TempDirectory::writeFile(path, storedForm({ { "VERSION", version }, { "BUFFERSIZE", "512" } }));
+		int mixerBufferSize = 0;
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(0, app.run({}, [&mixerBufferSize](AppHarness& h) {
+			h.inspect([&mixerBufferSize] {
+				mixerBufferSize = myTracker->getPlayerMaster()->getCurrentSettings().bufferSize;
+			});
+			h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+			EXPECT_TRUE(h.waitUntilDone());
+		}));
+		testing::internal::GetCapturedStderr();
+		const bool old = std::string(version) == "36976";
+		EXPECT_EQ(old ? -1 : 512, mixerBufferSize) << version;
+		const Entries written = storedEntries(path);
+		EXPECT_EQ(Entries::value_type("VERSION", "36997"), written[0]) << version;
+		EXPECT_EQ(Entries::value_type("BUFFERSIZE", old ? "2048" : "512"), written[1]) << version;
+	}
 }
 
 TEST(ConfigurationStartTest, AConfigurationFileThatCannotBeWrittenDoesNotStopTheQuit)
@@ -120,4 +207,53 @@ TEST(ConfigurationStartTest, AConfigurationFileThatCannotBeWrittenDoesNotStopThe
 		<< error;
 	EXPECT_EQ((std::vector<qb_ubyte>{ 7 }), readFileBytes(notADirectory));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), app.home().entries());
+}
+
+// Applying the stored "FULLSCREEN" 0 would undo "-fullscreen": the key
+// takes the screen's state, and keeps it at the quit.
+TEST(ConfigurationStartTest, FullScreenFromTheCommandLineIsKept)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	TempDirectory::writeFile(path, storedForm({ { "FULLSCREEN", "0" } }));
+	bool fullScreen = false;
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, app.run({ "-fullscreen" }, [&fullScreen](AppHarness& h) {
+		h.inspect([&fullScreen] { fullScreen = myTrackerScreen->isFullScreen(); });
+		h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+		EXPECT_TRUE(h.waitUntilDone());
+	}));
+	testing::internal::GetCapturedStderr();
+	EXPECT_TRUE(fullScreen);
+	const Entries written = storedEntries(path);
+	const auto key = std::find_if(written.begin(), written.end(), [](const auto& e) { return e.first == "FULLSCREEN"; });
+	ASSERT_NE(written.end(), key);
+	EXPECT_EQ("1", key->second);
+}
+
+// "Exit" asks; "Yes" ends the program, which writes the settings.
+TEST(ConfigurationStartTest, ExitAndYesEndTheProgramAndWriteTheSettings)
+{
+	AppHarness app;
+	const std::string path = app.home().file(CONFIG_NAME);
+	int shownBox = 0;
+	testing::internal::CaptureStderr();
+	EXPECT_EQ(0, app.run({}, [&shownBox](AppHarness& h) {
+		const auto click = [&h](int x, int y) {
+			h.pushMotion(x, y);
+			h.pushButton(true, SDL_BUTTON_LEFT, x, y);
+			h.pushButton(false, SDL_BUTTON_LEFT, x, y);
+		};
+		click(281, 226);
+		h.waitTicks(2);
+		h.inspect([&shownBox] {
+			const UxControl* modal = myTrackerScreen->getModalControl();
+			shownBox = modal ? modal->getID() : 0;
+		});
+		click(95, 131);
+		EXPECT_TRUE(h.waitUntilDone());
+	}));
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(30006, shownBox);
+	EXPECT_EQ(120u, storedEntries(path).size());
 }

@@ -9,6 +9,7 @@
 
 #include "support/TempDirectory.h"
 #include "tracker/support/TemporaryHome.h"
+#include "tracker/support/TrackerFixture.h"
 #include "ui/support/RgbImage.h"
 #include "ui/base/UxEvent.h"
 
@@ -73,6 +74,9 @@ public:
 	const TempDirectory& home() const { return temporaryHome.directory(); }
 
 private:
+	// Start-up applies the stored colours, fonts and channel counts, which
+	// the whole process shares: they come back when the harness goes.
+	TrackerFixture::SharedLook sharedLook;
 	TemporaryHome temporaryHome;
 	mutable std::mutex recordLock;
 	std::vector<DeliveredEvent> recorded;

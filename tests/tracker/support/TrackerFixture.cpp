@@ -1,6 +1,7 @@
 #include "tracker/support/TrackerFixture.h"
 
 #include "tracker/GlobalColorConfig.h"
+#include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "ui/UxListBox.h"
 #include "ui/UxFont.h"
@@ -12,7 +13,11 @@ namespace
 	constexpr ux_uint32 FONT_FAMILIES = UxFont::NUM_FAMILIES;
 }
 
-TrackerFixture::SharedLook::SharedLook()
+TrackerFixture::SharedLook::SharedLook() :
+	numPlayerChannels(TrackerConfig::numPlayerChannels),
+	numVirtualChannels(TrackerConfig::numVirtualChannels),
+	totalPlayerChannels(TrackerConfig::totalPlayerChannels),
+	useVirtualChannels(TrackerConfig::useVirtualChannels)
 {
 	const GlobalColorConfig& config = *GlobalColorConfig::getInstance();
 	for (int number = 0; number <= GlobalColorConfig::ColorLast; number++)
@@ -28,12 +33,18 @@ TrackerFixture::SharedLook::~SharedLook()
 		config.setColor(number, colors[(size_t)number]);
 	for (ux_uint32 id = 0; id < FONT_FAMILIES; id++)
 		UxFont::selectFontFace(id, fontFaces[id].c_str());
+	TrackerConfig::numPlayerChannels = numPlayerChannels;
+	TrackerConfig::numVirtualChannels = numVirtualChannels;
+	TrackerConfig::totalPlayerChannels = totalPlayerChannels;
+	TrackerConfig::useVirtualChannels = useVirtualChannels;
 }
 
 TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp) :
 	display(width, height, bpp),
-	application(new Tracker())
+	application(new Tracker()),
+	scripted(new ScriptedQuestions())
 {
+	application->setQuestions(std::unique_ptr<TrackerQuestions>(scripted));
 	if (!songPath.empty())
 	{
 		EXPECT_TRUE(application->getModuleEditor()->openSong(songPath.c_str())) << songPath;

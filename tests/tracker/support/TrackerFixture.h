@@ -6,6 +6,7 @@
 #ifndef QUIBBTEST_TRACKER_TRACKERFIXTURE_H
 #define QUIBBTEST_TRACKER_TRACKERFIXTURE_H
 
+#include "tracker/support/ScriptedQuestions.h"
 #include "tracker/support/TemporaryHome.h"
 #include "ui/support/MemoryDisplayDevice.h"
 
@@ -24,7 +25,8 @@ class TrackerFixture
 {
 public:
 	// The process-wide look: the user-editable colours and the selected
-	// font faces.
+	// font faces; and the player channel counts, which the start-up's
+	// mixer settings set.
 	class SharedLook
 	{
 	public:
@@ -37,6 +39,10 @@ public:
 	private:
 		std::vector<UxColor> colors;
 		std::vector<std::string> fontFaces;
+		int numPlayerChannels;
+		int numVirtualChannels;
+		int totalPlayerChannels;
+		bool useVirtualChannels;
 	};
 
 	// songPath empty: the new empty song the Tracker starts with.
@@ -50,12 +56,16 @@ public:
 	Tracker& tracker() { return *application; }
 	UxScreen& screen() { return *trackerScreen; }
 	MemoryDisplayDevice& device() { return display; }
+	// The nested-loop questions answer from here, so no test waits on a
+	// loop.
+	ScriptedQuestions& questions() { return *scripted; }
 
 private:
 	SharedLook sharedLook;
 	TemporaryHome home;
 	MemoryDisplayDevice display;
 	std::unique_ptr<Tracker> application;
+	ScriptedQuestions* scripted;
 	std::unique_ptr<UxScreen> trackerScreen;
 };
 

@@ -19,6 +19,7 @@
 #include "support/XMFixtures.h"
 #include "tracker/MainScreenIDs.h"
 #include "tracker/TrackerConfig.h"
+#include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
 #include "ui/support/TextProbe.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -257,8 +259,69 @@ TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)
 TEST_F(TrackerXvfbTest, TypedKeysArriveAsTheTablesSay)
 {
 	EXPECT_EQ(0, runInXvfb("keys", QB_KEY_PROBE, "QuibbTracker - Untitled.xm", "-nosplash"));
-	const std::string keys = fileText(home.file("stdout.txt"));
-	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << keys << log;
+	// The probe's lines among what the audio driver says as it starts.
+	const std::string output = fileText(home.file("stdout.txt"));
+	std::string keys;
+	for (size_t at = output.find("KEY "); at != std::string::npos; at = output.find("\nKEY ", at + 1))
+	{
+		const size_t start = output[at] == '\n' ? at + 1 : at;
+		keys += output.substr(start, output.find('\n', start) + 1 - start);
+	}
+	EXPECT_EQ(0u, keys.find("KEY 49 2 49\nKEY 27 1 27\nKEY 38 18656 0\nKEY 65 30 97\n")) << output << log;
+}
+
+// A first run: the new song in the caption, the main screen in the
+// built-in palette, audio playing into the disk driver's capture; "Exit"
+// and "Yes" end it with 0 and the settings are written.
+TEST_F(TrackerXvfbTest, AFirstRunShowsTheBuiltInPaletteAndExitWithYesWritesTheSettings)
+{
+	setenv("TRACKER_AUDIODRIVER", "disk", 1);
+	const int status = runInXvfb("exit", QB_TRACKER_PROGRAM, "QuibbTracker - Untitled.xm", "-bpp 32 -nosplash");
+	unsetenv("TRACKER_AUDIODRIVER");
+	EXPECT_EQ(0, status) << log;
+	const std::string geometry = fileText(home.file("geometry.txt"));
+	EXPECT_EQ(320, geometryValue(geometry, "WIDTH")) << geometry;
+	EXPECT_EQ(240, geometryValue(geometry, "HEIGHT")) << geometry;
+	EXPECT_TRUE(matchesGolden("start-first-run", screenshot("window.xwd")));
+	long before = 0, after = 0;
+	const size_t at = log.find("CAPTURE ");
+	ASSERT_NE(std::string::npos, at) << log;
+	ASSERT_EQ(2, sscanf(log.c_str() + at, "CAPTURE %ld %ld", &before, &after)) << log;
+	EXPECT_GT(after, before) << "the capture grows while the program runs";
+	TrackerSettingsDatabase written;
+	ASSERT_TRUE(readDatabase(written, readFileBytes(home.file(CONFIG_NAME))));
+	const Entries entries = entriesOf(written);
+	ASSERT_EQ(120u, entries.size());
+	EXPECT_EQ(Entries::value_type("VERSION", "36997"), entries[0]);
+	EXPECT_EQ(Entries::value_type("PLAYMODE", "FASTTRACKER2"), entries[10]);
+}
+
+// A prepared configuration: the window twice as large, the second built-in
+// palette, the tall order list, ProTracker 2 kept with its four channels.
+// Closing the window asks nothing, and the kept play mode and the unknown
+// key are written back.
+TEST_F(TrackerXvfbTest, APreparedConfigurationIsAppliedAndKeptWhenTheWindowCloses)
+{
+	const Entries prepared = {
+		{ "SCREENSCALEFACTOR", "2" },
+		{ "ACTIVECOLORS", TrackerConfig::predefinedColorPalettes[1].getStrBuffer() },
+		{ "EXTENDEDORDERLIST", "1" },
+		{ "PLAYMODEKEEPSETTINGS", "1" },
+		{ "PLAYMODE", "PROTRACKER2" },
+		{ "NOT_A_SETTING", "kept" },
+	};
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm(prepared));
+	EXPECT_EQ(0, runInXvfb("close", QB_TRACKER_PROGRAM, "QuibbTracker - Untitled.xm", "-bpp 32 -nosplash"));
+	const std::string geometry = fileText(home.file("geometry.txt"));
+	EXPECT_EQ(640, geometryValue(geometry, "WIDTH")) << geometry;
+	EXPECT_EQ(480, geometryValue(geometry, "HEIGHT")) << geometry;
+	EXPECT_TRUE(matchesGolden("start-prepared", screenshot("window.xwd")));
+	TrackerSettingsDatabase written;
+	ASSERT_TRUE(readDatabase(written, readFileBytes(home.file(CONFIG_NAME))));
+	EXPECT_EQ("PROTRACKER2", std::string(written.restore("PLAYMODE")->getStringValue().getStrBuffer()));
+	EXPECT_EQ("1", std::string(written.restore("EXTENDEDORDERLIST")->getStringValue().getStrBuffer()));
+	ASSERT_TRUE(written.hasKey("NOT_A_SETTING"));
+	EXPECT_EQ("kept", std::string(written.restore("NOT_A_SETTING")->getStringValue().getStrBuffer()));
 }
 
 namespace

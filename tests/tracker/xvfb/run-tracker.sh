@@ -11,6 +11,10 @@
 #         (a cell), each "x y": types three notes, copies them to the next
 #         channel, mutes by the heading, holds the button in the grid;
 #         a screenshot after each step, then Ctrl+Q
+#   exit  writes the window's screenshot and the audio capture's size
+#         half a second apart ("CAPTURE before after"), clicks "Exit",
+#         then "Yes"
+#   close  writes the window's screenshot, then closes the window
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -20,7 +24,9 @@ shift 4
 # In the sanitizer build: libX11's own leaks are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
 cd "$home"
-HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
+# TRACKER_AUDIODRIVER=disk makes the program play into capture.raw.
+HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${TRACKER_AUDIODRIVER:-dummy}" \
+	SDL_DISKAUDIOFILE="$home/capture.raw" "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name "^${caption}\$" | head -n 1)
 if [ -z "$window" ]; then
@@ -94,6 +100,19 @@ case $mode in
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		quitKeys
+		;;
+	exit)
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		before=$(stat -c %s "$home/capture.raw" 2>/dev/null || echo 0)
+		sleep 0.5
+		after=$(stat -c %s "$home/capture.raw" 2>/dev/null || echo 0)
+		echo "CAPTURE $before $after"
+		clickAt 281 226
+		clickAt 95 131
+		;;
+	close)
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 		;;
 	keys)
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a

@@ -1,0 +1,26 @@
+// The questions the Tracker asks in nested loops (the system messages, the
+// save-before-quit question and the save panel), behind one object that a
+// test replaces with scripted answers.
+#ifndef TRACKER_TRACKERQUESTIONS_H
+#define TRACKER_TRACKERQUESTIONS_H
+
+#include "ui/base/UxString.h"
+#include "ui/base/UxTypes.h"
+
+class UxScreen;
+
+class TrackerQuestions
+{
+public:
+	virtual ~TrackerQuestions() = default;
+
+	// A SystemMessage value.
+	virtual void showSystemMessage(UxScreen& screen, int message);
+	// UxModalDialog's codes: Yes 0, Cancel 1, No 2.
+	virtual ux_int32 askSaveChanges(UxScreen& screen);
+	// The chosen path, empty when the panel was cancelled.
+	virtual UxString askSavePath(UxScreen& screen, const UxString& caption, const UxString& proposedName,
+	                             const char* extension, const char* description);
+};
+
+#endif

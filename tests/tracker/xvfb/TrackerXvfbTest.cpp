@@ -431,3 +431,17 @@ TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", screenshot("edit-menu.xwd")));
 	keepScreenshotsOnFailure({ "edit-notes", "edit-paste", "edit-mute" });
 }
+
+// The second key layout from the configuration file: Alt+D goes to channel
+// 10 mod 4 = 2, the grave key twice raises the row add from 1 to 3, and a
+// note written there moves the cursor 3 rows down.
+TEST_F(TrackerXvfbTest, SecondKeyLayoutJumpsByAltLetterAndAdvancesByTheRowAdd)
+{
+	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
+	ViewLayout layout(home.file("edit.xm"));
+	environment = "CELL='" + ViewLayout::point(layout.atRow(0).cell(0, 0, 0)) + "'";
+	ASSERT_EQ(0, runInXvfb("edit-ft2", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
+	layout.expectNotes(screenshot("edit-ft2.xwd"), 3, { { 2, 0, "C-4" } });
+	keepScreenshotsOnFailure({ "edit-ft2" });
+}

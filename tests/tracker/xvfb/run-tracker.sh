@@ -10,7 +10,9 @@
 #         the first channel), $HEADING (a channel's heading) and $GRID
 #         (a cell), each "x y": types three notes, copies them to the next
 #         channel, mutes by the heading, holds the button in the grid;
-#         a screenshot after each step, then Ctrl+Q
+#         a screenshot after each step, then Ctrl+Q and "No" to saving
+#   edit-ft2  in the second key layout, at $CELL: Space, Alt+D, the grave
+#         key twice and z; a screenshot, then Ctrl+Q and "No" to saving
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
@@ -57,6 +59,13 @@ holdKeys() {
 	xdotool keydown "$1" sleep 0.5 keyup "$1"
 }
 
+# Ctrl+Q on an edited song: "No" to the question whether to save it.
+quitWithoutSaving() {
+	quitKeys
+	sleep 0.5
+	xdotool mousemove --window "$window" 160 136 click 1
+}
+
 # The caption names the song as the load ends, just before the screen is
 # pushed: a moment for the push.
 sleep 0.3
@@ -94,7 +103,17 @@ case $mode in
 		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
 		xwd -id "$window" -silent -out "$home/edit-menu.xwd"
 		xdotool mouseup 1 key Escape
-		quitKeys
+		quitWithoutSaving
+		;;
+	edit-ft2)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		clickAt $CELL
+		xdotool key space
+		holdKeys alt+d
+		xdotool key grave grave z
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-ft2.xwd"
+		quitWithoutSaving
 		;;
 	quit)
 		xwd -id "$window" -silent -out "$home/window.xwd"

@@ -1,25 +1,32 @@
 // The main screen of the Tracker over a 32-channel, 256-row song, through
 // SDL's dummy video driver: a full repaint and push of the screen (16 bpp
-// unscaled as on the handheld, 32 bpp scaled by 2); a playing tick as the
-// song displays do it (the cursor one row on, the pattern view repainted
-// without a push, an unchanged speed display, one push of the screen),
-// aim 1 ms; an idle tick (the speed display unchanged, nothing painted),
-// aim 5 us and no heap allocation (counted below); start-up to the first
-// frame (the screen built, the 120 built-in settings applied, the screen
-// painted; audio on the dummy driver), aim 50 ms; applying the settings
-// against a copy that differs in one key, aim 1 ms.
+// unscaled as on the handheld, 32 bpp scaled by 2); the timer tick's song
+// following while the song plays (the player one row on, mixed on a
+// deterministic driver outside the timing; the cursor and pattern view
+// follow and the screen is pushed once), aim 1 ms; a tick with nothing
+// changed (the song stopped, nothing painted or pushed), aim a few us and
+// no heap allocation (counted below); start-up to the first frame (the
+// screen built, the 120 built-in settings applied, the screen painted;
+// audio on the dummy driver), aim 50 ms; applying the settings against a
+// copy that differs in one key, aim 1 ms.
 #include "allocation/AllocationWatch.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
+#include "tracker/editing/SteppingDriver.h"
 #include "tracker/support/ScriptedQuestions.h"
 #include "tracker/support/TemporaryHome.h"
 
 #include "tracker/PatternEditorControl.h"
+#include "tracker/PlayerLogic.h"
 #include "tracker/TabManager.h"
 #include "tracker/Tracker.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "tracker/editing/PlayerController.h"
+#include "tracker/editing/PlayerMaster.h"
 #include "ui/UxScreen.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
+
+#include "quibbplay/model/XModule.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -55,7 +62,9 @@ namespace
 	// the screen.
 	struct Stage
 	{
-		Stage(ux_int32 bpp, ux_int32 scale)
+		// audioDriver: null plays on SDL's dummy driver; a given one stays
+		// the caller's.
+		Stage(ux_int32 bpp, ux_int32 scale, AudioDriverInterface* audioDriver = nullptr) : audioDriver(audioDriver)
 		{
 			setenv("SDL_VIDEODRIVER", "dummy", 0);
 			setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -81,7 +90,10 @@ namespace
 		// once.
 		void build()
 		{
-			tracker.reset(new Tracker());
+			tracker.reset(new Tracker(audioDriver));
+			// The settings name a given driver, so that start-up keeps it.
+			if (audioDriver)
+				tracker->getSettingsDatabase()->store("AUDIODRIVER", UxString(audioDriver->getDriverID()));
 			tracker->setQuestions(std::unique_ptr<TrackerQuestions>(new ScriptedQuestions()));
 			screen.reset(new UxScreen(device.get(), tracker.get()));
 			tracker->setScreen(screen.get());
@@ -94,6 +106,7 @@ namespace
 			screen.reset();
 		}
 
+		AudioDriverInterface* audioDriver;
 		TemporaryHome home;
 		TempDirectory directory;
 		SDL_Surface* surface = nullptr;
@@ -110,33 +123,46 @@ namespace
 	}
 	BENCHMARK(repaintScreen)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
 
-	void playingTick(benchmark::State& state)
+	// One row a tick: speed 1 at 125 BPM lasts one timer tick.
+	void followingTick(benchmark::State& state)
 	{
-		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1));
-		PatternEditorControl* view = stage.tracker->getPatternEditorControl();
-		if (!view)
+		SteppingDriver driver;
+		driver.keep = false;
+		Stage stage((ux_int32)state.range(0), (ux_int32)state.range(1), &driver);
+		Tracker& tracker = *stage.tracker;
+		XModule& song = *tracker.getModuleEditor()->getModule();
+		song.header.speed = 1;
+		song.header.tempo = 125;
+		if (!tracker.getPatternEditorControl() || !tracker.getPlayerMaster()->start())
 		{
-			state.SkipWithError("no pattern view on the screen");
+			state.SkipWithError("no pattern view or no player");
 			return;
 		}
-		ux_int32 row = 0;
+		tracker.getPlayerLogic().playSong();
+		PlayerController& player = *tracker.getPlayerController();
 		for (auto _ : state)
 		{
-			row = (row + 1) % (ux_int32)ROWS;
-			view->setRow(row, true);
-			stage.tracker->updatePatternEditorControl(false, false);
-			stage.tracker->updateSpeed(false);
-			stage.screen->update();
+			state.PauseTiming();
+			int order = 0, row = 0;
+			player.getPosition(order, row);
+			for (ux_int32 buffers = 0; buffers < 100 && row == tracker.getLastRow(); buffers++)
+			{
+				driver.advance();
+				player.getPosition(order, row);
+			}
+			state.ResumeTiming();
+			tracker.doFollowSong();
 		}
 	}
-	BENCHMARK(playingTick)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+	BENCHMARK(followingTick)->ArgNames({"bpp", "scale"})->Args({16, 1})->Args({32, 2})->Unit(benchmark::kMicrosecond);
 
 	void idleTick(benchmark::State& state)
 	{
 		Stage stage(16, 1);
+		stage.tracker->doFollowSong();
 		AllocationWatch watch;
 		for (auto _ : state)
-			benchmark::DoNotOptimize(stage.tracker->updateSpeed(false));
+			stage.tracker->doFollowSong();
 		state.counters["allocations"] = (double)watch.count();
 	}
 	BENCHMARK(idleTick)->Unit(benchmark::kMicrosecond);

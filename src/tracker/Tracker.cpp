@@ -1,12 +1,16 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/InputControlListener.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
 #include "tracker/SectionAbstract.h"
 #include "tracker/SectionSettings.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TabManager.h"
+#include "tracker/ToolInvokeHelper.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/TrackerInputControlHost.h"
+#include "tracker/TrackerPlayServices.h"
 #include "tracker/TrackerQuestions.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
@@ -21,7 +25,7 @@
 // The defaults come before the first controller, which takes its play
 // mode from them, and the controller before the first song, whose channel
 // count follows that mode.
-Tracker::Tracker() :
+Tracker::Tracker(AudioDriverInterface* audioDriver) :
 	playerController(nullptr),
 	moduleEditor(nullptr),
 	patternEditorControl(nullptr),
@@ -58,17 +62,19 @@ Tracker::Tracker() :
 	settingsDatabase.reset(new TrackerSettingsDatabase());
 	buildDefaultSettings();
 	tabManager.reset(new TabManager(*this));
-	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs));
+	playerMaster.reset(new PlayerMaster((unsigned)TrackerConfig::numTabs, audioDriver));
 	playerController = tabManager->createPlayerController();
 	moduleEditor = tabManager->createModuleEditor();
+	playServices.reset(new TrackerPlayServices(*this));
+	playerLogic.reset(new PlayerLogic(*playServices));
+	recorderLogic.reset(new RecorderLogic(*playServices));
 	sectionSwitcher.reset(new SectionSwitcher(*this));
 	createSections();
 	inputControlHost.reset(new TrackerInputControlHost(*this));
 	inputControlListener.reset(new InputControlListener(inputControlHost.get()));
+	toolInvokeHelper.reset(new ToolInvokeHelper(*this));
 	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
-	keyBindingsOwnMode.reset(new KeyBindings());
-	keyBindingsFT2Mode.reset(new KeyBindings());
-	currentKeyBindings = keyBindingsOwnMode.get();
+	initKeyBindings();
 }
 
 // The player master goes with its controllers; the documents go with the
@@ -79,6 +85,7 @@ Tracker::~Tracker()
 	currentKeyBindings = nullptr;
 	keyBindingsOwnMode.reset();
 	keyBindingsFT2Mode.reset();
+	toolInvokeHelper.reset();
 	inputControlListener.reset();
 	inputControlHost.reset();
 	// The sections go in list order, while the screen's controls they
@@ -87,6 +94,9 @@ Tracker::~Tracker()
 		section.reset();
 	sections.clear();
 	sectionSwitcher.reset();
+	recorderLogic.reset();
+	playerLogic.reset();
+	playServices.reset();
 	if (!isDocumentRegistered())
 		delete moduleEditor;
 	playerMaster.reset();
@@ -146,6 +156,7 @@ void Tracker::initPlayback()
 {
 	resetLastShownValues();
 	playerController->resetPlayTimeCounter();
+	recorderLogic->init();
 }
 
 // Nothing reaches the display while the screen is built and the

@@ -19,9 +19,16 @@
 #include <string>
 #include <vector>
 
+class AudioDriverInterface;
 class EnvelopeEditor;
 class InputControlListener;
 class PeakLevelControl;
+class PianoControl;
+class PlayerLogic;
+class RecorderLogic;
+class TrackerPlayServices;
+class TrackerServices;
+struct UxColor;
 class ScopesControl;
 class SectionAbout;
 class SectionAdvancedEdit;
@@ -43,6 +50,7 @@ class PlayerController;
 class PlayerMaster;
 class SampleEditor;
 class TabManager;
+class ToolInvokeHelper;
 class UxButton;
 class TrackerInputControlHost;
 class UxListBox;
@@ -68,7 +76,9 @@ public:
 		SIPExtended = 1
 	};
 
-	Tracker();
+	// driver: null takes the preferred audio driver when the device opens;
+	// a given one (a test's deterministic one) stays the caller's.
+	explicit Tracker(AudioDriverInterface* audioDriver = nullptr);
 	~Tracker() override;
 
 	Tracker(const Tracker&) = delete;
@@ -272,6 +282,35 @@ public:
 	// The pattern view shows the pattern of the selected order position.
 	bool isEditingCurrentOrderlistPattern() const;
 
+	// ----- Playback and what the play and record logic reach of the
+	// application (TrackerPlayback.cpp).
+	PlayerLogic& getPlayerLogic() const { return *playerLogic; }
+	RecorderLogic& getRecorderLogic() const { return *recorderLogic; }
+	// The Tracker as the play and record logic see it.
+	TrackerServices& getServices() const;
+	// Releases the shown piano keys, then stops (or suspends) the player.
+	void ensureSongStopped(bool resetMainVolume, bool suspend);
+	void ensureSongPlaying(bool continuePlayback);
+	// Follow song on and no order or pattern queued.
+	bool shouldFollowSong() const;
+	// Cut to 0..song length - 1; then acts as the user's selection does.
+	void setOrderListIndex(ux_int32 index);
+	// Moves the playing position to the selected order and the cursor row;
+	// with checkFollowSong only while following.
+	void updateSongRow(bool checkFollowSong);
+	// A text field of the screen has the edit cursor.
+	bool isActiveEditing() const;
+	void commitListBoxChanges();
+
+	// ----- Song following, every timer tick (TrackerFollowSong.cpp).
+	void doFollowSong();
+	// -1 takes the player's value. True when anything changed.
+	bool updateSongPosition(ux_int32 order = -1, ux_int32 row = -1, bool fast = false);
+	bool updatePlayTime();
+	bool updatePeakLevelControl();
+	bool updatePianoControl(PianoControl* piano);
+	void updateRecordButton(UxContainer* container, UxColor& colour);
+
 	// ----- The instrument chooser and the instrument remapper
 	// (TrackerInstrumentChooser.cpp, TrackerChooserActions.cpp). Both are
 	// message-box frames held in one member, told apart by the frame's id.
@@ -402,6 +441,94 @@ public:
 	TrackerQuestions& getQuestions();
 	void setQuestions(std::unique_ptr<TrackerQuestions> replacement);
 
+	// ----- Keys: the two binding tables (TrackerKeyBindings.cpp), their
+	// actions (TrackerKeyActions.cpp) and the shortcut processing with the
+	// edit modes' key sides and the list stepping (TrackerShortcuts.cpp).
+	void initKeyBindings();
+	// Runs the first entry of the table matching the key under the
+	// modifiers held now; false when none matched.
+	bool executeBinding(const KeyBindings* table, ux_uint16 key);
+	// The key the last lookup was for: the tools know which key opened them.
+	ux_uint16 getLastBindingKey() const { return lastBindingKey; }
+	ToolInvokeHelper* getToolInvokeHelper() const { return toolInvokeHelper.get(); }
+	void setOctave(ux_uint32 octave);
+	// Every key-down and key-up before any control sees it.
+	void processShortcuts(UxEvent* event);
+	bool processMessageBoxShortcuts(UxEvent* event);
+	void processShortcutsQuibbTracker(UxEvent* event);
+	void processShortcutsFastTracker(UxEvent* event);
+	void selectNextOrder(bool wrap);
+	void selectPreviousOrder(bool wrap);
+	void selectNextInstrument();
+	void selectPreviousInstrument();
+	// index 1-based: the document's, the pattern editor's and the panels'
+	// current instrument.
+	void selectInstrument(ux_int32 index);
+
+	void eventKeyDownBinding_OpenTab();
+	void eventKeyDownBinding_CloseTab();
+	void eventKeyDownBinding_SwitchToPreviousTab();
+	void eventKeyDownBinding_SwitchToNextTab();
+	void eventKeyDownBinding_SelectOctave1();
+	void eventKeyDownBinding_SelectOctave2();
+	void eventKeyDownBinding_SelectOctave3();
+	void eventKeyDownBinding_SelectOctave4();
+	void eventKeyDownBinding_SelectOctave5();
+	void eventKeyDownBinding_SelectOctave6();
+	void eventKeyDownBinding_SelectOctave7();
+	void eventKeyDownBinding_SelectOctave8();
+	void eventKeyDownBinding_PlaySong();
+	void eventKeyDownBinding_PlayPattern();
+	void eventKeyDownBinding_PlayPosition();
+	void eventKeyDownBinding_PlayPatternFromFIRSTQUARTER();
+	void eventKeyDownBinding_PlayPatternFromSECONDQUARTER();
+	void eventKeyDownBinding_PlayPatternFromTHIRDQUARTER();
+	void eventKeyDownBinding_PlayRow();
+	void eventKeyDownBinding_PlayTrace();
+	void eventKeyDownBinding_Stop();
+	void eventKeyDownBinding_Edit();
+	void eventKeyDownBinding_UnmuteAll();
+	void eventKeyDownBinding_Open();
+	void eventKeyDownBinding_Save();
+	void eventKeyDownBinding_SaveAs();
+	void eventKeyDownBinding_InvokeMainScreen();
+	void eventKeyDownBinding_InvokeSectionInstruments();
+	void eventKeyDownBinding_InvokeSectionSamples();
+	void eventKeyDownBinding_InvokeSectionSettings();
+	void eventKeyDownBinding_InvokeSectionAdvancedEdit();
+	void eventKeyDownBinding_InvokeSectionDiskMenu();
+	void eventKeyDownBinding_InvokeSectionTranspose();
+	void eventKeyDownBinding_InvokeSectionHDRecorder();
+	void eventKeyDownBinding_InvokeSectionQuickOptions();
+	void eventKeyDownBinding_InvokeSectionOptimize();
+	void eventKeyDownBinding_InvokeSectionAbout();
+	void eventKeyDownBinding_ToggleScopes();
+	void eventKeyDownBinding_ToggleFollowSong();
+	void eventKeyDownBinding_ToggleProspectiveMode();
+	void eventKeyDownBinding_ToggleCursorWrapAround();
+	void eventKeyDownBinding_ToggleLiveSwitch();
+	void eventKeyDownBinding_TransposeAllInsTrackDown();
+	void eventKeyDownBinding_TransposeAllInsTrackUp();
+	void eventKeyDownBinding_TransposeAllInsPatternDown();
+	void eventKeyDownBinding_TransposeAllInsPatternUp();
+	void eventKeyDownBinding_TransposeAllInsBlockDown();
+	void eventKeyDownBinding_TransposeAllInsBlockUp();
+	void eventKeyDownBinding_TransposeCurInsTrackDown();
+	void eventKeyDownBinding_TransposeCurInsTrackUp();
+	void eventKeyDownBinding_TransposeCurInsPatternDown();
+	void eventKeyDownBinding_TransposeCurInsPatternUp();
+	void eventKeyDownBinding_TransposeCurInsBlockDown();
+	void eventKeyDownBinding_TransposeCurInsBlockUp();
+	void eventKeyDownBinding_InvokePatternToolVolumeScalePattern();
+	void eventKeyDownBinding_InvokePatternToolVolumeScaleTrack();
+	void eventKeyDownBinding_InvokePatternToolVolumeScaleSelection();
+	void eventKeyDownBinding_InvokeQuickChooseInstrument();
+	// Editing on or off in the Fasttracker II layout, with the Edit
+	// buttons' look.
+	void eventKeyDownBinding_ToggleFT2Edit();
+	void eventKeyDownBinding_NextPattern();
+	void eventKeyDownBinding_PreviousPattern();
+
 private:
 	// ----- Helpers of the song displays: controls by id inside their
 	// container (null before the screen is built).
@@ -422,6 +549,9 @@ private:
 	PlayerController* playerController;
 	std::unique_ptr<PlayerMaster> playerMaster;
 	ModuleEditor* moduleEditor;
+	std::unique_ptr<TrackerPlayServices> playServices;
+	std::unique_ptr<PlayerLogic> playerLogic;
+	std::unique_ptr<RecorderLogic> recorderLogic;
 	PatternEditorControl* patternEditorControl;
 	PeakLevelControl* peakLevelControl;
 	ScopesControl* scopesControl;
@@ -496,7 +626,15 @@ private:
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
 	void openFile(const UxString& path);
-	bool handleKeyDown(const UxEvent& event);
+	// Song following's parts (TrackerFollowSong.cpp).
+	void showRecordLook();
+	bool updateShownPianos();
+	bool followSongOrder(ux_int32 order, bool fast);
+	bool followRow(ux_int32 order, ux_int32 row, bool fast);
+	bool showPlayMark(ux_int32 order, ux_int32 row, bool fast);
+	bool showPosition(ux_int32 order, ux_int32 row, bool fast);
+	bool isDraggingPatternScrollbar() const;
+	PianoControl* shownKeyboardPiano() const;
 	// Buttons of the main screen (events 28 and 30) by their id.
 	void handleCommand(ux_int32 id, bool repeat);
 	const TrackerSettingsDatabase& readConfiguration();
@@ -532,6 +670,29 @@ private:
 	void placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern);
 	void choosePlayModeOfSaveType();
 	void addMessageBoxButtons(ux_int32 type, const UxPoint& box, const UxSize& size);
+	// ----- Keys (TrackerKeyBindings.cpp, TrackerKeyActions.cpp,
+	// TrackerShortcuts.cpp).
+	ux_uint16 lastBindingKey = 0;
+	std::unique_ptr<ToolInvokeHelper> toolInvokeHelper;
+	bool isModal() const;
+	void playPatternFromQuarter(ux_int32 quarter);
+	// Transposes notes 1-96 by amount in the view's track, pattern or
+	// block: every instrument, or the one the instrument list selects.
+	typedef qb_sint32 (PatternEditorControl::*TransposeWhere)(const PatternEditorTools::TransposeParameters&);
+	void transpose(bool currentInstrumentOnly, TransposeWhere where, ux_int32 amount);
+	void showUpperPanel(SectionAbstract* section, bool hideInput);
+	void toggleBottomPanel(ux_int32 which);
+	void deliverToPatternView(UxEvent* event);
+	// The note the pattern view's layout gives the key's scan code.
+	ux_int32 noteOfKey(const UxEvent& event) const;
+	static void sendKeyDown(UxControl* control, ux_uint16 virtualKey);
+	// The Fasttracker II layout's keys: to the pattern view, the lists or
+	// the fallback; the scan-code keys return true when they took the event.
+	void processFastTrackerKeyUp(UxEvent* event, bool modal);
+	bool processFastTrackerScanCode(UxEvent* event, bool modal);
+	void processFastTrackerKeyDown(UxEvent* event, bool modal);
+	void fastTrackerFallback(UxEvent* event);
+	void fastTrackerCursorKey(UxEvent* event, ux_uint32 modifiers);
 
 	// ----- The instrument chooser and remapper's own state and steps.
 	std::unique_ptr<UxContainer> instrumentChooser;
@@ -572,5 +733,8 @@ private:
 	// The note the sample panel previews at (0-based).
 	ux_int32 samplePreviewNote() const;
 };
+
+// A left click at the control's centre, dispatched straight to it.
+void simulateMouseClickEvent(UxControl* control);
 
 #endif

@@ -99,9 +99,13 @@ void Tracker::updateAfterLoad(bool succeeded, bool wasPlaying, bool wasPlayingPa
 		playerController->setSpeed(header.tempo, header.speed, true);
 		if (!sectionQuickOptions->keepSettings())
 			choosePlayModeOfSaveType();
-		// Restarting a playing pattern (Stop, then PlayPattern) comes with
-		// the key actions.
-		if (wasPlaying && !wasPlayingPattern)
+		// A playing pattern plays again from its start, as the keys would.
+		if (wasPlaying && wasPlayingPattern)
+		{
+			eventKeyDownBinding_Stop();
+			eventKeyDownBinding_PlayPattern();
+		}
+		else if (wasPlaying)
 			playerController->restartPlaying();
 	}
 	updateSongInfo(false);

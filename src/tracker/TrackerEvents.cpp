@@ -1,6 +1,7 @@
 #include "tracker/Tracker.h"
 
 #include "tracker/MainScreenIDs.h"
+#include "tracker/PlayerLogic.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionSwitcher.h"
 #include "tracker/TitlePageManager.h"
@@ -8,24 +9,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/KeyModifiers.h"
 #include "ui/base/UxUIConfig.h"
-
-namespace
-{
-	constexpr ux_uint16 VK_F4 = 115;
-
-	// The quit keys of the system's own key table: Alt+F4 and Ctrl+Q.
-	struct QuitKey
-	{
-		ux_uint16 virtualKey;
-		ux_uint32 modifiers;
-	};
-	const QuitKey QUIT_KEYS[] = {
-		{ VK_F4, KeyModifierAlt },
-		{ 'Q', KeyModifierCtrl },
-	};
-}
 
 int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 {
@@ -42,8 +26,11 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 				handleCommand(static_cast<UxControl*>(sender)->getID(), event->getID() == EventActionRepeat);
 			break;
 		case EventKeyPress:
-			if (handleKeyDown(*event))
-				event->cancel();
+		case EventKeyRelease:
+			processShortcuts(event);
+			break;
+		case EventTimerTick:
+			doFollowSong();
 			break;
 		case EventOpenFile:
 			if (trackerScreen->getModalControl())
@@ -90,21 +77,6 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 	}
 }
 
-bool Tracker::handleKeyDown(const UxEvent& event)
-{
-	const ux_uint16 virtualKey = event.getWord(0);
-	const ux_uint32 modifiers = getKeyModifier();
-	for (const QuitKey& key : QUIT_KEYS)
-	{
-		if (key.virtualKey == virtualKey && key.modifiers == modifiers)
-		{
-			handleQuit();
-			return true;
-		}
-	}
-	return false;
-}
-
 void Tracker::openFile(const UxString& path)
 {
 	// A failed open keeps the song that was open.
@@ -129,10 +101,9 @@ void Tracker::setFollowSong(bool follow, bool repaint)
 	updateAboutToggleButton(MainScreenIDs::BUTTON_FOLLOW_SONG, follow, repaint);
 }
 
-// The player's live switch joins when the play commands come; until then
-// only the button shows the state.
 void Tracker::setLiveSwitch(bool live, bool repaint)
 {
+	playerLogic->setLiveSwitch(live);
 	updateAboutToggleButton(MainScreenIDs::BUTTON_LIVE_SWITCH, live, repaint);
 }
 

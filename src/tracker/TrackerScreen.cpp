@@ -3,6 +3,7 @@
 #include "tracker/MainScreenBuilder.h"
 #include "tracker/MainScreenIDs.h"
 #include "tracker/PeakLevelControl.h"
+#include "tracker/RecorderLogic.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/SectionAbstract.h"
 #include "tracker/SectionDiskMenu.h"
@@ -225,7 +226,13 @@ void Tracker::switchEditMode(EditModes mode)
 		trackerScreen->setFocus(listBoxInstruments, false);
 	}
 	else
+	{
+		// Set first, so that the toggle starts the layout with editing off
+		// and the Edit buttons drawn off.
+		getRecorderLogic().recordMode = true;
 		currentKeyBindings = keyBindingsFT2Mode.get();
+		eventKeyDownBinding_ToggleFT2Edit();
+	}
 	patternEditorControl->switchEditMode(mode);
 	editMode = mode;
 }

@@ -5,7 +5,8 @@
 
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
-#include "tracker/ScopesControl.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
 #include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionHDRecorder.h"
 #include "tracker/SectionInstruments.h"
@@ -173,18 +174,18 @@ namespace
 
 	void applyScopes(Applying& a)
 	{
-		if (ScopesControl* scopes = a.tracker.getScopesControl())
-			scopes->setAppearance(a.value() >> 1);
-		a.tracker.getScreen()->paint(true, false);
+		// Bit 0 is the configuration screen's "show" flag, which changes
+		// nothing here.
+		a.tracker.showScopes((a.value() & 1) != 0, (ux_uint32)(a.value() >> 1));
 	}
 
 	void applyStopBackground(Applying& a)
 	{
-		// The play logic's stop-other-players half (value 2) comes with
-		// the play logic.
 		const ux_int32 behaviour = a.value();
-		if (behaviour >= 0 && behaviour <= 2)
-			a.tracker.getTabManager()->setStopOnTabSwitch(behaviour == 1);
+		if (behaviour < 0 || behaviour > 2)
+			return;
+		a.tracker.getTabManager()->setStopOnTabSwitch(behaviour == 1);
+		a.tracker.getPlayerLogic().setStopOtherPlayers(behaviour == 2);
 	}
 
 	void applyActiveColors(Applying& a)
@@ -226,6 +227,7 @@ namespace
 		{ "WRAPAROUND", [](Applying& a) { a.tracker.setCursorWrapAround(a.on(), false); } },
 		{ "PROSPECTIVE", [](Applying& a) { a.tracker.setProspectiveMode(a.on(), false); } },
 		{ "FOLLOWSONG", [](Applying& a) { a.tracker.setFollowSong(a.on(), false); } },
+		{ "LIVESWITCH", [](Applying& a) { a.tracker.setLiveSwitch(a.on(), false); } },
 		{ "EDITMODE", [](Applying& a) { a.tracker.switchEditMode((EditModes)a.value()); } },
 		{ "SAMPLEEDITORUNDOBUFFER", [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
 		{ "SAMPLEEDITORDECIMALOFFSETS",
@@ -244,6 +246,8 @@ namespace
 		{ "TITLEPAGE", applyTitlePage },
 		{ "MULTICHN_RECORD", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelRecord(a.on()); } },
 		{ "MULTICHN_KEYJAZZ", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelKeyJazz(a.on()); } },
+		{ "MULTICHN_RECORDKEYOFF", [](Applying& a) { a.tracker.getRecorderLogic().recordKeyOff = a.on(); } },
+		{ "MULTICHN_RECORDNOTEDELAY", [](Applying& a) { a.tracker.getRecorderLogic().recordNoteDelay = a.on(); } },
 		{ "TABS_STOPBACKGROUNDBEHAVIOUR", applyStopBackground },
 		{ "TABS_TABSWITCHRESUMEPLAY", [](Applying& a) { a.tracker.getTabManager()->setResumeOnTabSwitch(a.on()); } },
 		{ "ACTIVECOLORS", applyActiveColors },

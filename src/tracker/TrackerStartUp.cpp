@@ -8,6 +8,7 @@
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/ConfigurationFile.h"
 #include "tracker/GlobalColorConfig.h"
+#include "tracker/PlayerLogic.h"
 #include "tracker/SectionDiskMenu.h"
 #include "tracker/SectionHDRecorder.h"
 #include "tracker/SectionInstruments.h"
@@ -275,9 +276,9 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 		settings.store(familyKey("PREDEFCOLORPALETTE_", n), sectionSettings->getEncodedPalette(n));
 }
 
-// The live values, in the order the settings list them. The live switch,
-// the sample tools' last values and the envelope scale have no receiver
-// yet: their keys are written as they were read.
+// The live values, in the order the settings list them. The sample tools'
+// last values and the envelope scale have no receiver yet: their keys are
+// written as they were read.
 void Tracker::storeLiveSettings()
 {
 	TrackerSettingsDatabase& settings = *settingsDatabase;
@@ -286,6 +287,7 @@ void Tracker::storeLiveSettings()
 	settings.store("PROSPECTIVE", getProspectiveMode() ? 1u : 0u);
 	settings.store("WRAPAROUND", getCursorWrapAround() ? 1u : 0u);
 	settings.store("FOLLOWSONG", followSong ? 1u : 0u);
+	settings.store("LIVESWITCH", playerLogic->getLiveSwitch() ? 1u : 0u);
 	storePanelSettings(settings);
 	settings.store("EXTENDEDORDERLIST", orderListExpanded ? 1u : 0u);
 	settings.store("ROWINSERTADD", (ux_uint32)patternEditorControl->rowAdd);

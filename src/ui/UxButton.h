@@ -29,6 +29,7 @@ public:
 	void setColor(UxColor* newColor) { faceColor = newColor; }
 	UxColor* getColor() const { return faceColor; }
 	void setTextColor(UxColor* newColor) { textColor = newColor; }
+	UxColor* getTextColor() const { return textColor; }
 	void setFont(UxFont* newFont) { font = newFont; }
 	UxFont* getFont() const { return font; }
 	void setVerticalText(bool vertical) { verticalText = vertical; }

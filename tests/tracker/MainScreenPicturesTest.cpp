@@ -26,10 +26,20 @@ namespace
 	class MainScreenPicturesTest : public ::testing::Test
 	{
 	protected:
+		// As the program shows the pages after a timer tick: the record
+		// buttons then say whether the pattern view, which has the focus,
+		// edits.
 		MainScreenPicturesTest() :
 			path(writeSong(directory)),
 			fixture(320, 240, path)
 		{
+			tick();
+		}
+
+		void tick()
+		{
+			UxEvent timer(EventTimerTick);
+			fixture.screen().raiseEvent(&timer);
 		}
 
 		static std::string writeSong(TempDirectory& directory)
@@ -42,6 +52,7 @@ namespace
 		void showPage(SectionSwitcher::ActiveLowerSectionPages page)
 		{
 			fixture.tracker().getSectionSwitcher()->switchToSubMenu(page);
+			tick();
 			fixture.screen().paint(true, false);
 		}
 

@@ -163,4 +163,23 @@ namespace
 		EXPECT_EQ(-1, view.playMarkerRow);
 		EXPECT_EQ(0, tracker.getPatternEditor()->cursor.row);
 	}
+
+	// A pattern playing before the load plays the new song's pattern from
+	// its start; a playing song only has its continue position reset.
+	TEST_F(TrackerAfterLoadTest, APlayingPatternPlaysAgainAfterTheLoad)
+	{
+		PlayerController& player = *tracker.getPlayerController();
+		load("song.xm", xm(), true, true, true);
+		EXPECT_TRUE(player.isPlayingPattern());
+		int order = -1, row = -1;
+		player.getPosition(order, row);
+		EXPECT_EQ(0, row);
+
+		player.stop();
+		load("song.xm", xm(), true, true, false);
+		EXPECT_FALSE(player.isPlaying());
+		player.getContinuePosition(order, row);
+		EXPECT_EQ(0, order);
+		EXPECT_EQ(0, row);
+	}
 }

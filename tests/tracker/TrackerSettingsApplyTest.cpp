@@ -7,6 +7,11 @@
 
 #include "tracker/ColorPaletteContainer.h"
 #include "tracker/GlobalColorConfig.h"
+#include "tracker/PlayerLogic.h"
+#include "tracker/RecorderLogic.h"
+#include "tracker/TabManager.h"
+#include "tracker/PatternEditorControl.h"
+#include "tracker/ScopesControl.h"
 #include "tracker/SampleEditorControlLastValues.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -73,6 +78,54 @@ namespace
 			{
 				EXPECT_EQ(std::make_pair(0, 0), macro(index)) << index;
 			}
+		}
+	}
+
+	// Values that the receiving control scales or splits.
+	TEST_F(TrackerSettingsApplyTest, MuteFadeIsAPercentageAndScopesKeepTheirStyleAboveBitZero)
+	{
+		const struct
+		{
+			const char* percent;
+			ux_int32 fade;
+		} fades[] = { { "100", 65536 }, { "150", 65536 }, { "-5", 0 }, { "50", 32768 } };
+		for (const auto& c : fades)
+		{
+			applyKey("MUTEFADE", c.percent);
+			EXPECT_EQ(c.fade, tracker.getPatternEditorControl()->muteFade) << c.percent;
+		}
+		const struct
+		{
+			const char* value;
+			ux_int32 style;
+		} scopes[] = { { "5", 2 }, { "4", 2 }, { "1", 0 }, { "2", 1 } };
+		for (const auto& c : scopes)
+		{
+			applyKey("SCOPES", c.value);
+			EXPECT_EQ(c.style, tracker.getScopesControl()->getAppearance()) << c.value;
+		}
+	}
+
+	TEST_F(TrackerSettingsApplyTest, PlayAndRecordSwitchesReachThePlayAndRecordLogic)
+	{
+		applyKey("LIVESWITCH", "1");
+		EXPECT_TRUE(tracker.getPlayerLogic().getLiveSwitch());
+		applyKey("MULTICHN_RECORDKEYOFF", "0");
+		applyKey("MULTICHN_RECORDNOTEDELAY", "1");
+		EXPECT_FALSE(tracker.getRecorderLogic().recordKeyOff);
+		EXPECT_TRUE(tracker.getRecorderLogic().recordNoteDelay);
+		// 1 stops background documents on a tab switch, 2 stops the other
+		// players when one plays; other values change nothing.
+		const struct
+		{
+			const char* value;
+			bool stopOnTabSwitch, stopOtherPlayers;
+		} behaviours[] = { { "1", true, false }, { "2", false, true }, { "3", false, true }, { "0", false, false } };
+		for (const auto& c : behaviours)
+		{
+			applyKey("TABS_STOPBACKGROUNDBEHAVIOUR", c.value);
+			EXPECT_EQ(c.stopOnTabSwitch, tracker.getTabManager()->getStopOnTabSwitch()) << c.value;
+			EXPECT_EQ(c.stopOtherPlayers, tracker.getPlayerLogic().getStopOtherPlayers()) << c.value;
 		}
 	}
 

@@ -57,8 +57,17 @@ TEST(AppStartTest, QuitKeysAndClosingTheWindowEndTheProgramAfterTheQuittingEvent
 		std::function<void(AppHarness&)> quit;
 	};
 	const QuitCase cases[] = {
-		{ "Ctrl+Q", [](AppHarness& h) { h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL); } },
-		{ "Alt+F4", [](AppHarness& h) { h.pushKey(true, SDLK_F4, 70, 0, KMOD_LALT); } },
+		// The quit keys ask first; Return answers Yes.
+		{ "Ctrl+Q",
+		  [](AppHarness& h) {
+			  h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+			  h.pushKey(true, SDLK_RETURN, 36, 13);
+		  } },
+		{ "Alt+F4",
+		  [](AppHarness& h) {
+			  h.pushKey(true, SDLK_F4, 70, 0, KMOD_LALT);
+			  h.pushKey(true, SDLK_RETURN, 36, 13);
+		  } },
 		{ "window closed", [](AppHarness& h) { h.pushQuit(); } },
 	};
 	for (const QuitCase& c : cases)

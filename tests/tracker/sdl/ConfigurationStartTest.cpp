@@ -45,6 +45,7 @@ namespace
 				seen.height = surface->h;
 			});
 			h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+			h.pushKey(true, SDLK_RETURN, 36, 13);
 			EXPECT_TRUE(h.waitUntilDone());
 		}));
 		error = testing::internal::GetCapturedStderr();
@@ -183,6 +184,7 @@ TEST(ConfigurationStartTest, OldBufferSizesAreResetAndNewOnesReachTheMixer)
 				mixerBufferSize = myTracker->getPlayerMaster()->getCurrentSettings().bufferSize;
 			});
 			h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+			h.pushKey(true, SDLK_RETURN, 36, 13);
 			EXPECT_TRUE(h.waitUntilDone());
 		}));
 		testing::internal::GetCapturedStderr();
@@ -221,6 +223,7 @@ TEST(ConfigurationStartTest, FullScreenFromTheCommandLineIsKept)
 	EXPECT_EQ(0, app.run({ "-fullscreen" }, [&fullScreen](AppHarness& h) {
 		h.inspect([&fullScreen] { fullScreen = myTrackerScreen->isFullScreen(); });
 		h.pushKey(true, SDLK_q, 24, 17, KMOD_LCTRL);
+		h.pushKey(true, SDLK_RETURN, 36, 13);
 		EXPECT_TRUE(h.waitUntilDone());
 	}));
 	testing::internal::GetCapturedStderr();

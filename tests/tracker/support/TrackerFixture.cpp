@@ -1,5 +1,7 @@
 #include "tracker/support/TrackerFixture.h"
 
+#include "quibbplay/audio/AudioDriverInterface.h"
+
 #include "tracker/GlobalColorConfig.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -39,12 +41,16 @@ TrackerFixture::SharedLook::~SharedLook()
 	TrackerConfig::useVirtualChannels = useVirtualChannels;
 }
 
-TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp) :
+TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp,
+                               AudioDriverInterface* audioDriver) :
 	display(width, height, bpp),
-	application(new Tracker()),
+	application(new Tracker(audioDriver)),
 	scripted(new ScriptedQuestions())
 {
 	application->setQuestions(std::unique_ptr<TrackerQuestions>(scripted));
+	// The settings name the given driver, so that start-up keeps it.
+	if (audioDriver)
+		application->getSettingsDatabase()->store("AUDIODRIVER", UxString(audioDriver->getDriverID()));
 	if (!songPath.empty())
 	{
 		EXPECT_TRUE(application->getModuleEditor()->openSong(songPath.c_str())) << songPath;

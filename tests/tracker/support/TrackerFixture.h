@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class AudioDriverInterface;
 class UxListBox;
 
 class TrackerFixture
@@ -45,9 +46,12 @@ public:
 		bool useVirtualChannels;
 	};
 
-	// songPath empty: the new empty song the Tracker starts with.
+	// songPath empty: the new empty song the Tracker starts with. A given
+	// audio driver (a deterministic one) stays the caller's and must
+	// outlive the fixture.
 	explicit TrackerFixture(ux_int32 width = UxScreen::DEFAULT_WIDTH, ux_int32 height = UxScreen::DEFAULT_HEIGHT,
-	                        const std::string& songPath = std::string(), ux_int32 bpp = 32);
+	                        const std::string& songPath = std::string(), ux_int32 bpp = 32,
+	                        AudioDriverInterface* audioDriver = nullptr);
 	~TrackerFixture();
 
 	TrackerFixture(const TrackerFixture&) = delete;

@@ -19,6 +19,8 @@
 #include "support/XMFixtures.h"
 #include "tracker/MainScreenIDs.h"
 #include "tracker/TrackerConfig.h"
+#include "tracker/sdl/FrontEnd.h"
+#include "ui/UxScreen.h"
 #include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
@@ -144,6 +146,14 @@ namespace
 		return part;
 	}
 
+	// The jam piano's keys, (113, 121) to (296, 147) unscaled, painted black.
+	void hidePianoKeys(RgbImage& picture, int scale)
+	{
+		for (int y = 121 * scale; y < 147 * scale && y < picture.height; y++)
+			for (int x = 113 * scale; x < 296 * scale && x < picture.width; x++)
+				picture.set(x, y, UxColor(0, 0, 0));
+	}
+
 	RgbImage golden(const std::string& name)
 	{
 		RgbImage picture;
@@ -230,7 +240,25 @@ TEST_F(TrackerXvfbTest, ShowsTheSongInAWindowOfTheConfiguredScaleAndQuitsWithCtr
 		if (!c.configuration.empty())
 			TempDirectory::writeFile(app.home().file(CONFIG_NAME), storedForm(c.configuration));
 		RgbImage frame;
-		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) { frame = h.frame(); }));
+		// The song starts playing; Escape stops it and F9 takes the cursor
+		// back to the top, as the script does in the window.
+		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) {
+			h.waitTicks(2);
+			h.inspect([] {
+				for (ux_uint16 key : { (ux_uint16)27, (ux_uint16)120 })
+				{
+					UxEvent event = UxEvent::key(EventKeyPress, key, 0, 0);
+					myTrackerScreen->raiseEvent(&event);
+				}
+			});
+			h.waitTicks(2);
+			frame = h.frame();
+		}));
+		// The jam piano shows the notes that sounded when the song stopped,
+		// which depends on the moment: its keys are left out.
+		const int scale = c.width / 320;
+		hidePianoKeys(frame, scale);
+		hidePianoKeys(window, scale);
 		EXPECT_TRUE(frame == window) << "the window is in xvfb-window.png, the frame in harness-frame.png";
 		if (!(frame == window))
 		{
@@ -444,4 +472,42 @@ TEST_F(TrackerXvfbTest, SecondKeyLayoutJumpsByAltLetterAndAdvancesByTheRowAdd)
 	ASSERT_EQ(0, runInXvfb("edit-ft2", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
 	layout.expectNotes(screenshot("edit-ft2.xwd"), 3, { { 2, 0, "C-4" } });
 	keepScreenshotsOnFailure({ "edit-ft2" });
+}
+
+namespace
+{
+	const char* const NEW_SONG_CAPTION = "QuibbTracker - Untitled.xm";
+
+	bool hasColour(const RgbImage& picture, const UxColor& colour)
+	{
+		for (int y = 0; y < picture.height; y++)
+		{
+			for (int x = 0; x < picture.width; x++)
+			{
+				if (picture.at(x, y) == colour)
+					return true;
+			}
+		}
+		return false;
+	}
+}
+
+// The own layout: a letter with the instrument list focused only plays,
+// and Ctrl+Q asks before the program ends (Return says Yes).
+TEST_F(TrackerXvfbTest, OwnLayoutLetterOnlyPlaysAndCtrlQAsksFirst)
+{
+	EXPECT_EQ(0, runInXvfb("ownkeys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+}
+
+// The Fasttracker II layout: a letter changes nothing while editing is
+// off; Space switches it on, the Edit button's text in the record colour.
+// Escape asks to quit, Return says Yes.
+TEST_F(TrackerXvfbTest, FastTrackerLayoutSpaceShowsEditingAndEscapeAsksToQuit)
+{
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
+	EXPECT_EQ(0, runInXvfb("ft2keys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+	EXPECT_FALSE(hasColour(screenshot("before.xwd"), TrackerConfig::colorRecordModeButtonText));
+	EXPECT_TRUE(hasColour(screenshot("window.xwd"), TrackerConfig::colorRecordModeButtonText));
 }

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Inside an X server (xvfb-run): starts the program in the home directory
 # with HOME set to it, waits for its window by its caption, then
-#   quit  writes the window's geometry and screenshot, presses Ctrl+Q
-#   pages  takes a screenshot of the main page, clicks "Song" and "Ins."
+#   quit  stops the song, writes the window's geometry and screenshot, presses Ctrl+Q and
+#         Return
+#   pages  stops the song, takes a screenshot of the main page, clicks "Song" and "Ins."
 #         taking one of each page, then closes the window with the
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
-#   edit  edits in the pattern view at the window points $CELL (row 0 of
+#         and Return
+#   ownkeys  (edit mode 0) types q, writes the caption, presses Ctrl+Q and
+#         Return
+#   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
+#         types Space, writes the screenshot, presses Escape and Return
+#   edit  stops the song, edits in the pattern view at the window points $CELL (row 0 of
 #         the first channel), $HEADING (a channel's heading) and $GRID
 #         (a cell), each "x y": types three notes, copies them to the next
 #         channel, mutes by the heading, holds the button in the grid;
 #         a screenshot after each step, then Ctrl+Q and "No" to saving
-#   edit-ft2  in the second key layout, at $CELL: Space, Alt+D, the grave
+#   edit-ft2  stops the song; in the second key layout, at $CELL: Space, Alt+D, the grave
 #         key twice and z; a screenshot, then Ctrl+Q and "No" to saving
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
@@ -41,9 +47,10 @@ xdotool getwindowgeometry --shell "$window" >"$home/geometry.txt"
 
 # The program reads the modifiers from SDL's state when it handles a key,
 # and SDL updates that state as it takes events in: Ctrl is held a while,
-# as a hand holds it, so that the release has not been taken in yet.
+# as a hand holds it, so that the release has not been taken in yet. The
+# quit question that follows is answered Yes with Return.
 quitKeys() {
-	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q
+	xdotool keydown ctrl+q sleep 0.5 keyup ctrl+q sleep 0.5 key Return
 }
 
 waitForKeys() {
@@ -59,7 +66,8 @@ holdKeys() {
 	xdotool keydown "$1" sleep 0.5 keyup "$1"
 }
 
-# Ctrl+Q on an edited song: "No" to the question whether to save it.
+# Ctrl+Q on an edited song: Yes to quitting, then "No" to the question
+# whether to save it.
 quitWithoutSaving() {
 	quitKeys
 	sleep 0.5
@@ -70,14 +78,49 @@ quitWithoutSaving() {
 # pushed: a moment for the push.
 sleep 0.3
 
+# A song named on the command line starts playing (a Return follows it):
+# Escape stops it and F9 takes the pattern view's cursor back to the top,
+# so that the pictures show the song at rest.
+stopSong() {
+	xdotool windowfocus --sync "$window" key Escape F9
+	sleep 0.5
+}
+
 # Clicks at a point of the window and lets the program repaint.
 clickAt() {
 	xdotool mousemove --window "$window" "$1" "$2" click 1
 	sleep 0.5
 }
 
+# The caption as the window manager sees it, into a numbered file.
+writeCaption() {
+	xdotool getwindowname "$window" >"$home/caption-$1.txt"
+}
+
+typeKey() {
+	xdotool key "$1"
+	sleep 0.5
+}
+
 case $mode in
+	ownkeys)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		quitKeys
+		;;
+	ft2keys)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		xwd -id "$window" -silent -out "$home/before.xwd"
+		typeKey space
+		xwd -id "$window" -silent -out "$home/window.xwd"
+		typeKey Escape
+		typeKey Return
+		;;
 	pages)
+		stopSong
 		xwd -id "$window" -silent -out "$home/page-main.xwd"
 		clickAt 84 231
 		xwd -id "$window" -silent -out "$home/page-song.xwd"
@@ -86,6 +129,7 @@ case $mode in
 		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 		;;
 	edit)
+		stopSong
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		clickAt $CELL
 		xdotool key z s x
@@ -106,6 +150,7 @@ case $mode in
 		quitWithoutSaving
 		;;
 	edit-ft2)
+		stopSong
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		clickAt $CELL
 		xdotool key space
@@ -116,6 +161,7 @@ case $mode in
 		quitWithoutSaving
 		;;
 	quit)
+		stopSong
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		quitKeys

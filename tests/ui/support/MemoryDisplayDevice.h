@@ -9,6 +9,8 @@
 #include "ui/UxDisplayDeviceBase.h"
 #include "ui/UxGraphicsFrameBuffer.h"
 
+#include <string>
+
 #include <vector>
 
 class MemoryDisplayDevice : public UxDisplayDeviceBase
@@ -34,6 +36,9 @@ public:
 	void update() override;
 	void update(const UxRect& rect) override;
 	void shutDown() override {}
+	// Kept in order: a window would set its caption.
+	void setTitle(const UxString& title) override { titleLog.push_back(title.getStrBuffer()); }
+	const std::vector<std::string>& titles() const { return titleLog; }
 
 	UxGraphicsFrameBuffer* frameBuffer() const { return static_cast<UxGraphicsFrameBuffer*>(graphics); }
 	const std::vector<UxRect>& pushed() const { return pushLog; }
@@ -55,6 +60,7 @@ private:
 	ux_int32 pitch;
 	std::vector<ux_uint8> memory;
 	std::vector<UxRect> pushLog;
+	std::vector<std::string> titleLog;
 	size_t firstPixel;
 
 	ux_uint8* pixelAddress(ux_int32 x, ux_int32 y);

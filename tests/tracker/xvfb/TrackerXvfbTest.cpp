@@ -418,7 +418,8 @@ namespace
 	};
 }
 
-// The program started on a 4-channel song, in its default key layout: a
+// The program started on a 4-channel song, in its default key layout, the
+// song it starts playing stopped and the cursor back at the top: a
 // click on row 0 of the first channel puts the cursor there, z, s and x
 // write C-4, C#4 and D-4 down the channel; three rows up, Shift+Down twice
 // selects them, Ctrl+C copies, Tab goes to the next channel and Ctrl+V
@@ -460,9 +461,10 @@ TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 	keepScreenshotsOnFailure({ "edit-notes", "edit-paste", "edit-mute" });
 }
 
-// The second key layout from the configuration file: Alt+D goes to channel
-// 10 mod 4 = 2, the grave key twice raises the row add from 1 to 3, and a
-// note written there moves the cursor 3 rows down.
+// The second key layout from the configuration file: with the song stopped
+// Space switches editing on (without it no note is written), Alt+D goes to
+// channel 10 mod 4 = 2, the grave key twice raises the row add from 1 to 3,
+// and a note written there moves the cursor 3 rows down.
 TEST_F(TrackerXvfbTest, SecondKeyLayoutJumpsByAltLetterAndAdvancesByTheRowAdd)
 {
 	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));

@@ -12,13 +12,15 @@
 #         Return
 #   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
 #         types Space, writes the screenshot, presses Escape and Return
-#   edit  stops the song, edits in the pattern view at the window points $CELL (row 0 of
-#         the first channel), $HEADING (a channel's heading) and $GRID
+#   edit  stops the song, edits in the pattern view at the window points
+#         $CELL (row 0 of the first channel), $HEADING (a channel's heading) and $GRID
 #         (a cell), each "x y": types three notes, copies them to the next
 #         channel, mutes by the heading, holds the button in the grid;
 #         a screenshot after each step, then Ctrl+Q and "No" to saving
-#   edit-ft2  stops the song; in the second key layout, at $CELL: Space, Alt+D, the grave
-#         key twice and z; a screenshot, then Ctrl+Q and "No" to saving
+#   edit-ft2  in the second key layout: Space stops the song, F9 takes
+#         the cursor to the top; at $CELL Space (editing on), Alt+D, the
+#         grave key twice and z; a screenshot, then Escape, Return and
+#         "No" to saving
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
@@ -66,10 +68,9 @@ holdKeys() {
 	xdotool keydown "$1" sleep 0.5 keyup "$1"
 }
 
-# Ctrl+Q on an edited song: Yes to quitting, then "No" to the question
-# whether to save it.
-quitWithoutSaving() {
-	quitKeys
+# "No" to the question whether to save the edited song, which follows
+# the Yes to quitting.
+refuseSaving() {
 	sleep 0.5
 	xdotool mousemove --window "$window" 160 136 click 1
 }
@@ -147,18 +148,21 @@ case $mode in
 		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
 		xwd -id "$window" -silent -out "$home/edit-menu.xwd"
 		xdotool mouseup 1 key Escape
-		quitWithoutSaving
+		quitKeys
+		refuseSaving
 		;;
 	edit-ft2)
-		stopSong
-		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		xdotool mousemove --window "$window" 160 120 windowfocus --sync "$window" key space F9
+		sleep 0.5
 		clickAt $CELL
 		xdotool key space
 		holdKeys alt+d
 		xdotool key grave grave z
 		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-ft2.xwd"
-		quitWithoutSaving
+		typeKey Escape
+		typeKey Return
+		refuseSaving
 		;;
 	quit)
 		stopSong

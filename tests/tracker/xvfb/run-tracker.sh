@@ -13,10 +13,11 @@
 #   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
 #         types Space, writes the screenshot, presses Escape and Return
 #   edit  stops the song, edits in the pattern view at the window points
-#         $CELL (row 0 of the first channel), $HEADING (a channel's heading) and $GRID
-#         (a cell), each "x y": types three notes, copies them to the next
-#         channel, mutes by the heading, holds the button in the grid;
-#         a screenshot after each step, then Ctrl+Q and "No" to saving
+#         $CELL (row 0 of the first channel), $HEADING (a channel's
+#         heading) and $GRID (a cell), each "x y": types three notes,
+#         copies them to the next channel, mutes by the heading, holds the
+#         button in the grid; a screenshot after each step, then Ctrl+Q,
+#         Return and "No" to saving
 #   edit-ft2  in the second key layout: Space stops the song, F9 takes
 #         the cursor to the top; at $CELL Space (editing on), Alt+D, the
 #         grave key twice and z; a screenshot, then Escape, Return and

@@ -73,7 +73,9 @@ Tracker::Tracker(AudioDriverInterface* audioDriver) :
 	inputControlHost.reset(new TrackerInputControlHost(*this));
 	inputControlListener.reset(new InputControlListener(inputControlHost.get()));
 	toolInvokeHelper.reset(new ToolInvokeHelper(*this));
-	muteChannels.reset(new ux_uint8[(size_t)TrackerConfig::numPlayerChannels]());
+	// The player channel count may grow with the mixer settings: room for
+	// the most the flag tables hold.
+	muteChannels.reset(new ux_uint8[(size_t)PatternEditorControl::MAX_CHANNELS]());
 	initKeyBindings();
 }
 

@@ -635,8 +635,34 @@ private:
 	bool showPosition(ux_int32 order, ux_int32 row, bool fast);
 	bool isDraggingPatternScrollbar() const;
 	PianoControl* shownKeyboardPiano() const;
-	// Buttons of the main screen (events 28 and 30) by their id.
+	// Buttons of the main screen (events 28 and 30) by their id
+	// (TrackerCommands.cpp); the groups of the command table.
 	void handleCommand(ux_int32 id, bool repeat);
+	bool runOrderCommand(ux_int32 id);
+	bool runTempoCommand(ux_int32 id);
+	bool runPatternCommand(ux_int32 id);
+	bool runListCommand(ux_int32 id);
+	bool runPlayCommand(ux_int32 id);
+	bool runTitleCommand(ux_int32 id);
+	void changeSpeed(int bpmDelta, int ticksDelta);
+	void afterInstrumentRemoved(ux_int32 selectedBefore);
+	// Selections (event 32), values (event 33) and the pattern view's
+	// notices (event 34) of the main screen's controls (TrackerEvents.cpp).
+	void handleSelection(ux_int32 id, ux_int32 index);
+	void selectOrderFromList(ux_int32 index);
+	void selectSampleFromList(ux_int32 index);
+	void handleValueEdited(ux_int32 id, const UxEvent& event);
+	void applyMuteFlags(const ux_uint8* flags, ux_uint32 size, bool fromScopes);
+	void applyRecordFlags(const ux_uint8* flags, ux_uint32 size);
+	void repaintScopesWhenChanged();
+	// 1 when the notice was handled: the view keeps the row set here.
+	int handlePatternViewNotice(ux_int32 code);
+	// The row the cursor lands on for notices 1 to 5, the order changed on
+	// the way with updates paused; -1 leaves the notice to the view.
+	ux_int32 rowAfterNotice(ux_int32 code);
+	ux_int32 rowAfterVerticalMove(bool up, ux_int32 row, ux_int32 rows);
+	// Selects the next or previous order with screen updates paused.
+	void stepOrderPaused(bool next, bool wrap);
 	const TrackerSettingsDatabase& readConfiguration();
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
 

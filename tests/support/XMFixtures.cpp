@@ -257,6 +257,16 @@ XMBuilder::Sample XMFixtures::loopedSquare(qb_ubyte volume)
 	return sample;
 }
 
+XMBuilder::Song XMFixtures::emptyPattern(qb_uword channels)
+{
+	XMBuilder::Song song;
+	song.channels = channels;
+	song.orders = {0};
+	song.patterns = {XMBuilder::Pattern(64)};
+	song.instruments = {XMBuilder::Instrument(loopedSquare(64))};
+	return song;
+}
+
 std::vector<XMBuilder::Song> XMFixtures::all()
 {
 	return {twoInstruments(0x104), twoInstruments(0x103), twoInstruments(0x102), sampleKinds(), allCommands()};

@@ -44,6 +44,10 @@ public:
 	static XMBuilder::Song fastTrackerSong(qb_uword channels, qb_uword speed, qb_uword tempo = 125);
 	// A square of period 32 values, 100 high, looped forward.
 	static XMBuilder::Sample loopedSquare(qb_ubyte volume);
+	// One empty 64-row pattern in the only order, over the channels, and
+	// one instrument (the looped square) for the notes an editing test
+	// types in.
+	static XMBuilder::Song emptyPattern(qb_uword channels);
 };
 
 #endif

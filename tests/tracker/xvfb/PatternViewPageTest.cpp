@@ -207,7 +207,7 @@ TEST(PatternViewPointerPage, ClickRightClickAndDragInARealWindow)
 		<< run.log;
 
 	MemoryDisplayDevice screen(VIEW_SIZE.width, VIEW_SIZE.height, 32);
-	copyToDevice(run.view, screen);
+	screen.drawPicture(run.view);
 	const ux_int32 fh = g.fh(), slot = layout.view->getSlotWidth();
 	const ux_int32* offsets = layout.view->getColumnOffsets();
 	const auto noteColumn = [&](ux_int32 channel, ux_int32 row) {

@@ -8,6 +8,8 @@
 // translation tables say; and the pattern view edits by typed keys and
 // the pointer.
 #include "../PatternViewGeometry.h"
+#include "TrackerXvfbFixture.h"
+
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/ModulePeers.h"
 #include "tracker/support/SettingsFormTesting.h"
@@ -40,111 +42,15 @@ namespace
 	const char* const SONG_CAPTION = "QuibbTracker - tune.xm";
 	const char* const CONFIG_NAME = ".quibbtracker_config";
 
-	std::string fileText(const std::string& path)
-	{
-		const std::vector<qb_ubyte> bytes = readFileBytes(path);
-		return std::string(bytes.begin(), bytes.end());
-	}
-
-	int geometryValue(const std::string& geometry, const std::string& name)
-	{
-		const size_t at = geometry.find(name + "=");
-		return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + name.size() + 1);
-	}
-
-	class TrackerXvfbTest : public ::testing::Test
+	class TrackerXvfbTest : public TrackerXvfbFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			for (const char* tool : { "xvfb-run", "xdotool", "xwd" })
-			{
-				if (!toolAvailable(tool))
-					GTEST_SKIP() << tool << " is not installed";
-			}
+			TrackerXvfbFixture::SetUp();
 			writeFileIn(home, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
 		}
-
-		// Runs the script's mode on its own X server; the program's exit
-		// status, -1 when the script failed. On a loaded machine a fresh
-		// server now and then refuses its first clients: such a run is
-		// repeated once on another server.
-		int runInXvfb(const std::string& mode, const std::string& program, const std::string& caption,
-		              const std::string& options)
-		{
-			const std::string output = home.file("script.txt");
-			int result = runScript(mode, program, caption, options, output);
-			if (result != 0 && serverRefused())
-				result = runScript(mode, program, caption, options, output);
-			log = fileText(output);
-			const size_t at = log.find("STATUS ");
-			if (result != 0 || at == std::string::npos)
-			{
-				ADD_FAILURE() << "the script failed: " << log << fileText(home.file("stderr.txt"));
-				return -1;
-			}
-			return atoi(log.c_str() + at + 7);
-		}
-
-		int runScript(const std::string& mode, const std::string& program, const std::string& caption,
-		              const std::string& options, const std::string& output) const
-		{
-			// A server number of its own for each run, away from the toolkit's
-			// smoke test: right after a server goes away, a new one on its
-			// number can be reached by connections meant for the dying one.
-			static int runs = 0;
-			const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
-			const std::string command = environment + " WINDOW_CLOSER=" + QB_WINDOW_CLOSER +
-			                            " xvfb-run -a -n " + std::to_string(serverNumber) +
-			                            " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT + " " + mode + " " +
-			                            program + " " + home.path() + " \"" + caption + "\" " + options + " >" +
-			                            output + " 2>&1";
-			return system(command.c_str());
-		}
-
-		bool serverRefused() const
-		{
-			const std::string said = fileText(home.file("script.txt")) + fileText(home.file("stderr.txt"));
-			return said.find("Can't open display") != std::string::npos ||
-			       said.find("Couldn't open X11 display") != std::string::npos;
-		}
-
-		RgbImage screenshot(const std::string& name)
-		{
-			RgbImage window;
-			std::string error;
-			EXPECT_TRUE(readXWD(home.file(name), window, error)) << name << ": " << error;
-			return window;
-		}
-
-		// The screenshots as xvfb-<name>.png beside the test program, for a
-		// look after a failure.
-		void keepScreenshotsOnFailure(const std::vector<std::string>& names)
-		{
-			if (!HasFailure())
-				return;
-			for (const std::string& name : names)
-				writePNG("xvfb-" + name + ".png", screenshot(name + ".xwd"));
-			ADD_FAILURE() << "the screenshots are in xvfb-*.png";
-		}
-
-		TempDirectory home;
-		std::string log;
-		// Variables the script's mode reads, "NAME='value' ...".
-		std::string environment;
 	};
-
-	// A rectangle of a picture; empty where it does not reach.
-	RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
-	{
-		if (picture.width < left + width || picture.height < top + height)
-			return RgbImage();
-		RgbImage part(width, height);
-		for (int y = 0; y < height; y++)
-			for (int x = 0; x < width; x++)
-				part.set(x, y, picture.at(left + x, top + y));
-		return part;
-	}
 
 	// The jam piano's keys, (113, 121) to (296, 147) unscaled, painted black.
 	void hidePianoKeys(RgbImage& picture, int scale)

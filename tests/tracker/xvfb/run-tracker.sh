@@ -26,6 +26,10 @@
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
 #   close  writes the window's screenshot, then closes the window
+#   clicks  stops the song, clicks the window points that $CLICKS names
+#         in turn, each "x,y:name", taking a screenshot name.xwd after
+#         each, then sends TERM (what the clicks changed is not asked
+#         about)
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -188,6 +192,15 @@ case $mode in
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a
 		waitForKeys 4 || echo "the keys did not arrive"
 		quitKeys
+		;;
+	clicks)
+		stopSong
+		for click in $CLICKS; do
+			point=${click%%:*}
+			clickAt "${point%,*}" "${point#*,}"
+			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
+		done
+		kill -TERM $pid
 		;;
 	*)
 		kill -"$mode" $pid

@@ -4,6 +4,7 @@
 #include "ui/UxGraphics_24bpp_generic.h"
 #include "ui/UxGraphics_32bpp_generic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -159,4 +160,15 @@ RgbImage MemoryDisplayDevice::snapshot() const
 			image.set(x, y, pixel(x, y));
 	}
 	return image;
+}
+
+void MemoryDisplayDevice::drawPicture(const RgbImage& picture)
+{
+	UxGraphicsAbstract* drawing = open();
+	for (ux_int32 y = 0; y < std::min<ux_int32>(picture.height, layout.height); y++)
+	{
+		for (ux_int32 x = 0; x < std::min<ux_int32>(picture.width, layout.width); x++)
+			drawing->setPixel(x, y, picture.at(x, y));
+	}
+	close();
 }

@@ -54,6 +54,9 @@ public:
 	// Every pixel set to the raw value (0 for black).
 	void clear(ux_uint32 raw = 0);
 	RgbImage snapshot() const;
+	// The picture drawn from the top-left corner, as far as both reach
+	// (a screenshot to probe, say).
+	void drawPicture(const RgbImage& picture);
 
 private:
 	Layout layout;

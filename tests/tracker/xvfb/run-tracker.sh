@@ -15,9 +15,12 @@
 #   edit  stops the song, edits in the pattern view at the window points
 #         $CELL (row 0 of the first channel), $HEADING (a channel's
 #         heading) and $GRID (a cell), each "x y": types three notes,
-#         copies them to the next channel, mutes by the heading, holds the
-#         button in the grid; a screenshot after each step, then Ctrl+Q,
-#         Return and "No" to saving
+#         mutes by the heading, holds the button in the grid; a
+#         screenshot after each step, then Ctrl+Q, Return and "No" to
+#         saving
+#   edit-copy  stops the song, at $CELL types three notes, selects them
+#         with Shift+Down, copies them to the next channel; a screenshot,
+#         then Ctrl+Q, Return and "No" to saving
 #   edit-ft2  in the second key layout: Space stops the song, F9 takes
 #         the cursor to the top; at $CELL Space (editing on), Alt+D, the
 #         grave key twice and z; a screenshot, then Escape, Return and
@@ -141,18 +144,25 @@ case $mode in
 		xdotool key z s x
 		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-notes.xwd"
-		xdotool key Up Up Up keydown shift key Down Down keyup shift
-		holdKeys ctrl+c
-		xdotool key Tab
-		holdKeys ctrl+v
-		sleep 1
-		xwd -id "$window" -silent -out "$home/edit-paste.xwd"
 		xdotool mousemove --window "$window" $HEADING click 3
 		sleep 1
 		xwd -id "$window" -silent -out "$home/edit-mute.xwd"
 		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
 		xwd -id "$window" -silent -out "$home/edit-menu.xwd"
 		xdotool mouseup 1 key Escape
+		quitKeys
+		refuseSaving
+		;;
+	edit-copy)
+		stopSong
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		clickAt $CELL
+		xdotool key z s x Up Up Up keydown shift key Down Down keyup shift
+		holdKeys ctrl+c
+		xdotool key Tab
+		holdKeys ctrl+v
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-paste.xwd"
 		quitKeys
 		refuseSaving
 		;;

@@ -27,6 +27,9 @@ public:
 	void init(ux_int32 x, ux_int32 y) override;
 	using SectionUpperLeft::init;
 	void update(bool repaint) override;
+	// The kind of file (FileTypes) the panel is opened on; its kind
+	// choice comes with the panel's controls.
+	void selectSaveType(ux_int32 /*type*/) {}
 
 	// The packed browser state: bit 0 classic view, 1 full height, 2 full
 	// width, 3 ascending, 4 type filter, bits 24-31 the sort key (0 name,

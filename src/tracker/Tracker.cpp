@@ -15,10 +15,13 @@
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/DialogResponder.h"
+#include "ui/UxDialogBase.h"
 #include "ui/UxContainer.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/sdl/UxSavePanel.h"
 
 #include <cstdio>
 
@@ -84,6 +87,10 @@ Tracker::Tracker(AudioDriverInterface* audioDriver) :
 // screen. A document never registered is the Tracker's own.
 Tracker::~Tracker()
 {
+	dropPendingLoad();
+	trackerDialog.reset();
+	trackerDialogResponder.reset();
+	pendingSavePanel.reset();
 	currentKeyBindings = nullptr;
 	keyBindingsOwnMode.reset();
 	keyBindingsFT2Mode.reset();

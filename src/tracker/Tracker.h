@@ -7,7 +7,10 @@
 #ifndef TRACKER_TRACKER_H
 #define TRACKER_TRACKER_H
 
+#include "compression/DecompressorBase.h"
+#include "tracker/FileTypes.h"
 #include "tracker/PatternEditorControl.h"
+#include "tracker/PendingLoad.h"
 #include "tracker/TrackerSettingsDatabase.h"
 #include "ui/base/EventListenerInterface.h"
 #include "ui/base/UxKeyBindings.h"
@@ -19,8 +22,12 @@
 #include <string>
 #include <vector>
 
+class DialogChannelSelector;
+class DialogResponder;
 class AudioDriverInterface;
 class EnvelopeEditor;
+class UxDialogBase;
+class UxSavePanel;
 class InputControlListener;
 class PeakLevelControl;
 class PianoControl;
@@ -441,6 +448,66 @@ public:
 	TrackerQuestions& getQuestions();
 	void setQuestions(std::unique_ptr<TrackerQuestions> replacement);
 
+	// ----- Loading files by type (TrackerLoading.cpp).
+	// The channel that loadSampleChannel reads as all channels mixed.
+	static constexpr ux_int32 ALL_CHANNELS_MIXED = -1;
+	// The archive hint that serves a kind of file.
+	static DecompressorBase::Hints fileTypeToHint(FileTypes type);
+	// The Open actions: the disk panel on the kind when the internal
+	// browser is on, else the open panel.
+	void loadType(FileTypes type);
+	// True when cancelled or nothing was named; false for a kind without a
+	// panel or a refused question.
+	bool loadTypeWithDialog(FileTypes type, bool suspendPlayer, bool repaint);
+	// True when loaded, cancelled, waiting on the channel question or of a
+	// kind that reads nothing.
+	bool loadTypeFromFile(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
+	// A file of any kind, found out from its content; a file of no known
+	// kind is ignored without a word (false).
+	bool loadGenericFileType(const UxString& path);
+	// Ends the pending load: the failure box, the player resumed, the
+	// temporary file removed.
+	bool finishLoading();
+	void prepareLoadSaveUI();
+	void finishLoadSaveUI();
+	// Event 21 (a dropped or command-line file): ignored while a modal
+	// control is shown, else loaded by its kind and consumed.
+	void handleOpenFileEvent(UxEvent& event);
+	PendingLoad& getPendingLoad() { return pendingLoad; }
+	DialogChannelSelector* getDialogChannelSelector() const;
+	// One channel (or all mixed) of a sample file into the selected slot,
+	// the sample panel refreshed.
+	bool loadSampleChannel(const UxString& path, ux_int32 channel, const UxString& name);
+	// The selections of the main screen's instrument and sample lists.
+	ux_int32 getSelectedInstrumentIndex() const;
+	ux_int32 getSelectedSampleIndex() const;
+
+	// ----- Saving files by type (TrackerSaving.cpp).
+	void save();
+	void saveAs();
+	void saveType(FileTypes type);
+	bool saveTypeWithDialog(FileTypes type, EventListenerInterface* listener);
+	// False when the Protracker warning is shown instead.
+	bool prepareSavingWithDialog(FileTypes type);
+	void buildMODSaveErrorWarning(ux_int32 code);
+	// The warning's Yes and No; Yes reports the save's success.
+	bool handleSaveProceed();
+	void handleSaveCancel();
+	bool saveCurrentModuleAsSelectedType();
+	// The disk panel's sample format; none before the panel keeps one.
+	FileTypes getCurrentSelectedSampleSaveType() const { return FileTypeNone; }
+	// The held save: the disk panel puts its own panel in the slot.
+	UxSavePanel* getPendingSavePanel() const { return pendingSavePanel.get(); }
+	void setPendingSavePanel(UxSavePanel* panel);
+	FileTypes getPendingSaveType() const { return pendingSaveType; }
+	EventListenerInterface* getPendingSaveListener() const { return pendingSaveListener; }
+	// The disk panel waits as listener behind the Protracker warning.
+	void setPendingSaveListener(EventListenerInterface* listener) { pendingSaveListener = listener; }
+	// The dialog the Tracker holds (channel question or Protracker warning).
+	UxDialogBase* getTrackerDialog() const { return trackerDialog.get(); }
+	// The warning text of a Protracker problem code 1 to 5; null otherwise.
+	static const char* modSaveWarningText(ux_int32 code);
+
 	// ----- Keys: the two binding tables (TrackerKeyBindings.cpp), their
 	// actions (TrackerKeyActions.cpp) and the shortcut processing with the
 	// edit modes' key sides and the list stepping (TrackerShortcuts.cpp).
@@ -625,7 +692,6 @@ private:
 	static const char* fileNameOf(const char* path);
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
-	void openFile(const UxString& path);
 	// Song following's parts (TrackerFollowSong.cpp).
 	void showRecordLook();
 	bool updateShownPianos();
@@ -720,6 +786,26 @@ private:
 	void fastTrackerFallback(UxEvent* event);
 	void fastTrackerCursorKey(UxEvent* event, ux_uint32 modifiers);
 
+	// Loading and saving by type (TrackerLoading.cpp, TrackerSaving.cpp).
+	PendingLoad pendingLoad;
+	// The one dialog and its responder the Tracker holds at a time.
+	std::unique_ptr<UxDialogBase> trackerDialog;
+	std::unique_ptr<DialogResponder> trackerDialogResponder;
+	std::unique_ptr<UxSavePanel> pendingSavePanel;
+	FileTypes pendingSaveType = FileTypeNone;
+	EventListenerInterface* pendingSaveListener = nullptr;
+	// The file the song was read from or last written to: Save replaces it
+	// unasked, any other file only after the overwrite question.
+	UxString documentOwnPath;
+	bool prepareLoading(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
+	bool unpackForLoading();
+	void readByType();
+	bool readSample();
+	void askSampleChannel(ux_int32 channels);
+	void replaceTrackerDialog(UxDialogBase* dialog, DialogResponder* responder);
+	bool writeByType(FileTypes type, const UxString& path);
+	// Leaves nothing behind of a load still waiting on its question.
+	void dropPendingLoad();
 	// ----- The instrument chooser and remapper's own state and steps.
 	std::unique_ptr<UxContainer> instrumentChooser;
 	UxListBox* addChooserList(ux_int32 id, const UxPoint& location, const UxSize& size, ux_int32 firstNumber);

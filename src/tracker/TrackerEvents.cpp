@@ -68,10 +68,7 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 			doFollowSong();
 			break;
 		case EventOpenFile:
-			if (trackerScreen->getModalControl())
-				break;
-			openFile(*event->getPointer<UxString>());
-			event->cancel();
+			handleOpenFileEvent(*event);
 			break;
 		default:
 			break;
@@ -306,19 +303,6 @@ ux_int32 Tracker::rowAfterVerticalMove(bool up, ux_int32 row, ux_int32 rows)
 	const ux_int32 newRows = getPatternEditor()->getNumRows();
 	return wrapRow(up ? row + newRows : row - rows, newRows);
 }
-
-void Tracker::openFile(const UxString& path)
-{
-	// A failed open keeps the song that was open.
-	if (!moduleEditor->openSong(path))
-		return;
-	// The screen first, the caption last: once the caption names the song,
-	// the screen shows it.
-	updateSongInfo(false);
-	trackerScreen->paint(true, false);
-	updateWindowTitle(path);
-}
-
 
 ux_int32 Tracker::getOrderListBoxIndex() const
 {

@@ -163,12 +163,25 @@ void Tracker::eventKeyDownBinding_UnmuteAll()
 		scopesControl->handleUnmuteAll();
 }
 
-// ----- Files: opening and saving by file type come with their panels;
-// until then the keys are taken and change nothing.
+// ----- Files: the load and save roads by file type.
 
-void Tracker::eventKeyDownBinding_Open() {}
-void Tracker::eventKeyDownBinding_Save() {}
-void Tracker::eventKeyDownBinding_SaveAs() {}
+void Tracker::eventKeyDownBinding_Open()
+{
+	if (!isModal())
+		loadType(FileTypeSongAllModules);
+}
+
+void Tracker::eventKeyDownBinding_Save()
+{
+	if (!isModal())
+		save();
+}
+
+void Tracker::eventKeyDownBinding_SaveAs()
+{
+	if (!isModal())
+		saveAs();
+}
 
 // ----- Panels.
 

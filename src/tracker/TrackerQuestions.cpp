@@ -1,7 +1,10 @@
 #include "tracker/TrackerQuestions.h"
 
 #include "tracker/SystemMessage.h"
+#include "ui/UxDialogBase.h"
 #include "ui/UxModalDialog.h"
+#include "ui/sdl/SDL_ModalLoop.h"
+#include "ui/sdl/UxOpenPanel.h"
 #include "ui/sdl/UxQuitSaveAlert.h"
 #include "ui/sdl/UxSavePanel.h"
 
@@ -23,4 +26,25 @@ UxString TrackerQuestions::askSavePath(UxScreen& screen, const UxString& caption
 	if (panel.runModal() != UxModalDialog::ReturnCodeOK)
 		return UxString("");
 	return panel.getFileName();
+}
+
+UxString TrackerQuestions::askOpenPath(UxScreen& screen, const UxString& caption, const char* const* extensions)
+{
+	UxOpenPanel panel(&screen, caption);
+	panel.addExtensions(extensions);
+	if (panel.runModal() != UxModalDialog::ReturnCodeOK)
+		return UxString("");
+	return panel.getFileName();
+}
+
+UxSavePanel* TrackerQuestions::makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& proposedName)
+{
+	return new UxSavePanel(&screen, caption, proposedName);
+}
+
+bool TrackerQuestions::askOverwrite(UxScreen& screen)
+{
+	UxDialogBase question(&screen, nullptr, UxDialogBase::SYSTEM_DIALOG_ID, "Overwrite existing file?",
+	                      UxDialogBase::MessageBox_YESNO);
+	return SDL_runModalLoop(&screen, &question) == UxModalDialog::ReturnCodeOK;
 }

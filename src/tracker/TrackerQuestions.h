@@ -7,6 +7,7 @@
 #include "ui/base/UxString.h"
 #include "ui/base/UxTypes.h"
 
+class UxSavePanel;
 class UxScreen;
 
 class TrackerQuestions
@@ -21,6 +22,13 @@ public:
 	// The chosen path, empty when the panel was cancelled.
 	virtual UxString askSavePath(UxScreen& screen, const UxString& caption, const UxString& proposedName,
 	                             const char* extension, const char* description);
+	// The open panel of the load road: extension and description pairs up
+	// to a null; the chosen path, empty when cancelled.
+	virtual UxString askOpenPath(UxScreen& screen, const UxString& caption, const char* const* extensions);
+	// The save road's held panel, run later.
+	virtual UxSavePanel* makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& proposedName);
+	// "Overwrite existing file?": true for Yes.
+	virtual bool askOverwrite(UxScreen& screen);
 };
 
 #endif

@@ -22,16 +22,19 @@ std::unique_ptr<SampleLoaderAbstract> SampleLoaderGeneric::createLoader(qb_sint3
 	}
 }
 
-std::unique_ptr<SampleLoaderAbstract> SampleLoaderGeneric::getAccordingLoader() const
+qb_sint32 SampleLoaderGeneric::getReadingFormat() const
 {
 	// The trial order matches the output types: WAV, IFF, AIFF, raw.
 	for (qb_sint32 type = OutputFiletypeWAV; type <= OutputFiletypeRAW; type++)
-	{
-		std::unique_ptr<SampleLoaderAbstract> loader = createLoader(type);
-		if (loader->identifySample())
-			return loader;
-	}
-	return nullptr;
+		if (createLoader(type)->identifySample())
+			return type;
+	return -1;
+}
+
+std::unique_ptr<SampleLoaderAbstract> SampleLoaderGeneric::getAccordingLoader() const
+{
+	const qb_sint32 type = getReadingFormat();
+	return type < 0 ? nullptr : createLoader(type);
 }
 
 bool SampleLoaderGeneric::identifySample()

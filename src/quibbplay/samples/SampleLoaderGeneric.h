@@ -27,6 +27,10 @@ public:
 
 	// Always true: raw data take any file.
 	bool identifySample() override;
+	// The format (OutputFiletypes) whose class reads the file; -1 when
+	// none does. Callers that must not take just any file as a sample ask
+	// whether only the raw reader would.
+	qb_sint32 getReadingFormat() const;
 	qb_sint32 getNumChannels() override;
 	const char* getChannelName(qb_sint32 index) override;
 	qb_sint32 loadSample(qb_sint32 index, qb_sint32 channel) override;

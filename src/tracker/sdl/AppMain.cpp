@@ -6,6 +6,7 @@
 #include "tracker/sdl/CrashHandler.h"
 #include "tracker/sdl/FrontEnd.h"
 #include "tracker/sdl/SDLEventLoop.h"
+#include "ui/UxControl.h"
 #include "ui/UxScreen.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
@@ -90,7 +91,11 @@ namespace
 		path.change(startDirectory);
 		SendFile(file.c_str());
 		path.change(now);
-		deliverReturnKey();
+		// The Return confirms a channel question; it must not click away
+		// unseen the box that says the file could not be loaded.
+		const UxControl* modal = myTrackerScreen->getModalControl();
+		if (!modal || modal->getID() != Tracker::MESSAGEBOX_NOTICE)
+			deliverReturnKey();
 	}
 
 	void teardown()

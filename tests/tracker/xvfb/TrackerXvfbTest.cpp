@@ -426,3 +426,31 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutSpaceShowsEditingAndEscapeAsksToQuit)
 	EXPECT_FALSE(hasColour(screenshot("before.xwd"), TrackerConfig::colorRecordModeButtonText));
 	EXPECT_TRUE(hasColour(screenshot("window.xwd"), TrackerConfig::colorRecordModeButtonText));
 }
+
+// A ZIP named on the command line: the song takes the member's kind of
+// name, the unpacked file is gone once loaded, Ctrl+S writes tune.mod
+// beside the archive without a panel, and the archive stays as it was.
+TEST_F(TrackerXvfbTest, AZipsModuleOpensAndCtrlSSavesItBesideTheArchive)
+{
+	if (!toolAvailable("zip"))
+		GTEST_SKIP() << "zip is not installed";
+	const std::vector<uint8_t> tune = tuneModule();
+	writeFileIn(home, "tune.mod.orig", std::vector<qb_ubyte>(tune.begin(), tune.end()));
+	ASSERT_TRUE(runIn(home, "cp tune.mod.orig tune.mod && zip -q tune.zip tune.mod && rm tune.mod"));
+	const std::vector<qb_ubyte> zipped = readFileBytes(home.file("tune.zip"));
+	TempDirectory temporary;
+	const char* previous = getenv("TMPDIR");
+	const std::string kept = previous ? previous : "";
+	setenv("TMPDIR", temporary.path().c_str(), 1);
+	const int status = runInXvfb("zipsave", QB_TRACKER_PROGRAM, "QuibbTracker - tune.mod", "-nosplash tune.zip");
+	if (previous)
+		setenv("TMPDIR", kept.c_str(), 1);
+	else
+		unsetenv("TMPDIR");
+	EXPECT_EQ(0, status);
+	EXPECT_NE(std::string::npos, log.find("TEMPFILES 0")) << log;
+	EXPECT_EQ("QuibbTracker - tune.mod\n", fileText(home.file("caption-1.txt")));
+	EXPECT_TRUE(xmpLoadsModule(home.file("tune.mod")));
+	EXPECT_EQ(zipped, readFileBytes(home.file("tune.zip")));
+	EXPECT_EQ(std::vector<std::string>(), temporary.entries());
+}

@@ -29,6 +29,9 @@
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
 #   close  writes the window's screenshot, then closes the window
+#   zipsave  stops the song, counts the files in the program's private
+#         directories under $TMPDIR ("TEMPFILES n"; xvfb-run keeps its own there),
+#         presses Ctrl+S, writes the caption, presses Ctrl+Q and Return
 #   clicks  stops the song, clicks the window points that $CLICKS names
 #         in turn, each "x,y:name", taking a screenshot name.xwd after
 #         each, then sends TERM (what the clicks changed is not asked
@@ -197,6 +200,15 @@ case $mode in
 	close)
 		xwd -id "$window" -silent -out "$home/window.xwd"
 		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
+		;;
+	zipsave)
+		stopSong
+		echo "TEMPFILES $(find "$TMPDIR" -path '*/quibbtracker-*' -type f | wc -l)"
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		xdotool keydown ctrl+s sleep 0.5 keyup ctrl+s
+		sleep 0.5
+		writeCaption 1
+		quitKeys
 		;;
 	keys)
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window" key 1 Escape Up a

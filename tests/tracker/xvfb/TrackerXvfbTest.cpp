@@ -358,10 +358,8 @@ TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
 
 // The three typed notes, three rows up, Shift+Down twice selects them,
 // Ctrl+C copies, Tab goes to the next channel and Ctrl+V pastes them where
-// the cursor stands, rows 2 to 4. Disabled: since the Tracker's own key
-// layer takes the keys first, Shift+Down moves the cursor without
-// selecting (no selection is painted, one cell is copied).
-TEST_F(TrackerXvfbTest, DISABLED_KeyboardSelectionIsCopiedToTheNextChannel)
+// the cursor stands, rows 2 to 4.
+TEST_F(TrackerXvfbTest, KeyboardSelectionIsCopiedToTheNextChannel)
 {
 	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
 	ViewLayout layout(home.file("edit.xm"));

@@ -160,7 +160,10 @@ case $mode in
 		stopSong
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
 		clickAt $CELL
-		xdotool key z s x Up Up Up keydown shift key Down Down keyup shift
+		# Shift is held a while around each arrow, as holdKeys does for
+		# Ctrl: the program reads SDL's modifier state when it handles a
+		# key, and a release taken in with the arrows would clear it.
+		xdotool key z s x Up Up Up keydown shift sleep 0.3 key Down sleep 0.3 key Down sleep 0.5 keyup shift
 		holdKeys ctrl+c
 		xdotool key Tab
 		holdKeys ctrl+v

@@ -5,23 +5,28 @@
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
 // 0, SEGV leaves a backup that libxmp loads, and typed keys arrive as the
-// translation tables say.
+// translation tables say; and the pattern view edits by typed keys and
+// the pointer.
+#include "../PatternViewGeometry.h"
 #include "TrackerXvfbFixture.h"
 
 #include "tracker/support/AppHarness.h"
 #include "tracker/support/ModulePeers.h"
 #include "tracker/support/SettingsFormTesting.h"
+#include "tracker/support/TrackerFixture.h"
 
 #include "support/ArchiveFixtures.h"
 #include "support/TempDirectory.h"
 #include "support/XMBuilder.h"
 #include "support/XMFixtures.h"
+#include "tracker/MainScreenIDs.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/sdl/FrontEnd.h"
 #include "ui/UxScreen.h"
 #include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
 #include "ui/support/Golden.h"
+#include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +256,135 @@ TEST_F(TrackerXvfbTest, APreparedConfigurationIsAppliedAndKeptWhenTheWindowClose
 	EXPECT_EQ("1", std::string(written.restore("EXTENDEDORDERLIST")->getStringValue().getStrBuffer()));
 	ASSERT_TRUE(written.hasKey("NOT_A_SETTING"));
 	EXPECT_EQ("kept", std::string(written.restore("NOT_A_SETTING")->getStringValue().getStrBuffer()));
+}
+
+namespace
+{
+	// A song of one empty 64-row pattern over four channels and one
+	// instrument, for the notes typed in.
+	XMBuilder::Song emptyFourChannels()
+	{
+		XMBuilder::Song song;
+		song.channels = 4;
+		song.orders = { 0 };
+		song.patterns = { XMBuilder::Pattern(64) };
+		song.instruments = { XMBuilder::Instrument(XMFixtures::loopedSquare(64)) };
+		return song;
+	}
+
+	struct Note
+	{
+		ux_int32 channel;
+		ux_int32 row;
+		const char* text;
+	};
+
+	// z, s and x from row 0 of the first channel.
+	const std::vector<Note> TYPED_NOTES = { { 0, 0, "C-4" }, { 0, 1, "C#4" }, { 0, 2, "D-4" } };
+
+	// The same start in memory: where the program's pattern view has its
+	// cells, headings and text with the cursor on a row.
+	class ViewLayout
+	{
+	public:
+		explicit ViewLayout(const std::string& song) :
+			same(320, 240, song),
+			view(*static_cast<PatternEditorControl*>(
+				same.screen().getControlByID(MainScreenIDs::CONTROL_PATTERN_VIEW))),
+			geometry(view)
+		{
+		}
+
+		// The view's geometry with the cursor on the row (its row kept in
+		// the middle).
+		const PatternViewGeometry& atRow(ux_int32 row)
+		{
+			view.setRow(row, true);
+			return geometry;
+		}
+
+		// A window point as the script takes it, "x y".
+		static std::string point(const UxPoint& at) { return std::to_string(at.x) + " " + std::to_string(at.y); }
+
+		// The notes in the screenshot with the cursor on the row.
+		void expectNotes(const RgbImage& shown, ux_int32 cursorRow, const std::vector<Note>& notes)
+		{
+			MemoryDisplayDevice device(320, 240, 32);
+			copyToDevice(shown, device);
+			const PatternViewGeometry& g = atRow(cursorRow);
+			for (const Note& note : notes)
+				EXPECT_TRUE(textAt(device, g.slotLeft(note.channel) + view.getColumnOffsets()[0], g.rowTop(note.row),
+				                   view.getFont(), note.text, TrackerConfig::colorPatternEditorNote))
+					<< "channel " << note.channel << ", row " << note.row;
+		}
+
+		const UxFont* font() const { return view.getFont(); }
+
+	private:
+		TrackerFixture same;
+		PatternEditorControl& view;
+		const PatternViewGeometry geometry;
+	};
+}
+
+// The program started on a 4-channel song, in its default key layout, the
+// song it starts playing stopped and the cursor back at the top: a click
+// on row 0 of the first channel puts the cursor there, z, s and x write
+// C-4, C#4 and D-4 down the channel; a right click on the heading of
+// channel 2 mutes it, and the left button held in the grid opens the
+// channel menu.
+TEST_F(TrackerXvfbTest, EditsThePatternByTypedKeysAndThePointer)
+{
+	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
+	ViewLayout layout(home.file("edit.xm"));
+	environment = "CELL='" + ViewLayout::point(layout.atRow(0).cell(0, 0, 0)) + "' HEADING='" +
+	              ViewLayout::point(layout.atRow(0).heading(2)) + "' GRID='" +
+	              ViewLayout::point(layout.atRow(3).cell(3, 6, 0)) + "'";
+	ASSERT_EQ(0, runInXvfb("edit", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
+	layout.expectNotes(screenshot("edit-notes.xwd"), 3, TYPED_NOTES);
+
+	MemoryDisplayDevice muted(320, 240, 32);
+	copyToDevice(screenshot("edit-mute.xwd"), muted);
+	const PatternViewGeometry& g = layout.atRow(3);
+	bool shown = false;
+	for (ux_int32 x = g.slotLeft(2); x < g.slotLeft(3) && !shown; x++)
+		for (ux_int32 y = 0; y < g.heading(2).y && !shown; y++)
+			shown = textAt(muted, x, y, layout.font(), "3 <Mute>", UxColor(128, 128, 128));
+	EXPECT_TRUE(shown) << "the heading of channel 2";
+
+	EXPECT_TRUE(matchesGolden("tracker-pattern-edit-menu", screenshot("edit-menu.xwd")));
+	keepScreenshotsOnFailure({ "edit-notes", "edit-mute" });
+}
+
+// The three typed notes, three rows up, Shift+Down twice selects them,
+// Ctrl+C copies, Tab goes to the next channel and Ctrl+V pastes them where
+// the cursor stands, rows 2 to 4.
+TEST_F(TrackerXvfbTest, KeyboardSelectionIsCopiedToTheNextChannel)
+{
+	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
+	ViewLayout layout(home.file("edit.xm"));
+	environment = "CELL='" + ViewLayout::point(layout.atRow(0).cell(0, 0, 0)) + "'";
+	ASSERT_EQ(0, runInXvfb("edit-copy", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
+	std::vector<Note> pasted = TYPED_NOTES;
+	for (const Note& note : TYPED_NOTES)
+		pasted.push_back({ 1, note.row + 2, note.text });
+	layout.expectNotes(screenshot("edit-paste.xwd"), 2, pasted);
+	keepScreenshotsOnFailure({ "edit-paste" });
+}
+
+// The second key layout from the configuration file: with the song stopped
+// Space switches editing on (without it no note is written), Alt+D goes to
+// channel 10 mod 4 = 2, the grave key twice raises the row add from 1 to 3,
+// and a note written there moves the cursor 3 rows down.
+TEST_F(TrackerXvfbTest, SecondKeyLayoutJumpsByAltLetterAndAdvancesByTheRowAdd)
+{
+	writeFileIn(home, "edit.xm", XMBuilder::bytes(emptyFourChannels()));
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
+	ViewLayout layout(home.file("edit.xm"));
+	environment = "CELL='" + ViewLayout::point(layout.atRow(0).cell(0, 0, 0)) + "'";
+	ASSERT_EQ(0, runInXvfb("edit-ft2", QB_TRACKER_PROGRAM, "QuibbTracker - edit.xm", "-bpp 32 -nosplash edit.xm"));
+	layout.expectNotes(screenshot("edit-ft2.xwd"), 3, { { 2, 0, "C-4" } });
+	keepScreenshotsOnFailure({ "edit-ft2" });
 }
 
 namespace

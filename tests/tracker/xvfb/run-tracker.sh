@@ -12,6 +12,19 @@
 #         Return
 #   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
 #         types Space, writes the screenshot, presses Escape and Return
+#   edit  stops the song, edits in the pattern view at the window points
+#         $CELL (row 0 of the first channel), $HEADING (a channel's
+#         heading) and $GRID (a cell), each "x y": types three notes,
+#         mutes by the heading, holds the button in the grid; a
+#         screenshot after each step, then Ctrl+Q, Return and "No" to
+#         saving
+#   edit-copy  stops the song, at $CELL types three notes, selects them
+#         with Shift+Down, copies them to the next channel; a screenshot,
+#         then Ctrl+Q, Return and "No" to saving
+#   edit-ft2  in the second key layout: Space stops the song, F9 takes
+#         the cursor to the top; at $CELL Space (editing on), Alt+D, the
+#         grave key twice and z; a screenshot, then Escape, Return and
+#         "No" to saving
 #   exit  writes the window's screenshot and the audio capture's size
 #         half a second apart ("CAPTURE before after"), clicks "Exit",
 #         then "Yes"
@@ -59,6 +72,18 @@ waitForKeys() {
 		sleep 0.05
 	done
 	return 1
+}
+
+# A key combination held a while, as quitKeys holds it.
+holdKeys() {
+	xdotool keydown "$1" sleep 0.5 keyup "$1"
+}
+
+# "No" to the question whether to save the edited song, which follows
+# the Yes to quitting.
+refuseSaving() {
+	sleep 0.5
+	xdotool mousemove --window "$window" 160 136 click 1
 }
 
 # The caption names the song as the load ends, just before the screen is
@@ -114,6 +139,51 @@ case $mode in
 		clickAt 139 231
 		xwd -id "$window" -silent -out "$home/page-instruments.xwd"
 		"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
+		;;
+	edit)
+		stopSong
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		clickAt $CELL
+		xdotool key z s x
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-notes.xwd"
+		xdotool mousemove --window "$window" $HEADING click 3
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-mute.xwd"
+		xdotool mousemove --window "$window" $GRID mousedown 1 sleep 1.2
+		xwd -id "$window" -silent -out "$home/edit-menu.xwd"
+		xdotool mouseup 1 key Escape
+		quitKeys
+		refuseSaving
+		;;
+	edit-copy)
+		stopSong
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		clickAt $CELL
+		# Shift is held a while around each arrow, as holdKeys does for
+		# Ctrl: the program reads SDL's modifier state when it handles a
+		# key, and a release taken in with the arrows would clear it.
+		xdotool key z s x Up Up Up keydown shift sleep 0.3 key Down sleep 0.3 key Down sleep 0.5 keyup shift
+		holdKeys ctrl+c
+		xdotool key Tab
+		holdKeys ctrl+v
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-paste.xwd"
+		quitKeys
+		refuseSaving
+		;;
+	edit-ft2)
+		xdotool mousemove --window "$window" 160 120 windowfocus --sync "$window" key space F9
+		sleep 0.5
+		clickAt $CELL
+		xdotool key space
+		holdKeys alt+d
+		xdotool key grave grave z
+		sleep 1
+		xwd -id "$window" -silent -out "$home/edit-ft2.xwd"
+		typeKey Escape
+		typeKey Return
+		refuseSaving
 		;;
 	quit)
 		stopSong

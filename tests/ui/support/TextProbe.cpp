@@ -37,3 +37,14 @@
 	}
 	return ::testing::AssertionSuccess();
 }
+
+void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)
+{
+	UxGraphicsAbstract* graphics = device.open();
+	for (int y = 0; y < picture.height; y++)
+	{
+		for (int x = 0; x < picture.width; x++)
+			graphics->setPixel(x, y, picture.at(x, y));
+	}
+	device.close();
+}

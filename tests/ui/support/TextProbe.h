@@ -5,6 +5,7 @@
 #define QUIBBTEST_UI_TEXTPROBE_H
 
 #include "ui/support/MemoryDisplayDevice.h"
+#include "ui/support/RgbImage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,5 +15,9 @@ class UxFont;
 
 ::testing::AssertionResult textAt(const MemoryDisplayDevice& device, ux_int32 x, ux_int32 y, const UxFont* font,
                                   const std::string& text, const UxColor& color);
+
+// A picture from outside (a screenshot) put on a device of at least its
+// size, for the probe.
+void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device);
 
 #endif

@@ -231,7 +231,8 @@ qb_sint32 XIInstrument::load(const SYSCHAR* fileName)
 	std::memset(samples, 0, sizeof(samples));
 	numSamples = 0;
 
-	file.readRecord(signature, SIGNATURE_SIZE);
+	if (!file.readRecord(signature, SIGNATURE_SIZE))
+		return MODULE_LOAD_MALFORMED;
 	if (std::memcmp(signature, GF1_SIGNATURE, GF1_SIGNATURE_SIZE) == 0)
 	{
 		file.seek(0);
@@ -244,10 +245,12 @@ qb_sint32 XIInstrument::load(const SYSCHAR* fileName)
 
 qb_sint32 XIInstrument::loadSampleData(XMFile& file, TXMSample& sample, qb_sint32 flags)
 {
-	// A file cannot announce more data than it holds.
-	const qb_uint32 bytes = std::min(sample.length, file.bytesLeft());
+	// A file cut inside its sample data is refused rather than loaded with
+	// a shortened or silent sample.
+	const qb_uint32 bytes = sample.length;
+	if (bytes > file.bytesLeft())
+		return MODULE_LOAD_MALFORMED;
 	const bool wide = (flags & XModule::DECODE_16BIT) != 0;
-	sample.length = bytes;
 	sample.data = SampleBlock::allocate(bytes);
 	if (!sample.data)
 		return MODULE_LOAD_OUT_OF_MEMORY;
@@ -267,7 +270,8 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 {
 	qb_ubyte header[XI_HEADER_SIZE];
 	std::memcpy(header, signature, SIGNATURE_SIZE);
-	file.readRecord(header + SIGNATURE_SIZE, XI_HEADER_SIZE - SIGNATURE_SIZE);
+	if (!file.readRecord(header + SIGNATURE_SIZE, XI_HEADER_SIZE - SIGNATURE_SIZE))
+		return MODULE_LOAD_MALFORMED;
 
 	std::memcpy(name, header + XI_NAME, NAME_SIZE);
 	if (header[XI_TERMINATOR] != XI_NAME_TERMINATOR)
@@ -308,7 +312,8 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 	for (qb_uint32 i = 0; i < numSamples; i++)
 	{
 		qb_ubyte record[XI_SAMPLE_HEADER_SIZE];
-		file.readRecord(record, XI_SAMPLE_HEADER_SIZE);
+		if (!file.readRecord(record, XI_SAMPLE_HEADER_SIZE))
+			return MODULE_LOAD_MALFORMED;
 		TXMSample& sample = samples[i];
 		LoaderToolkit::convertXMSampleHeader(record, sample);
 		sample.fadeout = fadeout;
@@ -334,7 +339,8 @@ qb_sint32 XIInstrument::loadXI(XMFile& file)
 qb_sint32 XIInstrument::loadPAT(XMFile& file)
 {
 	qb_ubyte header[GF1_HEADER_SIZE];
-	file.readRecord(header, GF1_HEADER_SIZE);
+	if (!file.readRecord(header, GF1_HEADER_SIZE))
+		return MODULE_LOAD_MALFORMED;
 	std::memcpy(name, header + GF1_INSTRUMENT_NAME, GF1_INSTRUMENT_NAME_SIZE);
 	numSamples = std::min<qb_uword>(header[GF1_SAMPLE_COUNT], MAX_SAMPLES);
 	std::memset(noteMap, GF1_UNMAPPED, sizeof(noteMap));
@@ -347,7 +353,11 @@ qb_sint32 XIInstrument::loadPAT(XMFile& file)
 	for (qb_uint32 i = 0; i < numSamples && result == MODULE_LOAD_OK; i++)
 	{
 		qb_ubyte record[GF1_SAMPLE_HEADER_SIZE];
-		file.readRecord(record, GF1_SAMPLE_HEADER_SIZE);
+		if (!file.readRecord(record, GF1_SAMPLE_HEADER_SIZE))
+		{
+			result = MODULE_LOAD_MALFORMED;
+			break;
+		}
 		TXMSample& sample = samples[i];
 
 		qb_sint32 low = std::max(0, std::min(gusFreqToFT2Note(LittleEndian::GET_DWORD(record + GF1_LOW_FREQUENCY)), LAST_NOTE));

@@ -55,9 +55,11 @@ public:
 	~XIInstrument();
 
 	// Reads an XI file or a GF1 patch. 0 loaded; -8 neither (or a file that
-	// cannot be opened); -7 when sample data cannot be allocated.
+	// cannot be opened, or one cut short inside its header, sample headers or
+	// sample data); -7 when sample data cannot be allocated.
 	qb_sint32 load(const SYSCHAR* fileName);
-	// Reads a GF1 patch from the start of the file: 0 or -7.
+	// Reads a GF1 patch from the start of the file: 0, -8 when cut short, or
+	// -7.
 	qb_sint32 loadPAT(XMFile& file);
 	// Writes an XI file: 0, or -1 when it could not be written completely
 	// (an existing file is then left as it was).

@@ -120,6 +120,32 @@ TEST(GF1Patch, SamplesMapTheirNoteRangesWithVolumePanningAndPitch)
 	EXPECT_EQ(instrument.samples[1].data, nullptr) << "a new load starts empty";
 }
 
+TEST(GF1Patch, PatchesCutShortAreRefused)
+{
+	TempDirectory dir;
+	const GF1Sample sample = {"saw", 0, 0, 8363, C3, C5, C4, 7, 0, {1, 2, 3, 4, 5, 6, 7, 8}};
+	const Bytes whole = gf1Patch(127, {sample, sample});
+	const size_t header = 239, oneSample = 96 + 8;
+	const struct
+	{
+		size_t length;
+		qb_sint32 result;
+	} cases[] = {
+		{header - 1, MODULE_LOAD_MALFORMED},
+		{header + 50, MODULE_LOAD_MALFORMED},
+		{header + 96 + 3, MODULE_LOAD_MALFORMED},
+		{header + oneSample + 40, MODULE_LOAD_MALFORMED},
+		{whole.size() - 1, MODULE_LOAD_MALFORMED},
+		{whole.size(), MODULE_LOAD_OK},
+	};
+	for (const auto& cut : cases)
+	{
+		XIInstrument instrument;
+		const Bytes bytes(whole.begin(), whole.begin() + (std::ptrdiff_t)cut.length);
+		EXPECT_EQ(instrument.load(writeFileIn(dir, "cut.pat", bytes).c_str()), cut.result) << cut.length;
+	}
+}
+
 TEST(GF1Patch, ARealPatchFromFreepatsLoads)
 {
 	const std::string directory = "/usr/share/midi/freepats/Tone_000";

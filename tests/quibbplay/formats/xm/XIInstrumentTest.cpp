@@ -198,13 +198,32 @@ TEST_F(XIFiles, OversizedCountsAndNoteMapsAreLimited)
 	EXPECT_EQ(instrument.noteMap[1], 15);
 }
 
-TEST_F(XIFiles, DataAFileDoesNotHoldIsNotInvented)
+TEST_F(XIFiles, FilesCutShortAreRefused)
 {
-	XIFile file;
-	file.samples.push_back({1000, 0, 0, 64, 0, 0, 128, 0, "cut", ramp(10, 2, 0)});
+	const Bytes whole = twoSampleFile().build();
+	const size_t header = 298, sampleHeaders = header + 2 * 40;
+	const struct
+	{
+		size_t length;
+		qb_sint32 result;
+	} cases[] = {
+		{10, MODULE_LOAD_MALFORMED},
+		{header - 1, MODULE_LOAD_MALFORMED},
+		{header + 40 + 12, MODULE_LOAD_MALFORMED},
+		{sampleHeaders + 50, MODULE_LOAD_MALFORMED},
+		{whole.size() - 1, MODULE_LOAD_MALFORMED},
+		{whole.size(), MODULE_LOAD_OK},
+	};
+	for (const auto& cut : cases)
+	{
+		XIInstrument instrument;
+		EXPECT_EQ(load(instrument, Bytes(whole.begin(), whole.begin() + (std::ptrdiff_t)cut.length)), cut.result) << cut.length;
+	}
+
+	XIFile announcesMore;
+	announcesMore.samples.push_back({1000, 0, 0, 64, 0, 0, 128, 0, "cut", ramp(10, 2, 0)});
 	XIInstrument instrument;
-	ASSERT_EQ(load(instrument, file.build()), 0);
-	EXPECT_EQ(valuesOf(instrument.samples[0]), ramp(10, 2, 0));
+	EXPECT_EQ(load(instrument, announcesMore.build()), MODULE_LOAD_MALFORMED) << "missing data is not invented";
 }
 
 TEST_F(XIFiles, WrongHeadersAreRefused)

@@ -31,13 +31,15 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 	// The chooser's list selections are its own; the main lists' come later.
 	if (handleChooserEvent(sender, event))
 		return 0;
-	const ux_int32 id = sender ? static_cast<UxControl*>(sender)->getID() : -1;
+	// Only the events below that controls send come with a control; keys,
+	// timer ticks and dropped files come from the screen.
+	const auto controlID = [sender] { return sender ? static_cast<UxControl*>(sender)->getID() : -1; };
 	switch (event->getID())
 	{
 		case EventAction:
 		case EventActionRepeat:
 			if (sender)
-				handleCommand(id, event->getID() == EventActionRepeat);
+				handleCommand(controlID(), event->getID() == EventActionRepeat);
 			updateWindowTitle();
 			break;
 		case EventKeyPress:
@@ -47,18 +49,18 @@ int Tracker::handleEvent(UxObject* sender, UxEvent* event)
 		case EventSelectionChanging:
 			// An in-place edit of a sample's name belongs to the instrument
 			// selected before.
-			if (id == LISTBOX_INSTRUMENTS && listBoxSamples && listBoxSamples->isEditing())
+			if (controlID() == LISTBOX_INSTRUMENTS && listBoxSamples && listBoxSamples->isEditing())
 				listBoxSamples->commitChanges();
 			break;
 		case EventSelectionMade:
-			handleSelection(id, event->getInt());
+			handleSelection(controlID(), event->getInt());
 			break;
 		case EventValueEdited:
-			handleValueEdited(id, *event);
+			handleValueEdited(controlID(), *event);
 			updateWindowTitle();
 			break;
 		case EventViewNotice:
-			if (id == CONTROL_PATTERN_VIEW)
+			if (controlID() == CONTROL_PATTERN_VIEW)
 				return handlePatternViewNotice(event->getInt());
 			break;
 		case EventContentChanged:

@@ -1,5 +1,7 @@
 #include "tracker/ToolInvokeHelper.h"
 
+#include "tracker/DialogQuickChooseInstrument.h"
+#include "tracker/DialogWithValues.h"
 #include "tracker/Tracker.h"
 #include "tracker/editing/PatternEditor.h"
 #include "ui/UxListBox.h"
@@ -21,9 +23,6 @@ namespace
 	constexpr float SCALE_STEP = 0.01f;
 	constexpr float SCALE_UNSET_SHOWS = 1.0f;
 
-	constexpr ux_uint16 VK_NUMPAD0 = 96;
-	constexpr ux_uint16 VK_NUMPAD9 = 105;
-
 	UxString captionOf(ToolInvokeHelper::ToolTypes tool)
 	{
 		UxString caption(CAPTIONS[tool]);
@@ -44,22 +43,6 @@ namespace
 	}
 }
 
-ux_uint32 ToolInvokeHelper::numPadKeyToValue(ux_uint16 virtualKey)
-{
-	if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)
-		return virtualKey - VK_NUMPAD0;
-	switch (virtualKey)
-	{
-		case 111: return 0xA; // keypad /
-		case 106: return 0xB; // keypad *
-		case 109: return 0xC; // keypad -
-		case 107: return 0xD; // keypad +
-		case 108: return 0xE; // keypad Enter
-		case 110: return 0xF; // keypad .
-		default: return NO_DIGIT;
-	}
-}
-
 ToolInvokeHelper::ToolInvokeHelper(Tracker& tracker) :
 	tracker(tracker),
 	lastStartValue(NO_VALUE),
@@ -70,11 +53,6 @@ ToolInvokeHelper::ToolInvokeHelper(Tracker& tracker) :
 
 ToolInvokeHelper::~ToolInvokeHelper() = default;
 
-void ToolInvokeHelper::setDialogMaker(std::unique_ptr<DialogMaker> maker)
-{
-	dialogMaker = std::move(maker);
-}
-
 void ToolInvokeHelper::resetLastValues()
 {
 	lastStartValue = NO_VALUE;
@@ -84,7 +62,7 @@ void ToolInvokeHelper::resetLastValues()
 bool ToolInvokeHelper::invokeTool(ToolTypes newTool, ux_int16 key)
 {
 	UxScreen* screen = tracker.getScreen();
-	if (!screen || screen->getModalControl() || !dialogMaker)
+	if (!screen || screen->getModalControl())
 		return false;
 	if (newTool < ToolTypePatternVolumeScale || newTool > ToolTypeQuickChooseInstrument)
 		return false;
@@ -96,10 +74,10 @@ bool ToolInvokeHelper::invokeTool(ToolTypes newTool, ux_int16 key)
 	return true;
 }
 
-std::unique_ptr<ToolInvokeHelper::ToolDialog> ToolInvokeHelper::makeVolumeScaleDialog(ToolTypes scaleTool)
+std::unique_ptr<UxDialogBase> ToolInvokeHelper::makeVolumeScaleDialog(ToolTypes scaleTool)
 {
-	std::unique_ptr<ValuesDialog> values = dialogMaker->makeValuesDialog(
-		tracker.getScreen(), this, TOOL_DIALOG_ID, captionOf(scaleTool), VALUE_STYLE_TWO_VALUES);
+	std::unique_ptr<DialogWithValues> values(new DialogWithValues(
+		tracker.getScreen(), this, TOOL_DIALOG_ID, captionOf(scaleTool), DialogWithValues::ValueStyleEnterTwoValues));
 	values->setValueOneCaption("Enter start scale:");
 	values->setValueTwoCaption("Enter end scale:");
 	values->setValueOneRange(SCALE_MINIMUM, SCALE_MAXIMUM, SCALE_DECIMALS);
@@ -117,12 +95,13 @@ std::unique_ptr<ToolInvokeHelper::ToolDialog> ToolInvokeHelper::makeVolumeScaleD
 
 // The keypad key that opened the chooser is its first digit; any other key
 // starts it at its largest value.
-std::unique_ptr<ToolInvokeHelper::ToolDialog> ToolInvokeHelper::makeChooser(ux_int16 key)
+std::unique_ptr<UxDialogBase> ToolInvokeHelper::makeChooser(ux_int16 key)
 {
-	std::unique_ptr<ChooserDialog> chooser =
-		dialogMaker->makeChooserDialog(tracker.getScreen(), this, TOOL_DIALOG_ID, captionOf(tool));
+	std::unique_ptr<DialogQuickChooseInstrument> chooser(
+		new DialogQuickChooseInstrument(tracker.getScreen(), this, TOOL_DIALOG_ID, captionOf(tool)));
 	chooser->setValueCaption("Enter hex value:");
-	chooser->setValue(fitted((ux_int32)numPadKeyToValue((ux_uint16)key), chooser->getValueRangeMin(),
+	const ux_uint32 digit = DialogQuickChooseInstrument::numPadKeyToValue((ux_uint16)key);
+	chooser->setValue(fitted((ux_int32)digit, chooser->getValueRangeMin(),
 	                         chooser->getValueRangeMax()));
 	chooser->updateListBoxes();
 	return chooser;
@@ -135,10 +114,10 @@ ux_int32 ToolInvokeHelper::ActionOkay(UxObject* /*sender*/)
 		case ToolTypePatternVolumeScale:
 		case ToolTypeTrackVolumeScale:
 		case ToolTypeSelectionVolumeScale:
-			applyVolumeScale(static_cast<const ValuesDialog&>(*dialog));
+			applyVolumeScale(static_cast<const DialogWithValues&>(*dialog));
 			break;
 		case ToolTypeQuickChooseInstrument:
-			chooseInstrument(static_cast<const ChooserDialog&>(*dialog).getValue());
+			chooseInstrument(static_cast<const DialogQuickChooseInstrument&>(*dialog).getValue());
 			break;
 		default:
 			break;
@@ -151,7 +130,7 @@ ux_int32 ToolInvokeHelper::ActionCancel(UxObject* /*sender*/)
 	return 0;
 }
 
-void ToolInvokeHelper::applyVolumeScale(const ValuesDialog& values)
+void ToolInvokeHelper::applyVolumeScale(const DialogWithValues& values)
 {
 	lastStartValue = values.getValueOne();
 	lastEndValue = values.getValueTwo();

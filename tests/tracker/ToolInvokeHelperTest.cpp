@@ -1,153 +1,76 @@
-// The tool dialogs the keys open, against small stand-in dialogs that
-// record what the helper sets: the remembered volume-scale values shared
-// by the three scale tools, the chooser's first digit from the keypad key,
-// the answers, and no dialog while a box is up.
+// The tool dialogs the keys open, on the real value question and chooser:
+// the remembered volume-scale values shared by the three scale tools, the
+// chooser's first digit from the keypad key, the answers, no dialog while
+// a box is up, and the whole road from the Tracker's keys.
 #include "tracker/support/TrackerFixture.h"
 
 #include "tracker/editing/PatternGrid.h"
 
+#include "tracker/DialogQuickChooseInstrument.h"
+#include "tracker/DialogWithValues.h"
 #include "tracker/ToolInvokeHelper.h"
 #include "tracker/Tracker.h"
-#include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PatternEditor.h"
 #include "ui/UxListBox.h"
+#include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
+#include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
-
-#include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
-// What the open stand-in shows; kept by the test after the helper deletes
-// the dialog.
-struct Shown
-{
-	std::string caption;
-	ux_int32 id = 0;
-	ux_int32 style = -1;
-	std::string valueOneCaption;
-	std::string valueTwoCaption;
-	float minimum[2] = {};
-	float maximum[2] = {};
-	ux_int32 decimals[2] = {};
-	float step[2] = {};
-	float value[2] = {};
-	ux_int32 chooserValue = -1;
-	ux_int16 swallowed = 0;
-	bool visible = false;
-	int dialogsAlive = 0;
-};
-
-class FakeValuesDialog : public ToolInvokeHelper::ValuesDialog
-{
-public:
-	explicit FakeValuesDialog(Shown& shown) : shown(shown) { shown.dialogsAlive++; }
-	~FakeValuesDialog() override { shown.dialogsAlive--; }
-
-	void setKeyToSwallow(ux_int16 key) override { shown.swallowed = key; }
-	void show(bool visible) override { shown.visible = visible; }
-	void setValueOneCaption(const UxString& caption) override { shown.valueOneCaption = caption.getStrBuffer(); }
-	void setValueTwoCaption(const UxString& caption) override { shown.valueTwoCaption = caption.getStrBuffer(); }
-	void setValueOneRange(float minimum, float maximum, ux_int32 decimals) override { range(0, minimum, maximum, decimals); }
-	void setValueTwoRange(float minimum, float maximum, ux_int32 decimals) override { range(1, minimum, maximum, decimals); }
-	void setValueOneIncreaseStep(float step) override { shown.step[0] = step; }
-	void setValueTwoIncreaseStep(float step) override { shown.step[1] = step; }
-	float getValueOneRangeMin() const override { return shown.minimum[0]; }
-	float getValueOneRangeMax() const override { return shown.maximum[0]; }
-	float getValueTwoRangeMin() const override { return shown.minimum[1]; }
-	float getValueTwoRangeMax() const override { return shown.maximum[1]; }
-	void setValueOne(float value) override { shown.value[0] = value; }
-	void setValueTwo(float value) override { shown.value[1] = value; }
-	float getValueOne() const override { return shown.value[0]; }
-	float getValueTwo() const override { return shown.value[1]; }
-	void updateListBoxes() override {}
-
-private:
-	Shown& shown;
-
-	void range(int which, float minimum, float maximum, ux_int32 decimals)
-	{
-		shown.minimum[which] = minimum;
-		shown.maximum[which] = maximum;
-		shown.decimals[which] = decimals;
-	}
-};
-
-class FakeChooserDialog : public ToolInvokeHelper::ChooserDialog
-{
-public:
-	explicit FakeChooserDialog(Shown& shown) : shown(shown) { shown.dialogsAlive++; }
-	~FakeChooserDialog() override { shown.dialogsAlive--; }
-
-	void setKeyToSwallow(ux_int16 key) override { shown.swallowed = key; }
-	void show(bool visible) override { shown.visible = visible; }
-	void setValueCaption(const UxString& caption) override { shown.valueOneCaption = caption.getStrBuffer(); }
-	ux_int32 getValueRangeMin() const override { return 0; }
-	ux_int32 getValueRangeMax() const override { return 255; }
-	// The real chooser clamps as well; the stand-in shows what it is given.
-	void setValue(ux_int32 value) override { shown.chooserValue = value; }
-	ux_int32 getValue() const override { return shown.chooserValue; }
-	void updateListBoxes() override {}
-
-private:
-	Shown& shown;
-};
-
-class FakeMaker : public ToolInvokeHelper::DialogMaker
-{
-public:
-	explicit FakeMaker(Shown& shown) : shown(shown) {}
-
-	std::unique_ptr<ToolInvokeHelper::ValuesDialog> makeValuesDialog(UxScreen*, DialogResponder*, ux_int32 id,
-	                                                                 const UxString& caption, ux_int32 style) override
-	{
-		opened(id, caption);
-		shown.style = style;
-		return std::unique_ptr<ToolInvokeHelper::ValuesDialog>(new FakeValuesDialog(shown));
-	}
-
-	std::unique_ptr<ToolInvokeHelper::ChooserDialog> makeChooserDialog(UxScreen*, DialogResponder*, ux_int32 id,
-	                                                                   const UxString& caption) override
-	{
-		opened(id, caption);
-		return std::unique_ptr<ToolInvokeHelper::ChooserDialog>(new FakeChooserDialog(shown));
-	}
-
-private:
-	Shown& shown;
-
-	void opened(ux_int32 id, const UxString& caption)
-	{
-		const int alive = shown.dialogsAlive;
-		shown = Shown();
-		shown.dialogsAlive = alive;
-		shown.id = id;
-		shown.caption = caption.getStrBuffer();
-	}
-};
-
+constexpr ux_uint16 VK_BACK = 8;
+constexpr ux_uint16 VK_TAB = 9;
+constexpr ux_uint16 VK_RETURN = 13;
+constexpr ux_uint16 VK_ESCAPE = 27;
+constexpr ux_uint16 VK_NUMPAD0 = 96;
+constexpr ux_uint16 VK_NUMPAD3 = 99;
 constexpr ux_uint16 VK_NUMPAD5 = 101;
 constexpr ux_uint16 VK_NUMPAD7 = 103;
 constexpr ux_uint16 VK_DIVIDE = 111;
 
+constexpr ux_int32 FIELD_ONE = DialogWithValues::LISTBOX_VALUE_ONE;
+constexpr ux_int32 FIELD_TWO = DialogWithValues::LISTBOX_VALUE_TWO;
+
 struct ToolFixture
 {
 	TrackerFixture app;
-	Shown shown;
 	ToolInvokeHelper& helper;
 
-	ToolFixture() : helper(*app.tracker().getToolInvokeHelper())
+	ToolFixture() : helper(*app.tracker().getToolInvokeHelper()) {}
+
+	DialogWithValues& values() const
 	{
-		helper.setDialogMaker(std::unique_ptr<ToolInvokeHelper::DialogMaker>(new FakeMaker(shown)));
+		DialogWithValues* dialog = dynamic_cast<DialogWithValues*>(helper.getDialog());
+		EXPECT_NE(nullptr, dialog);
+		return *dialog;
+	}
+	DialogQuickChooseInstrument& chooser() const
+	{
+		DialogQuickChooseInstrument* dialog = dynamic_cast<DialogQuickChooseInstrument*>(helper.getDialog());
+		EXPECT_NE(nullptr, dialog);
+		return *dialog;
+	}
+	UxControl* control(ux_int32 id) const { return helper.getDialog()->getMessageBoxContainer()->getControlByID(id); }
+	std::string text(ux_int32 id) const
+	{
+		UxControl* shown = control(id);
+		if (UxListBox* field = dynamic_cast<UxListBox*>(shown))
+			return field->getItem(0)->getStrBuffer();
+		return static_cast<UxStaticText*>(shown)->getText().getStrBuffer();
+	}
+	bool dialogOpen()
+	{
+		return helper.getDialog() && app.screen().getModalControl() == helper.getDialog()->getMessageBoxContainer();
 	}
 
-	// A key-down through the screen, as the keyboard delivers it.
+	// A key-down through the screen, as the keyboard delivers it; true
+	// when it was consumed.
 	bool press(ux_uint16 key, ux_uint32 modifiers = 0)
 	{
 		setForceKeyModifier(modifiers);
@@ -155,6 +78,37 @@ struct ToolFixture
 		app.screen().raiseEvent(&event);
 		clearForceKeyModifier(KeyModifierAlt | KeyModifierShift | KeyModifierCtrl);
 		return event.getID() == EventInvalid;
+	}
+	// Down, the character of a printable key, up.
+	void stroke(ux_uint16 key, ux_uint32 modifiers = 0, char character = 0)
+	{
+		press(key, modifiers);
+		if (character)
+		{
+			UxEvent typed = UxEvent::character((ux_uint16)character);
+			app.screen().raiseEvent(&typed);
+		}
+		UxEvent up = UxEvent::key(EventKeyRelease, key, 0, 0);
+		app.screen().raiseEvent(&up);
+	}
+	// The focused field emptied, then the text typed.
+	void retype(const std::string& text)
+	{
+		for (int i = 0; i < 10; i++)
+			stroke(VK_BACK);
+		for (char c : text)
+			stroke((ux_uint16)c, 0, c);
+	}
+	void click(ux_int32 id)
+	{
+		const UxControl* button = control(id);
+		const UxPoint centre(button->getLocation().x + button->getSize().width / 2,
+		                     button->getLocation().y + button->getSize().height / 2);
+		for (EEventDescriptor id : { EventLeftButtonDown, EventLeftButtonUp })
+		{
+			UxEvent event(id, centre);
+			app.screen().raiseEvent(&event);
+		}
 	}
 };
 }
@@ -164,25 +118,28 @@ TEST(ToolInvokeHelper, VolumeScaleValuesAreRememberedAcrossTheThreeTools)
 	ToolFixture f;
 	EXPECT_EQ(ToolInvokeHelper::NO_VALUE, f.helper.getLastStartValue());
 	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypePatternVolumeScale, 'V'));
-	EXPECT_EQ("Volume scale pattern\xEF", f.shown.caption);
-	EXPECT_EQ(0x12345678, f.shown.id);
-	EXPECT_EQ(1, f.shown.style);
-	EXPECT_EQ("Enter start scale:", f.shown.valueOneCaption);
-	EXPECT_EQ("Enter end scale:", f.shown.valueTwoCaption);
-	for (int i = 0; i < 2; i++)
-	{
-		EXPECT_EQ(0.0f, f.shown.minimum[i]);
-		EXPECT_EQ(100.0f, f.shown.maximum[i]);
-		EXPECT_EQ(2, f.shown.decimals[i]);
-		EXPECT_FLOAT_EQ(0.01f, f.shown.step[i]);
-		EXPECT_EQ(1.0f, f.shown.value[i]);
-	}
-	EXPECT_EQ('V', f.shown.swallowed);
-	EXPECT_TRUE(f.shown.visible);
+	ASSERT_TRUE(f.dialogOpen());
+	DialogWithValues& first = f.values();
+	EXPECT_EQ(0x12345678, first.getID());
+	EXPECT_EQ("Volume scale pattern\xEF", f.text(1));
+	EXPECT_EQ("Enter start scale:", f.text(DialogWithValues::STATICTEXT_VALUE_ONE_CAPTION));
+	EXPECT_EQ("Enter end scale:", f.text(DialogWithValues::STATICTEXT_VALUE_TWO_CAPTION));
+	EXPECT_EQ(0.0f, first.getValueOneRangeMin());
+	EXPECT_EQ(100.0f, first.getValueOneRangeMax());
+	EXPECT_EQ(0.0f, first.getValueTwoRangeMin());
+	EXPECT_EQ(100.0f, first.getValueTwoRangeMax());
+	EXPECT_EQ("1.00", f.text(FIELD_ONE));
+	EXPECT_EQ("1.00", f.text(FIELD_TWO));
+	// Both steps are 0.01.
+	f.click(DialogWithValues::BUTTON_VALUE_ONE_PLUS);
+	f.click(DialogWithValues::BUTTON_VALUE_TWO_MINUS);
+	EXPECT_EQ("1.01", f.text(FIELD_ONE));
+	EXPECT_EQ("0.99", f.text(FIELD_TWO));
 
-	f.shown.value[0] = 0.5f;
-	f.shown.value[1] = 2.0f;
-	EXPECT_EQ(0, f.helper.ActionOkay(nullptr));
+	first.setValueOne(0.5f);
+	first.setValueTwo(2.0f);
+	f.click(UxDialogBase::MESSAGEBOX_BUTTON_YES);
+	EXPECT_FALSE(f.dialogOpen());
 	EXPECT_EQ(0.5f, f.helper.getLastStartValue());
 	EXPECT_EQ(2.0f, f.helper.getLastEndValue());
 
@@ -190,27 +147,36 @@ TEST(ToolInvokeHelper, VolumeScaleValuesAreRememberedAcrossTheThreeTools)
 	     { ToolInvokeHelper::ToolTypeTrackVolumeScale, ToolInvokeHelper::ToolTypeSelectionVolumeScale })
 	{
 		ASSERT_TRUE(f.helper.invokeTool(tool, 'V'));
-		EXPECT_EQ(1, f.shown.dialogsAlive) << "the previous dialog is deleted";
-		EXPECT_EQ(0.5f, f.shown.value[0]);
-		EXPECT_EQ(2.0f, f.shown.value[1]);
+		EXPECT_EQ("0.50", f.text(FIELD_ONE));
+		EXPECT_EQ("2.00", f.text(FIELD_TWO));
+		if (tool == ToolInvokeHelper::ToolTypeTrackVolumeScale)
+			f.click(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL);
 	}
-	EXPECT_EQ("Volume scale block\xEF", f.shown.caption);
-	f.shown.value[0] = 7.0f;
-	EXPECT_EQ(0, f.helper.ActionCancel(nullptr));
+	EXPECT_EQ("Volume scale block\xEF", f.text(1));
+	f.values().setValueOne(7.0f);
+	f.click(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL);
+	EXPECT_FALSE(f.dialogOpen());
 	EXPECT_EQ(0.5f, f.helper.getLastStartValue());
 	EXPECT_EQ(2.0f, f.helper.getLastEndValue());
 }
 
+// What is typed outside the range comes back inside it the next time.
 TEST(ToolInvokeHelper, RememberedValuesAreFittedIntoTheRange)
 {
 	ToolFixture f;
 	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypePatternVolumeScale, 'V'));
-	f.shown.value[0] = -3.0f;
-	f.shown.value[1] = 250.0f;
-	f.helper.ActionOkay(nullptr);
+	f.stroke('V');
+	f.retype("-3");
+	f.stroke(VK_TAB);
+	f.retype("250");
+	f.stroke(VK_RETURN);
+	f.stroke(VK_RETURN);
+	EXPECT_FALSE(f.dialogOpen());
+	EXPECT_EQ(0.0f, f.helper.getLastStartValue());
+	EXPECT_EQ(100.0f, f.helper.getLastEndValue());
 	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypePatternVolumeScale, 'V'));
-	EXPECT_EQ(0.0f, f.shown.value[0]);
-	EXPECT_EQ(100.0f, f.shown.value[1]);
+	EXPECT_EQ("0.00", f.text(FIELD_ONE));
+	EXPECT_EQ("100.00", f.text(FIELD_TWO));
 }
 
 TEST(ToolInvokeHelper, OkayScalesThePatternVolumes)
@@ -219,9 +185,9 @@ TEST(ToolInvokeHelper, OkayScalesThePatternVolumes)
 	PatternEditor& editor = *f.app.tracker().getPatternEditor();
 	setGrid(*editor.getPattern(), { "C-4 01 40 ...", "D-4 01 20 ..." });
 	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypePatternVolumeScale, 'V'));
-	f.shown.value[0] = 0.5f;
-	f.shown.value[1] = 0.5f;
-	f.helper.ActionOkay(nullptr);
+	f.values().setValueOne(0.5f);
+	f.values().setValueTwo(0.5f);
+	f.click(UxDialogBase::MESSAGEBOX_BUTTON_YES);
 	const std::vector<std::string> grid = formatGrid(*editor.getPattern());
 	EXPECT_EQ(0u, grid[0].find("C-4 01 20 ...")) << grid[0];
 	EXPECT_EQ(0u, grid[1].find("D-4 01 10 ...")) << grid[1];
@@ -233,49 +199,101 @@ TEST(ToolInvokeHelper, ChooserStartsFromTheKeypadKey)
 	{
 		ux_uint16 key;
 		ux_int32 value;
+		const char* shown;
 	};
 	const Case cases[] = {
-		{ VK_NUMPAD7, 7 }, { VK_DIVIDE, 0xA }, { 106, 0xB }, { 109, 0xC }, { 107, 0xD }, { 108, 0xE }, { 110, 0xF },
-		{ 96, 0 }, { 'V', 255 },
+		{ VK_NUMPAD7, 7, "7" }, { VK_DIVIDE, 0xA, "a" }, { 106, 0xB, "b" }, { 109, 0xC, "c" }, { 107, 0xD, "d" },
+		{ 108, 0xE, "e" },      { 110, 0xF, "f" },      { 96, 0, "0" },     { 'V', 255, "ff" },
 	};
 	ToolFixture f;
 	for (const Case& c : cases)
 	{
 		ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, (ux_int16)c.key));
-		EXPECT_EQ(c.value, f.shown.chooserValue) << c.key;
-		EXPECT_EQ("Choose instrument\xEF", f.shown.caption);
-		EXPECT_EQ("Enter hex value:", f.shown.valueOneCaption);
-		EXPECT_EQ((ux_int16)c.key, f.shown.swallowed);
+		EXPECT_EQ(c.value, f.chooser().getValue()) << c.key;
+		EXPECT_EQ(c.shown, f.text(DialogQuickChooseInstrument::LISTBOX_VALUE));
+		EXPECT_EQ("Choose instrument\xEF", f.text(1));
+		EXPECT_EQ("Enter hex value:", f.text(DialogQuickChooseInstrument::STATICTEXT_VALUE_CAPTION));
+		// The opening key is swallowed: its repeat types nothing.
+		f.press(c.key);
+		EXPECT_EQ(c.shown, f.text(DialogQuickChooseInstrument::LISTBOX_VALUE));
+		f.click(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL);
 	}
 }
 
-TEST(ToolInvokeHelper, KeypadKeyOpensTheChooserThroughTheBindings)
-{
-	ToolFixture f;
-	EXPECT_TRUE(f.press(VK_NUMPAD7));
-	EXPECT_EQ(ToolInvokeHelper::ToolTypeQuickChooseInstrument, f.helper.getTool());
-	EXPECT_EQ(7, f.shown.chooserValue);
-	EXPECT_EQ(VK_NUMPAD7, f.shown.swallowed);
-}
-
-TEST(ToolInvokeHelper, ChooserOkaySelectsTheInstrumentOrSwitchesEntryOff)
+// Keypad 5 in the own layout opens the chooser with 5; its character
+// and release are the opener's; keypad 3 then chooses 0x53 at once.
+TEST(ToolInvokeHelper, KeypadDigitsChooseTheInstrumentThroughTheKeys)
 {
 	ToolFixture f;
 	Tracker& tracker = f.app.tracker();
-	// Keypad 5 opens with 5; the second digit 3 makes 0x53.
-	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, (ux_int16)VK_NUMPAD5));
-	EXPECT_EQ(5, f.shown.chooserValue);
-	f.shown.chooserValue = 0x53;
-	EXPECT_EQ(0, f.helper.ActionOkay(nullptr));
+	f.stroke(VK_NUMPAD5, 0, '5');
+	ASSERT_TRUE(f.dialogOpen());
+	EXPECT_EQ(ToolInvokeHelper::ToolTypeQuickChooseInstrument, f.helper.getTool());
+	EXPECT_EQ("5", f.text(DialogQuickChooseInstrument::LISTBOX_VALUE));
+	f.stroke(VK_NUMPAD3, 0, '3');
+	EXPECT_FALSE(f.dialogOpen());
 	EXPECT_TRUE(tracker.getPatternEditor()->instrumentEnabled);
 	EXPECT_EQ(0x52, tracker.getInstrumentListBox()->getSelectedIndex());
 	EXPECT_EQ(0x53, tracker.getPatternEditor()->currentInstrument);
 
-	ASSERT_TRUE(f.helper.invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, (ux_int16)VK_NUMPAD5));
-	f.shown.chooserValue = 0;
-	f.helper.ActionOkay(nullptr);
+	// Keypad 0 twice chooses 0: instrument entry goes off, the list stays.
+	f.stroke(VK_NUMPAD0, 0, '0');
+	f.stroke(VK_NUMPAD0, 0, '0');
+	EXPECT_FALSE(f.dialogOpen());
 	EXPECT_FALSE(tracker.getPatternEditor()->instrumentEnabled);
 	EXPECT_EQ(0x52, tracker.getInstrumentListBox()->getSelectedIndex());
+
+	// The edited field takes the first Escape; the second one answers
+	// Cancel.
+	f.stroke(VK_DIVIDE, 0, '/');
+	ASSERT_TRUE(f.dialogOpen());
+	f.stroke(VK_ESCAPE);
+	EXPECT_TRUE(f.dialogOpen());
+	f.stroke(VK_ESCAPE);
+	EXPECT_FALSE(f.dialogOpen());
+	EXPECT_FALSE(tracker.getPatternEditor()->instrumentEnabled);
+}
+
+// The Fasttracker II layout's Ctrl+V: the values typed into the question
+// scale the pattern at Return; Escape cancels and keeps the last values.
+TEST(ToolInvokeHelper, CtrlVScalesThePatternThroughTheKeys)
+{
+	ToolFixture f;
+	Tracker& tracker = f.app.tracker();
+	tracker.switchEditMode(EditModeFastTracker2);
+	PatternEditor& editor = *tracker.getPatternEditor();
+	setGrid(*editor.getPattern(), { "C-4 01 40 ...", "D-4 01 40 ...", "E-4 01 40 ..." });
+	f.press('V', KeyModifierCtrl);
+	ASSERT_TRUE(f.dialogOpen());
+	// The opening key's character and release do not reach the field.
+	UxEvent typed = UxEvent::character('v');
+	f.app.screen().raiseEvent(&typed);
+	EXPECT_EQ("1.00", f.text(FIELD_ONE));
+	f.stroke('V');
+	f.retype("0.5");
+	f.stroke(VK_TAB);
+	f.retype("2");
+	// The first Return ends the edit, the second answers Ok.
+	f.stroke(VK_RETURN);
+	EXPECT_TRUE(f.dialogOpen());
+	f.stroke(VK_RETURN);
+	EXPECT_FALSE(f.dialogOpen());
+	EXPECT_EQ(0.5f, f.helper.getLastStartValue());
+	EXPECT_EQ(2.0f, f.helper.getLastEndValue());
+	const std::vector<std::string> grid = formatGrid(*editor.getPattern());
+	EXPECT_EQ(0u, grid[0].find("C-4 01 20 ...")) << grid[0];
+	EXPECT_NE(0u, grid[1].find("D-4 01 40 ...")) << grid[1];
+
+	f.press('V', KeyModifierShift);
+	ASSERT_TRUE(f.dialogOpen());
+	EXPECT_EQ("0.50", f.text(FIELD_ONE));
+	f.stroke('V');
+	f.retype("9");
+	f.stroke(VK_ESCAPE);
+	f.stroke(VK_ESCAPE);
+	EXPECT_FALSE(f.dialogOpen());
+	EXPECT_EQ(0.5f, f.helper.getLastStartValue());
+	EXPECT_EQ(formatGrid(*editor.getPattern()), grid);
 }
 
 TEST(ToolInvokeHelper, NoDialogWhileABoxIsOpenOrForAnUnknownTool)
@@ -284,21 +302,20 @@ TEST(ToolInvokeHelper, NoDialogWhileABoxIsOpenOrForAnUnknownTool)
 	EXPECT_FALSE(f.helper.invokeTool(ToolInvokeHelper::ToolTypeNone, 'V'));
 	EXPECT_FALSE(f.helper.invokeTool((ToolInvokeHelper::ToolTypes)5, 'V'));
 	f.app.tracker().showMessageBox(Tracker::MESSAGEBOX_NOTICE, "Busy", Tracker::MessageBox_OK, false);
+	UxControl* box = f.app.screen().getModalControl();
 	EXPECT_FALSE(f.helper.invokeTool(ToolInvokeHelper::ToolTypePatternVolumeScale, 'V'));
 	f.press(VK_NUMPAD7);
-	EXPECT_EQ(0, f.shown.dialogsAlive);
+	EXPECT_EQ(nullptr, f.helper.getDialog());
 	EXPECT_EQ(ToolInvokeHelper::ToolTypeNone, f.helper.getTool());
+	EXPECT_EQ(box, f.app.screen().getModalControl());
 }
 
+// The open dialog goes with the Tracker: the sanitizer build sees a leak
+// or a use after it went.
 TEST(ToolInvokeHelper, DestructionDeletesTheOpenDialog)
 {
-	Shown shown;
-	{
-		TrackerFixture app;
-		app.tracker().getToolInvokeHelper()->setDialogMaker(
-			std::unique_ptr<ToolInvokeHelper::DialogMaker>(new FakeMaker(shown)));
-		ASSERT_TRUE(app.tracker().getToolInvokeHelper()->invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, 96));
-		EXPECT_EQ(1, shown.dialogsAlive);
-	}
-	EXPECT_EQ(0, shown.dialogsAlive);
+	TrackerFixture app;
+	ToolInvokeHelper& helper = *app.tracker().getToolInvokeHelper();
+	ASSERT_TRUE(helper.invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, 96));
+	EXPECT_FALSE(helper.invokeTool(ToolInvokeHelper::ToolTypeQuickChooseInstrument, 96)) << "one dialog at a time";
 }

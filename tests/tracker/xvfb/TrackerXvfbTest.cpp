@@ -22,9 +22,12 @@
 #include "tracker/MainScreenIDs.h"
 #include "tracker/TrackerConfig.h"
 #include "tracker/sdl/FrontEnd.h"
+#include "ui/UxContainer.h"
+#include "ui/UxFont.h"
 #include "ui/UxScreen.h"
 #include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
+#include "ui/base/UxUIConfig.h"
 #include "ui/support/Golden.h"
 #include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
@@ -405,26 +408,6 @@ namespace
 	}
 }
 
-// The own layout: a letter with the instrument list focused only plays,
-// and Ctrl+Q asks before the program ends (Return says Yes).
-TEST_F(TrackerXvfbTest, OwnLayoutLetterOnlyPlaysAndCtrlQAsksFirst)
-{
-	EXPECT_EQ(0, runInXvfb("ownkeys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
-	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
-}
-
-// The Fasttracker II layout: a letter changes nothing while editing is
-// off; Space switches it on, the Edit button's text in the record colour.
-// Escape asks to quit, Return says Yes.
-TEST_F(TrackerXvfbTest, FastTrackerLayoutSpaceShowsEditingAndEscapeAsksToQuit)
-{
-	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
-	EXPECT_EQ(0, runInXvfb("ft2keys", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
-	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
-	EXPECT_FALSE(hasColour(screenshot("before.xwd"), TrackerConfig::colorRecordModeButtonText));
-	EXPECT_TRUE(hasColour(screenshot("window.xwd"), TrackerConfig::colorRecordModeButtonText));
-}
-
 // A ZIP named on the command line: the song takes the member's kind of
 // name, the unpacked file is gone once loaded, Ctrl+S writes tune.mod
 // beside the archive without a panel, and the archive stays as it was.
@@ -451,4 +434,64 @@ TEST_F(TrackerXvfbTest, AZipsModuleOpensAndCtrlSSavesItBesideTheArchive)
 	EXPECT_TRUE(xmpLoadsModule(home.file("tune.mod")));
 	EXPECT_EQ(zipped, readFileBytes(home.file("tune.zip")));
 	EXPECT_EQ(std::vector<std::string>(), temporary.entries());
+}
+
+namespace
+{
+	// The quit road's "Save current changes?" box as a 320x240 window shows
+	// it: the message centred 28 px below the top of a 74-px frame.
+	::testing::AssertionResult asksToSave(const RgbImage& window)
+	{
+		MemoryDisplayDevice device(320, 240, 32);
+		copyToDevice(window, device);
+		const std::string question = "Save current changes?";
+		UxFont* font = UxFont::getFont(UxFont::FONT_SYSTEM);
+		const ux_int32 x = 160 - (ux_int32)font->getStrWidth(question.c_str()) / 2;
+		return textAt(device, x, 120 - 74 / 2 + 28, font, question,
+		              UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
+	}
+
+	// Whether the record button 552 shows the record colour on the main
+	// page: its rectangle as the program lays it out.
+	bool recordButtonShowsRecordColour(const RgbImage& window)
+	{
+		TrackerFixture app;
+		const UxControl* button =
+			static_cast<UxContainer*>(app.screen().getControlByID(MainScreenIDs::CONTAINER_MAINOPTIONS))
+				->getControlByID(MainScreenIDs::BUTTON_RECORD);
+		const UxPoint at = button->getLocation();
+		return hasColour(area(window, at.x, at.y, button->getSize().width, button->getSize().height),
+		                 TrackerConfig::colorRecordModeButtonText);
+	}
+}
+
+// The own layout (K0): a letter with the instrument list focused only
+// plays; after Space (Edit: the pattern view takes the focus) it writes a
+// note and the caption says so. Ctrl+Q and Return (Yes) bring the save
+// question, whose "No" ends the program with 0 and writes no song.
+TEST_F(TrackerXvfbTest, OwnLayoutNoteAfterSpaceMarksTheSongModifiedAndNoToSavingQuits)
+{
+	EXPECT_EQ(0, runInXvfb("modified0", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + " (modified)\n", fileText(home.file("caption-2.txt")));
+	EXPECT_TRUE(asksToSave(screenshot("save-question.xwd")));
+	EXPECT_FALSE(fileExists(home.file("Untitled.xm")));
+	keepScreenshotsOnFailure({ "save-question" });
+}
+
+// The Fasttracker II layout (K1, EDITMODE 1): a letter changes nothing
+// while editing is off; Space switches it on, the record button's text in
+// the record colour; then the letter writes a note. Escape asks to quit,
+// Return says Yes, and "No" to saving ends the program with 0.
+TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNoToSavingQuits)
+{
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "EDITMODE", "1" } }));
+	EXPECT_EQ(0, runInXvfb("modified1", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash"));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt")));
+	EXPECT_FALSE(recordButtonShowsRecordColour(screenshot("before.xwd")));
+	EXPECT_TRUE(recordButtonShowsRecordColour(screenshot("editing.xwd")));
+	EXPECT_EQ(std::string(NEW_SONG_CAPTION) + " (modified)\n", fileText(home.file("caption-2.txt")));
+	EXPECT_TRUE(asksToSave(screenshot("save-question.xwd")));
+	EXPECT_FALSE(fileExists(home.file("Untitled.xm")));
+	keepScreenshotsOnFailure({ "before", "editing", "save-question" });
 }

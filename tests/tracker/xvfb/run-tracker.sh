@@ -8,10 +8,6 @@
 #         program that $WINDOW_CLOSER names
 #   keys  types 1, Escape, Up and a, waits for the four keys, presses Ctrl+Q
 #         and Return
-#   ownkeys  (edit mode 0) types q, writes the caption, presses Ctrl+Q and
-#         Return
-#   ft2keys  (edit mode 1) types q, writes the caption and a screenshot,
-#         types Space, writes the screenshot, presses Escape and Return
 #   edit  stops the song, edits in the pattern view at the window points
 #         $CELL (row 0 of the first channel), $HEADING (a channel's
 #         heading) and $GRID (a cell), each "x y": types three notes,
@@ -36,6 +32,13 @@
 #         in turn, each "x,y:name", taking a screenshot name.xwd after
 #         each, then sends TERM (what the clicks changed is not asked
 #         about)
+#   modified0  (edit mode 0) types q, writes the caption, types Space
+#         and q, writes the caption, presses Ctrl+Q and Return, writes
+#         the screenshot of the save question, answers it "No"
+#   modified1  (edit mode 1) types q, writes the caption and a
+#         screenshot, types Space, writes a screenshot, types q, writes
+#         the caption, presses Escape and Return, writes the screenshot
+#         of the save question, answers it "No"
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -115,22 +118,6 @@ typeKey() {
 }
 
 case $mode in
-	ownkeys)
-		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
-		typeKey q
-		writeCaption 1
-		quitKeys
-		;;
-	ft2keys)
-		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
-		typeKey q
-		writeCaption 1
-		xwd -id "$window" -silent -out "$home/before.xwd"
-		typeKey space
-		xwd -id "$window" -silent -out "$home/window.xwd"
-		typeKey Escape
-		typeKey Return
-		;;
 	pages)
 		stopSong
 		xwd -id "$window" -silent -out "$home/page-main.xwd"
@@ -226,6 +213,32 @@ case $mode in
 			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
 		done
 		kill -TERM $pid
+		;;
+	modified0)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		typeKey space
+		typeKey q
+		writeCaption 2
+		quitKeys
+		sleep 0.5
+		xwd -id "$window" -silent -out "$home/save-question.xwd"
+		refuseSaving
+		;;
+	modified1)
+		xdotool mousemove --window "$window" 160 120 windowfocus "$window"
+		typeKey q
+		writeCaption 1
+		xwd -id "$window" -silent -out "$home/before.xwd"
+		typeKey space
+		xwd -id "$window" -silent -out "$home/editing.xwd"
+		typeKey q
+		writeCaption 2
+		typeKey Escape
+		typeKey Return
+		xwd -id "$window" -silent -out "$home/save-question.xwd"
+		refuseSaving
 		;;
 	*)
 		kill -"$mode" $pid

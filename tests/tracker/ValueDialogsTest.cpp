@@ -128,11 +128,12 @@ struct Stage
 	}
 };
 
+// A control's place and size, and its text unless empty.
 struct Rect
 {
 	ux_int32 id;
 	ux_int32 x, y, width, height;
-	const char* text;
+	std::string text;
 };
 
 std::string textOf(const UxControl* control)
@@ -153,7 +154,7 @@ void expectPlaces(const Stage& s, const UxDialogBase& dialog, const std::vector<
 		ASSERT_NE(nullptr, control);
 		EXPECT_EQ(UxPoint(r.x, r.y), control->getLocation());
 		EXPECT_EQ(UxSize(r.width, r.height), control->getSize());
-		if (r.text)
+		if (!r.text.empty())
 		{
 			EXPECT_EQ(r.text, textOf(control));
 		}
@@ -165,16 +166,12 @@ void expectPlaces(const Stage& s, const UxDialogBase& dialog, const std::vector<
 std::vector<Rect> keypad(ux_int32 bottom)
 {
 	std::vector<Rect> keys;
-	const char* characters = "1234567890+-.<>";
-	static std::vector<std::string> texts;
-	texts.clear();
+	const std::string characters = "1234567890+-.<>";
 	for (int i = 0; i < 15; i++)
-		texts.push_back(std::string(1, characters[i]));
-	for (int i = 0; i < 15; i++)
-		keys.push_back({ 1000 + i, 19 + 16 * i, bottom - 17, 17, 13, texts[i].c_str() });
+		keys.push_back({ 1000 + i, 19 + 16 * i, bottom - 17, 17, 13, characters.substr((size_t)i, 1) });
 	keys.push_back({ 1015, 259, bottom - 17, 20, 13, "Del" });
 	keys.push_back({ 1016, 278, bottom - 17, 23, 13, "Back" });
-	keys.push_back({ 0, 18, bottom - 20, 284, 2, nullptr });
+	keys.push_back({ 0, 18, bottom - 20, 284, 2, "" });
 	return keys;
 }
 }
@@ -197,10 +194,10 @@ TEST(DialogWithValues, TwoValueFramePlacesEveryControl)
 		{ 1, 160 - 20, 70, 41, 9, "Scale" },
 		{ 2, 160 - 72, 90, 145, 9, "Enter start scale:" },
 		{ 3, 160 - 64, 122, 129, 9, "Enter end scale:" },
-		{ ONE, 94, 102, 98, 12, nullptr },
+		{ ONE, 94, 102, 98, 12, "" },
 		{ 101, 194, 102, 16, 11, "+" },
 		{ 102, 211, 102, 16, 11, "-" },
-		{ TWO, 94, 134, 98, 12, nullptr },
+		{ TWO, 94, 134, 98, 12, "" },
 		{ 201, 194, 134, 16, 11, "+" },
 		{ 202, 211, 134, 16, 11, "-" },
 		{ OK, 95, 158, 60, 11, "Ok" },
@@ -217,9 +214,9 @@ TEST(DialogWithValues, TwoValueFramePlacesEveryControl)
 	dialog.setValueOneRange(0.0f, 100.0f, 2);
 	dialog.setValueTwoRange(-1.0f, 1.0f, 1);
 	expectPlaces(s, dialog,
-	             { { ONE, 114, 102, 58, 12, nullptr }, { 101, 174, 102, 16, 11, nullptr },
-	               { 102, 191, 102, 16, 11, nullptr }, { TWO, 122, 134, 42, 12, nullptr },
-	               { 201, 166, 134, 16, 11, nullptr }, { 202, 183, 134, 16, 11, nullptr } });
+	             { { ONE, 114, 102, 58, 12, "" }, { 101, 174, 102, 16, 11, "" },
+	               { 102, 191, 102, 16, 11, "" }, { TWO, 122, 134, 42, 12, "" },
+	               { 201, 166, 134, 16, 11, "" }, { 202, 183, 134, 16, 11, "" } });
 	EXPECT_EQ("0.00", s.text(dialog, ONE));
 	EXPECT_EQ("0.0", s.text(dialog, TWO));
 }
@@ -382,7 +379,7 @@ TEST(DialogQuickChooseInstrument, FrameHasOneHexFieldWithTheKeypad)
 	// 0 to 255: "ff" and one more character, 24 px; the field 34 wide.
 	std::vector<Rect> rects = {
 		{ 2, 160 - 64, 58 + 28 + 20, 129, 9, "Enter hex value:" },
-		{ 100, 160 - 34, 58 + 28 + 32, 34, 12, nullptr },
+		{ 100, 160 - 34, 58 + 28 + 32, 34, 12, "" },
 		{ 101, 162, 118, 16, 11, "+" },
 		{ 102, 179, 118, 16, 11, "-" },
 		{ OK, 95, 142, 60, 11, "Ok" },

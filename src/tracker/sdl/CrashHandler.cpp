@@ -56,7 +56,10 @@ namespace
 	{
 		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
 		{
-			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+			// A cut path would name another file.
+			if (snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number) >=
+			    (int)sizeof(crashPath))
+				return false;
 			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
 			if (file >= 0)
 			{

@@ -175,6 +175,7 @@ TEST_F(SongFollowingXvfb, PlayingSongMovesTheFieldsOnlyWhileFollowed)
 	steps.shot("stopped-2");
 	// 5. Following off, the first order, Play.
 	steps.click(same.centre(CONTAINER_TITLEAREA, BUTTON_FOLLOW_SONG));
+	ASSERT_FALSE(same.tracker().shouldFollowSong()) << "in memory";
 	steps.click(first);
 	steps.click(play);
 	steps.wait("2.5");

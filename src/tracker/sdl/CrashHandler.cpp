@@ -22,8 +22,9 @@ namespace
 	constexpr unsigned WATCHDOG_SECONDS = 10;
 
 	char backupDirectory[MAX_HOME_LENGTH + 1];
-	// The backup path built by the handler.
-	char crashPath[1024];
+	// The backup path built by the handler: the directory and
+	// "/BACKUPnn.XM", with room for any number the format could print.
+	char crashPath[MAX_HOME_LENGTH + sizeof("/BACKUP-2147483648.XM")];
 	Tracker* volatile crashTracker = nullptr;
 	volatile sig_atomic_t termFlag = 0;
 	struct sigaction replaced[NUM_HANDLED];

@@ -22,8 +22,9 @@ namespace
 	constexpr unsigned WATCHDOG_SECONDS = 10;
 
 	char backupDirectory[MAX_HOME_LENGTH + 1];
-	// The backup path built by the handler.
-	char crashPath[1024];
+	// The backup path built by the handler: the directory and
+	// "/BACKUPnn.XM", with room for any number the format could print.
+	char crashPath[MAX_HOME_LENGTH + sizeof("/BACKUP-2147483648.XM")];
 	Tracker* volatile crashTracker = nullptr;
 	volatile sig_atomic_t termFlag = 0;
 	struct sigaction replaced[NUM_HANDLED];
@@ -56,10 +57,7 @@ namespace
 	{
 		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
 		{
-			// A cut path would name another file.
-			if (snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number) >=
-			    (int)sizeof(crashPath))
-				return false;
+			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
 			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
 			if (file >= 0)
 			{

@@ -1,7 +1,8 @@
 // The load and save roads through the real system panels in the nested
 // modal loop, answered by SDL events queued before the road runs: a song
 // opened by a double click, a Save As under a typed name, and the
-// overwrite question's No keeping the existing file.
+// overwrite questions (the panel's and the one before an imported song's
+// save) whose No keeps the existing file.
 #include "tracker/support/TrackerFixture.h"
 
 #include "support/ArchiveFixtures.h"
@@ -152,4 +153,26 @@ TEST_F(TrackerPanelsTest, SaveAsOntoAnExistingFileAsksAndNoKeepsIt)
 	EXPECT_NE(old, readFileBytes(path));
 	EXPECT_FALSE(document().hasChanged());
 	EXPECT_EQ(std::vector<std::string>({ "tune.xm" }), directory.entries());
+}
+
+// Save of an imported song over another file of the name it is saved
+// under: the real question's No keeps that file and the song changed, Yes
+// replaces it.
+TEST_F(TrackerPanelsTest, SavingAnImportedSongOverAnotherFileAsksFirst)
+{
+	const std::string imported = writeFileIn(directory, "imp.s3m", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	const std::vector<uint8_t> text = readmeText();
+	const std::vector<qb_ubyte> unrelated(text.begin(), text.end());
+	const std::string beside = writeFileIn(directory, "imp.xm", unrelated);
+	openEdited(imported);
+	SDLEventRouter::pushClick(NO);
+	tracker().save();
+	EXPECT_EQ(nullptr, app->screen().getModalControl());
+	EXPECT_EQ(unrelated, readFileBytes(beside));
+	EXPECT_TRUE(document().hasChanged());
+
+	SDLEventRouter::pushClick(YES);
+	tracker().save();
+	EXPECT_NE(unrelated, readFileBytes(beside));
+	EXPECT_FALSE(document().hasChanged());
 }

@@ -51,12 +51,15 @@ namespace
 	}
 
 	// Claims the first free backup name (created empty, never over an
-	// existing name or link) into crashPath; false when all hundred exist.
+	// existing name or link) into crashPath; false when all hundred exist
+	// or the name does not fit.
 	bool claimBackupName()
 	{
 		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
 		{
-			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+			const int length = snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+			if (length < 0 || (size_t)length >= sizeof(crashPath))
+				return false;
 			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
 			if (file >= 0)
 			{

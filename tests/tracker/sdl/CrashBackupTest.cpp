@@ -29,7 +29,7 @@ namespace
 
 	std::string backupName(int number)
 	{
-		char name[16];
+		char name[24];
 		snprintf(name, sizeof(name), "BACKUP%02i.XM", number);
 		return name;
 	}

@@ -2,14 +2,18 @@
 // plays the song on its own thread: order list inserts, deletes, seqs,
 // clones and pattern steps, song length, restart position and channel
 // count change what the replayer reads at every pattern end, and none of
-// them pauses it. Run under ThreadSanitizer by ./run-tests --tsan; it must
-// report nothing.
+// them pauses it; the remapper's four buttons rewrite the instruments of
+// the cells it reads, pausing it. Run under ThreadSanitizer by
+// ./run-tests --tsan; it must report nothing.
 #include "tracker/support/TrackerFixture.h"
 
 #include "tracker/MainScreenIDs.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "tracker/editing/PatternEditor.h"
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
+#include "ui/UxButton.h"
+#include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
 
 #include "quibbplay/model/XModule.h"
@@ -38,6 +42,13 @@ constexpr ux_int32 COMMANDS[] = {
 };
 constexpr int COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
 
+// Track, pattern, song and block.
+constexpr ux_int32 REMAPS[] = {
+	Tracker::CHOOSER_BUTTON_INSTRUMENT, Tracker::CHOOSER_BUTTON_SAMPLE, Tracker::CHOOSER_BUTTON_INSTRUMENT_NEXT,
+	Tracker::CHOOSER_BUTTON_SAMPLE_NEXT,
+};
+constexpr int REMAP_COUNT = sizeof(REMAPS) / sizeof(REMAPS[0]);
+
 class SongStructureThreads : public ::testing::Test
 {
 protected:
@@ -47,7 +58,16 @@ protected:
 		XModule& song = *document.getModule();
 		for (int p = 0; p < ORDERS; p++)
 		{
-			document.getPattern(p, false)->allocate(ROWS, ModuleEditor::PATTERN_CHANNELS, 2);
+			TXMPattern& pattern = *document.getPattern(p, false);
+			pattern.allocate(ROWS, ModuleEditor::PATTERN_CHANNELS, 2);
+			// Notes of instrument 1 or 2 in the first four channels, for
+			// the remaps.
+			for (int row = 0; row < ROWS; row++)
+				for (int channel = 0; channel < 4; channel++)
+				{
+					pattern.cell(row, channel)[0] = 49;
+					pattern.cell(row, channel)[1] = (qb_ubyte)(1 + (row + channel) % 2);
+				}
 			song.header.orders[p] = (qb_ubyte)p;
 		}
 		song.header.orderCount = ORDERS;
@@ -107,6 +127,16 @@ protected:
 		}
 	}
 
+	// A user's pick in one of the remapper's instrument lists: the list
+	// selects and reports it to the Tracker.
+	void pick(ux_int32 listID, ux_int32 index)
+	{
+		UxListBox& list = *static_cast<UxListBox*>(app.tracker().getInstrumentChooser()->getControlByID(listID));
+		list.setSelectedIndex(index);
+		UxEvent event = UxEvent::withInt(EventSelectionMade, index);
+		app.tracker().handleEvent(&list, &event);
+	}
+
 	TrackerFixture app;
 };
 
@@ -131,5 +161,46 @@ TEST_F(SongStructureThreads, OrderLengthRestartAndChannelCommandsWhileTheDeviceP
 	const TModuleHeader& header = app.tracker().getModuleEditor()->getModule()->header;
 	EXPECT_GE(header.orderCount, 1);
 	EXPECT_LT(header.restartPosition, header.orderCount);
+}
+
+TEST_F(SongStructureThreads, RemapsWhileTheDevicePlays)
+{
+	PlayerController& player = *app.tracker().getPlayerController();
+	PlayerMaster& master = *app.tracker().getPlayerMaster();
+	// Each remap waits for the device to pause at a buffer's end: short
+	// buffers keep the thousand presses quick.
+	TMixerSettings settings = master.getCurrentSettings();
+	settings.bufferSize = 256;
+	master.applyNewMixerSettings(settings, false);
+	ASSERT_TRUE(master.start()) << "SDL dummy audio";
+	// The block remap's selection: two rows of the first four channels.
+	PatternEditor::Selection& block = app.tracker().getPatternEditor()->selection;
+	block.start = {0, 0, 0};
+	block.end = {3, ROWS - 1, PatternEditorTools::INNER_LAST};
+	player.playSong(0, 0, nullptr);
+	app.tracker().initAdvEdit();
+	UxContainer* remapper = app.tracker().getInstrumentChooser();
+	ASSERT_EQ(static_cast<UxControl*>(remapper), app.screen().getModalControl());
+	for (int i = 0; i < PRESSES; i++)
+	{
+		// 1 to 2, then 2 to 1.
+		pick(Tracker::CHOOSER_LIST_FROM_INSTRUMENTS, i / REMAP_COUNT % 2);
+		pick(Tracker::CHOOSER_LIST_TO_INSTRUMENTS, 1 - i / REMAP_COUNT % 2);
+		UxButton& button = *static_cast<UxButton*>(remapper->getControlByID(REMAPS[i % REMAP_COUNT]));
+		UxEvent click(EventAction);
+		app.tracker().handleEvent(&button, &click);
+		// The count's notice box took the modal place: it is answered.
+		ASSERT_NE(static_cast<UxControl*>(remapper), app.screen().getModalControl());
+		app.screen().setModalControl(remapper, false);
+		pause();
+	}
+	EXPECT_TRUE(player.isPlaying());
+	player.stop();
+	// The song remap of each round moves every note to one instrument;
+	// the last round's goes from 2 to 1.
+	const XModule& song = *app.tracker().getModuleEditor()->getModule();
+	for (int p = 0; p < ORDERS; p++)
+		for (int channel = 0; channel < 4; channel++)
+			EXPECT_EQ(1, song.patterns[p].cell(ROWS - 1, channel)[1]) << p << " " << channel;
 }
 }

@@ -7,6 +7,7 @@
 #include "support/TempDirectory.h"
 
 #include "tracker/ColorPaletteContainer.h"
+#include "tracker/MainScreenIDs.h"
 #include "tracker/SectionAbout.h"
 #include "tracker/SectionAdvancedEdit.h"
 #include "tracker/SectionDiskMenu.h"
@@ -21,11 +22,13 @@
 #include "tracker/TrackerConfig.h"
 #include "tracker/editing/EnvelopeContainer.h"
 #include "tracker/editing/ModuleEditor.h"
+#include "ui/UxTransparentContainer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -272,5 +275,34 @@ namespace
 		EXPECT_EQ(4, transpose.getInstrument());
 		EXPECT_EQ(4, transpose.getInstrumentFrom());
 		EXPECT_EQ(4, transpose.getInstrumentTo());
+	}
+
+	// The screen's build visits the sections in list order, before it
+	// builds the rest of the main screen: the panels they add lie in the
+	// root in that order, below the main screen's containers. (No section
+	// reacts to the instrument and sample broadcasts yet.)
+	TEST(SectionsTest, TheScreenBuildsTheSectionsInListOrderFirst)
+	{
+		TrackerFixture fixture;
+		const UxSimpleVector<UxControl>& root = fixture.screen().getRootContainer()->getControls();
+		const auto place = [&root](const UxControl* control) {
+			for (ux_int32 i = 0; i < root.size(); i++)
+			{
+				if (root.get(i) == control)
+					return i;
+			}
+			return (ux_int32)-1;
+		};
+		std::vector<ux_int32> panels;
+		for (const std::unique_ptr<SectionAbstract>& section : fixture.tracker().getSections())
+		{
+			if (const SectionUpperLeft* panel = dynamic_cast<const SectionUpperLeft*>(section.get()))
+				panels.push_back(place(panel->getSectionContainer()));
+		}
+		ASSERT_EQ(7u, panels.size());
+		EXPECT_LE(0, panels.front());
+		EXPECT_TRUE(std::is_sorted(panels.begin(), panels.end())) << ::testing::PrintToString(panels);
+		for (ux_int32 id : { MainScreenIDs::CONTAINER_ORDERLIST, MainScreenIDs::CONTAINER_TITLEAREA })
+			EXPECT_LT(panels.back(), place(fixture.screen().getControlByID(id))) << id;
 	}
 }

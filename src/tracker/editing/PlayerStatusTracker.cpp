@@ -56,8 +56,12 @@ bool PlayerStatusTracker::queueSample(int channel, const TXMSample& sample, int 
 
 void PlayerStatusTracker::playerTickStarted(PlayerSTD& player, XModule&)
 {
+	// Only the events queued before the tick: a sender that refills the
+	// ring as fast as it drains would otherwise hold the audio thread in
+	// this tick for as long as it sends.
 	unsigned read = readCounter.load(std::memory_order_relaxed);
-	while (read != writeCounter.load(std::memory_order_acquire))
+	const unsigned end = writeCounter.load(std::memory_order_acquire);
+	while (read != end)
 	{
 		Event& event = ring[read % RING_SIZE];
 		if (event.kind == EventNote && event.note)

@@ -22,8 +22,9 @@ namespace
 	constexpr unsigned WATCHDOG_SECONDS = 10;
 
 	char backupDirectory[MAX_HOME_LENGTH + 1];
-	// The backup path built by the handler.
-	char crashPath[1024];
+	// The backup path built by the handler: the directory and
+	// "/BACKUPnn.XM", with room for any number the format could print.
+	char crashPath[MAX_HOME_LENGTH + sizeof("/BACKUP-2147483648.XM")];
 	Tracker* volatile crashTracker = nullptr;
 	volatile sig_atomic_t termFlag = 0;
 	struct sigaction replaced[NUM_HANDLED];
@@ -51,15 +52,12 @@ namespace
 	}
 
 	// Claims the first free backup name (created empty, never over an
-	// existing name or link) into crashPath; false when all hundred exist
-	// or the name does not fit.
+	// existing name or link) into crashPath; false when all hundred exist.
 	bool claimBackupName()
 	{
 		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
 		{
-			const int length = snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
-			if (length < 0 || (size_t)length >= sizeof(crashPath))
-				return false;
+			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
 			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
 			if (file >= 0)
 			{

@@ -29,7 +29,7 @@ namespace
 
 	std::string backupName(int number)
 	{
-		char name[24];
+		char name[sizeof("BACKUP-2147483648.XM")];
 		snprintf(name, sizeof(name), "BACKUP%02i.XM", number);
 		return name;
 	}

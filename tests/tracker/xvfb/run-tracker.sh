@@ -36,6 +36,10 @@
 #         in turn, each "x,y:name", taking a screenshot name.xwd after
 #         each, then sends TERM (what the clicks changed is not asked
 #         about)
+#   steps  runs $STEPS in turn, each "click:x,y" (a click at the window
+#         point and half a second to repaint), "shot:name" (a screenshot
+#         name.xwd), "caption:n" (writeCaption n) or "wait:s" (s seconds),
+#         then sends TERM (what they changed is not asked about)
 #   editsave  lets the song play a second, types Escape, Space and q, writes
 #         the caption, presses Ctrl+Shift+S, at $NAME_FIELD (the save
 #         panel's name field, "x y") replaces the name by edited.xm and
@@ -229,6 +233,18 @@ case $mode in
 			point=${click%%:*}
 			clickAt "${point%,*}" "${point#*,}"
 			xwd -id "$window" -silent -out "$home/${click#*:}.xwd"
+		done
+		kill -TERM $pid
+		;;
+	steps)
+		for step in $STEPS; do
+			argument=${step#*:}
+			case ${step%%:*} in
+				click) clickAt "${argument%,*}" "${argument#*,}" ;;
+				shot) xwd -id "$window" -silent -out "$home/$argument.xwd" ;;
+				caption) writeCaption "$argument" ;;
+				wait) sleep "$argument" ;;
+			esac
 		done
 		kill -TERM $pid
 		;;

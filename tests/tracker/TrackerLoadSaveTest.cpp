@@ -674,9 +674,11 @@ TEST_F(TrackerLoadSaveTest, ProtrackerWarningsShowTheirTextAndOnlyYesWrites)
 		}
 	};
 	const std::string out = directory.file("tune.mod");
+	// Escape answers as No does.
+	constexpr ux_int32 ESCAPE = -1;
 	for (int code = 1; code <= 5; code++)
 	{
-		for (ux_int32 answer : { (ux_int32)Tracker::MESSAGEBOX_BUTTON_NO, (ux_int32)Tracker::MESSAGEBOX_BUTTON_YES })
+		for (ux_int32 answer : { (ux_int32)Tracker::MESSAGEBOX_BUTTON_NO, (ux_int32)Tracker::MESSAGEBOX_BUTTON_YES, ESCAPE })
 		{
 			for (bool saveAs : { false, true })
 			{
@@ -696,7 +698,13 @@ TEST_F(TrackerLoadSaveTest, ProtrackerWarningsShowTheirTextAndOnlyYesWrites)
 				EXPECT_EQ(warning->getMessageBoxContainer(), fixture.screen().getModalControl());
 				EXPECT_EQ(texts[code - 1], linesOf(*warning->getMessageBoxContainer()));
 				EXPECT_EQ(318, warning->getMessageBoxContainer()->getSize().width);
-				clickDialog(answer);
+				if (answer == ESCAPE)
+				{
+					UxEvent escape = UxEvent::key(EventKeyPress, 27, 0, 0);
+					fixture.screen().raiseEvent(&escape);
+				}
+				else
+					clickDialog(answer);
 				EXPECT_EQ(nullptr, fixture.screen().getModalControl());
 				const bool yes = answer == Tracker::MESSAGEBOX_BUTTON_YES;
 				EXPECT_EQ(yes && saveAs, fileExists(directory.file("as.mod")));

@@ -8,6 +8,7 @@
 // translation tables say; and the pattern view edits by typed keys and
 // the pointer.
 #include "../PatternViewGeometry.h"
+#include "../../peer/OpenMPTPeer.h"
 #include "TrackerXvfbFixture.h"
 
 #include "tracker/support/AppHarness.h"
@@ -34,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -494,4 +497,57 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNo
 	EXPECT_TRUE(asksToSave(screenshot("save-question.xwd")));
 	EXPECT_FALSE(fileExists(home.file("Untitled.xm")));
 	keepScreenshotsOnFailure({ "before", "editing", "save-question" });
+}
+
+// The song named on the command line plays into the disk driver's capture;
+// Escape stops it, Space switches editing on and q writes a note: the
+// caption says the song is modified. Ctrl+Shift+S with edited.xm typed
+// into the save panel writes the song under that name and names it in the
+// caption; Ctrl+Q and Return end the program with 0 and nothing to ask.
+// libopenmpt finds edited.xm's cells those of tune.xm but for the note
+// typed, C-5 on the first channel; tune.xm is as it was.
+TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
+{
+	constexpr int C5 = 61;
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
+	TempDirectory temporary;
+	environment = "TRACKER_AUDIODRIVER=disk TMPDIR='" + temporary.path() + "' NAME_FIELD='160 194'";
+	EXPECT_EQ(0, runInXvfb("editsave", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm")) << log;
+	EXPECT_EQ(std::string(SONG_CAPTION) + " (modified)\n", fileText(home.file("caption-1.txt")));
+	EXPECT_EQ("QuibbTracker - edited.xm\n", fileText(home.file("caption-2.txt")));
+	EXPECT_EQ(std::vector<std::string>(), temporary.entries());
+
+	// 16-bit frames; the song's notes reach well above the rounding noise.
+	const std::vector<qb_ubyte> capture = readFileBytes(home.file("capture.raw"));
+	int loudest = 0;
+	for (size_t at = 0; at + 1 < capture.size(); at += 2)
+		loudest = std::max(loudest, std::abs((int)(qb_sword)(capture[at] | capture[at + 1] << 8)));
+	EXPECT_GT(loudest, 256) << capture.size() << " bytes captured";
+
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	EXPECT_EQ(original, readFileBytes(home.file("tune.xm")));
+	PeerView before, after;
+	ASSERT_TRUE(OpenMPTPeer::read(original, before));
+	ASSERT_TRUE(OpenMPTPeer::read(readFileBytes(home.file("edited.xm")), after));
+	ASSERT_EQ(before.patterns.size(), after.patterns.size());
+	ASSERT_EQ(before.channels, after.channels);
+	std::vector<std::string> changed;
+	for (size_t p = 0; p < before.patterns.size(); p++)
+	{
+		ASSERT_EQ(before.patterns[p].rows, after.patterns[p].rows);
+		for (int row = 0; row < before.patterns[p].rows; row++)
+		{
+			for (int channel = 0; channel < before.channels; channel++)
+			{
+				const PeerView::Cell& was = before.cell((int)p, row, channel);
+				const PeerView::Cell& is = after.cell((int)p, row, channel);
+				if (was.note != is.note || was.instrument != is.instrument || was.volumeEffect != is.volumeEffect ||
+				    was.volumeOperand != is.volumeOperand || was.effect != is.effect || was.operand != is.operand)
+					changed.push_back(std::to_string(p) + "/" + std::to_string(row) + "/" + std::to_string(channel) +
+					                  " note " + std::to_string(is.note));
+			}
+		}
+	}
+	ASSERT_EQ(1u, changed.size()) << ::testing::PrintToString(changed);
+	EXPECT_NE(std::string::npos, changed[0].find("/0 note " + std::to_string(C5))) << changed[0];
 }

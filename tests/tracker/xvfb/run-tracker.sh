@@ -43,6 +43,11 @@
 #         screenshot, types Space, writes a screenshot, types q, writes
 #         the caption, presses Escape and Return, writes the screenshot
 #         of the save question, answers it "No"
+#   editsave  lets the song play a second, types Escape, Space and q, writes
+#         the caption, presses Ctrl+Shift+S, at $NAME_FIELD (the save
+#         panel's name field, "x y") replaces the name by edited.xm and
+#         confirms it with Return twice, writes the caption, presses Ctrl+Q
+#         and Return
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
@@ -255,6 +260,22 @@ case $mode in
 		typeKey Return
 		xwd -id "$window" -silent -out "$home/save-question.xwd"
 		refuseSaving
+		;;
+	editsave)
+		sleep 1
+		xdotool mousemove --window "$window" 160 120 windowfocus --sync "$window"
+		typeKey Escape
+		typeKey space
+		typeKey q
+		writeCaption 1
+		holdKeys ctrl+shift+s
+		sleep 0.5
+		clickAt $NAME_FIELD
+		xdotool key --repeat 16 BackSpace type edited.xm
+		typeKey Return
+		typeKey Return
+		writeCaption 2
+		quitKeys
 		;;
 	*)
 		kill -"$mode" $pid

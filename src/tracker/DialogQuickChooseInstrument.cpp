@@ -3,6 +3,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/base/UxEvent.h"
+#include "ui/base/UxTools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,14 +61,7 @@ ux_uint32 DialogQuickChooseInstrument::numPadKeyToValue(ux_uint16 virtualKey)
 
 ux_int32 DialogQuickChooseInstrument::getNibble(const char* text)
 {
-	const char c = text[0];
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	return 0;
+	return (ux_int32)UxTools::getNibble(text);
 }
 
 DialogQuickChooseInstrument::DialogQuickChooseInstrument(UxScreen* screen, DialogResponder* responder, ux_int32 id,

@@ -1,7 +1,7 @@
 // The players with a real audio thread: a thread driving a device-less
 // driver, and SDL's dummy device. ThreadSanitizer runs these
 // (./run-tests --tsan).
-#include "LoopedSquare.h"
+#include "tracker/editing/LoopedSquare.h"
 #include "SteppingDriver.h"
 
 #include "tracker/editing/ModuleEditor.h"

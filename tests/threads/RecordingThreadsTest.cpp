@@ -4,7 +4,7 @@
 // and trace plays, repositions, live queues, previews and stops move the
 // running replayer. Run under ThreadSanitizer by ./run-tests --tsan; it
 // must report nothing.
-#include "LoopedSquare.h"
+#include "tracker/editing/LoopedSquare.h"
 #include "PlayLogicFixture.h"
 
 #include "tracker/editing/PatternEditor.h"

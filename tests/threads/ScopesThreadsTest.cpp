@@ -1,7 +1,7 @@
 // The channel scopes read the player controller while SDL's dummy device
 // plays on its own thread: polling, painting and re-attaching must not
 // race with the mixer. ThreadSanitizer runs this (./run-tests --tsan).
-#include "LoopedSquare.h"
+#include "tracker/editing/LoopedSquare.h"
 #include "tracker/ScopesControl.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "tracker/editing/PlayerController.h"

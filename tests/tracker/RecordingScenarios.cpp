@@ -1,5 +1,7 @@
 #include "RecordingScenarios.h"
 
+#include "tracker/editing/LoopedSquare.h"
+
 #include "tracker/PlayerLogic.h"
 #include "tracker/RecorderLogic.h"
 #include "tracker/editing/ModuleEditor.h"
@@ -57,16 +59,7 @@ const RuleCase ruleCases[] = {
 
 void RecordingScenarios::prepareRecording()
 {
-	XModule& module = *song().getModule();
-	TXMSample& sample = module.samples[0];
-	sample.data = module.allocSampleMem(4096);
-	for (int i = 0; i < 4096; i++)
-		sample.data[i] = (qb_ubyte)(i % 64 < 32 ? 90 : -90);
-	sample.length = 4096;
-	sample.loopLength = 4096;
-	sample.type = TXMSample::TYPE_LOOP_FORWARD;
-	sample.volume = 64;
-	song().finishSamples();
+	putLoopedSquare(song(), 4096, 64, 90);
 	player().setSpeed(32, 6);
 	patternView().setChannel(CHANNEL, 0);
 	// The armed channel: live notes are recorded there.

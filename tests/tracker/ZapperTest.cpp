@@ -1,4 +1,5 @@
 #include "PlayLogicFixture.h"
+#include "tracker/editing/LoopedSquare.h"
 
 #include "tracker/editing/ModuleServices.h"
 #include "tracker/editing/SamplePlayer.h"
@@ -14,15 +15,7 @@ protected:
 
 	void SetUp() override
 	{
-		TXMSample& sample = song.samples[0];
-		sample.data = song.allocSampleMem(4096);
-		for (int i = 0; i < 4096; i++)
-			sample.data[i] = (qb_ubyte)(i % 64 < 32 ? 90 : -90);
-		sample.length = 4096;
-		sample.loopLength = 4096;
-		sample.type = TXMSample::TYPE_LOOP_FORWARD;
-		sample.volume = 64;
-		document.finishSamples();
+		putLoopedSquare(document, 4096, 64, 90);
 		startPlayback();
 		selectOrder(1);
 		controller->setSpeed(90, 3);

@@ -434,21 +434,33 @@ qb_uint32 LoaderToolkit::unpackPattern(ByteCursor& cursor, const PackedLayout& l
 	return highest;
 }
 
-qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert)
+bool LoaderToolkit::clearModule(XModule& module)
 {
-	const qb_uint32 AMIGA_ROWS = 64;
-	const qb_uint32 AMIGA_CELL_SIZE = 4;
-	std::vector<qb_ubyte> bytes((size_t)channels * AMIGA_ROWS * AMIGA_CELL_SIZE);
+	module.cleanUp();
+	return module.instruments && module.samples && module.patterns;
+}
+
+qb_sint32 LoaderToolkit::loadFixedPatterns(XMFileBase& file, XModule& module, qb_uint32 count, const FixedPatternLayout& layout, CellConverter convert)
+{
+	const qb_uint32 cells = (qb_uint32)layout.rows * layout.channels;
+	std::vector<qb_ubyte> bytes((size_t)cells * layout.cellSize);
 	for (qb_uint32 p = 0; p < count && p < XModule::MAX_PATTERNS; p++)
 	{
 		TXMPattern& pattern = module.patterns[p];
-		if (!pattern.allocate(AMIGA_ROWS, channels, 1))
+		if (!pattern.allocate(layout.rows, layout.channels, layout.effectColumns))
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
-		for (qb_uint32 i = 0; i < (qb_uint32)channels * AMIGA_ROWS; i++)
-			convert(&bytes[i * AMIGA_CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
+		for (qb_uint32 i = 0; i < cells; i++)
+			convert(&bytes[(size_t)i * layout.cellSize], TXMCell(pattern.data + i * pattern.cellSize()));
 	}
 	return MODULE_LOAD_OK;
+}
+
+qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, CellConverter convert)
+{
+	const qb_uword AMIGA_ROWS = 64;
+	const qb_uint32 AMIGA_CELL_SIZE = 4;
+	return loadFixedPatterns(file, module, count, {AMIGA_ROWS, channels, AMIGA_CELL_SIZE, 1}, convert);
 }
 
 void LoaderToolkit::seekInModule(XMFileBase& file, qb_uint64 position)

@@ -20,14 +20,16 @@ struct TXMSample;
 
 namespace LoaderToolkit
 {
+	// Empties `module` for a reader to fill; false when the module could
+	// not make its tables (the reader answers out of memory).
+	bool clearModule(XModule& module);
 	// A reader's run over an emptied module: out of memory when the module
 	// could not make its tables. (Module is XModule; a parameter so that
 	// this header needs only its name.)
 	template <class Reader, class Module>
 	qb_sint32 loadWith(XMFileBase& file, Module* module)
 	{
-		module->cleanUp();
-		if (!module->instruments || !module->samples || !module->patterns)
+		if (!clearModule(*module))
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		return Reader(file, *module).load();
 	}
@@ -157,13 +159,24 @@ namespace LoaderToolkit
 	// end, with the loop kind `loopType`; otherwise no loop.
 	void fitSampleLoop(TXMSample& sample, qb_sint64 start, qb_sint64 end, qb_ubyte loopType);
 
-	// A reader's conversion of one 4-byte pattern cell of its file into a
-	// one-column cell.
-	typedef void (*AmigaCellConverter)(const qb_ubyte* bytes, TXMCell cell);
-	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells, stored
-	// row by row, each cell through `convert`; cells past the file's end are
+	// A reader's conversion of one pattern cell of its file into a cell.
+	typedef void (*CellConverter)(const qb_ubyte* bytes, TXMCell cell);
+	// Patterns stored unpacked: each `rows` rows of `channels` cells of
+	// `cellSize` bytes, row by row, held with `effectColumns` effect columns.
+	struct FixedPatternLayout
+	{
+		qb_uword rows;
+		qb_ubyte channels;
+		qb_uint32 cellSize;
+		qb_ubyte effectColumns;
+	};
+	// Patterns 0 .. count − 1 (at most the module's pattern limit) in
+	// `layout`, each cell through `convert`; cells past the file's end are
 	// converted from zeros. 0, or -7 when a pattern cannot be allocated.
-	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, AmigaCellConverter convert);
+	qb_sint32 loadFixedPatterns(XMFileBase& file, XModule& module, qb_uint32 count, const FixedPatternLayout& layout, CellConverter convert);
+	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells held
+	// with one effect column, as loadFixedPatterns reads them.
+	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, CellConverter convert);
 	// Moves to `position` from the module's start, at most to the end of the
 	// file: positions past the end read as an empty tail.
 	void seekInModule(XMFileBase& file, qb_uint64 position);

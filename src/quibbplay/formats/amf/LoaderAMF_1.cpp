@@ -83,8 +83,7 @@ void LoaderAMF_1::convertCell(const qb_ubyte* bytes, TXMCell cell)
 
 qb_sint32 LoaderAMF_1::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte bytes[HEADER_SIZE];

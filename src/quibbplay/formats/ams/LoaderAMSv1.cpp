@@ -110,8 +110,7 @@ const char* LoaderAMSv1::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderAMSv1::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte bytes[HEADER_SIZE];

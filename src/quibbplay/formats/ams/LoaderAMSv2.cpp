@@ -326,8 +326,7 @@ const char* LoaderAMSv2::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderAMSv2::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	TModuleHeader& header = module->header;

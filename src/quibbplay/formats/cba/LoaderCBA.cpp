@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -83,8 +82,12 @@ namespace
 		qb_uint32 messageLength = 0;
 
 		bool readHeader();
+		// Cells past the file's end read as empty.
+		qb_sint32 readPatterns()
+		{
+			return LoaderToolkit::loadFixedPatterns(file, module, song.patternCount, {ROWS, (qb_ubyte)song.channelCount, CELL_SIZE, EFFECT_COLUMNS}, convertCell);
+		}
 		void readInstruments();
-		qb_sint32 readPatterns();
 	};
 
 	// False when the channel count cannot shape the patterns.
@@ -133,23 +136,6 @@ namespace
 			made++;
 		}
 		song.sampleCount = (qb_uword)made;
-	}
-
-	// Cells past the file's end read as empty.
-	qb_sint32 CBAReader::readPatterns()
-	{
-		const qb_uint32 rowBytes = song.channelCount * CELL_SIZE;
-		std::vector<qb_ubyte> bytes(ROWS * rowBytes);
-		for (qb_uint32 p = 0; p < song.patternCount; p++)
-		{
-			TXMPattern& pattern = module.patterns[p];
-			file.readRecord(bytes.data(), (qb_uint32)bytes.size());
-			if (!pattern.allocate(ROWS, (qb_ubyte)song.channelCount, EFFECT_COLUMNS))
-				return MODULE_LOAD_OUT_OF_MEMORY;
-			for (qb_uint32 i = 0; i < ROWS * song.channelCount; i++)
-				convertCell(&bytes[i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
-		}
-		return MODULE_LOAD_OK;
 	}
 
 	qb_sint32 CBAReader::load()

@@ -260,8 +260,7 @@ void LoaderDIGI::joinPatternLoops(TXMPattern& pattern)
 
 qb_sint32 LoaderDIGI::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte bytes[HEADER_SIZE];

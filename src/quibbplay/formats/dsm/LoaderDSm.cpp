@@ -116,9 +116,13 @@ namespace
 		TModuleHeader& song;
 
 		bool readHeader();
+		// Cells past the file's end read as empty.
+		qb_sint32 readPatterns()
+		{
+			return LoaderToolkit::loadFixedPatterns(file, module, song.patternCount, {ROWS, (qb_ubyte)song.channelCount, CELL_SIZE, EFFECT_COLUMNS}, convertCell);
+		}
 		void readOrders();
 		std::vector<qb_uint32> readInstruments(qb_uint64 dataAt);
-		qb_sint32 readPatterns();
 	};
 
 	// False when the file cannot be read: another version, or a channel
@@ -185,22 +189,6 @@ namespace
 		}
 		song.sampleCount = (qb_uword)offsets.size();
 		return offsets;
-	}
-
-	// Cells past the file's end read as empty.
-	qb_sint32 DSmReader::readPatterns()
-	{
-		std::vector<qb_ubyte> bytes((size_t)ROWS * song.channelCount * CELL_SIZE);
-		for (qb_uint32 p = 0; p < song.patternCount; p++)
-		{
-			TXMPattern& pattern = module.patterns[p];
-			file.readRecord(bytes.data(), (qb_uint32)bytes.size());
-			if (!pattern.allocate(ROWS, (qb_ubyte)song.channelCount, EFFECT_COLUMNS))
-				return MODULE_LOAD_OUT_OF_MEMORY;
-			for (qb_uint32 i = 0; i < ROWS * song.channelCount; i++)
-				convertCell(&bytes[i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));
-		}
-		return MODULE_LOAD_OK;
 	}
 
 	qb_sint32 DSmReader::load()

@@ -689,8 +689,7 @@ void LoaderMDL::convertCell(const qb_ubyte* trackCell, TXMCell cell)
 
 qb_sint32 LoaderMDL::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte head[SIGNATURE_SIZE + 1];

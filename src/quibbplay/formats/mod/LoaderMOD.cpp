@@ -287,8 +287,7 @@ const char* LoaderMOD::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderMOD::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte header[XModule::IDENTIFY_HEADER_SIZE];

@@ -293,8 +293,7 @@ void LoaderOKT::convertCell(const qb_ubyte* bytes, TXMCell cell)
 
 qb_sint32 LoaderOKT::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	TModuleHeader& header = module->header;

@@ -3,6 +3,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
+#include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/psm/PSMCommon.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
@@ -225,8 +226,7 @@ const char* LoaderPSMv1::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderPSMv1::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 	std::vector<qb_ubyte> bytes = LoaderToolkit::readFileBytes(file, file.sizeWithBaseOffset());
 	return PSMReader(file, *module, bytes).load();

@@ -141,8 +141,7 @@ void LoaderSFX::convertCell(const qb_ubyte* bytes, TXMCell cell)
 
 qb_sint32 LoaderSFX::load(XMFileBase& file, XModule* module)
 {
-	module->cleanUp();
-	if (!module->instruments || !module->samples || !module->patterns)
+	if (!LoaderToolkit::clearModule(*module))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 
 	qb_ubyte bytes[HEADER_SIZE];

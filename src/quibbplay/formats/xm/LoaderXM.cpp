@@ -297,8 +297,7 @@ namespace
 
 	qb_sint32 XMReader::load()
 	{
-		module.cleanUp();
-		if (!module.instruments || !module.samples || !module.patterns)
+		if (!LoaderToolkit::clearModule(module))
 			return MODULE_LOAD_OUT_OF_MEMORY;
 
 		qb_sint32 result = readSongHeader();

@@ -134,14 +134,12 @@ TEST(LoaderCBA, InstrumentsAndDeltaSamples)
 // counts and sizes past the file's end load as empty data.
 TEST(LoaderCBA, HostileHeaders)
 {
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	} cases[] = {
+	CBABuilder cba = simpleCBA();
+	CBAInstrumentSpec sample;
+	sample.name = "s";
+	sample.values.assign(10, 5);
+	cba.instruments.push_back(sample);
+	expectFieldChangeResults(cba.build(), {
 		{"no channels", 39, 0, 1, MODULE_LOAD_MALFORMED},
 		{"33 channels", 39, 33, 1, MODULE_LOAD_MALFORMED},
 		{"32 channels", 39, 32, 1, MODULE_LOAD_OK},
@@ -149,18 +147,5 @@ TEST(LoaderCBA, HostileHeaders)
 		{"255 orders", 41, 255, 1, MODULE_LOAD_OK},
 		{"255 instruments", 42, 255, 1, MODULE_LOAD_OK},
 		{"message longer than the file", 37, 0xFFFF, 2, MODULE_LOAD_OK},
-	};
-	for (const auto& c : cases)
-	{
-		CBABuilder cba = simpleCBA();
-		CBAInstrumentSpec sample;
-		sample.name = "s";
-		sample.values.assign(10, 5);
-		cba.instruments.push_back(sample);
-		std::vector<uint8_t> bytes = cba.build();
-		putField(bytes, c.offset, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, bytes), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+	});
 }

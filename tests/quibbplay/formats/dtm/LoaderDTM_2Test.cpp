@@ -136,14 +136,7 @@ TEST(LoaderDTM_2, HostileChunks)
 		}
 		return (size_t)0;
 	};
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	} cases[] = {
+	expectFieldChangeResults(base.build(), {
 		{"header type 1", 8, 1, 2, MODULE_LOAD_MALFORMED},
 		{"no channels", at("channels"), 0, 2, MODULE_LOAD_MALFORMED},
 		{"33 channels", at("channels"), 33, 2, MODULE_LOAD_MALFORMED},
@@ -156,15 +149,7 @@ TEST(LoaderDTM_2, HostileChunks)
 		{"300 rows", at("pattern rows"), 300, 2, MODULE_LOAD_OK},
 		{"pattern chunk length 0xFFFFFFF0", at("pattern chunk length"), 0xFFFFFFF0, 4, MODULE_LOAD_OK},
 		{"sample longer than its chunk", at("sample length"), 0x7FFFFFFF, 4, MODULE_LOAD_OK},
-	};
-	for (const auto& c : cases)
-	{
-		std::vector<uint8_t> bytes = base.build();
-		putField(bytes, c.offset, c.value, c.width, true);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, bytes), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+	}, true);
 
 	std::vector<uint8_t> bytes = base.build();
 	putField(bytes, at("pattern rows"), 300, 2, true);

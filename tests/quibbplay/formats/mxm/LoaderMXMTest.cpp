@@ -138,15 +138,10 @@ TEST(LoaderMXM, PitchWordsMatchTheirTable)
 
 TEST(LoaderMXM, HostileValuesAreRefused)
 {
-	struct Case
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		qb_sint32 result;
-	};
-	const Case cases[] = {
+	const std::vector<uint8_t> twoSamples = twoInstruments(false).build();
+	// The first pattern's row count, at the offset the file gives at 848.
+	const size_t rowsAt = (size_t)(twoSamples[848] | twoSamples[849] << 8);
+	expectFieldChangeResults(twoSamples, {
 		{"no channels", 12, 0, 4, MODULE_LOAD_MALFORMED},
 		{"33 channels", 12, 33, 4, MODULE_LOAD_MALFORMED},
 		{"257 patterns", 16, 257, 4, MODULE_LOAD_MALFORMED},
@@ -159,17 +154,8 @@ TEST(LoaderMXM, HostileValuesAreRefused)
 		{"loop start past the sample", 1872 + 256 + 3, 25, 3, MODULE_LOAD_MALFORMED},
 		{"8-bit area empty", 32, 0, 4, MODULE_LOAD_OK},
 		{"sample data offset past the file", 28, 0xFFFFFFF0, 4, MODULE_LOAD_OK},
-		{"300 rows", 0, 300, 4, MODULE_LOAD_OK},
-	};
-	for (const Case& c : cases)
-	{
-		std::vector<uint8_t> bytes = twoInstruments(false).build();
-		const size_t at = c.offset ? c.offset : (size_t)(bytes[848] | bytes[849] << 8);
-		putField(bytes, at, c.value, c.width);
-		XModule module;
-		EXPECT_EQ(loadBytes(module, bytes), c.result) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+		{"300 rows", rowsAt, 300, 4, MODULE_LOAD_OK},
+	});
 	std::vector<uint8_t> bytes = twoInstruments(true).build();
 	putField(bytes, 20, 2, 4);
 	bytes.resize(1872 + 8192 + 200);

@@ -420,26 +420,12 @@ TEST(LoaderPSM, HostileChunkedFiles)
 TEST(LoaderPSM, HostileOldFiles)
 {
 	XModule module;
-	const struct
-	{
-		const char* what;
-		size_t offset;
-		uint32_t value;
-		int width;
-		int expected;
-	} cases[] = {
+	expectFieldChangeResults(simpleOldPSM().build(), {
 		{"order list outside", 82, 0xFFFFFFF0, 4, MODULE_LOAD_MALFORMED},
 		{"255 orders", 72, 255, 2, MODULE_LOAD_MALFORMED},
 		{"sample headers outside", 94, 0xFFFFFFF0, 4, MODULE_LOAD_MALFORMED},
 		{"pattern blocks outside", 90, 0xFFFFFFF0, 4, MODULE_LOAD_OK},
-	};
-	for (const auto& c : cases)
-	{
-		std::vector<uint8_t> bytes = simpleOldPSM().build();
-		putField(bytes, c.offset, c.value, c.width);
-		EXPECT_EQ(loadBytes(module, bytes), c.expected) << c.what;
-		EXPECT_TRUE(loadsCleanly(bytes)) << c.what;
-	}
+	});
 	// A block below its head or past the module ends the pattern reading:
 	// the later patterns are empty ones of 64 rows.
 	for (int size : {3, 0x7000})

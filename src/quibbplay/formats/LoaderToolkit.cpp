@@ -5,6 +5,7 @@
 
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/xm/XMLayout.h"
@@ -461,6 +462,20 @@ qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb
 	const qb_uword AMIGA_ROWS = 64;
 	const qb_uint32 AMIGA_CELL_SIZE = 4;
 	return loadFixedPatterns(file, module, count, {AMIGA_ROWS, channels, AMIGA_CELL_SIZE, 1}, convert);
+}
+
+qb_sint32 LoaderToolkit::readChunks(XMFileBase& file, const ChunkReader& read)
+{
+	ChunkWalker chunk(file, true, false);
+	while (chunk.readHeader())
+	{
+		const qb_sint32 result = read(chunk);
+		if (result != MODULE_LOAD_OK)
+			return result;
+		if (!chunk.skip())
+			break;
+	}
+	return MODULE_LOAD_OK;
 }
 
 void LoaderToolkit::seekInModule(XMFileBase& file, qb_uint64 position)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ByteCursor;
+class ChunkWalker;
 class XMFileBase;
 class XModule;
 struct TEnvelope;
@@ -177,6 +178,11 @@ namespace LoaderToolkit
 	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells held
 	// with one effect column, as loadFixedPatterns reads them.
 	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, CellConverter convert);
+	// The big-endian, unpadded chunks from the file's position on, each read
+	// by `read` while the walker stands behind its head; the walk ends with
+	// the file or the first result other than 0, which is returned.
+	typedef std::function<qb_sint32(ChunkWalker& chunk)> ChunkReader;
+	qb_sint32 readChunks(XMFileBase& file, const ChunkReader& read);
 	// Moves to `position` from the module's start, at most to the end of the
 	// file: positions past the end read as an empty tail.
 	void seekInModule(XMFileBase& file, qb_uint64 position);

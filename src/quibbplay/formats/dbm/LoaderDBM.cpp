@@ -370,15 +370,9 @@ namespace
 	{
 		file.readRecord(song.signature, SIGNATURE_SIZE);
 		file.seekWithBaseOffset(FILE_HEADER_SIZE);
-		ChunkWalker chunk(file, true, false);
-		while (chunk.readHeader())
-		{
-			const qb_sint32 result = readChunk(chunk);
-			if (result != MODULE_LOAD_OK)
-				return result;
-			if (!chunk.skip())
-				break;
-		}
+		const qb_sint32 walked = LoaderToolkit::readChunks(file, [this](ChunkWalker& chunk) { return readChunk(chunk); });
+		if (walked != MODULE_LOAD_OK)
+			return walked;
 		if (!layout.song)
 			return MODULE_LOAD_MALFORMED;
 		for (qb_uint32 p = 0; p < song.patternCount; p++)

@@ -267,15 +267,9 @@ namespace
 		song.mainVolume = 255;
 		song.speed = DEFAULT_SPEED;
 		song.tempo = DEFAULT_TEMPO;
-		ChunkWalker chunk(file, true, false);
-		while (chunk.readHeader())
-		{
-			const qb_sint32 result = readChunk(chunk);
-			if (result != MODULE_LOAD_OK)
-				return result;
-			if (!chunk.skip())
-				break;
-		}
+		const qb_sint32 walked = LoaderToolkit::readChunks(file, [this](ChunkWalker& chunk) { return readChunk(chunk); });
+		if (walked != MODULE_LOAD_OK)
+			return walked;
 		// Identification saw the layout chunk, but a damaged chunk before it
 		// can hide it from the walk.
 		if (song.channelCount == 0)

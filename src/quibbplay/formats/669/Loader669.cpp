@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,17 +101,14 @@ namespace
 		}
 	}
 
-	class Reader669
+	class Reader669 : private ModuleReader
 	{
 	public:
-		Reader669(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_ubyte header[HEADER_SIZE];
 
 		qb_sint32 readHeader();

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -169,10 +170,10 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	class DMFReader
+	class DMFReader : private ModuleReader
 	{
 	public:
-		DMFReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header), cursor(nullptr, 0)
+		DMFReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(nullptr, 0)
 		{
 			file.seekWithBaseOffset(0);
 			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
@@ -182,9 +183,6 @@ namespace
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		std::vector<qb_ubyte> bytes;
 		ByteCursor cursor;
 		qb_ubyte version = 0;

@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -68,17 +69,14 @@ namespace
 		convertEffect(bytes[3], bytes[4], cell);
 	}
 
-	class CBAReader
+	class CBAReader : private ModuleReader
 	{
 	public:
-		CBAReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_uint32 messageLength = 0;
 
 		bool readHeader();

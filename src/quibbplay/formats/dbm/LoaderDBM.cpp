@@ -5,6 +5,7 @@
 #include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,17 +82,14 @@ namespace
 		qb_uint32 songCount = 0;
 	};
 
-	class DBMReader
+	class DBMReader : private ModuleReader
 	{
 	public:
-		DBMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		DBMLayout layout;
 		std::vector<DBMInstrument> instruments;
 		std::vector<DBMSample> samples;

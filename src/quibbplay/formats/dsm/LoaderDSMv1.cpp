@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/formats/dsm/DSMCommon.h"
 
 #include <algorithm>
@@ -29,17 +30,14 @@ namespace
 	const qb_uint32 PATTERN_SIZE_FIELD = 2;
 	const qb_sint32 NOTE_OFFSET = 24;
 
-	class DSMReader
+	class DSMReader : private ModuleReader
 	{
 	public:
-		DSMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		std::vector<qb_uword> instrumentPointers;
 		std::vector<qb_uword> patternPointers;
 

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/formats/dsm/DSMCommon.h"
 
 #include <algorithm>
@@ -31,17 +32,14 @@ namespace
 	const qb_uint32 PATTERN_SIZE_FIELD = 2;
 	const qb_uint32 EMPTY_PATTERN_CHANNELS = 1;
 
-	class DSMReader
+	class DSMReader : private ModuleReader
 	{
 	public:
-		DSMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		// The counts of the song chunk, held to the song's tables.
 		qb_uint32 instrumentLimit = 0;
 		qb_uint32 patternLimit = 0;

@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -103,18 +104,14 @@ namespace
 		convertEffect(bytes[2], bytes[3], cell);
 	}
 
-	class DSmReader
+	class DSmReader : private ModuleReader
 	{
 	public:
-		DSmReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
-
 		bool readHeader();
 		// Cells past the file's end read as empty.
 		qb_sint32 readPatterns()

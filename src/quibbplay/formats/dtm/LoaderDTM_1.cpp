@@ -5,6 +5,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -115,17 +116,14 @@ namespace
 		}
 	};
 
-	class DTMReader
+	class DTMReader : private ModuleReader
 	{
 	public:
-		DTMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_uint32 seen = 0;
 		bool sampleData = false;
 		qb_uint32 instrument = 0;

@@ -5,6 +5,7 @@
 #include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -71,17 +72,14 @@ namespace
 		cell.operand(1) = effect ? operand : 0;
 	}
 
-	class DTMReader
+	class DTMReader : private ModuleReader
 	{
 	public:
-		DTMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		DTMLayout layout;
 
 		qb_sint32 readChunk(ChunkWalker& chunk);

@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,17 +81,14 @@ namespace
 			TXMSample::TYPE_LOOP_FORWARD);
 	}
 
-	class FARReader
+	class FARReader : private ModuleReader
 	{
 	public:
-		FARReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		FARTables tables;
 
 		void readHeader();

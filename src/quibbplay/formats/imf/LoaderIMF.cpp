@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -123,17 +124,14 @@ namespace
 		return LoaderToolkit::sanitizeNote((note >> 4) * 12 + (note & 0x0F) + 1, XModule::NOTE_OFF);
 	}
 
-	class IMFReader
+	class IMFReader : private ModuleReader
 	{
 	public:
-		IMFReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_uint32 patternCount = 0;
 		qb_uint32 instrumentCount = 0;
 

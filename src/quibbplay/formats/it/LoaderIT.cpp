@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -375,17 +376,14 @@ namespace
 
 	const qb_ubyte VIBRATO_WAVEFORMS[3] = {0, 2, 1};
 
-	class ITReader
+	class ITReader : private ModuleReader
 	{
 	public:
-		ITReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		ITHeader header;
 		bool useInstruments = false;
 		qb_uint32 sampleCount = 0;

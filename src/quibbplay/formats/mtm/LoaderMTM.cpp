@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,17 +80,14 @@ namespace
 		LoaderToolkit::convertExtendedPanning(cell.effect(0), cell.operand(0));
 	}
 
-	class MTMReader
+	class MTMReader : private ModuleReader
 	{
 	public:
-		MTMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		MTMHeader header;
 		std::vector<qb_ubyte> tracks;
 		std::vector<qb_ubyte> trackNumbers;

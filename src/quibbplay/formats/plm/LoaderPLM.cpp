@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -83,17 +84,14 @@ namespace
 		}
 	};
 
-	class PLMReader
+	class PLMReader : private ModuleReader
 	{
 	public:
-		PLMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_uint32 headerSize = 0;
 		qb_uint32 placementCount = 0;
 		qb_uint32 patternCount = 0;

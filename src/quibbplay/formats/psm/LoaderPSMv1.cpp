@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/formats/psm/PSMCommon.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
@@ -65,18 +66,15 @@ namespace
 		PSMCommon::convertEffect(EFFECTS, sizeof(EFFECTS) / sizeof(EFFECTS[0]), event.effect, event.operand, cell);
 	}
 
-	class PSMReader
+	class PSMReader : private ModuleReader
 	{
 	public:
 		PSMReader(XMFileBase& file, XModule& module, const std::vector<qb_ubyte>& bytes) :
-			file(file), module(module), song(module.header), bytes(bytes) {}
+			ModuleReader(file, module), bytes(bytes) {}
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		// The whole module.
 		const std::vector<qb_ubyte>& bytes;
 

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/formats/psm/PSMCommon.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
@@ -112,17 +113,14 @@ namespace
 		return bytes;
 	}
 
-	class PSMReader
+	class PSMReader : private ModuleReader
 	{
 	public:
-		PSMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		// Pattern bodies in file order (marker bodies included), each with
 		// MAX_NAME_LENGTH zero bytes behind it.
 		std::vector<std::vector<qb_ubyte>> bodies;

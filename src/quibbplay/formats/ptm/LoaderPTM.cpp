@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,17 +128,14 @@ namespace
 		convertEffect(in.effect, in.operand, cell.effect(1), cell.operand(1));
 	}
 
-	class PTMReader
+	class PTMReader : private ModuleReader
 	{
 	public:
-		PTMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		PTMHeader header;
 		std::vector<qb_uint32> dataOffsets;
 		// Where the packed data of the last pattern ends, in paragraphs.

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -163,17 +164,14 @@ namespace
 		return packed;
 	}
 
-	class S3MReader
+	class S3MReader : private ModuleReader
 	{
 	public:
-		S3MReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		S3MHeader header;
 		std::vector<qb_ubyte> orders;
 		std::vector<qb_uword> instrumentPointers;

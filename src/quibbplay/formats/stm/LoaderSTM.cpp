@@ -3,6 +3,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,17 +84,14 @@ namespace
 		convertEffect(bytes[2] & 15, bytes[3], cell.effect(1), cell.operand(1));
 	}
 
-	class STMReader
+	class STMReader : private ModuleReader
 	{
 	public:
-		STMReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		std::vector<qb_uint32> dataOffsets;
 
 		void readHeader();

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 
 #include <algorithm>
 #include <array>
@@ -166,17 +167,14 @@ namespace
 		LoaderULT::convertULTEffects(cell.effect(1), cell.operand(1));
 	}
 
-	class ULTReader
+	class ULTReader : private ModuleReader
 	{
 	public:
-		ULTReader(XMFileBase& file, XModule& module) : file(file), module(module), song(module.header) {}
+		using ModuleReader::ModuleReader;
 
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		qb_uint32 version = 0;
 		qb_uint32 patterns = 0;
 

@@ -4,6 +4,7 @@
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
+#include "quibbplay/formats/ModuleReader.h"
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <algorithm>
@@ -194,11 +195,11 @@ namespace
 		}
 	}
 
-	class UNIReader
+	class UNIReader : private ModuleReader
 	{
 	public:
 		UNIReader(XMFileBase& file, XModule& module) :
-			file(file), module(module), song(module.header), bytes(LoaderToolkit::readFileBytes(file, file.bytesLeft())),
+			ModuleReader(file, module), bytes(LoaderToolkit::readFileBytes(file, file.bytesLeft())),
 			cursor(bytes.data(), bytes.size())
 		{
 		}
@@ -206,9 +207,6 @@ namespace
 		qb_sint32 load();
 
 	private:
-		XMFileBase& file;
-		XModule& module;
-		TModuleHeader& song;
 		const std::vector<qb_ubyte> bytes;
 		ByteCursor cursor;
 		bool version5 = false;

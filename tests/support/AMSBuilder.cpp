@@ -267,15 +267,6 @@ std::vector<uint8_t> AMSBuilder::build(std::vector<FieldLocation>* fields) const
 		out.append(bytes);
 	}
 	for (const AMSSampleSpec* s : samples)
-	{
-		if (!s->data.empty())
-			out.append(s->data);
-		else
-		{
-			const uint32_t bytes = s->length * ((s->flags & (velvet ? 0x04 : 0x80)) ? 2 : 1);
-			for (uint32_t i = 0; i < bytes; i++)
-				out.u8((uint8_t)(i + 1));
-		}
-	}
+		out.sampleData(s->data, s->length * ((s->flags & (velvet ? 0x04 : 0x80)) ? 2u : 1u));
 	return out.bytes;
 }

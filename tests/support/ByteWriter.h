@@ -33,6 +33,16 @@ public:
 	void be32(uint32_t value) { be16((uint16_t)(value >> 16)); be16((uint16_t)value); }
 	void append(const std::vector<uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 	void zeros(size_t count) { bytes.insert(bytes.end(), count, 0); }
+	// A sample's `data`, or when it is empty `count` bytes counting up from
+	// 1 (values the test does not look at).
+	void sampleData(const std::vector<uint8_t>& data, size_t count)
+	{
+		if (!data.empty())
+			append(data);
+		else
+			for (size_t i = 0; i < count; i++)
+				u8((uint8_t)(i + 1));
+	}
 
 	// `text` cut or NUL-padded to `width` bytes.
 	void text(const std::string& text, size_t width)

@@ -118,12 +118,6 @@ std::vector<uint8_t> DIGIBuilder::build(std::vector<FieldLocation>* fields) cons
 	for (size_t p = 0; p < patterns.size(); p++)
 		writePattern(out, p, fields);
 	for (const DIGISampleSpec& spec : samples)
-	{
-		if (!spec.data.empty())
-			out.append(spec.data);
-		else
-			for (uint32_t i = 0; i < spec.length; i++)
-				out.u8((uint8_t)(i + 1));
-	}
+		out.sampleData(spec.data, spec.length);
 	return out.bytes;
 }

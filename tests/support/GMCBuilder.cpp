@@ -20,13 +20,7 @@ std::vector<uint8_t> GMCBuilder::build() const
 		out.be16((uint16_t)(i < orders.size() ? orders[i] * 1024 : 0));
 	out.append(patterns.bytes());
 	for (const GMCSampleSpec& sample : samples)
-	{
-		if (!sample.data.empty())
-			out.append(sample.data);
-		else
-			for (int i = 0; i < sample.lengthWords * 2; i++)
-				out.u8((uint8_t)(i + 1));
-	}
+		out.sampleData(sample.data, sample.lengthWords * 2u);
 	return out.bytes;
 }
 

@@ -59,13 +59,7 @@ std::vector<uint8_t> ModBuilder::build() const
 			continue;
 		if (sample.adpcm)
 			out.text("ADPCM", 5);
-		if (!sample.data.empty())
-			out.append(sample.data);
-		else
-		{
-			for (int i = 0; i < sample.lengthWords * 2; i++)
-				out.u8((uint8_t)(i + 1));
-		}
+		out.sampleData(sample.data, sample.lengthWords * 2u);
 	}
 	return out.bytes;
 }

@@ -23,13 +23,7 @@ std::vector<uint8_t> SFXBuilder::build() const
 	out.append(std::vector<uint8_t>(orders, orders + 128));
 	out.append(patterns.bytes());
 	for (const SFXSampleSpec& sample : samples)
-	{
-		if (!sample.data.empty())
-			out.append(sample.data);
-		else
-			for (uint32_t i = 0; i < sample.length; i++)
-				out.u8((uint8_t)(i + 1));
-	}
+		out.sampleData(sample.data, sample.length);
 	return out.bytes;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/base/UxEvent.h"
 #include "ui/base/UxTools.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,15 +18,6 @@ namespace
 	constexpr ux_int32 DEFAULT_MAXIMUM = 255;
 	constexpr ux_uint32 LAST_DIGIT = 0xF;
 	constexpr const char* DIGITS = "0123456789abcdef";
-
-	constexpr ux_uint16 VK_NUMPAD0 = 96;
-	constexpr ux_uint16 VK_NUMPAD9 = 105;
-	constexpr ux_uint16 VK_MULTIPLY = 106;
-	constexpr ux_uint16 VK_ADD = 107;
-	constexpr ux_uint16 VK_SEPARATOR = 108;
-	constexpr ux_uint16 VK_SUBTRACT = 109;
-	constexpr ux_uint16 VK_DECIMAL = 110;
-	constexpr ux_uint16 VK_DIVIDE = 111;
 
 	// Long enough for "%x" of any int.
 	constexpr size_t HEX_TEXT_SIZE = 16;

@@ -4,6 +4,7 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/UxEvent.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@ namespace
 	constexpr ux_int32 BUTTONS_ABOVE_BOTTOM = 41;
 	constexpr ux_int32 CAPTION_BELOW_MESSAGE[2] = { 20, 52 };
 	constexpr ux_int32 FIELD_BELOW_MESSAGE[2] = { 32, 64 };
-	constexpr ux_uint16 VK_TAB = 9;
 
 	constexpr float UNBOUNDED = 2147483648.0f;
 

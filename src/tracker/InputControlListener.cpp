@@ -6,6 +6,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <cassert>
 
@@ -34,14 +35,6 @@ const char InputControlListener::noteKeyAscii[12] = {'z', 's', 'x', 'd', 'c', 'v
 
 namespace
 {
-constexpr ux_uint16 VK_BACK = 8;
-constexpr ux_uint16 VK_TAB = 9;
-constexpr ux_uint16 VK_RETURN = 13;
-constexpr ux_uint16 VK_SHIFT = 16;
-constexpr ux_uint16 VK_SPACE = 32;
-constexpr ux_uint16 VK_INSERT = 45;
-constexpr ux_uint16 VK_DELETE = 46;
-constexpr ux_uint16 VK_OEM_3 = 192;  // the grave key, the pattern view's key-off
 constexpr ux_uint16 SCAN_GRAVE = 41;
 constexpr ux_uint16 SCAN_GRAVE_CHARACTER = 53;
 constexpr ux_uint16 SCAN_LESS_GREATER = 86;
@@ -186,13 +179,13 @@ void InputControlListener::command(ux_int32 id, bool repeat)
 		sendGrave();
 		break;
 	case BUTTON_TAB:
-		sendCharacterKey(VK_TAB, SCAN_TAB, VK_BACK);
+		sendCharacterKey(VK_TAB, SCAN_TAB, '\b');
 		break;
 	case BUTTON_ENTER:
 		sendCharacterKey(VK_RETURN, SCAN_RETURN, 10);
 		break;
 	case BUTTON_SPACE:
-		sendCharacterKey(VK_SPACE, SCAN_SPACE, VK_SPACE);
+		sendCharacterKey(VK_SPACE, SCAN_SPACE, ' ');
 		break;
 	case BUTTON_DEL:
 		sendDownUp(VK_DELETE, 0);

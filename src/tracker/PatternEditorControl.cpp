@@ -14,6 +14,7 @@
 #include "ui/UxScrollbar.h"
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1216,31 +1217,6 @@ int PatternEditorControl::dispatchEvent(UxEvent* event)
 
 namespace
 {
-constexpr ux_uint16 KEY_BACKSPACE = 8;
-constexpr ux_uint16 KEY_TAB = 9;
-constexpr ux_uint16 KEY_SHIFT = 16;
-constexpr ux_uint16 KEY_CTRL = 17;
-constexpr ux_uint16 KEY_PRIOR = 33;
-constexpr ux_uint16 KEY_NEXT = 34;
-constexpr ux_uint16 KEY_END = 35;
-constexpr ux_uint16 KEY_HOME = 36;
-constexpr ux_uint16 KEY_LEFT = 37;
-constexpr ux_uint16 KEY_UP = 38;
-constexpr ux_uint16 KEY_RIGHT = 39;
-constexpr ux_uint16 KEY_DOWN = 40;
-constexpr ux_uint16 KEY_INSERT = 45;
-constexpr ux_uint16 KEY_DELETE = 46;
-constexpr ux_uint16 KEY_F1 = 112;
-constexpr ux_uint16 KEY_F3 = 114;
-constexpr ux_uint16 KEY_F4 = 115;
-constexpr ux_uint16 KEY_F5 = 116;
-constexpr ux_uint16 KEY_F6 = 117;
-constexpr ux_uint16 KEY_F8 = 119;
-constexpr ux_uint16 KEY_F9 = 120;
-constexpr ux_uint16 KEY_F10 = 121;
-constexpr ux_uint16 KEY_F11 = 122;
-constexpr ux_uint16 KEY_F12 = 123;
-constexpr ux_uint16 KEY_ALT = 255;
 constexpr ux_uint16 SCAN_GRAVE = 41;
 constexpr ux_uint16 SCAN_102ND = 86;
 constexpr ux_uint16 SCAN_KEY_OFF_EXTRA = 256;
@@ -1255,18 +1231,18 @@ constexpr ux_int32 CLEAR = 255;
 
 bool isNavigationKey(ux_uint16 key)
 {
-	return (key >= KEY_PRIOR && key <= KEY_DOWN) || key == KEY_TAB;
+	return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_TAB;
 }
 
 bool isArrowKey(ux_uint16 key)
 {
-	return key >= KEY_LEFT && key <= KEY_DOWN;
+	return key >= VK_LEFT && key <= VK_DOWN;
 }
 
 // The modifier bit a modifier key stands for, 0 for other keys.
 ux_uint32 modifierBitOf(ux_uint16 key)
 {
-	return key == KEY_SHIFT ? SHIFT : key == KEY_CTRL ? CTRL : key == KEY_ALT ? ALT : 0;
+	return key == VK_SHIFT ? SHIFT : key == VK_CONTROL ? CTRL : key == VK_LMENU ? ALT : 0;
 }
 
 // The piano layout: scan code to semitone (1 = C) and octave offset from
@@ -1313,27 +1289,27 @@ void PatternEditorControl::initKeyBindings()
 	{
 		ux_uint16 key;
 		KeyHandler handler;
-	} moves[] = {{KEY_LEFT, &V::eventKeyDownBinding_LEFT},   {KEY_RIGHT, &V::eventKeyDownBinding_RIGHT},
-	             {KEY_UP, &V::eventKeyDownBinding_UP},       {KEY_DOWN, &V::eventKeyDownBinding_DOWN},
-	             {KEY_PRIOR, &V::eventKeyDownBinding_PRIOR}, {KEY_NEXT, &V::eventKeyDownBinding_NEXT},
-	             {KEY_HOME, &V::eventKeyDownBinding_HOME},   {KEY_END, &V::eventKeyDownBinding_END}};
+	} moves[] = {{VK_LEFT, &V::eventKeyDownBinding_LEFT},   {VK_RIGHT, &V::eventKeyDownBinding_RIGHT},
+	             {VK_UP, &V::eventKeyDownBinding_UP},       {VK_DOWN, &V::eventKeyDownBinding_DOWN},
+	             {VK_PRIOR, &V::eventKeyDownBinding_PRIOR}, {VK_NEXT, &V::eventKeyDownBinding_NEXT},
+	             {VK_HOME, &V::eventKeyDownBinding_HOME},   {VK_END, &V::eventKeyDownBinding_END}};
 	for (const auto& move : moves)
 	{
 		own.addBinding(move.key, ANY, move.handler);
 		ft2.addBinding(move.key, ANY, move.handler);
 	}
 
-	own.addBinding(KEY_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
-	own.addBinding(KEY_TAB, SHIFT, &V::eventKeyDownBinding_NextChannel);
-	own.addBinding(KEY_TAB, ALT, &V::eventKeyDownBinding_PreviousChannel);
-	own.addBinding(KEY_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
-	own.addBinding(KEY_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
-	own.addBinding(KEY_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
-	own.addBinding(KEY_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
-	own.addBinding(KEY_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
-	own.addBinding(KEY_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
-	own.addBinding(KEY_BACKSPACE, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
-	own.addBinding(KEY_BACKSPACE, SHIFT, &V::eventKeyDownBinding_DeleteLine);
+	own.addBinding(VK_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
+	own.addBinding(VK_TAB, SHIFT, &V::eventKeyDownBinding_NextChannel);
+	own.addBinding(VK_TAB, ALT, &V::eventKeyDownBinding_PreviousChannel);
+	own.addBinding(VK_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	own.addBinding(VK_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
+	own.addBinding(VK_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
+	own.addBinding(VK_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
+	own.addBinding(VK_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
+	own.addBinding(VK_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
+	own.addBinding(VK_BACK, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
+	own.addBinding(VK_BACK, SHIFT, &V::eventKeyDownBinding_DeleteLine);
 	own.addBinding('Z', CTRL, &V::eventKeyCharBinding_Undo);
 	own.addBinding('Y', CTRL, &V::eventKeyCharBinding_Redo);
 	own.addBinding('X', CTRL, &V::eventKeyCharBinding_Cut);
@@ -1345,30 +1321,30 @@ void PatternEditorControl::initKeyBindings()
 	own.addBinding('M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting);
 	own.addBinding('I', CTRL, &V::eventKeyCharBinding_Interpolate);
 
-	ft2.addBinding(KEY_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
-	ft2.addBinding(KEY_TAB, SHIFT, &V::eventKeyDownBinding_PreviousChannel);
-	ft2.addBinding(KEY_TAB, ALT, &V::eventKeyDownBinding_NextChannel);
-	ft2.addBinding(KEY_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
-	ft2.addBinding(KEY_DELETE, NONE, &V::eventKeyDownBinding_DeleteNote);
-	ft2.addBinding(KEY_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
-	ft2.addBinding(KEY_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
-	ft2.addBinding(KEY_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
-	ft2.addBinding(KEY_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
-	ft2.addBinding(KEY_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
-	ft2.addBinding(KEY_BACKSPACE, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
-	ft2.addBinding(KEY_BACKSPACE, SHIFT, &V::eventKeyDownBinding_DeleteLine);
-	ft2.addBinding(KEY_F3, SHIFT, &V::eventKeyDownBinding_CutTrack);
-	ft2.addBinding(KEY_F4, SHIFT, &V::eventKeyDownBinding_CopyTrack);
-	ft2.addBinding(KEY_F5, SHIFT, &V::eventKeyDownBinding_PasteTrack);
-	ft2.addBinding(KEY_F6, SHIFT, &V::eventKeyDownBinding_TransparentPasteTrack);
-	ft2.addBinding(KEY_F3, CTRL, &V::eventKeyDownBinding_CutPattern);
-	ft2.addBinding(KEY_F4, CTRL, &V::eventKeyDownBinding_CopyPattern);
-	ft2.addBinding(KEY_F5, CTRL, &V::eventKeyDownBinding_PastePattern);
-	ft2.addBinding(KEY_F6, CTRL, &V::eventKeyDownBinding_TransparentPastePattern);
-	ft2.addBinding(KEY_F3, ALT, &V::eventKeyCharBinding_Cut);
-	ft2.addBinding(KEY_F4, ALT, &V::eventKeyCharBinding_Copy);
-	ft2.addBinding(KEY_F5, ALT, &V::eventKeyCharBinding_Paste);
-	ft2.addBinding(KEY_F6, ALT, &V::eventKeyCharBinding_TransparentPaste);
+	ft2.addBinding(VK_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
+	ft2.addBinding(VK_TAB, SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	ft2.addBinding(VK_TAB, ALT, &V::eventKeyDownBinding_NextChannel);
+	ft2.addBinding(VK_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
+	ft2.addBinding(VK_DELETE, NONE, &V::eventKeyDownBinding_DeleteNote);
+	ft2.addBinding(VK_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
+	ft2.addBinding(VK_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
+	ft2.addBinding(VK_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
+	ft2.addBinding(VK_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
+	ft2.addBinding(VK_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
+	ft2.addBinding(VK_BACK, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
+	ft2.addBinding(VK_BACK, SHIFT, &V::eventKeyDownBinding_DeleteLine);
+	ft2.addBinding(VK_F3, SHIFT, &V::eventKeyDownBinding_CutTrack);
+	ft2.addBinding(VK_F4, SHIFT, &V::eventKeyDownBinding_CopyTrack);
+	ft2.addBinding(VK_F5, SHIFT, &V::eventKeyDownBinding_PasteTrack);
+	ft2.addBinding(VK_F6, SHIFT, &V::eventKeyDownBinding_TransparentPasteTrack);
+	ft2.addBinding(VK_F3, CTRL, &V::eventKeyDownBinding_CutPattern);
+	ft2.addBinding(VK_F4, CTRL, &V::eventKeyDownBinding_CopyPattern);
+	ft2.addBinding(VK_F5, CTRL, &V::eventKeyDownBinding_PastePattern);
+	ft2.addBinding(VK_F6, CTRL, &V::eventKeyDownBinding_TransparentPastePattern);
+	ft2.addBinding(VK_F3, ALT, &V::eventKeyCharBinding_Cut);
+	ft2.addBinding(VK_F4, ALT, &V::eventKeyCharBinding_Copy);
+	ft2.addBinding(VK_F5, ALT, &V::eventKeyCharBinding_Paste);
+	ft2.addBinding(VK_F6, ALT, &V::eventKeyCharBinding_TransparentPaste);
 	ft2.addBinding('Z', ALT | CTRL, &V::eventKeyCharBinding_Undo);
 	ft2.addBinding('Y', ALT | CTRL, &V::eventKeyCharBinding_Redo);
 	ft2.addBinding('X', ALT | CTRL, &V::eventKeyCharBinding_Cut);
@@ -1481,20 +1457,20 @@ void PatternEditorControl::keyUp(ux_uint16 key)
 
 void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character)
 {
-	if (getKeyModifier() == 0 && key >= KEY_F1 && key <= KEY_F12)
+	if (getKeyModifier() == 0 && key >= VK_F1 && key <= VK_F12)
 	{
-		if (key <= KEY_F8)
+		if (key <= VK_F8)
 		{
-			patternEditor->currentOctave = key - KEY_F1 + 1;
+			patternEditor->currentOctave = key - VK_F1 + 1;
 			keepCursorVisibleAfterKey = false;
 			notifyOwner(NotificationRefresh);
 			return;
 		}
-		if (key == KEY_F9)
+		if (key == VK_F9)
 			eventKeyDownBinding_HOME();
-		else if (key == KEY_F10)
+		else if (key == VK_F10)
 			eventKeyDownBinding_FIRSTQUARTER();
-		else if (key == KEY_F11)
+		else if (key == VK_F11)
 			eventKeyDownBinding_SECONDQUARTER();
 		else
 			eventKeyDownBinding_THIRDQUARTER();
@@ -1527,7 +1503,7 @@ void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_u
 
 void PatternEditorControl::handleDeleteKey(ux_uint16 key, ux_int32& value)
 {
-	if (value != -1 || key != KEY_DELETE || getKeyModifier() != 0)
+	if (value != -1 || key != VK_DELETE || getKeyModifier() != 0)
 		return;
 	if (patternEditor->hasValidSelection())
 		patternEditor->clearSelection();

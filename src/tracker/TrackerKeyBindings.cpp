@@ -1,6 +1,7 @@
 #include "tracker/Tracker.h"
 
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/VirtualKeys.h"
 
 namespace
 {
@@ -12,25 +13,6 @@ namespace
 	constexpr ux_uint32 SHIFT = KeyModifierShift;
 	constexpr ux_uint32 CTRL = KeyModifierCtrl;
 	constexpr ux_uint32 ANY = Table::ANY_MODIFIERS;
-
-	constexpr ux_uint16 VK_RETURN = 13;
-	constexpr ux_uint16 VK_ESCAPE = 27;
-	constexpr ux_uint16 VK_SPACE = 32;
-	constexpr ux_uint16 VK_LEFT = 37;
-	constexpr ux_uint16 VK_RIGHT = 39;
-	constexpr ux_uint16 VK_NUMPAD0 = 96;
-	constexpr ux_uint16 VK_DIVIDE = 111;
-	constexpr ux_uint16 VK_F1 = 112;
-	constexpr ux_uint16 VK_F2 = 113;
-	constexpr ux_uint16 VK_F4 = 115;
-	constexpr ux_uint16 VK_F7 = 118;
-	constexpr ux_uint16 VK_F8 = 119;
-	constexpr ux_uint16 VK_F9 = 120;
-	constexpr ux_uint16 VK_F10 = 121;
-	constexpr ux_uint16 VK_F11 = 122;
-	constexpr ux_uint16 VK_F12 = 123;
-	constexpr ux_uint16 VK_RCONTROL = 163;
-	constexpr ux_uint16 VK_RMENU = 165;
 
 	void addTabKeys(Table& table)
 	{

@@ -15,6 +15,7 @@
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxEvent.h"
+#include "ui/base/VirtualKeys.h"
 
 #include "quibbplay/model/XModule.h"
 
@@ -22,24 +23,6 @@
 
 namespace
 {
-	constexpr ux_uint16 VK_TAB = 9;
-	constexpr ux_uint16 VK_RETURN = 13;
-	constexpr ux_uint16 VK_SHIFT = 16;
-	constexpr ux_uint16 VK_CONTROL = 17;
-	constexpr ux_uint16 VK_ESCAPE = 27;
-	constexpr ux_uint16 VK_SPACE = 32;
-	constexpr ux_uint16 VK_PRIOR = 33;
-	constexpr ux_uint16 VK_NEXT = 34;
-	constexpr ux_uint16 VK_LEFT = 37;
-	constexpr ux_uint16 VK_UP = 38;
-	constexpr ux_uint16 VK_RIGHT = 39;
-	constexpr ux_uint16 VK_DOWN = 40;
-	constexpr ux_uint16 VK_F1 = 112;
-	constexpr ux_uint16 VK_F3 = 114;
-	constexpr ux_uint16 VK_F6 = 117;
-	constexpr ux_uint16 VK_F12 = 123;
-	constexpr ux_uint16 VK_LMENU = 255;
-
 	constexpr ux_uint32 NONE = 0;
 	constexpr ux_uint32 ALT = KeyModifierAlt;
 	constexpr ux_uint32 SHIFT = KeyModifierShift;

@@ -11,6 +11,7 @@
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <initializer_list>
 #include <memory>
@@ -32,8 +33,6 @@ constexpr ux_int32 BROWSER_TOP = 14;
 constexpr ux_int32 BROWSER_HEIGHT_LESS = 122;
 constexpr ux_int32 NAME_FIELD_GAP = 4;
 constexpr ux_int32 NAME_FIELD_HEIGHT = 12;
-constexpr ux_int32 KEY_RETURN = 13;
-constexpr ux_int32 KEY_ESCAPE = 27;
 
 const char* const SORT_NAMES[] = { "Name", "Size", "Extension" };
 constexpr ux_int32 SORT_TYPES = 3;
@@ -371,9 +370,9 @@ ux_int32 DialogFileSelector::processKeys(UxObject* sender, UxEvent* event)
 {
 	if (event->getID() == EventKeyPress && !fileNameField->isEditing())
 	{
-		if (event->getWord(0) == KEY_RETURN)
+		if (event->getWord(0) == VK_RETURN)
 			return confirm();
-		if (event->getWord(0) == KEY_ESCAPE)
+		if (event->getWord(0) == VK_ESCAPE)
 			return discard();
 	}
 	return UxDialogBase::handleEvent(sender, event);

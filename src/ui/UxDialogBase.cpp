@@ -6,6 +6,7 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <vector>
 
@@ -29,16 +30,14 @@ struct KeypadKey
 	ux_uint16 character;
 };
 
-// By id - 1000. The '.' key goes down and up as the period key (190): as
-// 46 it would read as Delete to a list and remove the next character.
+// By id - 1000. The '.' key goes down and up as the period key: as its
+// character code 46 it would read as VK_DELETE to a list and remove the
+// next character.
 const KeypadKey KEYPAD[] = {
 	{ '1', 2, '1' }, { '2', 3, '2' }, { '3', 4, '3' }, { '4', 5, '4' }, { '5', 6, '5' },
 	{ '6', 7, '6' }, { '7', 8, '7' }, { '8', 9, '8' }, { '9', 10, '9' }, { '0', 11, '0' },
-	{ '+', 27, '+' }, { '-', 53, '-' }, { 190, 52, '.' },
-	{ 37, 0, 0 },  // Left
-	{ 39, 0, 0 },  // Right
-	{ 46, 0, 0 },  // Delete
-	{ 8, 0, 0 },   // Backspace
+	{ '+', 27, '+' }, { '-', 53, '-' }, { VK_OEM_PERIOD, 52, '.' },
+	{ VK_LEFT, 0, 0 }, { VK_RIGHT, 0, 0 }, { VK_DELETE, 0, 0 }, { VK_BACK, 0, 0 },
 };
 
 UxFont* systemFont()

@@ -6,6 +6,7 @@
 #include "ui/UxScrollbar.h"
 #include "ui/base/UxTools.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -18,16 +19,6 @@ constexpr ux_int32 ONE = 65536;
 // highlight without focus.
 constexpr ux_int32 CURSOR_ON_HIGHLIGHT = 42598;
 constexpr ux_int32 HALF = 32768;
-constexpr ux_uint16 KEY_BACKSPACE = 8;
-constexpr ux_uint16 KEY_RETURN = 13;
-constexpr ux_uint16 KEY_ESCAPE = 27;
-constexpr ux_uint16 KEY_PAGE_UP = 33;
-constexpr ux_uint16 KEY_PAGE_DOWN = 34;
-constexpr ux_uint16 KEY_LEFT = 37;
-constexpr ux_uint16 KEY_UP = 38;
-constexpr ux_uint16 KEY_RIGHT = 39;
-constexpr ux_uint16 KEY_DOWN = 40;
-constexpr ux_uint16 KEY_DELETE = 46;
 
 ux_int32 maxOf(ux_int32 a, ux_int32 b)
 {
@@ -811,30 +802,30 @@ void UxListBox::keyPressed(ux_uint16 virtualKey)
 	ux_int32 rows = getNumVisibleItems();
 	switch (virtualKey)
 	{
-	case KEY_PAGE_UP:
+	case VK_PRIOR:
 	{
 		ux_int32 next = maxOf(0, selectionIndex - rows);
 		if (next != selectionIndex)
 			changeSelection(next);
 		break;
 	}
-	case KEY_PAGE_DOWN:
+	case VK_NEXT:
 		pageDown();
 		break;
-	case KEY_LEFT:
-	case KEY_RIGHT:
+	case VK_LEFT:
+	case VK_RIGHT:
 		if (!isEditing())
-			stepHorizontal(virtualKey == KEY_RIGHT);
-		else if (virtualKey == KEY_LEFT && cursor > 0)
+			stepHorizontal(virtualKey == VK_RIGHT);
+		else if (virtualKey == VK_LEFT && cursor > 0)
 			cursor--;
-		else if (virtualKey == KEY_RIGHT && cursor < selectedLength())
+		else if (virtualKey == VK_RIGHT && cursor < selectedLength())
 			cursor++;
 		break;
-	case KEY_UP:
+	case VK_UP:
 		if (!isEditing() && selectionIndex > 0)
 			changeSelection(selectionIndex - 1);
 		break;
-	case KEY_DOWN:
+	case VK_DOWN:
 		if (!isEditing() && selectionIndex < items.size() - 1)
 			changeSelection(selectionIndex + 1);
 		break;
@@ -851,10 +842,10 @@ bool UxListBox::editKey(ux_uint16 virtualKey)
 {
 	switch (virtualKey)
 	{
-	case KEY_BACKSPACE:
-	case KEY_DELETE:
+	case VK_BACK:
+	case VK_DELETE:
 	{
-		bool back = virtualKey == KEY_BACKSPACE;
+		bool back = virtualKey == VK_BACK;
 		if (!isEditing() || (back && cursor == 0))
 			return true;
 		showCursor();
@@ -864,12 +855,12 @@ bool UxListBox::editKey(ux_uint16 virtualKey)
 		longestKnown = false;
 		return true;
 	}
-	case KEY_RETURN:
-	case KEY_ESCAPE:
+	case VK_RETURN:
+	case VK_ESCAPE:
 		if (!editable)
 			return true;
 		showCursor();
-		if (virtualKey == KEY_RETURN)
+		if (virtualKey == VK_RETURN)
 			commitChanges();
 		else
 			discardChanges();

@@ -6,6 +6,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/support/MemoryDisplayDevice.h"
 
 #include <gtest/gtest.h>
@@ -141,22 +142,32 @@ TEST(InputControlListener, ButtonsRaiseTheKeysOfAKeyboard)
 		{Listener::BUTTON_TICK, SHIFT, 0, typed(222, 40, '"')},
 		{Listener::BUTTON_TILDE, NONE, 0, typed(226, 86, '~')},
 		{Listener::BUTTON_SLASH, CAPS, 0, typed(191, 53, '?')},
-		{Listener::BUTTON_GRAVE, NONE, 0, {{DOWN, 192, 41, 96}, {CHAR, 96, 53, 0}, {UP, 192, 41, 96}}},
+		{Listener::BUTTON_GRAVE, NONE, 0, {{DOWN, VK_OEM_3, 41, 96}, {CHAR, 96, 53, 0}, {UP, VK_OEM_3, 41, 96}}},
 		{Listener::BUTTON_GRAVE,
 		 SHIFT,
 		 0,
-		 {{DOWN, 16, 0, 0}, {DOWN, 192, 41, 96}, {CHAR, 96, 53, 0}, {UP, 192, 41, 96}, {UP, 16, 0, 0}}},
+		 {{DOWN, VK_SHIFT, 0, 0},
+		  {DOWN, VK_OEM_3, 41, 96},
+		  {CHAR, 96, 53, 0},
+		  {UP, VK_OEM_3, 41, 96},
+		  {UP, VK_SHIFT, 0, 0}}},
 		// Control characters go out as key down and up only.
-		{Listener::BUTTON_TAB, NONE, 0, {{DOWN, 9, 888, 8}, {UP, 9, 888, 8}}},
-		{Listener::BUTTON_ENTER, NONE, 0, {{DOWN, 13, 777, 10}, {UP, 13, 777, 10}}},
-		{Listener::BUTTON_SPACE, NONE, 0, typed(32, 666, 32)},
-		{Listener::BUTTON_DEL, SHIFT, 0, downUp(46, 0)},
-		{Listener::BUTTON_INS, NONE, 0, downUp(45, 0)},
-		{Listener::BUTTON_BACK, NONE, 0, downUp(8, 0)},
-		{Listener::BUTTON_BACKLINE, NONE, 0, {{DOWN, 16, 0, 0}, {DOWN, 8, 0, 0}, {UP, 8, 0, 0}, {UP, 16, 0, 0}}},
-		{Listener::BUTTON_INSLINE, NONE, 0, {{DOWN, 16, 0, 0}, {DOWN, 45, 0, 0}, {UP, 45, 0, 0}, {UP, 16, 0, 0}}},
-		{Listener::BUTTON_OFF, NONE, 0, downUp(192, 41)},
-		{Listener::BUTTON_OFF, NONE, 1, downUp(192, 86)},
+		{Listener::BUTTON_TAB, NONE, 0, {{DOWN, VK_TAB, 888, 8}, {UP, VK_TAB, 888, 8}}},
+		{Listener::BUTTON_ENTER, NONE, 0, {{DOWN, VK_RETURN, 777, 10}, {UP, VK_RETURN, 777, 10}}},
+		{Listener::BUTTON_SPACE, NONE, 0, typed(VK_SPACE, 666, 32)},
+		{Listener::BUTTON_DEL, SHIFT, 0, downUp(VK_DELETE, 0)},
+		{Listener::BUTTON_INS, NONE, 0, downUp(VK_INSERT, 0)},
+		{Listener::BUTTON_BACK, NONE, 0, downUp(VK_BACK, 0)},
+		{Listener::BUTTON_BACKLINE,
+		 NONE,
+		 0,
+		 {{DOWN, VK_SHIFT, 0, 0}, {DOWN, VK_BACK, 0, 0}, {UP, VK_BACK, 0, 0}, {UP, VK_SHIFT, 0, 0}}},
+		{Listener::BUTTON_INSLINE,
+		 NONE,
+		 0,
+		 {{DOWN, VK_SHIFT, 0, 0}, {DOWN, VK_INSERT, 0, 0}, {UP, VK_INSERT, 0, 0}, {UP, VK_SHIFT, 0, 0}}},
+		{Listener::BUTTON_OFF, NONE, 0, downUp(VK_OEM_3, 41)},
+		{Listener::BUTTON_OFF, NONE, 1, downUp(VK_OEM_3, 86)},
 	};
 	for (const Case& c : cases)
 	{

@@ -2,6 +2,7 @@
 #include "editing/PatternGrid.h"
 
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,6 @@
 namespace
 {
 typedef PatternEditor::Position Position;
-
-// Virtual keys as the platform translation delivers them.
-enum VirtualKeys : ux_uint16
-{
-	VK_BACK = 8,
-	VK_TAB = 9,
-	VK_SHIFT = 16,
-	VK_CONTROL = 17,
-	VK_PRIOR = 33,
-	VK_NEXT = 34,
-	VK_END = 35,
-	VK_HOME = 36,
-	VK_LEFT = 37,
-	VK_UP = 38,
-	VK_RIGHT = 39,
-	VK_DOWN = 40,
-	VK_INSERT = 45,
-	VK_DELETE = 46,
-	VK_F1 = 112,
-	VK_F3 = 114,
-	VK_F4 = 115,
-	VK_F5 = 116,
-	VK_F6 = 117,
-	VK_F8 = 119,
-	VK_F9 = 120,
-	VK_F10 = 121,
-	VK_F11 = 122,
-	VK_F12 = 123,
-	VK_ALT = 255
-};
 
 constexpr ux_uint32 NO_MODS = 0;
 constexpr ux_uint32 ALT = KeyModifierAlt;
@@ -649,7 +620,7 @@ TEST(PatternViewKeys, SelectionByModifierAndNavigation)
 		press(f, VK_SHIFT, SHIFT);
 		press(f, VK_DOWN, SHIFT);
 		EXPECT_TRUE(isAt(f.editor.selection.start, {-1, -1, 0}));
-		press(f, VK_ALT, ALT);
+		press(f, VK_LMENU, ALT);
 		press(f, VK_RIGHT, ALT);
 		press(f, VK_RIGHT, ALT);
 		EXPECT_TRUE(isAt(f.editor.selection.start, {2, 6, 3}));

@@ -16,6 +16,7 @@
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,6 @@
 
 namespace
 {
-constexpr ux_uint16 VK_BACK = 8;
-constexpr ux_uint16 VK_TAB = 9;
-constexpr ux_uint16 VK_RETURN = 13;
-constexpr ux_uint16 VK_ESCAPE = 27;
-constexpr ux_uint16 VK_NUMPAD0 = 96;
-constexpr ux_uint16 VK_NUMPAD3 = 99;
-constexpr ux_uint16 VK_NUMPAD5 = 101;
-constexpr ux_uint16 VK_NUMPAD7 = 103;
-constexpr ux_uint16 VK_DIVIDE = 111;
-
 constexpr ux_int32 FIELD_ONE = DialogWithValues::LISTBOX_VALUE_ONE;
 constexpr ux_int32 FIELD_TWO = DialogWithValues::LISTBOX_VALUE_TWO;
 

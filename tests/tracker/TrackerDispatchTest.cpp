@@ -17,6 +17,7 @@
 #include "tracker/editing/PlayerController.h"
 #include "tracker/editing/PlayerMaster.h"
 #include "ui/UxListBox.h"
+#include "ui/base/VirtualKeys.h"
 
 #include "quibbplay/model/XModule.h"
 
@@ -642,7 +643,6 @@ TEST_F(TrackerDispatchTest, NoticesMoveTheCursorAcrossOrders)
 // The view's own cursor keys ask the Tracker before they wrap.
 TEST_F(TrackerDispatchTest, CursorUpOnTheFirstRowWhileStoppedGoesToThePreviousOrdersLastRow)
 {
-	constexpr ux_uint16 VK_UP = 38;
 	tracker().setCursorWrapAround(false, false);
 	tracker().setOrderListIndex(2);
 	editor().cursor.row = 0;

@@ -25,6 +25,7 @@
 #include "ui/base/System.h"
 #include "ui/UxModalDialog.h"
 #include "ui/base/UxEvent.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/sdl/UxSavePanel.h"
 
 #include "quibbplay/model/XModule.h"
@@ -700,7 +701,7 @@ TEST_F(TrackerLoadSaveTest, ProtrackerWarningsShowTheirTextAndOnlyYesWrites)
 				EXPECT_EQ(318, warning->getMessageBoxContainer()->getSize().width);
 				if (answer == ESCAPE)
 				{
-					UxEvent escape = UxEvent::key(EventKeyPress, 27, 0, 0);
+					UxEvent escape = UxEvent::key(EventKeyPress, VK_ESCAPE, 0, 0);
 					fixture.screen().raiseEvent(&escape);
 				}
 				else

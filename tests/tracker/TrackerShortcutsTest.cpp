@@ -23,6 +23,7 @@
 #include "ui/UxStaticText.h"
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 
 #include "quibbplay/model/XModule.h"
 
@@ -41,28 +42,6 @@ constexpr ux_uint32 ALT = KeyModifierAlt;
 constexpr ux_uint32 SHIFT = KeyModifierShift;
 constexpr ux_uint32 CTRL = KeyModifierCtrl;
 constexpr ux_uint32 ALL = ALT | SHIFT | CTRL;
-
-enum VirtualKeys : ux_uint16
-{
-	VK_RETURN = 13,
-	VK_ESCAPE = 27,
-	VK_SPACE = 32,
-	VK_LEFT = 37,
-	VK_UP = 38,
-	VK_RIGHT = 39,
-	VK_DOWN = 40,
-	VK_F1 = 112,
-	VK_F2 = 113,
-	VK_F3 = 114,
-	VK_F4 = 115,
-	VK_F5 = 116,
-	VK_F7 = 118,
-	VK_F8 = 119,
-	VK_F10 = 121,
-	VK_F11 = 122,
-	VK_F12 = 123,
-	VK_RCONTROL = 163
-};
 
 // PC scan codes of a few letter keys and the key left of 1.
 constexpr ux_uint16 SCAN_Q = 16;

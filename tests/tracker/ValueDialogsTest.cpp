@@ -9,6 +9,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxStaticText.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/support/EventBuilders.h"
 #include "ui/support/ScreenFixture.h"
 
@@ -21,12 +22,6 @@
 
 namespace
 {
-constexpr ux_uint16 VK_BACK = 8;
-constexpr ux_uint16 VK_TAB = 9;
-constexpr ux_uint16 VK_NUMPAD0 = 96;
-constexpr ux_uint16 VK_NUMPAD3 = 99;
-constexpr ux_uint16 VK_NUMPAD5 = 101;
-
 constexpr ux_int32 ONE = DialogWithValues::LISTBOX_VALUE_ONE;
 constexpr ux_int32 TWO = DialogWithValues::LISTBOX_VALUE_TWO;
 constexpr ux_int32 OK = UxDialogBase::MESSAGEBOX_BUTTON_YES;

@@ -8,6 +8,7 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxPathEntry.h"
 #include "ui/UxStaticText.h"
+#include "ui/base/VirtualKeys.h"
 #include "support/TempDirectory.h"
 #include "support/WorkingDirectoryGuard.h"
 #include "ui/support/EventBuilders.h"
@@ -270,7 +271,7 @@ TEST_F(SelectorTest, OpenModeDoubleClickOnAFileAnswersWithItsPath)
 TEST_F(SelectorTest, EscapeCancels)
 {
 	open(false);
-	key(27);
+	key(VK_ESCAPE);
 	EXPECT_EQ(Names{ "Cancel" }, answers.actions);
 	EXPECT_FALSE(isOpen());
 }
@@ -325,11 +326,11 @@ TEST_F(SelectorTest, ReturnWhileEditingTheNameEndsTheEditOnly)
 	ASSERT_TRUE(selector->getFileNameField()->isEditing());
 	selector->getFileNameField()->placeCursorAtEnd();
 	key('X', 'x');
-	key(13);
+	key(VK_RETURN);
 	EXPECT_FALSE(selector->getFileNameField()->isEditing());
 	EXPECT_TRUE(answers.actions.empty());
 	EXPECT_TRUE(isOpen());
-	key(13);
+	key(VK_RETURN);
 	EXPECT_EQ(Names{ "Okay" }, answers.actions);
 	EXPECT_EQ(here() + "/tunex", answers.paths[0]);
 }

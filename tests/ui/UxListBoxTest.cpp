@@ -4,6 +4,7 @@
 #include "ui/UxScrollbar.h"
 #include "ui/UxTransparentContainer.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/support/EventBuilders.h"
 #include "ui/support/ScreenFixture.h"
 
@@ -16,7 +17,6 @@ namespace
 {
 const UxPoint AT(20, 20);
 constexpr ux_int32 ROW = 8;  // the system font's height and width
-constexpr ux_uint16 BACKSPACE = 8, RETURN = 13, ESCAPE = 27, PAGE_DOWN = 34, LEFT = 37, RIGHT = 39, DOWN = 40;
 
 UxColor& uiColor(UxUIConfig::ColorIndex index)
 {
@@ -148,27 +148,27 @@ const Scenario SCENARIOS[] = {
 	{"PageDownFrom15ShowsTheLastPage", {30},
 	 [](ListBoxStage& s) {
 		 s.list->setSelectedIndex(15);
-		 s.key(PAGE_DOWN);
+		 s.key(VK_NEXT);
 	 },
 	 20, 20, {{EventSelectionChanging, 20}, {EventSelectionMade, 20}}, "item 0", -1},
 	{"PageDownFrom25SelectsTheLast", {30},
 	 [](ListBoxStage& s) {
 		 s.list->setSelectedIndex(25);
-		 s.key(PAGE_DOWN);
+		 s.key(VK_NEXT);
 	 },
 	 29, 21, {{EventSelectionChanging, 29}, {EventSelectionMade, 29}}, "item 0", -1},
 	{"PageDownInAShortListKeepsTheStartAtZero", {3},
 	 [](ListBoxStage& s) {
 		 s.list->setSelectedIndex(0);
-		 s.key(PAGE_DOWN);
+		 s.key(VK_NEXT);
 	 },
 	 2, 0, {{EventSelectionChanging, 2}, {EventSelectionMade, 2}}, "item 0", -1},
 	{"AnExactlyFullListTakesKeys", {10},
 	 [](ListBoxStage& s) {
 		 s.list->setSelectedIndex(0);
-		 s.key(DOWN);
-		 s.key(PAGE_DOWN);
-		 s.key(RIGHT);
+		 s.key(VK_DOWN);
+		 s.key(VK_NEXT);
+		 s.key(VK_RIGHT);
 	 },
 	 9, 1, {{EventSelectionChanging, 1}, {EventSelectionMade, 1}, {EventSelectionChanging, 9}, {EventSelectionMade, 9}},
 	 "item 0", -1},
@@ -182,14 +182,14 @@ const Scenario SCENARIOS[] = {
 	{"BackspaceAtColumnZeroDoesNothing", {3, 80, false, true},
 	 [](ListBoxStage& s) {
 		 s.list->placeCursorAtStart();
-		 s.key(BACKSPACE);
+		 s.key(VK_BACK);
 	 },
 	 0, 0, {}, "item 0", 0},
 	{"BackspaceAndTypingMidText", {3, 80, false, true},
 	 [](ListBoxStage& s) {
 		 s.list->placeCursorAtEnd();
-		 s.key(LEFT);
-		 s.key(BACKSPACE);
+		 s.key(VK_LEFT);
+		 s.key(VK_BACK);
 		 s.type("X");
 	 },
 	 0, 0, {}, "itemX0", 5},
@@ -197,7 +197,7 @@ const Scenario SCENARIOS[] = {
 	 [](ListBoxStage& s) {
 		 s.doubleClick(s.row(1));
 		 s.listener.clear();
-		 s.key(RETURN);
+		 s.key(VK_RETURN);
 	 },
 	 -1, 0, {}, "item 0", -1},
 	{"ReturnAfterAChangeSendsOneEdit", {3, 80, false, true},
@@ -205,15 +205,15 @@ const Scenario SCENARIOS[] = {
 		 s.doubleClick(s.row(0));
 		 s.listener.clear();
 		 s.type("!");
-		 s.key(RETURN);
-		 s.key(RETURN);
+		 s.key(VK_RETURN);
+		 s.key(VK_RETURN);
 	 },
 	 -1, 0, {{EventValueEdited, -1}}, "ite!m 0", -1},
 	{"EscapeRestoresTheText", {3, 80, false, true, true},
 	 [](ListBoxStage& s) {
 		 s.doubleClick(s.row(0));
 		 s.type("abc");
-		 s.key(ESCAPE);
+		 s.key(VK_ESCAPE);
 	 },
 	 0, 0, {{EventSelectionChanging, 0}, {EventSelectionMade, 0}}, "item 0", -1},
 	{"LosingTheFocusCommits", {3, 80, false, true, true},
@@ -356,7 +356,7 @@ TEST(ListBox, RestoringKeepsOnlyOffsetsThatStillFit)
 	s.list->setAutoHideHScroll(false);
 	s.list->addItem("a line much wider than the hundred pixels of the list");
 	for (int i = 0; i < 10; i++)
-		s.key(RIGHT);
+		s.key(VK_RIGHT);
 	ASSERT_EQ(10, s.list->getStartPos());
 	s.list->saveState();
 	s.list->clear();
@@ -379,7 +379,7 @@ TEST(ListBox, ItemsOutOfRangeAreIgnored)
 	s.list->setSelectedIndex(9);
 	EXPECT_EQ(1, s.list->getSelectedIndex());
 	s.list->clear();
-	s.key(DOWN);
+	s.key(VK_DOWN);
 	s.list->commitChanges();
 	s.list->discardChanges();
 	EXPECT_EQ(-1, s.list->getSelectedIndex());

@@ -1,6 +1,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/UxTransparentContainer.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/support/RecordingControl.h"
 #include "ui/support/ScreenFixture.h"
 
@@ -115,7 +116,7 @@ TEST_F(ScreenTest, MovesGoToTheMenusUnderThePointerElseToAll)
 	stage.raise(UxEvent(EventPointerMove, overNone));
 	EXPECT_EQ((Journal{{"menu", EventPointerMove, overNone}, {"sub", EventPointerMove, overNone}}), journal);
 	journal.clear();
-	stage.raise(UxEvent::key(EventKeyPress, 27, 1, 27));
+	stage.raise(UxEvent::key(EventKeyPress, VK_ESCAPE, 1, 27));
 	EXPECT_EQ(2u, journal.size()) << "keys go to the menus, not to the root";
 	EXPECT_TRUE(below->ids().empty());
 	EXPECT_TRUE(stage.screen.removeLastContextMenuControl(false));

@@ -10,6 +10,7 @@
 #include "ui/UxScreen.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/posix/UxPath_POSIX.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 #include "ui/sdl/UxSDLVideo.h"
@@ -33,7 +34,6 @@ namespace
 	constexpr Uint32 TIMER_PERIOD = 20;
 	constexpr int KEY_REPEAT_DELAY = 500;
 	constexpr int KEY_REPEAT_INTERVAL = 30;
-	constexpr ux_uint16 VK_RETURN = 13;
 
 	SDL_Joystick* joystick = nullptr;
 	SDL_TimerID timer = nullptr;

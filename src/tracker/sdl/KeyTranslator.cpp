@@ -1,5 +1,7 @@
 #include "tracker/sdl/KeyTranslator.h"
 
+#include "ui/base/VirtualKeys.h"
+
 namespace
 {
 	struct VirtualKeyPair
@@ -9,26 +11,30 @@ namespace
 	};
 
 	const VirtualKeyPair VIRTUAL_KEYS[] = {
-		{ SDLK_CARET, 192 },
+		{ SDLK_CARET, VK_OEM_3 },
+		// Punctuation: OEM codes kept as numbers; several are not the US
+		// code of the same symbol (minus gives 190, period 191).
 		{ SDLK_WORLD_0, 187 }, { SDLK_WORLD_1, 189 }, { SDLK_WORLD_2, 219 }, { SDLK_WORLD_3, 222 },
 		{ SDLK_WORLD_4, 186 },
 		{ SDLK_PLUS, 221 }, { SDLK_HASH, 220 }, { SDLK_COMMA, 188 }, { SDLK_PERIOD, 191 }, { SDLK_MINUS, 190 },
 		{ SDLK_LESS, 226 },
-		{ SDLK_RETURN, 13 }, { SDLK_TAB, 9 }, { SDLK_SPACE, 32 }, { SDLK_BACKSPACE, 8 }, { SDLK_ESCAPE, 27 },
-		{ SDLK_F1, 112 }, { SDLK_F2, 113 }, { SDLK_F3, 114 }, { SDLK_F4, 115 }, { SDLK_F5, 116 },
-		{ SDLK_F6, 117 }, { SDLK_F7, 118 }, { SDLK_F8, 119 }, { SDLK_F9, 120 }, { SDLK_F10, 121 },
-		{ SDLK_F11, 122 }, { SDLK_F12, 123 },
-		{ SDLK_INSERT, 45 }, { SDLK_HOME, 36 }, { SDLK_PAGEUP, 33 }, { SDLK_DELETE, 46 }, { SDLK_END, 35 },
-		{ SDLK_PAGEDOWN, 34 },
-		{ SDLK_LEFT, 37 }, { SDLK_RIGHT, 39 }, { SDLK_DOWN, 40 }, { SDLK_UP, 38 },
-		{ SDLK_LALT, 255 },
-		{ SDLK_LSHIFT, 16 }, { SDLK_RSHIFT, 16 },
-		{ SDLK_LCTRL, 162 }, { SDLK_RCTRL, 163 },
-		{ SDLK_MODE, 165 },
-		{ SDLK_KP0, 96 }, { SDLK_KP1, 97 }, { SDLK_KP2, 98 }, { SDLK_KP3, 99 }, { SDLK_KP4, 100 },
-		{ SDLK_KP5, 101 }, { SDLK_KP6, 102 }, { SDLK_KP7, 103 }, { SDLK_KP8, 104 }, { SDLK_KP9, 105 },
-		{ SDLK_KP_PERIOD, 110 }, { SDLK_KP_DIVIDE, 111 }, { SDLK_KP_MULTIPLY, 106 }, { SDLK_KP_MINUS, 109 },
-		{ SDLK_KP_PLUS, 107 }, { SDLK_KP_ENTER, 108 },
+		{ SDLK_RETURN, VK_RETURN }, { SDLK_TAB, VK_TAB }, { SDLK_SPACE, VK_SPACE }, { SDLK_BACKSPACE, VK_BACK },
+		{ SDLK_ESCAPE, VK_ESCAPE },
+		{ SDLK_F1, VK_F1 }, { SDLK_F2, VK_F2 }, { SDLK_F3, VK_F3 }, { SDLK_F4, VK_F4 }, { SDLK_F5, VK_F5 },
+		{ SDLK_F6, VK_F6 }, { SDLK_F7, VK_F7 }, { SDLK_F8, VK_F8 }, { SDLK_F9, VK_F9 }, { SDLK_F10, VK_F10 },
+		{ SDLK_F11, VK_F11 }, { SDLK_F12, VK_F12 },
+		{ SDLK_INSERT, VK_INSERT }, { SDLK_HOME, VK_HOME }, { SDLK_PAGEUP, VK_PRIOR }, { SDLK_DELETE, VK_DELETE },
+		{ SDLK_END, VK_END }, { SDLK_PAGEDOWN, VK_NEXT },
+		{ SDLK_LEFT, VK_LEFT }, { SDLK_RIGHT, VK_RIGHT }, { SDLK_DOWN, VK_DOWN }, { SDLK_UP, VK_UP },
+		{ SDLK_LALT, VK_LMENU },
+		{ SDLK_LSHIFT, VK_SHIFT }, { SDLK_RSHIFT, VK_SHIFT },
+		{ SDLK_LCTRL, VK_LCONTROL }, { SDLK_RCTRL, VK_RCONTROL },
+		{ SDLK_MODE, VK_RMENU },
+		{ SDLK_KP0, VK_NUMPAD0 }, { SDLK_KP1, VK_NUMPAD1 }, { SDLK_KP2, VK_NUMPAD2 }, { SDLK_KP3, VK_NUMPAD3 },
+		{ SDLK_KP4, VK_NUMPAD4 }, { SDLK_KP5, VK_NUMPAD5 }, { SDLK_KP6, VK_NUMPAD6 }, { SDLK_KP7, VK_NUMPAD7 },
+		{ SDLK_KP8, VK_NUMPAD8 }, { SDLK_KP9, VK_NUMPAD9 },
+		{ SDLK_KP_PERIOD, VK_DECIMAL }, { SDLK_KP_DIVIDE, VK_DIVIDE }, { SDLK_KP_MULTIPLY, VK_MULTIPLY },
+		{ SDLK_KP_MINUS, VK_SUBTRACT }, { SDLK_KP_PLUS, VK_ADD }, { SDLK_KP_ENTER, VK_SEPARATOR },
 	};
 	static_assert(sizeof(VIRTUAL_KEYS) / sizeof(VIRTUAL_KEYS[0]) == 61, "the virtual-key table has 61 pairs");
 
@@ -173,7 +179,7 @@ void KeyTranslator::translate(const SDL_keysym& key, ux_uint16& virtualKey, ux_u
 	if (!stdKb)
 		return;
 	if (scanCode >= SCAN_CODE_DIGIT_1 && scanCode <= SCAN_CODE_DIGIT_9)
-		virtualKey = static_cast<ux_uint16>(scanCode + 47);
+		virtualKey = static_cast<ux_uint16>('1' + scanCode - SCAN_CODE_DIGIT_1);
 	else if (scanCode == SCAN_CODE_DIGIT_0)
 		virtualKey = '0';
 }

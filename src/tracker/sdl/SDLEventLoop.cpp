@@ -5,6 +5,7 @@
 #include "ui/UxScreen.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 
 #include <atomic>
@@ -39,10 +40,9 @@ namespace
 		int button;
 		ux_uint16 virtualKey;
 	};
-	// Joystick buttons that act as keys, on release: Delete, Tab,
-	// Backspace, Escape, Return, Space.
+	// Joystick buttons that act as keys, on release.
 	const ButtonJoystickKey JOYSTICK_KEYS[] = {
-		{ 1, 46 }, { 2, 9 }, { 3, 8 }, { 6, 27 }, { 8, 13 }, { 9, 32 },
+		{ 1, VK_DELETE }, { 2, VK_TAB }, { 3, VK_BACK }, { 6, VK_ESCAPE }, { 8, VK_RETURN }, { 9, VK_SPACE },
 	};
 
 	// One mouse button's state. The held flag, the press tick and the

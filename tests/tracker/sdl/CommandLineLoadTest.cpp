@@ -9,6 +9,7 @@
 #include "support/TempDirectory.h"
 #include "tracker/editing/ModuleEditor.h"
 #include "ui/base/System.h"
+#include "ui/base/VirtualKeys.h"
 #include "tracker/Tracker.h"
 #include "tracker/sdl/FrontEnd.h"
 #include "ui/UxControl.h"
@@ -38,7 +39,7 @@ TEST(CommandLineLoadTest, AFailingFileKeepsItsBox)
 	}));
 	EXPECT_EQ(Tracker::MESSAGEBOX_NOTICE, shown);
 	for (const DeliveredEvent& event : app.events())
-		EXPECT_FALSE(event.id == EventKeyPress && event.event.getWord(0) == 13);
+		EXPECT_FALSE(event.id == EventKeyPress && event.event.getWord(0) == VK_RETURN);
 }
 
 TEST(CommandLineLoadTest, AZipsModuleOpensAndSavesBesideTheArchive)

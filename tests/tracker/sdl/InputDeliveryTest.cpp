@@ -7,6 +7,7 @@
 #include "ui/base/KeyModifiers.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -63,11 +64,11 @@ TEST(InputDeliveryTest, KeysGiveKeyAndCharacterEventsAltReturnOnlyFullScreen)
 	EXPECT_EQ('a', seen[1].event.getWord(0));
 	EXPECT_TRUE(isKey(seen[2], EventKeyRelease, { 65, 30, 0 }));
 	EXPECT_EQ(0u, seen[3].event.getDataSize());
-	EXPECT_TRUE(isKey(seen[4], EventKeyRelease, { 13, 28, 0 }));
-	EXPECT_TRUE(isKey(seen[5], EventKeyPress, { 13, 28, 13 }));
+	EXPECT_TRUE(isKey(seen[4], EventKeyRelease, { VK_RETURN, 28, 0 }));
+	EXPECT_TRUE(isKey(seen[5], EventKeyPress, { VK_RETURN, 28, 13 }));
 	EXPECT_EQ(static_cast<ux_uint32>(KeyModifierAlt), seen[5].modifiers);
 	// Modifiers come from SDL's state, not from the event.
-	EXPECT_TRUE(isKey(seen[6], EventKeyPress, { 37, 113, 0 }));
+	EXPECT_TRUE(isKey(seen[6], EventKeyPress, { VK_LEFT, 113, 0 }));
 	EXPECT_EQ(static_cast<ux_uint32>(KeyModifierShift), seen[6].modifiers);
 }
 
@@ -82,8 +83,8 @@ TEST(InputDeliveryTest, CursorKeysTurnWithTheScreenOnPressAndRelease)
 		seen = h.eventsWithoutTicks();
 	}));
 	ASSERT_EQ(2u, seen.size());
-	EXPECT_TRUE(isKey(seen[0], EventKeyPress, { 37, 111, 0 }));
-	EXPECT_TRUE(isKey(seen[1], EventKeyRelease, { 37, 111, 0 }));
+	EXPECT_TRUE(isKey(seen[0], EventKeyPress, { VK_LEFT, 111, 0 }));
+	EXPECT_TRUE(isKey(seen[1], EventKeyRelease, { VK_LEFT, 111, 0 }));
 }
 
 namespace

@@ -8,6 +8,7 @@
 #include "tracker/sdl/SDLEventLoop.h"
 #include "ui/base/UxMutex.h"
 #include "ui/base/UxPlatformHooks.h"
+#include "ui/base/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 #include <linux/joystick.h>
@@ -143,8 +144,8 @@ TEST(JoystickTest, ButtonZeroClicksOtherButtonsAreKeysOnRelease)
 	EXPECT_EQ(clicks[0].event.getPoint(), clicks[1].event.getPoint());
 	EXPECT_GE(clicks[0].event.getPoint().y, 3);
 	ASSERT_EQ((std::vector<EEventDescriptor> { EventKeyPress, EventKeyPress }), idsOf(keys));
-	EXPECT_EQ(13, keys[0].event.getWord(0));
+	EXPECT_EQ(VK_RETURN, keys[0].event.getWord(0));
 	EXPECT_EQ(0, keys[0].event.getWord(1));
 	EXPECT_EQ(0, keys[0].event.getWord(2));
-	EXPECT_EQ(9, keys[1].event.getWord(0));
+	EXPECT_EQ(VK_TAB, keys[1].event.getWord(0));
 }

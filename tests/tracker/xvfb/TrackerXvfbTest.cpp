@@ -29,6 +29,7 @@
 #include "ui/base/UxDictionaryKey.h"
 #include "ui/base/UxRect.h"
 #include "ui/base/UxUIConfig.h"
+#include "ui/base/VirtualKeys.h"
 #include "ui/support/Golden.h"
 #include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
@@ -157,7 +158,7 @@ TEST_F(TrackerXvfbTest, ShowsTheSongInAWindowOfTheConfiguredScaleAndQuitsWithCtr
 		EXPECT_EQ(0, app.run({ "-bpp", "32", songs.file("tune.xm") }, [&frame](AppHarness& h) {
 			h.waitTicks(2);
 			h.inspect([] {
-				for (ux_uint16 key : { (ux_uint16)27, (ux_uint16)120 })
+				for (ux_uint16 key : { VK_ESCAPE, VK_F9 })
 				{
 					UxEvent event = UxEvent::key(EventKeyPress, key, 0, 0);
 					myTrackerScreen->raiseEvent(&event);

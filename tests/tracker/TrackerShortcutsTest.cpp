@@ -394,20 +394,45 @@ TEST(TrackerShortcuts, ABoxWithAnEditedListKeepsItsKeys)
 	}
 }
 
+// A scenario of the shortcut tables: the state set up, a key pressed with
+// its modifiers, whether processing consumed it, and what it did.
+struct ShortcutCase
+{
+	const char* what;
+	std::function<void(Keys&)> setUp;
+	ux_uint16 key;
+	ux_uint32 modifiers;
+	ux_uint16 scanCode;
+	bool consumed;
+	std::function<void(Keys&)> check;
+};
+
+// Each case on a fresh Tracker (switched to the edit mode unless it is the
+// default); a letter (a key with a scan code) is released again where the
+// layout is typed that way.
+template <size_t N>
+void runShortcutCases(const ShortcutCase (&cases)[N], EditModes mode, bool releaseLetters)
+{
+	for (const ShortcutCase& c : cases)
+	{
+		Keys k;
+		if (mode != EditModeDefault)
+			k.tracker.switchEditMode(mode);
+		c.setUp(k);
+		const bool consumed = k.press(c.key, c.modifiers, c.scanCode, 0);
+		if (releaseLetters && c.scanCode)
+			k.release(c.key, NONE, c.scanCode);
+		EXPECT_EQ(c.consumed, consumed) << c.what;
+		SCOPED_TRACE(c.what);
+		c.check(k);
+	}
+}
+
 // ----- The system's own layout.
 
 TEST(TrackerShortcuts, OwnLayoutScenarios)
 {
-	struct Case
-	{
-		const char* what;
-		std::function<void(Keys&)> setUp;
-		ux_uint16 key;
-		ux_uint32 modifiers;
-		ux_uint16 scanCode;
-		bool consumed;
-		std::function<void(Keys&)> check;
-	};
+	using Case = ShortcutCase;
 	auto focusList = [](Keys& k) { k.screen.setFocus(k.tracker.getInstrumentListBox(), false); };
 	auto focusView = [](Keys& k) { k.screen.setFocus(k.tracker.getPatternEditorControl(), false); };
 	const Case cases[] = {
@@ -432,33 +457,14 @@ TEST(TrackerShortcuts, OwnLayoutScenarios)
 		{ "Return plays the song", focusList, VK_RETURN, NONE, 0, true,
 		  [](Keys& k) { EXPECT_TRUE(k.player().isPlaying()); } },
 	};
-	for (const Case& c : cases)
-	{
-		Keys k;
-		c.setUp(k);
-		const bool consumed = k.press(c.key, c.modifiers, c.scanCode, 0);
-		if (c.scanCode)
-			k.release(c.key, NONE, c.scanCode);
-		EXPECT_EQ(c.consumed, consumed) << c.what;
-		SCOPED_TRACE(c.what);
-		c.check(k);
-	}
+	runShortcutCases(cases, EditModeDefault, true);
 }
 
 // ----- The Fasttracker II layout.
 
 TEST(TrackerShortcuts, FastTrackerLayoutScenarios)
 {
-	struct Case
-	{
-		const char* what;
-		std::function<void(Keys&)> setUp;
-		ux_uint16 key;
-		ux_uint32 modifiers;
-		ux_uint16 scanCode;
-		bool consumed;
-		std::function<void(Keys&)> check;
-	};
+	using Case = ShortcutCase;
 	auto focusView = [](Keys& k) { k.screen.setFocus(k.tracker.getPatternEditorControl(), false); };
 	auto editing = [](Keys& k) {
 		k.screen.setFocus(k.tracker.getPatternEditorControl(), false);
@@ -511,16 +517,7 @@ TEST(TrackerShortcuts, FastTrackerLayoutScenarios)
 		{ "nothing while the title is edited", [](Keys& k) { k.editTitle(); }, VK_ESCAPE, NONE, 0, false,
 		  [](Keys& k) { EXPECT_EQ(-1, k.modalId()); } },
 	};
-	for (const Case& c : cases)
-	{
-		Keys k;
-		k.tracker.switchEditMode(EditModeFastTracker2);
-		c.setUp(k);
-		const bool consumed = k.press(c.key, c.modifiers, c.scanCode, 0);
-		EXPECT_EQ(c.consumed, consumed) << c.what;
-		SCOPED_TRACE(c.what);
-		c.check(k);
-	}
+	runShortcutCases(cases, EditModeFastTracker2, false);
 }
 
 // ----- Edit modes.

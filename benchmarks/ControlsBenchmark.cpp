@@ -1,13 +1,13 @@
 // The live displays at the timer rate: one scopes tick (poll and paint)
 // with 32 channels playing, per style, at 320 and 1280 pixels wide; and
 // one paint of the large jam piano (x scale 6, y scale 3) with keys held.
-#include "tracker/editing/SteppingDriver.h"
+#include "editing/SteppingDriver.h"
 #include "ui/support/ScreenFixture.h"
 
-#include "tracker/PianoControl.h"
-#include "tracker/ScopesControl.h"
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/PlayerController.h"
+#include "app/views/PianoControl.h"
+#include "app/views/ScopesControl.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PlayerController.h"
 
 #include "quibbplay/audio/MasterMixer.h"
 #include "quibbplay/model/XModule.h"

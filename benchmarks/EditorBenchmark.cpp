@@ -1,9 +1,9 @@
 // Cost of editing a full pattern (256 rows x 32 channels of busy cells):
 // one typed digit recorded as an undo step (aim: 0.5 ms or less), and a
 // whole-pattern paste with its undo and redo.
-#include "support/PatternTesting.h"
+#include "support/formats/PatternTesting.h"
 
-#include "tracker/editing/PatternEditor.h"
+#include "editing/PatternEditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Cost of the mixing loops: ns per voice-frame of each resampler on a long
 // forward loop, and of the whole channel mixer with many voices.
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // channels x 256 rows. And one note key through the screen on the large
 // view: dispatch, the write with its undo step, the advance, repaint and
 // push (aim: 1 ms or less).
-#include "support/SongBuilder.h"
+#include "support/formats/SongBuilder.h"
 #include "ui/support/ScreenFixture.h"
 
-#include "tracker/PatternEditorControl.h"
-#include "tracker/TrackerConfig.h"
+#include "app/views/PatternEditorControl.h"
+#include "app/settings/TrackerConfig.h"
 
 #include "ui/UxFont.h"
 

@@ -4,8 +4,8 @@
 // runs). `--write-song=path` writes the song's XM file for renders by other
 // players (see compare-renderers.py) and exits.
 #include "quibbplay/audio/AudioDriver_NULL.h"
-#include "support/BenchmarkSong.h"
-#include "support/MemoryFile.h"
+#include "support/audio/BenchmarkSong.h"
+#include "support/files/MemoryFile.h"
 #include "quibbplay/PlayerGeneric.h"
 #include "quibbplay/model/XModule.h"
 

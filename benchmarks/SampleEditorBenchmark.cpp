@@ -5,10 +5,10 @@
 // drawn segment of 1,000 values; the 10-band equaliser, linear resampling
 // and the loop cross-fade over a 16-bit sample of 2^20 values, each with
 // its undo step.
-#include "support/SongBuilder.h"
+#include "support/formats/SongBuilder.h"
 
-#include "tracker/editing/FilterParameters.h"
-#include "tracker/editing/SampleEditor.h"
+#include "editing/FilterParameters.h"
+#include "editing/SampleEditor.h"
 
 #include "quibbplay/model/SampleBlock.h"
 

@@ -2,7 +2,7 @@
 // of text, and pushing the whole screen through a device that scales by 2
 // or rotates (SDL's dummy video driver, so only the copy is measured); and
 // the file browser re-reading a directory of 20,000 files in each order.
-#include "support/WorkingDirectoryGuard.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "ui/support/FileTree.h"
 #include "ui/support/MemoryDisplayDevice.h"
 #include "ui/UxButton.h"

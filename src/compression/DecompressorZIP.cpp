@@ -2,7 +2,7 @@
 
 #include "compression/ZipExtractor.h"
 #include "quibbplay/core/XMFile.h"
-#include "ui/base/UxTools.h"
+#include "base/UxTools.h"
 
 #include <strings.h>
 

@@ -3,8 +3,8 @@
 #ifndef QUIBBCOMPRESSION_DESCRIPTOR_H
 #define QUIBBCOMPRESSION_DESCRIPTOR_H
 
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 struct Descriptor
 {

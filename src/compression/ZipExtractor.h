@@ -8,7 +8,7 @@
 #define QUIBBCOMPRESSION_ZIPEXTRACTOR_H
 
 #include "quibbplay/core/BasicTypes.h"
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class ZipExtractor
 {

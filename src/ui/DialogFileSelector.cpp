@@ -10,8 +10,8 @@
 #include "ui/UxPathFactory.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/UxUIConfig.h"
-#include "ui/base/VirtualKeys.h"
+#include "base/UxUIConfig.h"
+#include "base/VirtualKeys.h"
 
 #include <initializer_list>
 #include <memory>

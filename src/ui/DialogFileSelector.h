@@ -9,8 +9,8 @@
 #include "ui/DialogResponder.h"
 #include "ui/UxDialogBase.h"
 #include "ui/UxFileType.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxSize.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxSize.h"
 
 class UxButton;
 class UxControl;

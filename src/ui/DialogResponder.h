@@ -6,8 +6,8 @@
 #ifndef UI_DIALOGRESPONDER_H
 #define UI_DIALOGRESPONDER_H
 
-#include "ui/base/UxObject.h"
-#include "ui/base/UxTypes.h"
+#include "base/UxObject.h"
+#include "base/UxTypes.h"
 
 class DialogResponder
 {

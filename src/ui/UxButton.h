@@ -6,7 +6,7 @@
 #define UI_UXBUTTON_H
 
 #include "ui/UxControl.h"
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxFont;
 

@@ -2,7 +2,7 @@
 
 #include "ui/UxButton.h"
 #include "ui/UxScreen.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxUIConfig.h"
 
 UxContainer::UxContainer(ux_int32 id, UxScreen* screen, EventListenerInterface* listener, const UxPoint& location,
                          const UxSize& size, bool border) :

@@ -6,7 +6,7 @@
 #define UI_UXCONTAINER_H
 
 #include "ui/UxControl.h"
-#include "ui/base/UxSimpleVector.h"
+#include "base/UxSimpleVector.h"
 
 class UxButton;
 

@@ -5,7 +5,7 @@
 #define UI_UXCONTEXTMENU_H
 
 #include "ui/UxControl.h"
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxFont;
 class UxMenu;

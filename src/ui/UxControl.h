@@ -4,13 +4,13 @@
 #ifndef UI_UXCONTROL_H
 #define UI_UXCONTROL_H
 
-#include "ui/base/EventListenerInterface.h"
-#include "ui/base/UxColor.h"
-#include "ui/base/UxObject.h"
-#include "ui/base/UxPoint.h"
-#include "ui/base/UxRect.h"
-#include "ui/base/UxSize.h"
-#include "ui/base/UxTypes.h"
+#include "base/EventListenerInterface.h"
+#include "base/UxColor.h"
+#include "base/UxObject.h"
+#include "base/UxPoint.h"
+#include "base/UxRect.h"
+#include "base/UxSize.h"
+#include "base/UxTypes.h"
 
 class UxGraphicsAbstract;
 class UxScreen;

@@ -6,7 +6,7 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 
 #include <vector>
 

@@ -8,9 +8,9 @@
 #ifndef UI_UXDIALOGBASE_H
 #define UI_UXDIALOGBASE_H
 
-#include "ui/base/EventListenerInterface.h"
-#include "ui/base/UxObject.h"
-#include "ui/base/UxString.h"
+#include "base/EventListenerInterface.h"
+#include "base/UxObject.h"
+#include "base/UxString.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 #define UI_UXDISPLAYDEVICEBASE_H
 
 #include "ui/UxGraphicsAbstract.h"
-#include "ui/base/UxColor.h"
-#include "ui/base/UxRect.h"
-#include "ui/base/UxSize.h"
-#include "ui/base/UxString.h"
+#include "base/UxColor.h"
+#include "base/UxRect.h"
+#include "base/UxSize.h"
+#include "base/UxString.h"
 
 // A fixed underlying type: types outside 0 to 4 are stored as they come.
 enum MouseCursorTypes : ux_int32

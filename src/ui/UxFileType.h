@@ -3,7 +3,7 @@
 #ifndef UI_UXFILETYPE_H
 #define UI_UXFILETYPE_H
 
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 struct UxFileType
 {

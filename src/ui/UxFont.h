@@ -10,7 +10,7 @@
 #ifndef UI_UXFONT_H
 #define UI_UXFONT_H
 
-#include "ui/base/UxTypes.h"
+#include "base/UxTypes.h"
 
 class UxFont
 {

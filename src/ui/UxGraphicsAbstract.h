@@ -6,11 +6,11 @@
 #ifndef UI_UXGRAPHICSABSTRACT_H
 #define UI_UXGRAPHICSABSTRACT_H
 
-#include "ui/base/UxColor.h"
-#include "ui/base/UxPoint.h"
-#include "ui/base/UxRect.h"
-#include "ui/base/UxSize.h"
-#include "ui/base/UxTypes.h"
+#include "base/UxColor.h"
+#include "base/UxPoint.h"
+#include "base/UxRect.h"
+#include "base/UxSize.h"
+#include "base/UxTypes.h"
 
 class UxFont;
 

@@ -4,9 +4,9 @@
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"
 #include "ui/UxScrollbar.h"
-#include "ui/base/UxTools.h"
-#include "ui/base/UxUIConfig.h"
-#include "ui/base/VirtualKeys.h"
+#include "base/UxTools.h"
+#include "base/UxUIConfig.h"
+#include "base/VirtualKeys.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -7,8 +7,8 @@
 #define UI_UXLISTBOX_H
 
 #include "ui/UxControl.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 class UxButton;
 class UxFont;

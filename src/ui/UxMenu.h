@@ -4,10 +4,10 @@
 #ifndef UI_UXMENU_H
 #define UI_UXMENU_H
 
-#include "ui/base/UxColor.h"
-#include "ui/base/UxRect.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/UxColor.h"
+#include "base/UxRect.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 class UxContextMenu;
 class UxFont;

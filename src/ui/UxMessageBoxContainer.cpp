@@ -4,7 +4,7 @@
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"
 #include "ui/UxScreen.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxUIConfig.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #define UI_UXMESSAGEBOXCONTAINER_H
 
 #include "ui/UxContainer.h"
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxButton;
 

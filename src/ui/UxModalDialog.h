@@ -4,7 +4,7 @@
 #ifndef UI_UXMODALDIALOG_H
 #define UI_UXMODALDIALOG_H
 
-#include "ui/base/UxTypes.h"
+#include "base/UxTypes.h"
 
 class UxScreen;
 

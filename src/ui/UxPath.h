@@ -5,7 +5,7 @@
 #ifndef UI_UXPATH_H
 #define UI_UXPATH_H
 
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxPathEntry;
 

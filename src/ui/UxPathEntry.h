@@ -4,9 +4,9 @@
 #ifndef UI_UXPATHENTRY_H
 #define UI_UXPATHENTRY_H
 
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
-#include "ui/base/UxTypes.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
+#include "base/UxTypes.h"
 
 class UxPathEntry
 {

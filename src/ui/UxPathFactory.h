@@ -2,7 +2,7 @@
 #ifndef UI_UXPATHFACTORY_H
 #define UI_UXPATHFACTORY_H
 
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxPath;
 class UxPathEntry;

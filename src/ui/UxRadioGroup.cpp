@@ -2,7 +2,7 @@
 
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxUIConfig.h"
 
 #include <initializer_list>
 

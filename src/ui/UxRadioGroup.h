@@ -5,8 +5,8 @@
 #define UI_UXRADIOGROUP_H
 
 #include "ui/UxControl.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 class UxFont;
 

@@ -5,10 +5,10 @@
 #define UI_UXSCREEN_H
 
 #include "ui/UxDisplayDeviceBase.h"
-#include "ui/base/EventListenerInterface.h"
-#include "ui/base/UxObject.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/EventListenerInterface.h"
+#include "base/UxObject.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 class UxControl;
 class UxTransparentContainer;

@@ -2,8 +2,8 @@
 
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"
-#include "ui/base/UxTools.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxTools.h"
+#include "base/UxUIConfig.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "allocation/AllocationWatch.h"
+#include "AllocationWatch.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -5,11 +5,11 @@
 #include "compression/DecompressorUMX.h"
 
 #include "compression/CappedOutput.h"
-#include "support/ArchiveFixtures.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/PP20Cruncher.h"
-#include "support/TempDirectory.h"
-#include "support/UmxBuilder.h"
+#include "support/archives/ArchiveFixtures.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/PP20Cruncher.h"
+#include "support/files/TempDirectory.h"
+#include "support/archives/UmxBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // member while the member before it stays.
 #include "compression/LhaArchive.h"
 
-#include "support/BitWriter.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/LhaTesting.h"
+#include "support/archives/BitWriter.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/LhaTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // agrees with what lhasa and 7-Zip extract where they are installed.
 #include "compression/ModuleIdentifyNotifier.h"
 
-#include "support/Crc16.h"
-#include "support/LhaFileExtraction.h"
-#include "support/LhaFixtures.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/archives/Crc16.h"
+#include "support/archives/LhaFileExtraction.h"
+#include "support/archives/LhaFixtures.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/files/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

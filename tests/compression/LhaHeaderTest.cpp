@@ -2,9 +2,9 @@
 // walk, and which members they let through.
 #include "compression/LhaArchive.h"
 
-#include "support/ByteWriter.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/LhaTesting.h"
+#include "support/formats/ByteWriter.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/LhaTesting.h"
 
 #include <gtest/gtest.h>
 

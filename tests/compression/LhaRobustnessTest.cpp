@@ -1,9 +1,9 @@
 // Cut and changed archives: every run ends with a bounded result, and the
 // sanitizer build sees no read or write outside a buffer or table.
-#include "support/ByteWriter.h"
-#include "support/LhaFixtures.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/LhaTesting.h"
+#include "support/formats/ByteWriter.h"
+#include "support/archives/LhaFixtures.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/LhaTesting.h"
 
 #include <gtest/gtest.h>
 

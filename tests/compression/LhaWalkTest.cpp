@@ -2,9 +2,9 @@
 // skipped, and what one extraction may cost.
 #include "compression/ModuleIdentifyNotifier.h"
 
-#include "support/LhaHeaderBuilder.h"
-#include "support/LhaTesting.h"
-#include "support/TempDirectory.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/LhaTesting.h"
+#include "support/files/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

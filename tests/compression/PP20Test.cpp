@@ -2,7 +2,7 @@
 // preset and bit path, and the rejections of damaged files.
 #include "compression/PP20.h"
 
-#include "support/PP20Cruncher.h"
+#include "support/archives/PP20Cruncher.h"
 
 #include <gtest/gtest.h>
 

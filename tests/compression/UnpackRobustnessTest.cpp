@@ -5,11 +5,11 @@
 #include "compression/CappedOutput.h"
 #include "compression/Decompressor.h"
 #include "compression/ZipExtractor.h"
-#include "tracker/editing/FileIdentificator.h"
+#include "editing/FileIdentificator.h"
 
-#include "support/ArchiveFixtures.h"
-#include "support/TempDirectory.h"
-#include "support/UnpackFixtures.h"
+#include "support/archives/ArchiveFixtures.h"
+#include "support/files/TempDirectory.h"
+#include "support/archives/UnpackFixtures.h"
 
 #include <gtest/gtest.h>
 

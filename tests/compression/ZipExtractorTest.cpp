@@ -7,9 +7,9 @@
 
 #include "quibbplay/model/XModule.h"
 
-#include "support/ArchiveFixtures.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/archives/ArchiveFixtures.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

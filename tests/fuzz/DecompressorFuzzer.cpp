@@ -4,7 +4,7 @@
 // cleanly: output within the cap and no file after a failure.
 #include "compression/CappedOutput.h"
 #include "compression/Decompressor.h"
-#include "tracker/editing/FileIdentificator.h"
+#include "editing/FileIdentificator.h"
 
 #include "UnpackFuzzSeeds.h"
 

@@ -3,10 +3,10 @@
 // built header, must end with an output within the limits. With
 // QB_FUZZ_SEEDS set to a directory, the LHA fixtures are written there as a
 // starting corpus first.
-#include "support/LhaFixtures.h"
-#include "support/LhaHeaderBuilder.h"
-#include "support/LhaTesting.h"
-#include "support/TempDirectory.h"
+#include "support/archives/LhaFixtures.h"
+#include "support/archives/LhaHeaderBuilder.h"
+#include "support/archives/LhaTesting.h"
+#include "support/files/TempDirectory.h"
 
 #include <algorithm>
 #include <cstdlib>

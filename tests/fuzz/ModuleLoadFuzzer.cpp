@@ -2,9 +2,9 @@
 // clean result and, on success, a consistent song. With QB_FUZZ_SEEDS set
 // to a directory, the reader fixtures (and the files no reader takes) are written there as a starting
 // corpus first.
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
-#include "support/TempDirectory.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/files/TempDirectory.h"
 
 #include <cstdlib>
 #include <string>

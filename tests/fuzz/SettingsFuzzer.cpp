@@ -3,12 +3,12 @@
 // as a palette text. A refused read must leave the database as it was, and
 // a palette never holds more colours than its text. With QB_FUZZ_SEEDS set
 // to a directory, written forms are put there as a starting corpus first.
-#include "support/MemoryFile.h"
+#include "support/files/MemoryFile.h"
 
 #include "quibbplay/core/XMFile.h"
-#include "tracker/ColorPaletteContainer.h"
-#include "tracker/TrackerConfig.h"
-#include "tracker/TrackerSettingsDatabase.h"
+#include "app/settings/ColorPaletteContainer.h"
+#include "app/settings/TrackerConfig.h"
+#include "app/settings/TrackerSettingsDatabase.h"
 
 #include <cstdlib>
 #include <string>

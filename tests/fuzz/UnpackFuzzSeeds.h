@@ -4,8 +4,8 @@
 #ifndef QUIBBTESTS_UNPACKFUZZSEEDS_H
 #define QUIBBTESTS_UNPACKFUZZSEEDS_H
 
-#include "support/TempDirectory.h"
-#include "support/UnpackFixtures.h"
+#include "support/files/TempDirectory.h"
+#include "support/archives/UnpackFixtures.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,10 +5,10 @@
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
 
-#include "support/TempDirectory.h"
+#include "support/files/TempDirectory.h"
 
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/PatternTools.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PatternTools.h"
 
 #include "quibbplay/model/ModuleEffectCodes.h"
 #include "quibbplay/model/XModule.h"

@@ -6,14 +6,14 @@
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
 
-#include "support/PeerSongs.h"
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
-#include "support/WAVData.h"
+#include "support/peers/PeerSongs.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
+#include "support/audio/WAVData.h"
 
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/ModuleServices.h"
-#include "tracker/editing/ResamplerHelper.h"
+#include "editing/ModuleEditor.h"
+#include "editing/ModuleServices.h"
+#include "editing/ResamplerHelper.h"
 
 #include "quibbplay/model/XModule.h"
 

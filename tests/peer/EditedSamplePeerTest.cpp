@@ -3,11 +3,11 @@
 // sustain and loop indices must read as the editors show them.
 #include "XMPPeer.h"
 
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
 
-#include "tracker/editing/EnvelopeEditor.h"
-#include "tracker/editing/SampleEditor.h"
+#include "editing/EnvelopeEditor.h"
+#include "editing/SampleEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "EffectPeer.h"
 
 #include "SignalAnalysis.h"
-#include "support/PeerSongs.h"
+#include "support/peers/PeerSongs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // speeds above 31 and the channel-volume command.
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "support/ITFixtures.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ITFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

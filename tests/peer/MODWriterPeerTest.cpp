@@ -1,10 +1,10 @@
 // Songs saved as MOD files read by libopenmpt and libxmp: the periods,
 // instruments, effects and samples they find are the ones we wrote.
 #include "OpenMPTPeer.h"
-#include "support/PatternTesting.h"
-#include "support/SampleTesting.h"
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/formats/PatternTesting.h"
+#include "support/formats/SampleTesting.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Packed sample data against decoders nobody here wrote: the values our
 // decoders give equal those the peers decode from the same bytes.
 #include "PeerRender.h"
-#include "support/AMSBuilder.h"
-#include "support/MDLBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/AMSBuilder.h"
+#include "support/formats/MDLBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <xmp.h>
 

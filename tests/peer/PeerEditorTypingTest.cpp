@@ -4,11 +4,11 @@
 // must read back, cell by cell, the digits the editor shows.
 #include "PeerLibraries.h"
 
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
 
-#include "tracker/editing/PatternEditor.h"
-#include "tracker/editing/PatternTools.h"
+#include "editing/PatternEditor.h"
+#include "editing/PatternTools.h"
 
 #include "quibbplay/formats/LoaderToolkit.h"
 

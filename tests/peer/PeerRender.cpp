@@ -1,9 +1,9 @@
 #include "PeerRender.h"
 
-#include "support/CaptureDriver.h"
+#include "support/audio/CaptureDriver.h"
 #include "OpenMPTPeer.h"
 #include "quibbplay/PlayerGeneric.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>

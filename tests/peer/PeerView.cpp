@@ -1,6 +1,6 @@
 #include "PeerView.h"
 
-#include "support/Differences.h"
+#include "support/formats/Differences.h"
 #include "PeerXMMapping.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // named where they are left out.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
-#include "support/XMFixtures.h"
+#include "support/formats/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

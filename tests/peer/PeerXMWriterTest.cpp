@@ -1,15 +1,15 @@
 // Files our XM writer makes, read by libopenmpt and libxmp: they must see
 // the orders, rows, notes, instruments and effects our own reader sees in
 // the same bytes (and the round-trip tests tie that to the song written).
-#include "support/PatternTesting.h"
+#include "support/formats/PatternTesting.h"
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
-#include "support/XMFileLayout.h"
-#include "support/XMFixtures.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
+#include "support/formats/XMFileLayout.h"
+#include "support/formats/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

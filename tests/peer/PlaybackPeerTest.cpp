@@ -7,7 +7,7 @@
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
 #include "SignalAnalysis.h"
-#include "support/PeerSongs.h"
+#include "support/peers/PeerSongs.h"
 
 #include <libopenmpt/libopenmpt.h>
 

@@ -1,9 +1,9 @@
 // The render program the benchmarks compare with the other players writes
 // exactly what the facade renders in process.
-#include "support/ByteWriter.h"
+#include "support/formats/ByteWriter.h"
 #include "PeerRender.h"
-#include "support/TempDirectory.h"
-#include "support/XMFixtures.h"
+#include "support/files/TempDirectory.h"
+#include "support/formats/XMFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "QuibbPeer.h"
 
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ReaderTestSupport.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>

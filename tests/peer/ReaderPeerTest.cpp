@@ -5,10 +5,10 @@
 // effects besides.
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
-#include "support/DBMBuilder.h"
-#include "support/PSMBuilder.h"
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DBMBuilder.h"
+#include "support/formats/PSMBuilder.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
 

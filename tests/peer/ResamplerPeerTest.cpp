@@ -4,9 +4,9 @@
 // render is measured by a least-squares sine fit, so the two players'
 // levels and pitch tables need not agree.
 #include "PeerRender.h"
-#include "support/ModBuilder.h"
-#include "support/SineFit.h"
-#include "support/XMBuilder.h"
+#include "support/formats/ModBuilder.h"
+#include "support/audio/SineFit.h"
+#include "support/formats/XMBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // same row entries), instruments with their note maps, samples and names.
 #include "MikModPeer.h"
 #include "QuibbPeer.h"
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

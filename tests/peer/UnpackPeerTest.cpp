@@ -4,12 +4,12 @@
 // the module we unpack from it.
 #include "compression/Decompressor.h"
 
-#include "support/ArchiveFixtures.h"
-#include "support/PP20Cruncher.h"
-#include "support/ReaderFixtures.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
-#include "support/UmxBuilder.h"
+#include "support/archives/ArchiveFixtures.h"
+#include "support/archives/PP20Cruncher.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
+#include "support/archives/UmxBuilder.h"
 
 #include <gtest/gtest.h>
 

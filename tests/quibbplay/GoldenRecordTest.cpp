@@ -8,12 +8,12 @@
 //
 // A change of output on purpose regenerates the records in the same commit:
 //   QB_GOLDEN_UPDATE=1 build/tests/quibbplay_tests --gtest_filter='GoldenRecord*'
-#include "support/BenchmarkSong.h"
-#include "support/GoldenRecord.h"
-#include "support/MixingSongs.h"
-#include "support/PeerSongs.h"
-#include "support/ReaderFixtures.h"
-#include "support/VectorUnitsSetting.h"
+#include "support/audio/BenchmarkSong.h"
+#include "support/golden/GoldenRecord.h"
+#include "support/audio/MixingSongs.h"
+#include "support/peers/PeerSongs.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/audio/VectorUnitsSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // player that is playing (and one created later), heard in what the driver
 // gets, and the position operations must move the song that plays.
 #include "quibbplay/PlayerGeneric.h"
-#include "support/FakeAudioDriver.h"
-#include "support/SongBuilder.h"
+#include "support/audio/FakeAudioDriver.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

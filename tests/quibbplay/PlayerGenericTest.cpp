@@ -2,11 +2,11 @@
 // playing through a driver, and offline rendering with order ranges,
 // timestamps, muting, the peak and the render limit.
 #include "quibbplay/audio/AudioDriver_NULL.h"
-#include "support/CaptureDriver.h"
-#include "support/FakeAudioDriver.h"
+#include "support/audio/CaptureDriver.h"
+#include "support/audio/FakeAudioDriver.h"
 #include "quibbplay/PlayerGeneric.h"
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

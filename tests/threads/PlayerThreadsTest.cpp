@@ -1,14 +1,14 @@
 // The players with a real audio thread: a thread driving a device-less
 // driver, and SDL's dummy device. ThreadSanitizer runs these
 // (./run-tests --tsan).
-#include "tracker/editing/LoopedSquare.h"
-#include "SteppingDriver.h"
+#include "editing/LoopedSquare.h"
+#include "editing/SteppingDriver.h"
 
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/PlayerController.h"
-#include "tracker/editing/PlayerCriticalSection.h"
-#include "tracker/editing/PlayerMaster.h"
-#include "tracker/editing/SampleEditor.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PlayerController.h"
+#include "editing/PlayerCriticalSection.h"
+#include "editing/PlayerMaster.h"
+#include "editing/SampleEditor.h"
 
 #include "quibbplay/audio/MasterMixer.h"
 #include "quibbplay/model/XModule.h"

@@ -4,11 +4,11 @@
 // and trace plays, repositions, live queues, previews and stops move the
 // running replayer. Run under ThreadSanitizer by ./run-tests --tsan; it
 // must report nothing.
-#include "tracker/editing/LoopedSquare.h"
-#include "PlayLogicFixture.h"
+#include "editing/LoopedSquare.h"
+#include "app/play/PlayLogicFixture.h"
 
-#include "tracker/editing/PatternEditor.h"
-#include "tracker/editing/SamplePlayer.h"
+#include "editing/PatternEditor.h"
+#include "editing/SamplePlayer.h"
 
 #include "quibbplay/model/XModule.h"
 

@@ -1,14 +1,14 @@
 // The channel scopes read the player controller while SDL's dummy device
 // plays on its own thread: polling, painting and re-attaching must not
 // race with the mixer. ThreadSanitizer runs this (./run-tests --tsan).
-#include "tracker/editing/LoopedSquare.h"
-#include "tracker/ScopesControl.h"
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/PlayerController.h"
-#include "tracker/editing/PlayerMaster.h"
+#include "editing/LoopedSquare.h"
+#include "app/views/ScopesControl.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PlayerController.h"
+#include "editing/PlayerMaster.h"
 
 #include "quibbplay/model/XModule.h"
-#include "ui/base/UxMutex.h"
+#include "base/UxMutex.h"
 #include "ui/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 // them pauses it; the remapper's four buttons rewrite the instruments of
 // the cells it reads, pausing it. Run under ThreadSanitizer by
 // ./run-tests --tsan; it must report nothing.
-#include "tracker/support/TrackerFixture.h"
+#include "app/support/TrackerFixture.h"
 
-#include "tracker/MainScreenIDs.h"
-#include "tracker/editing/ModuleEditor.h"
-#include "tracker/editing/PatternEditor.h"
-#include "tracker/editing/PlayerController.h"
-#include "tracker/editing/PlayerMaster.h"
+#include "app/screen/MainScreenIDs.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PatternEditor.h"
+#include "editing/PlayerController.h"
+#include "editing/PlayerMaster.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"

@@ -8,9 +8,9 @@
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxPathEntry.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/VirtualKeys.h"
-#include "support/TempDirectory.h"
-#include "support/WorkingDirectoryGuard.h"
+#include "base/VirtualKeys.h"
+#include "support/files/TempDirectory.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "ui/support/EventBuilders.h"
 #include "ui/support/ScreenFixture.h"
 

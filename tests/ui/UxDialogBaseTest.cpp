@@ -7,7 +7,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxStaticText.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxUIConfig.h"
 #include "ui/support/EventBuilders.h"
 #include "ui/support/ScreenFixture.h"
 

@@ -1,7 +1,7 @@
 #include "ui/UxListBoxFileBrowser.h"
 #include "ui/UxPathEntry.h"
 #include "ui/UxTransparentContainer.h"
-#include "support/WorkingDirectoryGuard.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "ui/support/FileTree.h"
 #include "ui/support/ScreenFixture.h"
 

@@ -3,8 +3,8 @@
 #include "ui/UxListBox.h"
 #include "ui/UxScrollbar.h"
 #include "ui/UxTransparentContainer.h"
-#include "ui/base/UxUIConfig.h"
-#include "ui/base/VirtualKeys.h"
+#include "base/UxUIConfig.h"
+#include "base/VirtualKeys.h"
 #include "ui/support/EventBuilders.h"
 #include "ui/support/ScreenFixture.h"
 

@@ -1,7 +1,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 #include "ui/UxTransparentContainer.h"
-#include "ui/base/VirtualKeys.h"
+#include "base/VirtualKeys.h"
 #include "ui/support/RecordingControl.h"
 #include "ui/support/ScreenFixture.h"
 

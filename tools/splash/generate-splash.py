@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's splash logo, src/tracker/SplashLogo.cpp: the name
+"""Draws the program's splash logo, src/app/generated/SplashLogo.cpp: the name
 "QuibbTracker" in the toolkit's own "Clean Bold 8x12" face, three times
 enlarged, in a blue gradient over a drop shadow, with a rule and the line
 "music tracker" in "Clean Bold 8x8" below it. The glyphs are read from the
@@ -116,7 +116,7 @@ def source(image):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--faces", default=os.path.join(ROOT, "src/ui/fonts/UxFontFaces.cpp"))
-    parser.add_argument("--output", default=os.path.join(ROOT, "src/tracker/SplashLogo.cpp"))
+    parser.add_argument("--output", default=os.path.join(ROOT, "src/app/generated/SplashLogo.cpp"))
     arguments = parser.parse_args()
     with open(arguments.output, "w") as output:
         output.write(source(draw(readFaces(arguments.faces))))

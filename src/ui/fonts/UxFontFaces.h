@@ -4,7 +4,7 @@
 #ifndef UI_FONTS_UXFONTFACES_H
 #define UI_FONTS_UXFONTFACES_H
 
-#include "ui/base/UxTypes.h"
+#include "base/UxTypes.h"
 
 struct UxFontFace
 {

@@ -4,8 +4,8 @@
 #include "ui/UxDialogBase.h"
 #include "ui/UxModalDialog.h"
 #include "ui/UxScreen.h"
-#include "ui/base/UxMutex.h"
-#include "ui/base/UxPlatformHooks.h"
+#include "base/UxMutex.h"
+#include "base/UxPlatformHooks.h"
 
 #include <SDL.h>
 

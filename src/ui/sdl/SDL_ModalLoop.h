@@ -6,7 +6,7 @@
 #ifndef UI_SDL_SDL_MODALLOOP_H
 #define UI_SDL_SDL_MODALLOOP_H
 
-#include "ui/base/UxTypes.h"
+#include "base/UxTypes.h"
 
 class UxDialogBase;
 class UxScreen;

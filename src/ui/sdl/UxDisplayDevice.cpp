@@ -1,7 +1,7 @@
 #include "ui/sdl/UxDisplayDevice.h"
 
-#include "ui/base/UxPlatformHooks.h"
-#include "ui/base/UxTools.h"
+#include "base/UxPlatformHooks.h"
+#include "base/UxTools.h"
 #include "ui/sdl/UxSDLVideo.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #define UI_SDL_UXMESSAGEBOX_H
 
 #include "ui/UxModalDialog.h"
-#include "ui/base/UxString.h"
+#include "base/UxString.h"
 
 class UxMessageBox : public UxModalDialog
 {

@@ -6,8 +6,8 @@
 
 #include "ui/UxFileType.h"
 #include "ui/UxModalDialog.h"
-#include "ui/base/UxSimpleVector.h"
-#include "ui/base/UxString.h"
+#include "base/UxSimpleVector.h"
+#include "base/UxString.h"
 
 class DialogFileSelector;
 

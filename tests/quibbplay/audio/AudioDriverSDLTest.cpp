@@ -1,8 +1,8 @@
 #include "quibbplay/audio/AudioDriver_SDL.h"
-#include "support/FakeAudioDriver.h"
+#include "support/audio/FakeAudioDriver.h"
 #include "quibbplay/audio/MasterMixer.h"
-#include "support/MixerTestSupport.h"
-#include "support/TempDirectory.h"
+#include "support/audio/MixerTestSupport.h"
+#include "support/files/TempDirectory.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "quibbplay/audio/AudioDriverManager.h"
 #include "quibbplay/audio/AudioDriver_NULL.h"
-#include "support/FakeAudioDriver.h"
+#include "support/audio/FakeAudioDriver.h"
 #include "quibbplay/audio/MasterMixer.h"
-#include "support/MixerTestSupport.h"
-#include "support/VectorUnitsSetting.h"
+#include "support/audio/MixerTestSupport.h"
+#include "support/audio/VectorUnitsSetting.h"
 
 #include <gtest/gtest.h>
 

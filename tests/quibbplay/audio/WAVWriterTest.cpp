@@ -1,7 +1,7 @@
-#include "support/ByteWriter.h"
+#include "support/formats/ByteWriter.h"
 #include "quibbplay/audio/MasterMixer.h"
-#include "support/MixerTestSupport.h"
-#include "support/TempDirectory.h"
+#include "support/audio/MixerTestSupport.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/audio/WAVWriter.h"
 
 #include <gtest/gtest.h>

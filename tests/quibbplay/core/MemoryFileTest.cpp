@@ -1,5 +1,5 @@
-#include "support/MemoryFile.h"
-#include "support/TempDirectory.h"
+#include "support/files/MemoryFile.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/core/XMFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "quibbplay/core/SafeSave.h"
-#include "support/TempDirectory.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/core/XMFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "quibbplay/formats/PatternConversion.h"
-#include "support/PatternTesting.h"
+#include "support/formats/PatternTesting.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/Composer669Builder.h"
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
-#include "support/SongEquality.h"
+#include "support/formats/Composer669Builder.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongEquality.h"
 
 #include <gtest/gtest.h>
 

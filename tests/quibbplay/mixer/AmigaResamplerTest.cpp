@@ -1,6 +1,6 @@
 // The Amiga resamplers: step shapes, step responses and the per-voice
 // histories.
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 #include "quibbplay/mixer/AmigaStepTables.h"
 #include "quibbplay/mixer/ResamplerAmiga.h"
 #include "quibbplay/mixer/ResamplerFactory.h"

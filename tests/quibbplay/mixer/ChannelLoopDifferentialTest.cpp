@@ -3,7 +3,7 @@
 // into blocks at loop and sample ends and advances whole blocks at once; the
 // model steps every frame and checks every boundary, so any fault in block
 // lengths, block advancing or boundary handling shows as a differing frame.
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 #include "quibbplay/mixer/ResamplerBlock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 
 #include <gtest/gtest.h>
 

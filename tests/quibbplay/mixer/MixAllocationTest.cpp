@@ -3,9 +3,9 @@
 #include "allocation/AllocationWatch.h"
 #include "quibbplay/audio/AudioDriver_NULL.h"
 #include "quibbplay/audio/MasterMixer.h"
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 #include "quibbplay/replayer/PlayerSTD.h"
-#include "support/SongBuilder.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // unity gain, fitted by least squares with a sine of the expected output
 // frequency; SINAD is the fitted power over the residual's. The figures
 // are those of a model of each interpolation, to 2 dB.
-#include "support/MixerTestSupport.h"
-#include "support/SineFit.h"
+#include "support/audio/MixerTestSupport.h"
+#include "support/audio/SineFit.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/MixerTestSupport.h"
+#include "support/audio/MixerTestSupport.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 #include "quibbplay/mixer/ResamplerSincTableBase.h"
 

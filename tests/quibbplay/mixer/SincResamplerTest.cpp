@@ -1,7 +1,7 @@
 // The sinc resamplers on impulse fixtures: a single nonzero sample shows
 // at which distances the tap walks read it.
-#include "support/MixerTestSupport.h"
-#include "support/VectorUnitsSetting.h"
+#include "support/audio/MixerTestSupport.h"
+#include "support/audio/VectorUnitsSetting.h"
 #include "quibbplay/mixer/ResamplerFactory.h"
 #include "quibbplay/mixer/ResamplerSincTableBase.h"
 

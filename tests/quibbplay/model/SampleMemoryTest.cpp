@@ -1,5 +1,5 @@
 #include "quibbplay/model/SampleBlock.h"
-#include "support/SampleTesting.h"
+#include "support/formats/SampleTesting.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

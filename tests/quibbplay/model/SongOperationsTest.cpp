@@ -1,5 +1,5 @@
-#include "support/PatternTesting.h"
-#include "support/SongBuilder.h"
+#include "support/formats/PatternTesting.h"
+#include "support/formats/SongBuilder.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/SongBuilder.h"
+#include "support/formats/SongBuilder.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

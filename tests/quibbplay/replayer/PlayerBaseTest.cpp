@@ -1,7 +1,7 @@
 // The player base: the tick clock, the time records and the control
 // operations (start, stop, pause, position, tempo and speed).
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // of the packet with the channel volume, panning or period the effect must
 // give (converted by the replayer's documented voice formulas). One table
 // per family.
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Envelopes: sustain, loops, key-off, the last point and hostile point
 // data; fade-out, auto-vibrato switching and envelopes with a clock of
 // their own, through the voices of a playing song.
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Impulse Tracker songs as the replayer plays them, directly and after the
 // XM writer (the path every imported song takes into the editor): both
 // must sound the same, in tempo, pitch and volume shape.
-#include "support/ITFixtures.h"
-#include "support/PlayerHarness.h"
-#include "support/ReaderTestSupport.h"
-#include "support/SongBuilder.h"
+#include "support/formats/ITFixtures.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Note triggering per play mode: what a cell's note and instrument do to
 // the channel and its voice, one table per play mode; note delay, sample
 // offsets and live notes.
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Notes to periods and periods to frequencies in both frequency modes, the
 // final period with vibrato envelope and auto-vibrato, and what a voice
 // gets from the extremes.
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

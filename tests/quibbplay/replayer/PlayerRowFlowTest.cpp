@@ -1,8 +1,8 @@
 // Rows and orders: the song end, pattern loops, breaks and jumps, speed
 // changes, one-row play, pattern mode and idle mode, as (order, row) of
 // every row start that the listener sees.
-#include "support/PlayerHarness.h"
-#include "support/SongBuilder.h"
+#include "support/audio/PlayerHarness.h"
+#include "support/formats/SongBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "quibbplay/model/XModule.h"
 
-#include "support/BitWriter.h"
-#include "support/ITSampleEncoder.h"
-#include "support/MemoryFile.h"
-#include "support/TempDirectory.h"
+#include "support/archives/BitWriter.h"
+#include "support/formats/ITSampleEncoder.h"
+#include "support/files/MemoryFile.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/core/XMFile.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "support/ChunkFileBuilder.h"
+#include "support/formats/ChunkFileBuilder.h"
 #include "quibbplay/samples/SampleLoaderAIFF.h"
 #include "quibbplay/samples/SampleLoaderALL.h"
 #include "quibbplay/samples/SampleLoaderGeneric.h"
 #include "quibbplay/samples/SampleLoaderIFF.h"
 #include "quibbplay/samples/SampleLoaderWAV.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "support/ChunkFileBuilder.h"
-#include "support/SampleFileTest.h"
+#include "support/formats/ChunkFileBuilder.h"
+#include "support/formats/SampleFileTest.h"
 #include "quibbplay/samples/SampleLoaderIFF.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

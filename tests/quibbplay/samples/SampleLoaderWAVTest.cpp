@@ -1,9 +1,9 @@
-#include "support/ChunkFileBuilder.h"
-#include "support/SampleFileTest.h"
+#include "support/formats/ChunkFileBuilder.h"
+#include "support/formats/SampleFileTest.h"
 #include "quibbplay/samples/SampleLoaderGeneric.h"
 #include "quibbplay/samples/SampleLoaderWAV.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Sample files made by sox load with the values sox itself decodes from
 // them, and files we write are read back by sox. Skipped without sox.
 #include "quibbplay/samples/SampleLoaderGeneric.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ui/UxPathFactory.h"
 #include "ui/posix/UxPathEntry_POSIX.h"
 #include "ui/posix/UxPath_POSIX.h"
-#include "support/WorkingDirectoryGuard.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "ui/support/FileTree.h"
 
 #include <gtest/gtest.h>

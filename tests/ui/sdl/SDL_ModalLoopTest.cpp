@@ -3,9 +3,9 @@
 // application's translation would.
 #include "ui/DialogResponder.h"
 #include "ui/UxDialogBase.h"
-#include "ui/base/UxMutex.h"
-#include "ui/base/UxPlatformHooks.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxMutex.h"
+#include "base/UxPlatformHooks.h"
+#include "base/UxUIConfig.h"
 #include "ui/sdl/SDL_ModalLoop.h"
 #include "ui/sdl/UxMessageBox.h"
 #include "ui/sdl/UxQuitSaveAlert.h"

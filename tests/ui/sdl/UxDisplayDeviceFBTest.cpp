@@ -7,7 +7,7 @@
 #include "ui/UxScreen.h"
 #include "ui/UxGraphics_24bpp_generic.h"
 #include "ui/UxGraphics_32bpp_generic.h"
-#include "ui/base/UxPlatformHooks.h"
+#include "base/UxPlatformHooks.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 #include "ui/sdl/UxSDLVideo.h"
 

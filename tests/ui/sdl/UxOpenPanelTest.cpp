@@ -3,8 +3,8 @@
 // tree made by the test.
 #include "ui/sdl/UxOpenPanel.h"
 #include "ui/sdl/UxSavePanel.h"
-#include "support/TempDirectory.h"
-#include "support/WorkingDirectoryGuard.h"
+#include "support/files/TempDirectory.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "ui/support/ModalLoopFixture.h"
 #include "ui/support/SDLEventRouter.h"
 

@@ -1,4 +1,4 @@
-#include "ui/support/AnsweringListener.h"
+#include "AnsweringListener.h"
 
 int AnsweringListener::handleEvent(UxObject* sender, UxEvent* event)
 {

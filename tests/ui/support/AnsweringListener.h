@@ -5,7 +5,7 @@
 #ifndef QUIBBTEST_UI_ANSWERINGLISTENER_H
 #define QUIBBTEST_UI_ANSWERINGLISTENER_H
 
-#include "ui/support/RecordingListener.h"
+#include "RecordingListener.h"
 
 #include <functional>
 #include <map>

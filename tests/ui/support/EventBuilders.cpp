@@ -1,4 +1,4 @@
-#include "ui/support/EventBuilders.h"
+#include "EventBuilders.h"
 
 std::vector<UxEvent> leftClick(const UxPoint& point)
 {

@@ -2,7 +2,7 @@
 #ifndef QUIBBTEST_UI_EVENTBUILDERS_H
 #define QUIBBTEST_UI_EVENTBUILDERS_H
 
-#include "ui/base/UxEvent.h"
+#include "base/UxEvent.h"
 
 #include <vector>
 

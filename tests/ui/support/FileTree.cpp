@@ -1,4 +1,4 @@
-#include "ui/support/FileTree.h"
+#include "FileTree.h"
 
 #include "quibbplay/core/BasicTypes.h"
 

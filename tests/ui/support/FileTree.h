@@ -6,7 +6,7 @@
 #ifndef QUIBBTEST_UI_FILETREE_H
 #define QUIBBTEST_UI_FILETREE_H
 
-#include "support/TempDirectory.h"
+#include "support/files/TempDirectory.h"
 
 #include <cstdint>
 #include <string>

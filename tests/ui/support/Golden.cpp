@@ -1,4 +1,4 @@
-#include "ui/support/Golden.h"
+#include "Golden.h"
 
 #include <cstdlib>
 

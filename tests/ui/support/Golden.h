@@ -4,7 +4,7 @@
 #ifndef QUIBBTEST_UI_GOLDEN_H
 #define QUIBBTEST_UI_GOLDEN_H
 
-#include "ui/support/RgbImage.h"
+#include "RgbImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/support/MemoryDisplayDevice.h"
+#include "MemoryDisplayDevice.h"
 
 #include "ui/UxGraphics_16BIT.h"
 #include "ui/UxGraphics_24bpp_generic.h"

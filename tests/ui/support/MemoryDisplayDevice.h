@@ -5,7 +5,7 @@
 #ifndef QUIBBTEST_UI_MEMORYDISPLAYDEVICE_H
 #define QUIBBTEST_UI_MEMORYDISPLAYDEVICE_H
 
-#include "ui/support/RgbImage.h"
+#include "RgbImage.h"
 #include "ui/UxDisplayDeviceBase.h"
 #include "ui/UxGraphicsFrameBuffer.h"
 

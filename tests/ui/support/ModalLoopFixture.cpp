@@ -1,6 +1,6 @@
-#include "ui/support/ModalLoopFixture.h"
+#include "ModalLoopFixture.h"
 
-#include "ui/support/SDLEventRouter.h"
+#include "SDLEventRouter.h"
 
 #include <cstdio>
 #include <cstdlib>

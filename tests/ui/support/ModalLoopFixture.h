@@ -4,7 +4,7 @@
 #ifndef QUIBBTEST_UI_MODALLOOPFIXTURE_H
 #define QUIBBTEST_UI_MODALLOOPFIXTURE_H
 
-#include "ui/support/ScreenFixture.h"
+#include "ScreenFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

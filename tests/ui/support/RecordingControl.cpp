@@ -1,4 +1,4 @@
-#include "ui/support/RecordingControl.h"
+#include "RecordingControl.h"
 
 #include "ui/UxGraphicsAbstract.h"
 

@@ -1,4 +1,4 @@
-#include "ui/support/RecordingListener.h"
+#include "RecordingListener.h"
 
 int RecordingListener::handleEvent(UxObject* sender, UxEvent* event)
 {

@@ -3,7 +3,7 @@
 #ifndef QUIBBTEST_UI_RECORDINGLISTENER_H
 #define QUIBBTEST_UI_RECORDINGLISTENER_H
 
-#include "ui/base/EventListenerInterface.h"
+#include "base/EventListenerInterface.h"
 
 #include <set>
 #include <vector>

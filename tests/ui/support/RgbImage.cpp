@@ -1,4 +1,4 @@
-#include "ui/support/RgbImage.h"
+#include "RgbImage.h"
 
 #include <zlib.h>
 

@@ -2,7 +2,7 @@
 #ifndef QUIBBTEST_UI_RGBIMAGE_H
 #define QUIBBTEST_UI_RGBIMAGE_H
 
-#include "ui/base/UxColor.h"
+#include "base/UxColor.h"
 
 #include <string>
 #include <vector>

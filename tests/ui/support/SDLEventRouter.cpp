@@ -1,8 +1,8 @@
-#include "ui/support/SDLEventRouter.h"
+#include "SDLEventRouter.h"
 
 #include "ui/UxScreen.h"
-#include "ui/base/UxMutex.h"
-#include "ui/base/UxPlatformHooks.h"
+#include "base/UxMutex.h"
+#include "base/UxPlatformHooks.h"
 #include "ui/sdl/UxDisplayDevice.h"
 
 #include <cctype>

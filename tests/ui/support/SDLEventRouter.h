@@ -8,7 +8,7 @@
 #ifndef QUIBBTEST_UI_SDLEVENTROUTER_H
 #define QUIBBTEST_UI_SDLEVENTROUTER_H
 
-#include "ui/base/UxEvent.h"
+#include "base/UxEvent.h"
 
 #include <SDL.h>
 

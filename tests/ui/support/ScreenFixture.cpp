@@ -1,4 +1,4 @@
-#include "ui/support/ScreenFixture.h"
+#include "ScreenFixture.h"
 
 ScreenFixture::ScreenFixture(ux_int32 bpp, ux_int32 width, ux_int32 height) :
 	device(width, height, bpp),

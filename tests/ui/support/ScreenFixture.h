@@ -4,8 +4,8 @@
 #define QUIBBTEST_UI_SCREENFIXTURE_H
 
 #include "ui/UxScreen.h"
-#include "ui/support/MemoryDisplayDevice.h"
-#include "ui/support/RecordingListener.h"
+#include "MemoryDisplayDevice.h"
+#include "RecordingListener.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ui/support/SurfaceProbe.h"
+#include "SurfaceProbe.h"
 
 Uint32 surfacePixel(const SDL_Surface* surface, int x, int y)
 {

@@ -3,7 +3,7 @@
 #ifndef QUIBBTEST_UI_SURFACEPROBE_H
 #define QUIBBTEST_UI_SURFACEPROBE_H
 
-#include "ui/base/UxColor.h"
+#include "base/UxColor.h"
 
 #include <SDL.h>
 

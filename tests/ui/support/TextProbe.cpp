@@ -1,4 +1,4 @@
-#include "ui/support/TextProbe.h"
+#include "TextProbe.h"
 
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"

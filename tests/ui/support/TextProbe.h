@@ -4,8 +4,8 @@
 #ifndef QUIBBTEST_UI_TEXTPROBE_H
 #define QUIBBTEST_UI_TEXTPROBE_H
 
-#include "ui/support/MemoryDisplayDevice.h"
-#include "ui/support/RgbImage.h"
+#include "MemoryDisplayDevice.h"
+#include "RgbImage.h"
 
 #include <gtest/gtest.h>
 

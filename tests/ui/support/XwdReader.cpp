@@ -1,4 +1,4 @@
-#include "ui/support/XwdReader.h"
+#include "XwdReader.h"
 
 #include <cstdint>
 #include <fstream>

@@ -4,7 +4,7 @@
 #ifndef QUIBBTEST_UI_XWDREADER_H
 #define QUIBBTEST_UI_XWDREADER_H
 
-#include "ui/support/RgbImage.h"
+#include "RgbImage.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 // question runs in the nested modal loop on it.
 #include "ui/support/XwdReader.h"
 #include "ui/UxFont.h"
-#include "ui/base/UxPoint.h"
-#include "ui/base/UxSize.h"
-#include "ui/base/UxUIConfig.h"
+#include "base/UxPoint.h"
+#include "base/UxSize.h"
+#include "base/UxUIConfig.h"
 
 #include <gtest/gtest.h>
 

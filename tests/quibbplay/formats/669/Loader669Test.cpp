@@ -1,6 +1,6 @@
 #include "quibbplay/formats/669/Loader669.h"
-#include "support/Composer669Builder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/Composer669Builder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/amf/LoaderAMF_1.h"
-#include "support/AsylumBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/AsylumBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

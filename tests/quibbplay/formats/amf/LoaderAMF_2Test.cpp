@@ -1,6 +1,6 @@
 #include "quibbplay/formats/amf/LoaderAMF_2.h"
-#include "support/DMFBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DMFBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "quibbplay/core/ByteCursor.h"
 #include "quibbplay/formats/ams/AMSCommon.h"
 #include "quibbplay/model/TXMPattern.h"
-#include "support/AMSBuilder.h"
+#include "support/formats/AMSBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
-#include "support/AMSBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/AMSBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/cba/LoaderCBA.h"
-#include "support/CBABuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/CBABuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/dbm/LoaderDBM.h"
-#include "support/DBMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DBMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

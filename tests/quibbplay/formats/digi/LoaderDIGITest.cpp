@@ -1,6 +1,6 @@
 #include "quibbplay/formats/digi/LoaderDIGI.h"
-#include "support/DIGIBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DIGIBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

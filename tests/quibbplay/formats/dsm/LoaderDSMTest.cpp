@@ -2,8 +2,8 @@
 #include "quibbplay/formats/dsm/LoaderDSMv2.h"
 #include "quibbplay/formats/dsm/LoaderDSm.h"
 #include "quibbplay/formats/LoaderToolkit.h"
-#include "support/DSMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DSMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/dtm/LoaderDTM_1.h"
-#include "support/DTMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/DTMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/far/LoaderFAR.h"
-#include "support/FARBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/FARBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

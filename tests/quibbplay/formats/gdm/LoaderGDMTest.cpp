@@ -1,6 +1,6 @@
 #include "quibbplay/formats/gdm/LoaderGDM.h"
-#include "support/GDMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/GDMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

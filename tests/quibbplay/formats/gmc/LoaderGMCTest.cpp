@@ -1,6 +1,6 @@
 #include "quibbplay/formats/gmc/LoaderGMC.h"
-#include "support/GMCBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/GMCBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

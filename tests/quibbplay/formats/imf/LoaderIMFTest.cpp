@@ -1,6 +1,6 @@
 #include "quibbplay/formats/imf/LoaderIMF.h"
-#include "support/IMFBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/IMFBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/ITBuilder.h"
-#include "support/ITSampleEncoder.h"
+#include "support/formats/ITBuilder.h"
+#include "support/formats/ITSampleEncoder.h"
 #include "quibbplay/formats/it/LoaderIT.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

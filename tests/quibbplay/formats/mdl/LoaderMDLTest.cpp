@@ -1,6 +1,6 @@
 #include "quibbplay/formats/mdl/LoaderMDL.h"
-#include "support/MDLBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/MDLBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

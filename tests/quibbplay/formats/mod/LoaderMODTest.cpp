@@ -1,7 +1,7 @@
 #include "quibbplay/formats/mod/LoaderMOD.h"
-#include "support/ModBuilder.h"
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/ModBuilder.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/ReaderTestSupport.h"
-#include "support/SampleTesting.h"
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SampleTesting.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/mtm/LoaderMTM.h"
-#include "support/MTMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/MTMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

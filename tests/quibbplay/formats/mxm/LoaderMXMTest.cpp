@@ -1,6 +1,6 @@
 #include "quibbplay/formats/mxm/LoaderMXM.h"
-#include "support/MXMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/MXMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

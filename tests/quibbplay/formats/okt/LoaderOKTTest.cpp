@@ -1,6 +1,6 @@
 #include "quibbplay/formats/okt/LoaderOKT.h"
-#include "support/OKTBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/OKTBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

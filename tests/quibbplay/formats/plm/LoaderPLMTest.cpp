@@ -1,6 +1,6 @@
 #include "quibbplay/formats/plm/LoaderPLM.h"
-#include "support/PLMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/PLMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

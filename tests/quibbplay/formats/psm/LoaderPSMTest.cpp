@@ -1,8 +1,8 @@
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/psm/LoaderPSMv1.h"
 #include "quibbplay/formats/psm/LoaderPSMv2.h"
-#include "support/PSMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/PSMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

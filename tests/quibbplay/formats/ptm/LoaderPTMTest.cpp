@@ -1,6 +1,6 @@
 #include "quibbplay/formats/ptm/LoaderPTM.h"
-#include "support/PTMBuilder.h"
-#include "support/ReaderTestSupport.h"
+#include "support/formats/PTMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/s3m/LoaderS3M.h"
-#include "support/ReaderTestSupport.h"
-#include "support/S3MBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/S3MBuilder.h"
 
 #include <gtest/gtest.h>
 

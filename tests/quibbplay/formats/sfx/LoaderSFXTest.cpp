@@ -1,6 +1,6 @@
 #include "quibbplay/formats/sfx/LoaderSFX.h"
-#include "support/ReaderTestSupport.h"
-#include "support/SFXBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SFXBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/stm/LoaderSTM.h"
-#include "support/ReaderTestSupport.h"
-#include "support/STMBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/STMBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/ult/LoaderULT.h"
-#include "support/ReaderTestSupport.h"
-#include "support/ULTBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/ULTBuilder.h"
 
 #include <gtest/gtest.h>
 

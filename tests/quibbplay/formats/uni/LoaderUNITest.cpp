@@ -1,6 +1,6 @@
 #include "quibbplay/formats/uni/LoaderUNI.h"
-#include "support/ReaderTestSupport.h"
-#include "support/UNIBuilder.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/UNIBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "support/ByteWriter.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/ByteWriter.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/formats/xm/XIInstrument.h"
 #include "quibbplay/model/XModule.h"
 

@@ -1,8 +1,8 @@
 #include "quibbplay/formats/xm/LoaderXM.h"
-#include "support/MemoryFile.h"
-#include "support/ReaderTestSupport.h"
-#include "support/XMBuilder.h"
-#include "support/XMFixtures.h"
+#include "support/files/MemoryFile.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/XMBuilder.h"
+#include "support/formats/XMFixtures.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

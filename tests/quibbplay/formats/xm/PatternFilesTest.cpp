@@ -1,5 +1,5 @@
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/model/TXMPattern.h"
 #include "quibbplay/model/XModule.h"
 

@@ -1,8 +1,8 @@
-#include "support/ByteWriter.h"
+#include "support/formats/ByteWriter.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/model/SampleBlock.h"
-#include "support/SampleTesting.h"
-#include "support/TempDirectory.h"
+#include "support/formats/SampleTesting.h"
+#include "support/files/TempDirectory.h"
 #include "quibbplay/formats/xm/XIInstrument.h"
 #include "quibbplay/model/XModule.h"
 

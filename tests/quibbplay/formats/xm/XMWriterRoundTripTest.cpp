@@ -1,12 +1,12 @@
 // Songs written by the XM writer and read back by the XM reader, as the
 // editor imports every song.
-#include "support/ReaderFixtures.h"
-#include "support/ReaderTestSupport.h"
-#include "support/SongBuilder.h"
-#include "support/SongEquality.h"
-#include "support/TempDirectory.h"
-#include "support/XMFileLayout.h"
-#include "support/XMFixtures.h"
+#include "support/formats/ReaderFixtures.h"
+#include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongBuilder.h"
+#include "support/formats/SongEquality.h"
+#include "support/files/TempDirectory.h"
+#include "support/formats/XMFileLayout.h"
+#include "support/formats/XMFixtures.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "support/SampleTesting.h"
-#include "support/SongBuilder.h"
-#include "support/TempDirectory.h"
-#include "support/XMFileLayout.h"
+#include "support/formats/SampleTesting.h"
+#include "support/formats/SongBuilder.h"
+#include "support/files/TempDirectory.h"
+#include "support/formats/XMFileLayout.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>

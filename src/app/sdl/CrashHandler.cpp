@@ -1,0 +1,150 @@
+#include "app/sdl/CrashHandler.h"
+
+#include "app/screen/Tracker.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+	const int HANDLED_SIGNALS[] = { SIGTERM, SIGILL, SIGABRT, SIGFPE, SIGSEGV };
+	constexpr int NUM_HANDLED = sizeof(HANDLED_SIGNALS) / sizeof(HANDLED_SIGNALS[0]);
+	constexpr size_t MAX_HOME_LENGTH = 1010;
+	constexpr int NUM_BACKUP_NAMES = 100;
+	// Seconds a crashed process may take to save before it is ended: a
+	// crash inside the heap or a lock must not hang.
+	constexpr unsigned WATCHDOG_SECONDS = 10;
+
+	char backupDirectory[MAX_HOME_LENGTH + 1];
+	// The backup path built by the handler: the directory and
+	// "/BACKUPnn.XM", with room for any number the format could print.
+	char crashPath[MAX_HOME_LENGTH + sizeof("/BACKUP-2147483648.XM")];
+	Tracker* volatile crashTracker = nullptr;
+	volatile sig_atomic_t termFlag = 0;
+	struct sigaction replaced[NUM_HANDLED];
+	bool installed = false;
+
+	const char TERM_TEXT[] = "\nTERM signal received.\n";
+	const char CRASH_TEXT[] = "\nCrashed with signal %i\nPlease submit a bug report stating exactly what you were "
+	                          "doing at the time of the crash, as well as the above signal number. Also note if it "
+	                          "is possible to reproduce this crash.\n";
+
+	void writeText(const char* text)
+	{
+		size_t left = strlen(text);
+		while (left > 0)
+		{
+			ssize_t written = write(STDERR_FILENO, text, left);
+			if (written <= 0 && errno != EINTR)
+				return;
+			if (written > 0)
+			{
+				text += written;
+				left -= static_cast<size_t>(written);
+			}
+		}
+	}
+
+	// Claims the first free backup name (created empty, never over an
+	// existing name or link) into crashPath; false when all hundred exist.
+	bool claimBackupName()
+	{
+		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
+		{
+			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
+			if (file >= 0)
+			{
+				close(file);
+				return true;
+			}
+		}
+		return false;
+	}
+
+	void saveBackup()
+	{
+		char message[1200];
+		Tracker* tracker = crashTracker;
+		if (!tracker || !claimBackupName())
+			return;
+		if (tracker->saveModule(crashPath) == 0)
+		{
+			snprintf(message, sizeof(message), "\nA backup has been saved to %s\n\n", crashPath);
+		}
+		else
+		{
+			unlink(crashPath);
+			snprintf(message, sizeof(message), "\nBackup could not be saved to %s\n\n", crashPath);
+		}
+		writeText(message);
+	}
+
+	void crashHandler(int signalNumber)
+	{
+		if (signalNumber == SIGTERM)
+		{
+			writeText(TERM_TEXT);
+			termFlag = 1;
+			return;
+		}
+		signal(SIGALRM, SIG_DFL);
+		alarm(WATCHDOG_SECONDS);
+		char message[sizeof(CRASH_TEXT) + 16];
+		snprintf(message, sizeof(message), CRASH_TEXT, signalNumber);
+		writeText(message);
+		saveBackup();
+		SDL_Quit();
+		// Installed with reset-on-delivery: the default action ends the
+		// process by this signal, also when it was sent by kill or raise.
+		raise(signalNumber);
+	}
+}
+
+void CrashHandler::setBackupDirectory(const char* home, const std::string& startDirectory)
+{
+	std::string directory = home ? std::string(home).substr(0, MAX_HOME_LENGTH) : startDirectory;
+	while (!home && directory.size() > 1 && directory.back() == '/')
+		directory.pop_back();
+	if (directory == "/")
+		directory.clear();
+	snprintf(backupDirectory, sizeof(backupDirectory), "%s", directory.c_str());
+}
+
+void CrashHandler::setTracker(Tracker* tracker)
+{
+	crashTracker = tracker;
+}
+
+void CrashHandler::install()
+{
+	termFlag = 0;
+	struct sigaction action;
+	memset(&action, 0, sizeof(action));
+	action.sa_handler = crashHandler;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_RESETHAND;
+	for (int i = 0; i < NUM_HANDLED; i++)
+		sigaction(HANDLED_SIGNALS[i], &action, &replaced[i]);
+	installed = true;
+}
+
+void CrashHandler::restore()
+{
+	if (!installed)
+		return;
+	for (int i = 0; i < NUM_HANDLED; i++)
+		sigaction(HANDLED_SIGNALS[i], &replaced[i], nullptr);
+	installed = false;
+}
+
+bool CrashHandler::termReceived()
+{
+	return termFlag != 0;
+}

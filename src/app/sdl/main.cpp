@@ -1,0 +1,6 @@
+#include "app/sdl/AppMain.h"
+
+int main(int argc, char** argv)
+{
+	return appMain(argc, argv);
+}

@@ -1,0 +1,500 @@
+// Applying the settings database to the running program: every key at
+// start-up, only the changed keys after the configuration screen; the
+// mixer keys are gathered and handed to the mixer in one go.
+#include "app/screen/Tracker.h"
+
+#include "app/settings/ColorPaletteContainer.h"
+#include "app/settings/GlobalColorConfig.h"
+#include "app/play/PlayerLogic.h"
+#include "app/play/RecorderLogic.h"
+#include "app/sections/SectionDiskMenu.h"
+#include "app/sections/SectionHDRecorder.h"
+#include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionOptimize.h"
+#include "app/sections/SectionQuickOptions.h"
+#include "app/sections/SectionSamples.h"
+#include "app/sections/SectionSettings.h"
+#include "app/dialogs/SystemMessage.h"
+#include "app/screen/TabManager.h"
+#include "app/screen/TitlePageManager.h"
+#include "app/settings/TrackerConfig.h"
+#include "app/dialogs/TrackerQuestions.h"
+#include "editing/ModuleEditor.h"
+#include "editing/PlayerController.h"
+#include "editing/PlayerMaster.h"
+#include "editing/SampleEditor.h"
+#include "ui/UxFont.h"
+#include "ui/UxScreen.h"
+#include "base/UxDictionaryKey.h"
+#include "base/UxTools.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+	// Databases written by versions up to this one hold a buffer size in
+	// other units: the key is reset to the preferred size.
+	constexpr ux_int32 LAST_VERSION_WITH_OLD_BUFFER_SIZE = 36976;
+	constexpr ux_int32 FULL_MUTE_FADE = 65536;
+	constexpr unsigned char ZERO_EFFECT_BLANK = 244;
+
+	// One key being applied.
+	struct Applying
+	{
+		Tracker& tracker;
+		UxDictionaryKey& key;
+		TMixerSettings& mixer;
+		ux_int32 version;
+		std::string& driverName;
+
+		ux_int32 value() const { return key.getIntValue(); }
+		bool on() const { return value() != 0; }
+	};
+
+	struct KeyApplication
+	{
+		const char* key;
+		void (*apply)(Applying& applying);
+	};
+
+	struct ViewApplication
+	{
+		const char* key;
+		void (*apply)(PatternEditorControl& view, ux_int32 value);
+	};
+
+	struct FamilyApplication
+	{
+		const char* prefix;
+		void (*apply)(Applying& applying, ux_int32 index);
+	};
+
+	// The mixer keys only fill the settings handed to the mixer at the end.
+	void fillMixerSettings(TMixerSettings& mixer, const UxDictionaryKey& key)
+	{
+		const UxString& name = key.getKey();
+		const ux_int32 value = key.getIntValue();
+		if (name == "MIXERVOLUME")
+			mixer.mixerVolume = value;
+		else if (name == "MIXERSHIFT")
+			mixer.mixerShift = 2 - value;
+		else if (name == "RAMPING")
+			mixer.ramping = value;
+		else if (name == "INTERPOLATION")
+			mixer.resampler = value;
+		else if (name == "MIXERFREQ")
+			mixer.mixFreq = value;
+		else if (name == "FORCEPOWEROFTWOBUFFERSIZE")
+			mixer.powerOfTwoCompensation = value;
+		else if (name == "VIRTUALCHANNELS")
+			mixer.numVirtualChannels = value;
+	}
+
+	const char* const MIXER_KEYS[] = { "MIXERVOLUME", "MIXERSHIFT", "RAMPING", "INTERPOLATION", "MIXERFREQ",
+		                               "FORCEPOWEROFTWOBUFFERSIZE", "VIRTUALCHANNELS" };
+
+	bool isMixerKey(const UxString& name)
+	{
+		for (const char* key : MIXER_KEYS)
+		{
+			if (name == key)
+				return true;
+		}
+		return false;
+	}
+
+	void applyBufferSize(Applying& a)
+	{
+		if (a.version > LAST_VERSION_WITH_OLD_BUFFER_SIZE)
+			a.mixer.bufferSize = a.value();
+		else
+			a.key.store((ux_uint32)PlayerMaster::getPreferredBufferSize());
+	}
+
+	void applyAudioDriver(Applying& a)
+	{
+		a.driverName = a.key.getStringValue().getStrBuffer();
+		a.mixer.audioDriverName = a.driverName.empty() ? nullptr : a.driverName.c_str();
+	}
+
+	// A ProTracker mode plays 4 channels. The new song the program starts
+	// with is not marked changed for that: each start would show it
+	// modified and each quit would ask to save it.
+	void setFourChannels(Tracker& tracker)
+	{
+		ModuleEditor* song = tracker.getModuleEditor();
+		const bool untouched = !song->hasChanged() && song->isEmpty();
+		song->setNumChannels(4);
+		if (untouched)
+			song->clearChanged();
+		tracker.setNumChannels(4, false);
+	}
+
+	void applyPlayMode(Applying& a)
+	{
+		PlayerController* controller = a.tracker.getPlayerController();
+		const UxString& mode = a.key.getStringValue();
+		if (mode == "PROTRACKER2" || mode == "PROTRACKER3")
+		{
+			controller->switchPlayMode(mode == "PROTRACKER2" ? PlayerController::PlayModeProTracker2
+			                                                 : PlayerController::PlayModeProTracker3,
+			                           false);
+			setFourChannels(a.tracker);
+		}
+		else
+			controller->switchPlayMode(PlayerController::PlayModeFastTracker2, false);
+	}
+
+	void enableOption(Applying& a, PlayerController::PlayModeOptions option)
+	{
+		a.tracker.getPlayerController()->enablePlayModeOption(option, a.on());
+	}
+
+	void applyProTrackerPanning(Applying& a)
+	{
+		const int channels = TrackerConfig::numPlayerChannels;
+		std::vector<ux_uint8> panning((size_t)channels);
+		if (!UxTools::decodeByteArray(panning.data(), (ux_uint32)channels, a.key.getStringValue()))
+			return;
+		for (int c = 0; c < channels; c++)
+			a.tracker.getPlayerController()->setPanning((qb_ubyte)c, panning[(size_t)c]);
+	}
+
+	// The key keeps the state the screen reached.
+	void applyFullScreen(Applying& a)
+	{
+		UxScreen* screen = a.tracker.getScreen();
+		if (screen->isFullScreen() != a.on() && !screen->goFullScreen(a.on()))
+			a.tracker.getQuestions().showSystemMessage(*screen, SystemMessage::MessageFullScreenFailed);
+		a.key.store(screen->isFullScreen() ? 1u : 0u);
+	}
+
+	void applyScopes(Applying& a)
+	{
+		// Bit 0 is the configuration screen's "show" flag, which changes
+		// nothing here.
+		a.tracker.showScopes((a.value() & 1) != 0, (ux_uint32)(a.value() >> 1));
+	}
+
+	void applyStopBackground(Applying& a)
+	{
+		const ux_int32 behaviour = a.value();
+		if (behaviour < 0 || behaviour > 2)
+			return;
+		a.tracker.getTabManager()->setStopOnTabSwitch(behaviour == 1);
+		a.tracker.getPlayerLogic().setStopOtherPlayers(behaviour == 2);
+	}
+
+	void applyActiveColors(Applying& a)
+	{
+		const TColorPalette palette = ColorPaletteContainer::decodePalette(a.key.getStringValue());
+		const int count = std::min((int)palette.count, GlobalColorConfig::NUM_STORED_COLORS);
+		for (int i = 0; i < count; i++)
+			GlobalColorConfig::getInstance()->setColor(i, palette.colors[i]);
+	}
+
+	void applyTitlePage(Applying& a)
+	{
+		const ux_int32 page = a.value();
+		if (page >= TitlePageManager::PageTitle && page <= TitlePageManager::PagePeak)
+			TitlePageManager(*a.tracker.getScreen()).showTitlePage((TitlePageManager::Pages)page, false);
+	}
+
+	SectionHDRecorder& recorder(Applying& a)
+	{
+		return *a.tracker.getSectionHDRecorder();
+	}
+
+	const KeyApplication KEYS[] = {
+		{ "BUFFERSIZE", applyBufferSize },
+		{ "PLAYMODEKEEPSETTINGS", [](Applying& a) { a.tracker.getSectionQuickOptions()->setKeepSettings(a.on()); } },
+		{ "AUDIODRIVER", applyAudioDriver },
+		{ "PLAYMODE", applyPlayMode },
+		{ "PLAYMODE_ADVANCED_ALLOW8xx",
+		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionPanning8xx); } },
+		{ "PLAYMODE_ADVANCED_ALLOWE8x",
+		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionPanningE8x); } },
+		{ "PLAYMODE_ADVANCED_PTPITCHLIMIT",
+		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionForcePTPitchLimit); } },
+		{ "PLAYMODE_ADVANCED_PTPANNING", applyProTrackerPanning },
+		{ "FULLSCREEN", applyFullScreen },
+		{ "SCOPES", applyScopes },
+		{ "INSTRUMENTBACKTRACE", [](Applying& a) { a.tracker.getPatternEditor()->instrumentBackTrace = a.on(); } },
+		{ "PATTERNAUTORESIZE", [](Applying& a) { a.tracker.getPatternEditor()->autoResize = a.on(); } },
+		{ "WRAPAROUND", [](Applying& a) { a.tracker.setCursorWrapAround(a.on(), false); } },
+		{ "PROSPECTIVE", [](Applying& a) { a.tracker.setProspectiveMode(a.on(), false); } },
+		{ "FOLLOWSONG", [](Applying& a) { a.tracker.setFollowSong(a.on(), false); } },
+		{ "LIVESWITCH", [](Applying& a) { a.tracker.setLiveSwitch(a.on(), false); } },
+		{ "EDITMODE", [](Applying& a) { a.tracker.switchEditMode((EditModes)a.value()); } },
+		{ "SAMPLEEDITORUNDOBUFFER", [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
+		{ "SAMPLEEDITORDECIMALOFFSETS",
+		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
+		{ "INTERNALDISKBROWSER", [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
+		{ "INTERNALDISKBROWSERSETTINGS",
+		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },
+		{ "INTERNALDISKBROWSERLASTPATH",
+		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setCurrentPath(a.key.getStringValue(), false); } },
+		{ "AUTOESTPLAYTIME",
+		  [](Applying& a) {
+			  if (a.on())
+				  a.tracker.estimateSongLength(false);
+		  } },
+		{ "EXTENDEDORDERLIST", [](Applying& a) { a.tracker.expandOrderlist(a.on()); } },
+		{ "TITLEPAGE", applyTitlePage },
+		{ "MULTICHN_RECORD", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelRecord(a.on()); } },
+		{ "MULTICHN_KEYJAZZ", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelKeyJazz(a.on()); } },
+		{ "MULTICHN_RECORDKEYOFF", [](Applying& a) { a.tracker.getRecorderLogic().recordKeyOff = a.on(); } },
+		{ "MULTICHN_RECORDNOTEDELAY", [](Applying& a) { a.tracker.getRecorderLogic().recordNoteDelay = a.on(); } },
+		{ "TABS_STOPBACKGROUNDBEHAVIOUR", applyStopBackground },
+		{ "TABS_TABSWITCHRESUMEPLAY", [](Applying& a) { a.tracker.getTabManager()->setResumeOnTabSwitch(a.on()); } },
+		{ "ACTIVECOLORS", applyActiveColors },
+		{ "HDRECORDER_MIXFREQ", [](Applying& a) { recorder(a).setSettingsFrequency(a.value()); } },
+		{ "HDRECORDER_MIXERVOLUME", [](Applying& a) { recorder(a).setMixerVolume(a.value()); } },
+		{ "HDRECORDER_MIXERSHIFT", [](Applying& a) { recorder(a).setSettingsMixerShift(a.value()); } },
+		{ "HDRECORDER_RAMPING", [](Applying& a) { recorder(a).setSettingsRamping(a.on()); } },
+		{ "HDRECORDER_INTERPOLATION", [](Applying& a) { recorder(a).setSettingsResampler(a.value()); } },
+		{ "HDRECORDER_ALLOWMUTING", [](Applying& a) { recorder(a).setSettingsAllowMuting(a.on()); } },
+	};
+
+	void applyMuteFade(PatternEditorControl& view, ux_int32 value)
+	{
+		const long long fade = (long long)value * FULL_MUTE_FADE / 100;
+		view.muteFade = (ux_int32)std::max(0LL, std::min(fade, (long long)FULL_MUTE_FADE));
+	}
+
+	// Keys of the pattern view, applied only once it exists.
+	const ViewApplication VIEW_KEYS[] = {
+		{ "PATTERNFONT", [](PatternEditorControl& view, ux_int32 value) { view.setFont(UxFont::getFont((ux_uint32)value)); } },
+		{ "SPACING", [](PatternEditorControl& view, ux_int32 value) { view.spacing = value; } },
+		{ "TABTONOTE", [](PatternEditorControl& view, ux_int32 value) { view.tabToNote = value != 0; } },
+		{ "CLICKTOCURSOR", [](PatternEditorControl& view, ux_int32 value) { view.clickToCursor = value != 0; } },
+		{ "HEXCOUNT", [](PatternEditorControl& view, ux_int32 value) { view.hexRowNumbers = value != 0; } },
+		{ "SHOWZEROEFFECT",
+		  [](PatternEditorControl& view, ux_int32 value) { view.zeroEffectGlyph = value ? '0' : ZERO_EFFECT_BLANK; } },
+		{ "SCROLLMODE",
+		  [](PatternEditorControl& view, ux_int32 value) {
+			  view.setScrollMode((PatternEditorControl::ScrollModes)value);
+		  } },
+		{ "MUTEFADE", applyMuteFade },
+		{ "HIGHLIGHTMODULO1",
+		  [](PatternEditorControl& view, ux_int32 value) { view.highlightInterval1 = (ux_uint32)value; } },
+		{ "HIGHLIGHTROW1", [](PatternEditorControl& view, ux_int32 value) { view.highlightRow1 = value != 0; } },
+		{ "HIGHLIGHTMODULO2",
+		  [](PatternEditorControl& view, ux_int32 value) { view.highlightInterval2 = (ux_uint32)value; } },
+		{ "HIGHLIGHTROW2", [](PatternEditorControl& view, ux_int32 value) { view.highlightRow2 = value != 0; } },
+		{ "ROWINSERTADD", [](PatternEditorControl& view, ux_int32 value) { view.rowAdd = value; } },
+		{ "MULTICHN_EDIT", [](PatternEditorControl& view, ux_int32 value) { view.multiChannelEdit = value != 0; } },
+	};
+
+	void applyEffectMacro(Applying& a, ux_int32 index)
+	{
+		const ux_int32 value = a.value();
+		a.tracker.getPatternEditor()->setMacroOperands(index, (value >> 8) & 255, value & 255);
+	}
+
+	void applyEnvelope(Applying& a, SectionInstruments::EnvelopeTypes type, ux_int32 index)
+	{
+		a.tracker.getSectionInstruments()->setEncodedEnvelope(type, index, a.key.getStringValue());
+	}
+
+	const FamilyApplication FAMILIES[] = {
+		{ "PREDEFCOLORPALETTE_",
+		  [](Applying& a, ux_int32 index) {
+			  a.tracker.getSectionSettings()->setEncodedPalette(index, a.key.getStringValue());
+		  } },
+		{ "PREDEFENVELOPEVOLUME_",
+		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypeVolume, index); } },
+		{ "PREDEFENVELOPEPANNING_",
+		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypePanning, index); } },
+		{ "EFFECTMACRO_", applyEffectMacro },
+		{ "OPTIMIZER_",
+		  [](Applying& a, ux_int32 index) {
+			  a.tracker.getSectionOptimize()->setOptimizeCheckBoxFlags(index, (ux_uint32)a.value());
+		  } },
+	};
+
+	// The index after a family's prefix: decimal digits and nothing else.
+	bool familyIndex(const char* key, const char* prefix, ux_int32& index)
+	{
+		const size_t prefixLength = strlen(prefix);
+		if (strncmp(key, prefix, prefixLength) != 0)
+			return false;
+		const char* digits = key + prefixLength;
+		if (!*digits || strlen(digits) > 9)
+			return false;
+		for (const char* c = digits; *c; c++)
+		{
+			if (!isdigit((unsigned char)*c))
+				return false;
+		}
+		index = (ux_int32)atoi(digits);
+		return true;
+	}
+
+	bool applyFamily(Applying& a)
+	{
+		for (const FamilyApplication& family : FAMILIES)
+		{
+			ux_int32 index;
+			if (familyIndex(a.key.getKey(), family.prefix, index))
+			{
+				family.apply(a, index);
+				return true;
+			}
+		}
+		return false;
+	}
+
+	void applyFontFace(const UxDictionaryKey& key)
+	{
+		for (ux_uint32 family = 0; family < UxFont::NUM_FAMILIES; family++)
+		{
+			if (key.getKey() == UxFont::getFamilyInternalName(family))
+			{
+				UxFont::selectFontFace(family, key.getStringValue());
+				return;
+			}
+		}
+	}
+
+	// A hand-edited value that its receiver cannot take (a zero modulo, a
+	// negative shift, no font, 0 Hz) is replaced by its default.
+	struct ValueRange
+	{
+		const char* key;
+		ux_int32 low;
+		ux_int32 high;
+	};
+
+	const ValueRange RANGES[] = {
+		{ "MIXERFREQ", 8000, 96000 },
+		{ "BUFFERSIZE", 32, 16384 },
+		{ "MIXERVOLUME", 0, 256 },
+		{ "HDRECORDER_MIXERVOLUME", 0, 256 },
+		{ "MIXERSHIFT", 0, 2 },
+		{ "HDRECORDER_MIXERSHIFT", 0, 2 },
+		{ "INTERPOLATION", 0, 9 },
+		{ "HDRECORDER_INTERPOLATION", 0, 9 },
+		{ "PATTERNFONT", 0, 3 },
+		{ "SCROLLMODE", 0, 2 },
+		{ "EDITMODE", 0, 1 },
+		{ "ROWINSERTADD", 0, 16 },
+		{ "SPACING", 0, 31 },
+		{ "HIGHLIGHTMODULO1", 1, 99 },
+		{ "HIGHLIGHTMODULO2", 1, 99 },
+		{ "VIRTUALCHANNELS", 0, 99 },
+		{ "SAMPLEEDITORDECIMALOFFSETS", 0, 2 },
+	};
+
+	void replaceValuesOutOfRange(TrackerSettingsDatabase& database)
+	{
+		std::unique_ptr<TrackerSettingsDatabase> defaults;
+		for (const ValueRange& range : RANGES)
+		{
+			UxDictionaryKey* key = database.restore(range.key);
+			if (!key)
+				continue;
+			const ux_int32 value = key->getIntValue();
+			if (value >= range.low && value <= range.high)
+				continue;
+			if (!defaults)
+			{
+				defaults.reset(new TrackerSettingsDatabase());
+				Tracker::storeDefaultSettings(*defaults);
+			}
+			const UxString& fallback = defaults->restore(range.key)->getStringValue();
+			fprintf(stderr, "Setting %s = \"%s\" is outside %i..%i; the default %s is used.\n", range.key,
+			        key->getStringValue().getStrBuffer(), range.low, range.high, fallback.getStrBuffer());
+			key->store(fallback);
+		}
+	}
+}
+
+void Tracker::applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version)
+{
+	// Attaches the current sample to the view when it holds none.
+	sectionSamples->getSampleEditorControl(true);
+	if (isMixerKey(key.getKey()))
+	{
+		fillMixerSettings(mixerSettings, key);
+		return;
+	}
+	Applying applying { *this, key, mixerSettings, version, mixerDriverName };
+	for (const KeyApplication& entry : KEYS)
+	{
+		if (key.getKey() == entry.key)
+		{
+			entry.apply(applying);
+			return;
+		}
+	}
+	for (const ViewApplication& entry : VIEW_KEYS)
+	{
+		if (key.getKey() == entry.key)
+		{
+			if (patternEditorControl)
+				entry.apply(*patternEditorControl, key.getIntValue());
+			return;
+		}
+	}
+	if (!applyFamily(applying))
+		applyFontFace(key);
+}
+
+void Tracker::applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase,
+                            bool applyMixer, bool restartMixer)
+{
+	replaceValuesOutOfRange(*newDatabase);
+	const UxDictionaryKey* versionKey = newDatabase->restore("VERSION");
+	const ux_int32 version = versionKey ? versionKey->getIntValue() : TrackerConfig::version;
+	TMixerSettings mixerSettings;
+	for (UxDictionaryKey* key = newDatabase->getFirstKey(); key; key = newDatabase->getNextKey())
+	{
+		if (oldDatabase)
+		{
+			const UxDictionaryKey* old = oldDatabase->restore(key->getKey());
+			if (!old || old->getStringValue() == key->getStringValue())
+				continue;
+		}
+		applySettingByKey(*key, mixerSettings, version);
+	}
+	if (applyMixer && !playerMaster->applyNewMixerSettings(mixerSettings, restartMixer))
+		getQuestions().showSystemMessage(*trackerScreen, SystemMessage::MessageSoundDriverInitFailed);
+	mixerDriverName.clear();
+}
+
+void Tracker::getMixerSettingsFromDatabase(TMixerSettings& mixerSettings, TrackerSettingsDatabase& database)
+{
+	for (const char* name : MIXER_KEYS)
+		fillMixerSettings(mixerSettings, *database.restore(name));
+	mixerSettings.bufferSize = database.restore("BUFFERSIZE")->getIntValue();
+	const UxString& driver = database.restore("AUDIODRIVER")->getStringValue();
+	mixerSettings.audioDriverName = driver.length() ? driver.getStrBuffer() : nullptr;
+}
+
+void Tracker::toggleFullScreen()
+{
+	std::unique_ptr<TrackerSettingsDatabase> changed(new TrackerSettingsDatabase(*settingsDatabase));
+	const ux_uint32 wanted = trackerScreen->isFullScreen() ? 0u : 1u;
+	changed->store("FULLSCREEN", wanted);
+	if (settingsDatabaseCopy)
+		settingsDatabaseCopy->store("FULLSCREEN", wanted);
+	applySettings(changed.get(), settingsDatabase.get(), true, true);
+	settingsDatabase = std::move(changed);
+	sectionSettings->update(true);
+}
+
+TrackerQuestions& Tracker::getQuestions()
+{
+	if (!questions)
+		questions.reset(new TrackerQuestions());
+	return *questions;
+}
+
+void Tracker::setQuestions(std::unique_ptr<TrackerQuestions> replacement)
+{
+	questions = std::move(replacement);
+}

@@ -1,6 +1,0 @@
-#include "tracker/sdl/AppMain.h"
-
-int main(int argc, char** argv)
-{
-	return appMain(argc, argv);
-}

@@ -1,0 +1,307 @@
+// SDL input through the real event loop to the screen: keys with their
+// character events, Alt+Return, turned cursor keys, mouse clicks and
+// double clicks on a test clock, the wheel, the middle button, button
+// repeat, coalesced motion and the queue that a stalled loop leaves.
+#include "app/support/AppHarness.h"
+
+#include "base/KeyModifiers.h"
+#include "base/UxMutex.h"
+#include "base/UxPlatformHooks.h"
+#include "base/VirtualKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	struct Key
+	{
+		ux_uint16 virtualKey, scanCode, character;
+	};
+
+	::testing::AssertionResult isKey(const DeliveredEvent& delivered, EEventDescriptor id, const Key& key)
+	{
+		const UxEvent& event = delivered.event;
+		if (delivered.id == id && event.getDataSize() == 6 && event.getWord(0) == key.virtualKey &&
+		    event.getWord(1) == key.scanCode && event.getWord(2) == key.character)
+			return ::testing::AssertionSuccess();
+		return ::testing::AssertionFailure() << "event " << delivered.id << " size " << event.getDataSize() << ": ("
+		                                     << event.getWord(0) << ", " << event.getWord(1) << ", "
+		                                     << event.getWord(2) << ")";
+	}
+
+	// Pointer events: the ids and their points.
+	std::vector<std::pair<EEventDescriptor, UxPoint>> pointerEvents(const std::vector<DeliveredEvent>& events)
+	{
+		std::vector<std::pair<EEventDescriptor, UxPoint>> result;
+		for (const DeliveredEvent& event : events)
+			result.emplace_back(event.id, event.event.getPoint());
+		return result;
+	}
+
+	using Ids = std::vector<EEventDescriptor>;
+	const EEventDescriptor DOWN = EventLeftButtonDown, UP = EventLeftButtonUp, DOUBLE = EventLeftDoubleClick;
+}
+
+TEST(InputDeliveryTest, KeysGiveKeyAndCharacterEventsAltReturnOnlyFullScreen)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> seen;
+	EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
+		h.pushKey(true, SDLK_a, 30, 'a');
+		h.pushKey(false, SDLK_a, 30, 0);
+		h.pushKey(true, SDLK_RETURN, 28, 13, KMOD_LALT);
+		h.pushKey(false, SDLK_RETURN, 28, 0, KMOD_LALT);
+		h.pushKey(true, SDLK_RETURN, 28, 13, KMOD_RALT);
+		h.pushKey(true, SDLK_LEFT, 113, 0, KMOD_LSHIFT);
+		ASSERT_TRUE(h.waitForEvent(EventKeyPress, 3));
+		seen = h.eventsWithoutTicks();
+	}));
+	ASSERT_EQ((Ids { EventKeyPress, EventCharacter, EventKeyRelease, EventToggleFullScreen, EventKeyRelease,
+	                 EventKeyPress, EventKeyPress }),
+	          idsOf(seen));
+	EXPECT_TRUE(isKey(seen[0], EventKeyPress, { 65, 30, 'a' }));
+	EXPECT_EQ(2u, seen[1].event.getDataSize());
+	EXPECT_EQ('a', seen[1].event.getWord(0));
+	EXPECT_TRUE(isKey(seen[2], EventKeyRelease, { 65, 30, 0 }));
+	EXPECT_EQ(0u, seen[3].event.getDataSize());
+	EXPECT_TRUE(isKey(seen[4], EventKeyRelease, { VK_RETURN, 28, 0 }));
+	EXPECT_TRUE(isKey(seen[5], EventKeyPress, { VK_RETURN, 28, 13 }));
+	EXPECT_EQ(static_cast<ux_uint32>(KeyModifierAlt), seen[5].modifiers);
+	// Modifiers come from SDL's state, not from the event.
+	EXPECT_TRUE(isKey(seen[6], EventKeyPress, { VK_LEFT, 113, 0 }));
+	EXPECT_EQ(static_cast<ux_uint32>(KeyModifierShift), seen[6].modifiers);
+}
+
+TEST(InputDeliveryTest, CursorKeysTurnWithTheScreenOnPressAndRelease)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> seen;
+	EXPECT_EQ(0, app.run({ "-orientation", "ROTATE90CW" }, [&seen](AppHarness& h) {
+		h.pushKey(true, SDLK_UP, 111, 0);
+		h.pushKey(false, SDLK_UP, 111, 0);
+		ASSERT_TRUE(h.waitForEvent(EventKeyRelease));
+		seen = h.eventsWithoutTicks();
+	}));
+	ASSERT_EQ(2u, seen.size());
+	EXPECT_TRUE(isKey(seen[0], EventKeyPress, { VK_LEFT, 111, 0 }));
+	EXPECT_TRUE(isKey(seen[1], EventKeyRelease, { VK_LEFT, 111, 0 }));
+}
+
+namespace
+{
+	struct Click
+	{
+		Uint32 pressAt, releaseAt;  // milliseconds on the test clock
+		int x, y;
+	};
+
+	struct ClickCase
+	{
+		const char* what;
+		std::vector<Click> clicks;
+		Ids expected;
+	};
+
+	const ClickCase CLICKS[] = {
+		{ "two clicks 200 ms apart", { { 0, 50, 100, 100 }, { 200, 250, 100, 100 } }, { DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 3 px away", { { 0, 50, 100, 100 }, { 200, 250, 103, 97 } }, { DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 4 px away", { { 0, 50, 100, 100 }, { 200, 250, 104, 100 } }, { DOWN, UP, DOWN, UP } },
+		{ "second press 600 ms later", { { 0, 50, 100, 100 }, { 600, 650, 100, 100 } }, { DOWN, UP, DOWN, UP } },
+		// The late press started a new sequence: a third click pairs with it.
+		{ "late press, then a quick third click",
+		  { { 0, 50, 100, 100 }, { 600, 650, 100, 100 }, { 700, 750, 100, 100 } },
+		  { DOWN, UP, DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 500 ms after the first press", { { 0, 50, 100, 100 }, { 300, 500, 100, 100 } },
+		  { DOWN, UP, DOWN, UP } },
+	};
+}
+
+TEST(InputDeliveryTest, ClicksAndDoubleClicksOnTheTestClock)
+{
+	for (const ClickCase& c : CLICKS)
+	{
+		SCOPED_TRACE(c.what);
+		AppHarness app;
+		std::vector<DeliveredEvent> seen;
+		EXPECT_EQ(0, app.run({}, [&c, &seen](AppHarness& h) {
+			const Uint32 start = 5000;
+			size_t ups = 0;
+			for (const Click& click : c.clicks)
+			{
+				h.setClock(start + click.pressAt);
+				h.pushButton(true, SDL_BUTTON_LEFT, 100, 100);
+				ASSERT_TRUE(h.waitForEvent(DOWN, ups + 1));
+				h.setClock(start + click.releaseAt);
+				h.pushButton(false, SDL_BUTTON_LEFT, click.x, click.y);
+				ASSERT_TRUE(h.waitForEvent(UP, ++ups));
+			}
+			seen = h.eventsWithoutTicks();
+		}));
+		EXPECT_EQ(c.expected, idsOf(seen));
+		// The double click and the release are at the release point.
+		if (!seen.empty())
+		{
+			EXPECT_EQ(c.clicks.back().x, seen.back().event.getPoint().x);
+		}
+	}
+}
+
+TEST(InputDeliveryTest, WheelOnReleaseMiddleButtonIsTheRightOne)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> seen;
+	EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
+		h.pushButton(true, SDL_BUTTON_WHEELUP, 10, 20);
+		h.pushButton(false, SDL_BUTTON_WHEELUP, 10, 20);
+		h.pushButton(true, SDL_BUTTON_WHEELDOWN, 11, 21);
+		h.pushButton(false, SDL_BUTTON_WHEELDOWN, 11, 21);
+		h.pushButton(true, SDL_BUTTON_MIDDLE, 30, 40);
+		h.pushButton(false, SDL_BUTTON_MIDDLE, 30, 40);
+		h.pushButton(true, SDL_BUTTON_MIDDLE, 30, 40);
+		h.pushButton(false, SDL_BUTTON_MIDDLE, 30, 40);
+		ASSERT_TRUE(h.waitForEvent(EventRightButtonUp, 2));
+		seen = h.eventsWithoutTicks();
+	}));
+	ASSERT_EQ((Ids { EventWheel, EventWheel, EventRightButtonDown, EventRightButtonUp, EventRightButtonDown,
+	                 EventRightDoubleClick, EventRightButtonUp }),
+	          idsOf(seen));
+	EXPECT_EQ(12u, seen[0].event.getDataSize());
+	EXPECT_EQ(UxPoint(10, 20), seen[0].event.getPoint());
+	EXPECT_EQ(1, seen[0].event.getWheelDirection());
+	EXPECT_EQ(UxPoint(11, 21), seen[1].event.getPoint());
+	EXPECT_EQ(-1, seen[1].event.getWheelDirection());
+	EXPECT_EQ(8u, seen[2].event.getDataSize());
+	EXPECT_EQ(UxPoint(30, 40), seen[2].event.getPoint());
+}
+
+// Before joystick button 0 has been used, motion is a move whatever the
+// mouse buttons; afterwards it is a drag while a button is held and
+// nothing otherwise.
+TEST(InputDeliveryTest, MotionModeChangesOnceJoystickButtonZeroWasUsed)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> before, after;
+	EXPECT_EQ(0, app.run({}, [&before, &after](AppHarness& h) {
+		h.pushButton(true, SDL_BUTTON_LEFT, 50, 50);
+		h.pushMotion(60, 50, SDL_BUTTON(1));
+		h.pushButton(false, SDL_BUTTON_LEFT, 60, 50);
+		ASSERT_TRUE(h.waitForEvent(UP));
+		before = h.eventsWithoutTicks();
+		h.clearEvents();
+
+		SDL_Event joystick {};
+		joystick.type = SDL_JOYBUTTONDOWN;
+		joystick.jbutton.button = 0;
+		joystick.jbutton.state = SDL_PRESSED;
+		h.push(joystick);
+		ASSERT_TRUE(h.waitForEvent(DOWN));
+		h.pushMotion(70, 55);
+		joystick.type = SDL_JOYBUTTONUP;
+		joystick.jbutton.state = SDL_RELEASED;
+		h.push(joystick);
+		ASSERT_TRUE(h.waitForEvent(UP));
+		// A queued motion overtakes button events: wait for each.
+		h.pushMotion(80, 50);
+		h.pushButton(true, SDL_BUTTON_RIGHT, 80, 50);
+		ASSERT_TRUE(h.waitForEvent(EventRightButtonDown));
+		h.pushMotion(90, 60);
+		ASSERT_TRUE(h.waitForEvent(EventRightButtonDrag));
+		h.pushButton(false, SDL_BUTTON_RIGHT, 90, 60);
+		ASSERT_TRUE(h.waitForEvent(EventRightButtonUp));
+		after = h.eventsWithoutTicks();
+	}));
+	EXPECT_EQ((std::vector<std::pair<EEventDescriptor, UxPoint>> {
+		          { DOWN, UxPoint(50, 50) }, { EventPointerMove, UxPoint(60, 50) }, { UP, UxPoint(60, 50) } }),
+	          pointerEvents(before));
+	// The joystick clicks at its pointer, (0, 0) as nothing moved it.
+	EXPECT_EQ((std::vector<std::pair<EEventDescriptor, UxPoint>> { { DOWN, UxPoint(0, 0) },
+	                                                                { EventLeftButtonDrag, UxPoint(70, 55) },
+	                                                                { UP, UxPoint(0, 0) },
+	                                                                { EventRightButtonDown, UxPoint(80, 50) },
+	                                                                { EventRightButtonDrag, UxPoint(90, 60) },
+	                                                                { EventRightButtonUp, UxPoint(90, 60) } }),
+	          pointerEvents(after));
+}
+
+// Five motions queued while the loop waits for the UI lock arrive as one
+// move at the last point.
+TEST(InputDeliveryTest, QueuedMotionCollapsesToTheNewest)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> seen;
+	EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
+		h.clearEvents();
+		globalMutex->lock();
+		h.push(AppHarness::keyEvent(true, SDLK_SPACE, 57, ' '));
+		h.waitTicks(3);  // the loop now waits for the lock with the key
+		for (int i = 1; i <= 5; i++)
+			h.pushMotion(10 * i, i);
+		globalMutex->unlock();
+		ASSERT_TRUE(h.waitForEvent(EventPointerMove));
+		h.waitTicks(2);
+		seen = h.eventsWithoutTicks();
+	}));
+	ASSERT_EQ((Ids { EventKeyPress, EventCharacter, EventPointerMove }), idsOf(seen));
+	EXPECT_EQ(UxPoint(50, 5), seen[2].event.getPoint());
+}
+
+// A loop that does not take events for many ticks finds only one tick
+// (and one repeat per held button) waiting, so keys are not crowded out
+// of SDL's queue.
+TEST(InputDeliveryTest, AStalledLoopFindsOneTickQueued)
+{
+	AppHarness app;
+	int queuedTicks = -1, queuedRepeats = -1;
+	EXPECT_EQ(0, app.run({}, [&](AppHarness& h) {
+		h.pushButton(true, SDL_BUTTON_LEFT, 20, 20);
+		ASSERT_TRUE(h.waitForEvent(DOWN));
+		globalMutex->lock();
+		h.push(AppHarness::keyEvent(true, SDLK_LCTRL, 37, 0));
+		h.waitTicks(60);
+		SDL_Event queued[128];
+		const int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT));
+		queuedTicks = queuedRepeats = 0;
+		for (int i = 0; i < count; i++)
+		{
+			queuedTicks += queued[i].user.code == 0;
+			queuedRepeats += queued[i].user.code == 1;
+		}
+		globalMutex->unlock();
+		h.pushButton(false, SDL_BUTTON_LEFT, 20, 20);
+		ASSERT_TRUE(h.waitForEvent(UP));
+	}));
+	EXPECT_EQ(1, queuedTicks);
+	EXPECT_EQ(1, queuedRepeats);
+}
+
+// A held button repeats at every tick from its 26th tick after the press
+// on, at the pointer's position.
+TEST(InputDeliveryTest, HeldButtonRepeatsFromTheTwentySixthTick)
+{
+	AppHarness app;
+	std::vector<DeliveredEvent> seen;
+	EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
+		// Counting ticks needs the press and the ticks in one order: hold
+		// the timer while the press is handled.
+		timerMutex->lock();
+		h.pushButton(true, SDL_BUTTON_LEFT, 40, 30);
+		const bool pressed = h.waitForEvent(DOWN);
+		h.clearEvents();
+		timerMutex->unlock();
+		ASSERT_TRUE(pressed);
+		ASSERT_TRUE(h.waitForEvent(EventLeftButtonRepeat, 3));
+		h.pushButton(false, SDL_BUTTON_LEFT, 40, 30);
+		ASSERT_TRUE(h.waitForEvent(UP));
+		seen = h.events();
+	}));
+	size_t ticksBeforeRepeat = 0;
+	while (ticksBeforeRepeat < seen.size() && seen[ticksBeforeRepeat].id == EventTimerTick)
+		ticksBeforeRepeat++;
+	ASSERT_LT(ticksBeforeRepeat, seen.size());
+	EXPECT_EQ(EventLeftButtonRepeat, seen[ticksBeforeRepeat].id);
+	EXPECT_EQ(UxPoint(40, 30), seen[ticksBeforeRepeat].event.getPoint());
+	// Ticks and their repeats may meet in either order in the queue: the
+	// 26th tick posts the first repeat.
+	EXPECT_GE(ticksBeforeRepeat, 25u);
+	EXPECT_LE(ticksBeforeRepeat, 26u);
+}

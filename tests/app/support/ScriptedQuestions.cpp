@@ -1,0 +1,29 @@
+#include "ScriptedQuestions.h"
+
+#include "ui/UxModalDialog.h"
+
+void ScriptedQuestions::showSystemMessage(UxScreen&, int message)
+{
+	systemMessages.push_back(message);
+}
+
+ux_int32 ScriptedQuestions::askSaveChanges(UxScreen&)
+{
+	saveQuestionsAsked++;
+	if (saveAnswers.empty())
+		return UxModalDialog::ReturnCodeCANCEL;
+	const ux_int32 answer = saveAnswers.front();
+	saveAnswers.pop_front();
+	return answer;
+}
+
+UxString ScriptedQuestions::askSavePath(UxScreen&, const UxString& caption, const UxString& proposedName,
+                                        const char* extension, const char* description)
+{
+	savePanel = { caption.getStrBuffer(), proposedName.getStrBuffer(), extension, description };
+	if (savePaths.empty())
+		return UxString("");
+	const std::string path = savePaths.front();
+	savePaths.pop_front();
+	return UxString(path.c_str());
+}

@@ -1,0 +1,78 @@
+#include "TrackerFixture.h"
+
+#include "quibbplay/audio/AudioDriverInterface.h"
+
+#include "app/settings/GlobalColorConfig.h"
+#include "app/settings/TrackerConfig.h"
+#include "editing/ModuleEditor.h"
+#include "ui/UxListBox.h"
+#include "ui/UxFont.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+	constexpr ux_uint32 FONT_FAMILIES = UxFont::NUM_FAMILIES;
+}
+
+TrackerFixture::SharedLook::SharedLook() :
+	numPlayerChannels(TrackerConfig::numPlayerChannels),
+	numVirtualChannels(TrackerConfig::numVirtualChannels),
+	totalPlayerChannels(TrackerConfig::totalPlayerChannels),
+	useVirtualChannels(TrackerConfig::useVirtualChannels)
+{
+	const GlobalColorConfig& config = *GlobalColorConfig::getInstance();
+	for (int number = 0; number <= GlobalColorConfig::ColorLast; number++)
+		colors.push_back(config.getColor(number));
+	for (ux_uint32 id = 0; id < FONT_FAMILIES; id++)
+		fontFaces.push_back(UxFont::getCurrentFontFace(id));
+}
+
+TrackerFixture::SharedLook::~SharedLook()
+{
+	GlobalColorConfig& config = *GlobalColorConfig::getInstance();
+	for (int number = 0; number <= GlobalColorConfig::ColorLast; number++)
+		config.setColor(number, colors[(size_t)number]);
+	for (ux_uint32 id = 0; id < FONT_FAMILIES; id++)
+		UxFont::selectFontFace(id, fontFaces[id].c_str());
+	TrackerConfig::numPlayerChannels = numPlayerChannels;
+	TrackerConfig::numVirtualChannels = numVirtualChannels;
+	TrackerConfig::totalPlayerChannels = totalPlayerChannels;
+	TrackerConfig::useVirtualChannels = useVirtualChannels;
+}
+
+TrackerFixture::TrackerFixture(ux_int32 width, ux_int32 height, const std::string& songPath, ux_int32 bpp,
+                               AudioDriverInterface* audioDriver) :
+	display(width, height, bpp),
+	application(new Tracker(audioDriver)),
+	scripted(new ScriptedQuestions())
+{
+	application->setQuestions(std::unique_ptr<TrackerQuestions>(scripted));
+	// The settings name the given driver, so that start-up keeps it.
+	if (audioDriver)
+		application->getSettingsDatabase()->store("AUDIODRIVER", UxString(audioDriver->getDriverID()));
+	if (!songPath.empty())
+	{
+		EXPECT_TRUE(application->getModuleEditor()->openSong(songPath.c_str())) << songPath;
+	}
+	trackerScreen.reset(new UxScreen(&display, application.get()));
+	application->setScreen(trackerScreen.get());
+	application->startUp(true);
+}
+
+// In the program's teardown order: the documents outlive the screen, whose
+// pattern view leaves its editor's listener list when it goes.
+TrackerFixture::~TrackerFixture()
+{
+	std::unique_ptr<TabManager> documents = application->takeTabManager();
+	application.reset();
+	trackerScreen.reset();
+}
+
+std::vector<std::string> listItems(const UxListBox& list)
+{
+	std::vector<std::string> texts;
+	for (ux_int32 i = 0; i < list.getNumItems(); i++)
+		texts.push_back(list.getItem(i)->getStrBuffer());
+	return texts;
+}

@@ -1,0 +1,79 @@
+// The application controller with a screen on a display device in memory
+// (320 x 240 or 640 x 480), audio not started, a fresh HOME, and
+// optionally a song opened into the document. The colours and font faces
+// that every part of the program shares are put back as they were when
+// the fixture goes, so no test leaves them changed for the next.
+#ifndef QUIBBTEST_TRACKER_TRACKERFIXTURE_H
+#define QUIBBTEST_TRACKER_TRACKERFIXTURE_H
+
+#include "ScriptedQuestions.h"
+#include "TemporaryHome.h"
+#include "ui/support/MemoryDisplayDevice.h"
+
+#include "app/screen/TabManager.h"
+#include "app/screen/Tracker.h"
+#include "ui/UxScreen.h"
+#include "base/UxColor.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AudioDriverInterface;
+class UxListBox;
+
+class TrackerFixture
+{
+public:
+	// The process-wide look: the user-editable colours and the selected
+	// font faces; and the player channel counts, which the start-up's
+	// mixer settings set.
+	class SharedLook
+	{
+	public:
+		SharedLook();
+		~SharedLook();
+
+		SharedLook(const SharedLook&) = delete;
+		SharedLook& operator=(const SharedLook&) = delete;
+
+	private:
+		std::vector<UxColor> colors;
+		std::vector<std::string> fontFaces;
+		int numPlayerChannels;
+		int numVirtualChannels;
+		int totalPlayerChannels;
+		bool useVirtualChannels;
+	};
+
+	// songPath empty: the new empty song the Tracker starts with. A given
+	// audio driver (a deterministic one) stays the caller's and must
+	// outlive the fixture.
+	explicit TrackerFixture(ux_int32 width = UxScreen::DEFAULT_WIDTH, ux_int32 height = UxScreen::DEFAULT_HEIGHT,
+	                        const std::string& songPath = std::string(), ux_int32 bpp = 32,
+	                        AudioDriverInterface* audioDriver = nullptr);
+	~TrackerFixture();
+
+	TrackerFixture(const TrackerFixture&) = delete;
+	TrackerFixture& operator=(const TrackerFixture&) = delete;
+
+	Tracker& tracker() { return *application; }
+	UxScreen& screen() { return *trackerScreen; }
+	MemoryDisplayDevice& device() { return display; }
+	// The nested-loop questions answer from here, so no test waits on a
+	// loop.
+	ScriptedQuestions& questions() { return *scripted; }
+
+private:
+	SharedLook sharedLook;
+	TemporaryHome home;
+	MemoryDisplayDevice display;
+	std::unique_ptr<Tracker> application;
+	ScriptedQuestions* scripted;
+	std::unique_ptr<UxScreen> trackerScreen;
+};
+
+// The texts of a list box's items, in order.
+std::vector<std::string> listItems(const UxListBox& list);
+
+#endif

@@ -42,7 +42,7 @@ bool ChunkWalker::skip()
 	const qb_uint64 end = chunkEnd();
 	if (end > file.size())
 		return false;
-	return file.seek((qb_uint32)end) == 0;
+	return file.seek((qb_sint64)end) == 0;
 }
 
 bool ChunkWalker::readTag(char* tag)

@@ -23,9 +23,9 @@ public:
 
 	qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	qb_sint32 write(const void* data, qb_sint32 size, qb_sint32 count) override;
-	qb_sint32 seek(qb_uint32 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
-	qb_uint32 pos() override;
-	qb_uint32 size() override;
+	qb_sint32 seek(qb_sint64 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
+	qb_uint64 pos() override;
+	qb_uint64 size() override;
 	const SYSCHAR* getFileName() override { return fileName; }
 	const char* getFileNameASCII() override;
 	bool isOpen() override { return stream != nullptr; }

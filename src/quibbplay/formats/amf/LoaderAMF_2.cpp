@@ -383,7 +383,7 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		tracks = std::vector<TrackCell>();
-		file.seekWithBaseOffset((qb_uint32)cursor.tell());
+		file.seekWithBaseOffset(cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		mergeIdenticalPatterns();

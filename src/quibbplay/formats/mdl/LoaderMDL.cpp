@@ -246,7 +246,7 @@ namespace
 		if (packing == PACKING_ABSENT)
 			return MODULE_LOAD_OK;
 		const bool packed = packing != PACKING_NONE;
-		const qb_uint32 size = packed ? std::min(file.readDword(), file.bytesLeft()) : 0;
+		const qb_uint32 size = packed ? file.heldBytes(file.readDword()) : 0;
 		TXMSample& sample = module.samples[slot];
 		std::memset(&sample, 0, sizeof(sample));
 		sample.type = record.is16Bit() ? TXMSample::TYPE_16BIT : 0;

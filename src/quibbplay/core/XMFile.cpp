@@ -20,6 +20,8 @@ XMFile::XMFile(const SYSCHAR* path, bool writing) :
 		if (!stream)
 			error = true;
 	}
+	else
+		readSize = measure();
 }
 
 XMFile::~XMFile()
@@ -122,7 +124,7 @@ qb_uint64 XMFile::pos()
 	return position < 0 ? 0 : (qb_uint64)position;
 }
 
-qb_uint64 XMFile::size()
+qb_uint64 XMFile::measure()
 {
 	if (!stream)
 		return 0;
@@ -131,6 +133,11 @@ qb_uint64 XMFile::size()
 	const qb_uint64 total = pos();
 	seek((qb_sint64)remembered, SeekOffsetTypeStart);
 	return total;
+}
+
+qb_uint64 XMFile::size()
+{
+	return writing ? measure() : readSize;
 }
 
 const char* XMFile::getFileNameASCII()

@@ -211,3 +211,17 @@ TEST(XMFile, PositionsAndSizesBeyond4GiB)
 	EXPECT_FALSE(file.isEOF());
 	EXPECT_EQ(file.heldBytes(100), 100u);
 }
+
+// A reading file is measured when it is opened; what is appended later is
+// not part of it.
+TEST(XMFile, ReadingFileIsMeasuredWhenOpened)
+{
+	TempDirectory dir;
+	const std::string path = dir.file("growing");
+	TempDirectory::writeFile(path, {1, 2, 3});
+	XMFile file(path.c_str());
+	TempDirectory::writeFile(path, {1, 2, 3, 4, 5, 6});
+	EXPECT_EQ(file.size(), 3u);
+	EXPECT_EQ(file.readByte(), 1);
+	EXPECT_EQ(file.bytesLeft(), 2u);
+}

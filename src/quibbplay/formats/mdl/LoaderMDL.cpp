@@ -324,6 +324,15 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// False at the end of the file and at a blank head (no ID, length 0):
+	// no chunk is named so, and a run of zero bytes would otherwise be read
+	// as millions of empty chunks.
+	bool readChunkHead(XMFileBase& file, qb_ubyte* head)
+	{
+		static const qb_ubyte BLANK[CHUNK_HEAD_SIZE] = {};
+		return file.read(head, 1, CHUNK_HEAD_SIZE) == (qb_sint32)CHUNK_HEAD_SIZE && std::memcmp(head, BLANK, CHUNK_HEAD_SIZE) != 0;
+	}
+
 	qb_sint32 readChunk(XMFileBase& file, const char* id, qb_uint32 length, XModule& module, MdlSong& song)
 	{
 		if (isId(id, "IN"))
@@ -706,7 +715,7 @@ qb_sint32 LoaderMDL::load(XMFileBase& file, XModule* module)
 	MdlSong song;
 	song.version = head[SIGNATURE_SIZE];
 	qb_ubyte chunk[CHUNK_HEAD_SIZE];
-	while (file.read(chunk, 1, CHUNK_HEAD_SIZE) == (qb_sint32)CHUNK_HEAD_SIZE)
+	while (readChunkHead(file, chunk))
 	{
 		const qb_sint32 result = readChunk(file, reinterpret_cast<const char*>(chunk), LittleEndian::GET_DWORD(chunk + 2), *module, song);
 		if (result != MODULE_LOAD_OK)

@@ -69,23 +69,27 @@ TEST(DecompressorRegistryTest, DescriptorsSortedByDescription)
 	EXPECT_EQ(prototypes.get(4)->getDescriptors(DecompressorBase::HintSamples).size(), 1);
 }
 
-TEST_F(DecompressorTest, GzipStoringItsNameOnly)
+// With a stored name or without one (gzip -n, or fed from a pipe); flags
+// gzip reserves make no gzip file.
+TEST_F(DecompressorTest, GzipWithOrWithoutAStoredName)
 {
 	if (!toolAvailable("gzip"))
 		GTEST_SKIP() << "gzip is not installed";
 	writeFileIn(work, "tune.mod", tuneModule());
 	ASSERT_TRUE(runIn(work, "gzip -c tune.mod > named.gz && gzip -nc tune.mod > plain.gz && gzip -c < tune.mod > stdin.gz"));
-	EXPECT_TRUE(recognised(work.file("named.gz")));
-	EXPECT_TRUE(unpack(work.file("named.gz")));
-	EXPECT_EQ(unpacked(), tuneModule());
 	ASSERT_TRUE(runIn(work, "gzip -dc named.gz > peer.mod"));
-	EXPECT_EQ(unpacked(), readFileBytes(work.file("peer.mod")));
-	for (const char* name : {"plain.gz", "stdin.gz"})
+	ASSERT_EQ(readFileBytes(work.file("peer.mod")), tuneModule());
+	for (const char* name : {"named.gz", "plain.gz", "stdin.gz"})
 	{
 		SCOPED_TRACE(name);
-		EXPECT_FALSE(recognised(work.file(name)));
-		EXPECT_FALSE(unpack(work.file(name)));
+		EXPECT_TRUE(recognised(work.file(name)));
+		EXPECT_TRUE(unpack(work.file(name)));
+		EXPECT_EQ(unpacked(), tuneModule());
 	}
+	std::vector<uint8_t> reserved = readFileBytes(work.file("plain.gz"));
+	ASSERT_EQ(reserved[3], 0);
+	reserved[3] = 0x20;
+	EXPECT_FALSE(recognised(writeFileIn(work, "reserved.gz", reserved)));
 }
 
 TEST_F(DecompressorTest, DamagedOrHostileGzipLeavesNoFile)

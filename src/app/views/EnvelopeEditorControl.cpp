@@ -180,7 +180,10 @@ void EnvelopeEditorControl::editorNotification(EditorBase* /*sender*/, EditorBas
 		editor = nullptr;
 		break;
 	case EditorBase::NotificationReload:
+		// Another envelope starts at its beginning; the bar, which the
+		// offset follows, goes there too.
 		scrollOffset = 0;
+		scrollbar->setBarPosition(0, false);
 		clearShowMarks();
 		adjustScrollbars();
 		break;

@@ -318,12 +318,21 @@ TEST(EnvelopeView, NotificationsReachTheOwnerAsNoticesWithoutPayload)
 	f.view->getShowMarks()[5] = ShowMark{12, 256, 128};
 	EXPECT_TRUE(f.view->hasShowMarks());
 
-	// 1: another envelope; the marks were the old one's.
-	f.show({{0, 0}, {10, 64}, {20, 0}, {30, 64}});
+	// 1: another envelope, shown from its start; the marks were the old
+	// one's.
+	f.show({{0, 0}, {960, 64}});
+	f.view->getScrollbar()->setBarPosition(65536 / 2, false);
+	UxEvent moved(EventScrollbarMoved);
+	f.view->handleEvent(f.view->getScrollbar(), &moved);
+	ASSERT_GT(f.view->getScrollOffset(), 0);
+	f.show({{0, 0}, {10, 64}, {20, 0}, {30, 64}, {2000, 0}});
+	EXPECT_EQ(0, f.view->getScrollOffset());
+	EXPECT_EQ(0, f.view->getScrollbar()->getBarPosition());
 	EXPECT_FALSE(f.view->hasShowMarks());
 	EXPECT_TRUE(f.notices().empty());
 
 	// 3: a change sends 34, then 35, each without a payload.
+	f.show({{0, 0}, {10, 64}, {20, 0}, {30, 64}});
 	f.editor.selectedPoint = 3;
 	f.editor.deletePoint();
 	EXPECT_EQ((std::vector<EEventDescriptor>{EventViewNotice, EventContentChanged}), f.notices());

@@ -36,6 +36,7 @@
 #include "base/UxPlatformHooks.h"
 #include "base/UxTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -70,10 +71,16 @@ const TrackerSettingsDatabase& Tracker::readConfiguration()
 	return *configuredSettings;
 }
 
-ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
+const UxDictionaryKey* Tracker::configuredKey(const char* key)
 {
 	const UxDictionaryKey* stored = readConfiguration().restore(key);
-	return configurationFound && stored ? stored->getIntValue() : builtIn;
+	return configurationFound ? stored : nullptr;
+}
+
+ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
+{
+	const UxDictionaryKey* stored = configuredKey(key);
+	return stored ? stored->getIntValue() : builtIn;
 }
 
 bool Tracker::getFullScreenFlagFromDatabase()
@@ -81,10 +88,21 @@ bool Tracker::getFullScreenFlagFromDatabase()
 	return configuredValue(SettingsKeys::FULLSCREEN, 0) != 0;
 }
 
-ux_int32 Tracker::getScreenScaleFactorFromDatabase()
+// A hand-edited factor can ask for a window of gigabytes that takes long
+// to open or cannot be allocated at all.
+ux_int32 Tracker::getScreenScaleFactorFromDatabase(ux_int32 windowWidth)
 {
 	const ux_int32 factor = configuredValue(SettingsKeys::SCREENSCALEFACTOR, 1);
-	return factor < 1 ? 1 : factor;
+	if (factor < 1)
+		return 1;
+	const ux_int32 largest = std::max(1, MAX_WINDOW_WIDTH / std::max(1, windowWidth));
+	if (factor <= largest)
+		return factor;
+	fprintf(stderr, "Setting %s = \"%s\" is outside 1..%i (a window at most %i pixels wide); %i is used.\n",
+	        SettingsKeys::SCREENSCALEFACTOR,
+	        configuredKey(SettingsKeys::SCREENSCALEFACTOR)->getStringValue().getStrBuffer(), largest,
+	        MAX_WINDOW_WIDTH, largest);
+	return largest;
 }
 
 bool Tracker::getShowSplashFlagFromDatabase()

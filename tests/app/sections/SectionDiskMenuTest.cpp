@@ -6,6 +6,12 @@
 // of both layouts, Edit and plain letters.
 #include "DiskPanelFixture.h"
 
+#include "support/archives/ArchiveFixtures.h"
+
+#include "support/audio/CaptureDriver.h"
+#include "support/formats/XMBuilder.h"
+#include "support/formats/XMFixtures.h"
+
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/play/RecorderLogic.h"
@@ -24,6 +30,7 @@
 #include "base/VirtualKeys.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -412,4 +419,172 @@ TEST_F(DiskPanelTest, StoredDirectoriesPerKindAreKeptInTheSettings)
 	EXPECT_EQ(text(stored->getStringValue()), text(written.restore("PREDEF_PATH_SAMPLES_2")->getStringValue()));
 	EXPECT_EQ(text(disk.getCurrentPath()), text(written.restore("INTERNALDISKBROWSERLASTPATH")->getStringValue()));
 	EXPECT_EQ(disk.getConfigUInt32(), (ux_uint32)written.restore("INTERNALDISKBROWSERSETTINGS")->getIntValue());
+}
+
+namespace
+{
+	// A key as the keyboard delivers it, without its release: a note
+	// played stays held.
+	void pressKey(UxScreen& screen, ux_uint16 key, ux_uint32 modifiers, ux_uint16 scanCode, ux_uint16 character)
+	{
+		setForceKeyModifier(modifiers);
+		UxEvent down = UxEvent::key(EventKeyPress, key, scanCode, character);
+		screen.raiseEvent(&down);
+		if (character)
+		{
+			UxEvent typed = UxEvent::character(character);
+			screen.raiseEvent(&typed);
+		}
+		clearForceKeyModifier(KeyModifierAlt | KeyModifierShift | KeyModifierCtrl);
+	}
+
+	struct Opener
+	{
+		const char* what;
+		std::function<void(TrackerFixture&)> open;
+		bool classic;
+		ux_int32 songChoice;
+	};
+}
+
+// The main menu's "Load", "Save" (of an untitled song) and "Save As" open
+// the panel's classic view on the modules; "Disk Op." and the key bindings
+// of both layouts open it as it was. With the internal browser off "Load"
+// runs the open panel instead.
+TEST(DiskPanelOpenersTest, MainMenuButtonsAndKeysOpenThePanel)
+{
+	WorkingDirectoryGuard guard;
+	const Opener openers[] = {
+		{ "Load", [](TrackerFixture& f) { f.press(BUTTON_LOAD); }, true, 0 },
+		{ "Save", [](TrackerFixture& f) { f.press(BUTTON_SAVE); }, true, 0 },
+		{ "Save As", [](TrackerFixture& f) { f.press(BUTTON_SAVE_AS); }, true, 0 },
+		{ "Disk Op.", [](TrackerFixture& f) { f.press(BUTTON_DISK_MENU); }, false, 0 },
+		{ "Ctrl+Alt+D", [](TrackerFixture& f) { pressKey(f.screen(), 'D', KeyModifierCtrl | KeyModifierAlt, 32, 0); },
+		  false, 0 },
+		{ "Ctrl+D in the second layout",
+		  [](TrackerFixture& f) {
+			  f.tracker().switchEditMode(EditModeFastTracker2);
+			  pressKey(f.screen(), 'D', KeyModifierCtrl, 32, 0);
+		  },
+		  false, 0 },
+		{ "Save As of a Protracker song",
+		  [](TrackerFixture& f) {
+			  TempDirectory songs;
+			  const std::vector<uint8_t> tune = tuneModule();
+			  ASSERT_TRUE(f.tracker().loadTypeFromFile(
+				  FileTypeSongAllModules,
+				  writeFileIn(songs, "tune.mod", std::vector<qb_ubyte>(tune.begin(), tune.end())).c_str(), false,
+				  false, false));
+			  f.press(BUTTON_SAVE_AS);
+		  },
+		  true, 1 },
+	};
+	for (const Opener& opener : openers)
+	{
+		SCOPED_TRACE(opener.what);
+		TrackerFixture fixture;
+		fixture.tracker().setQuestions(std::unique_ptr<TrackerQuestions>(new DiskQuestions()));
+		Disk& disk = *fixture.tracker().getSectionDiskMenu();
+		opener.open(fixture);
+		EXPECT_TRUE(disk.isShowingListsBeside());
+		EXPECT_EQ(&disk, fixture.tracker().getSectionSwitcher()->getCurrentUpperSection());
+		EXPECT_EQ(opener.classic, disk.isClassicViewShown());
+		EXPECT_EQ(Disk::ClassicViewModules, disk.getKind());
+		const UxContainer& panel = *static_cast<UxContainer*>(disk.getSectionContainer());
+		EXPECT_EQ(opener.songChoice,
+		          static_cast<UxRadioGroup*>(panel.getControlByID(Disk::RADIOGROUP_SONG))->getChoice());
+		EXPECT_TRUE(fixture.screen().hasFocus(disk.getFileBrowser()));
+	}
+
+	TrackerFixture fixture;
+	DiskQuestions* questions = new DiskQuestions();
+	fixture.tracker().setQuestions(std::unique_ptr<TrackerQuestions>(questions));
+	fixture.tracker().setUseInternalDiskBrowser(false);
+	fixture.press(BUTTON_LOAD);
+	EXPECT_FALSE(fixture.tracker().getSectionDiskMenu()->isShowingListsBeside());
+	EXPECT_EQ(std::vector<std::string>{ "Open module" }, questions->openCaptions);
+}
+
+// The kinds and choices the roads preselect; a song's ".mod" or ".xm" gives
+// way to the song's save type, a rendering keeps ".wav" and proposes the
+// song's name with it.
+TEST_F(DiskPanelTest, TheRoadsPreselectKindAndChoice)
+{
+	const struct
+	{
+		FileTypes type;
+		Disk::ClassicViewStates kind;
+		ux_int32 radio;
+		ux_int32 choice;
+		const char* name;
+	} cases[] = {
+		{ FileTypeSongMOD, Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 0, "a.xm" },
+		{ FileTypeSongWAV, Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 2, "a.wav" },
+		{ FileTypePatternXP, Disk::ClassicViewPatterns, Disk::RADIOGROUP_PATTERN, 0, "a.xp" },
+		{ FileTypeTrackXT, Disk::ClassicViewTracks, Disk::RADIOGROUP_TRACK, 0, "a.xt" },
+		{ FileTypeSampleIFF, Disk::ClassicViewSamples, Disk::RADIOGROUP_SAMPLE, 1, nullptr },
+		{ FileTypeInstrumentXI, Disk::ClassicViewInstruments, Disk::RADIOGROUP_INSTRUMENT, 0, nullptr },
+	};
+	ASSERT_TRUE(disk.setCurrentPath(directory.path().c_str(), false));
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.type);
+		tracker.saveType(c.type);
+		EXPECT_TRUE(disk.isClassicViewShown());
+		EXPECT_EQ(c.kind, disk.getKind());
+		EXPECT_EQ(c.choice, static_cast<UxRadioGroup*>(control(c.radio))->getChoice());
+		EXPECT_TRUE(control(c.radio)->isVisible());
+		if (c.name)
+		{
+			EXPECT_EQ(c.name, field());
+		}
+		EXPECT_TRUE(disk.getUseDocumentSaveType());
+		press(Disk::BUTTON_EXIT);
+	}
+	EXPECT_EQ(FileTypeSampleIFF, tracker.getCurrentSelectedSampleSaveType());
+	tracker.loadType(FileTypeSampleAll);
+	EXPECT_EQ(FileTypeSampleWAV, tracker.getCurrentSelectedSampleSaveType());
+}
+
+// Edit (Space) gives the focus to the visible browser; in the own layout a
+// letter typed there picks a name and sounds no note, elsewhere it sounds.
+TEST(DiskPanelKeysTest, EditFocusesTheBrowserAndLettersPickNamesWithoutANote)
+{
+	WorkingDirectoryGuard guard;
+	TempDirectory directory;
+	const std::string song = writeFileIn(directory, "a.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	writeFileIn(directory, "b.mod", { 0 });
+	CaptureDriver driver;
+	TrackerFixture fixture(320, 240, song, 32, &driver);
+	Tracker& tracker = fixture.tracker();
+	UxScreen& screen = fixture.screen();
+	Disk& disk = *tracker.getSectionDiskMenu();
+	const auto sounded = [&driver] {
+		driver.values.clear();
+		for (int i = 0; i < 8; i++)
+			driver.advance();
+		for (qb_sword value : driver.values)
+			if (value != 0)
+				return true;
+		return false;
+	};
+	ASSERT_TRUE(disk.setCurrentPath(directory.path().c_str(), false));
+	tracker.eventKeyDownBinding_InvokeSectionDiskMenu();
+	UxEvent flip(EventAction);
+	disk.handleEvent(static_cast<UxContainer*>(disk.getSectionContainer())->getControlByID(Disk::BUTTON_FLIP), &flip);
+	screen.setFocus(tracker.getInstrumentListBox(), false);
+	pressKey(screen, VK_SPACE, 0, 57, ' ');
+	EXPECT_TRUE(disk.fileBrowserHasFocus());
+
+	const ux_uint16 scanB = 48;
+	ASSERT_FALSE(sounded());
+	pressKey(screen, 'B', 0, scanB, 'b');
+	const UxListBoxFileBrowser& browser = *disk.getFileBrowser();
+	EXPECT_EQ("b.mod", text(browser.getPathEntry(browser.getSelectedIndex())->getName()));
+	EXPECT_EQ("b.mod", text(disk.getFileName()));
+	EXPECT_FALSE(sounded());
+
+	screen.setFocus(tracker.getInstrumentListBox(), false);
+	pressKey(screen, 'B', 0, scanB, 'b');
+	EXPECT_TRUE(sounded()) << "a note without the browser's focus";
 }

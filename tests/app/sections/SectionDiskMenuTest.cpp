@@ -23,6 +23,7 @@
 #include "ui/UxCheckBox.h"
 #include "ui/UxContainer.h"
 #include "ui/UxListBoxFileBrowser.h"
+#include "ui/UxModalDialog.h"
 #include "ui/UxPathEntry.h"
 #include "ui/UxRadioGroup.h"
 #include "base/KeyModifiers.h"
@@ -159,7 +160,9 @@ TEST(DiskPanelGeometryTest, BothViewsAtTwoScreenSizesWithListsAndKeyboards)
 		const UxRect listsBefore = lists.getBounds();
 		const UxContainer& keyboard = *tracker.getInputControlDefault();
 		const ux_int32 keyboardTop = keyboard.getLocation().y;
+		UxControl* focused = fixture.screen().getFocusedControl();
 		tracker.eventKeyDownBinding_InvokeSectionDiskMenu();
+		EXPECT_TRUE(fixture.screen().hasFocus(disk.getFileBrowser()));
 		EXPECT_EQ(keyboardTop - 38, keyboard.getLocation().y);
 		EXPECT_EQ(UxRect(0, 0, screenSize.width, keyboardTop - 38), lists.getBounds());
 		EXPECT_FALSE(tracker.getPatternEditorControl()->isVisible());
@@ -211,6 +214,7 @@ TEST(DiskPanelGeometryTest, BothViewsAtTwoScreenSizesWithListsAndKeyboards)
 		EXPECT_EQ(keyboardTop, keyboard.getLocation().y);
 		EXPECT_EQ(listsBefore, lists.getBounds());
 		EXPECT_TRUE(tracker.getPatternEditorControl()->isVisible());
+		EXPECT_EQ(focused, fixture.screen().getFocusedControl()) << "the focus goes back";
 	}
 }
 
@@ -307,10 +311,18 @@ TEST_F(DiskPanelTest, StepsIntoDirectoriesKeepsTheHistoryAndLoadsFiles)
 	EXPECT_EQ("Load", text(button(Disk::BUTTON_LOAD).getText()));
 	EXPECT_TRUE(button(Disk::BUTTON_DELETE).isClickable());
 	EXPECT_EQ("b.mod", field());
+	// A changed song is not replaced without the save question.
+	tracker.setChanged();
+	press(Disk::BUTTON_LOAD);
+	EXPECT_EQ(1, questions->saveQuestionsAsked);
+	EXPECT_EQ("a.xm", songName()) << "Cancel";
+	questions->saveAnswers.push_back(UxModalDialog::ReturnCodeNO);
 	press(Disk::BUTTON_LOAD);
 	EXPECT_EQ("b.mod", songName());
 	EXPECT_EQ("", notice());
 	EXPECT_EQ("b.xm", field()) << "the song radio chose .xm";
+	EXPECT_FALSE(tracker.getPatternEditorControl()->isVisible()) << "the lists stay beside the panel";
+	EXPECT_TRUE(disk.isShowingListsBeside());
 }
 
 // Kind 0 loads by the content whatever the name says; a file of no known

@@ -76,6 +76,28 @@ namespace
 	constexpr ux_int32 DIRECTORY_BUTTON_X = 288;
 	constexpr ux_int32 DIRECTORY_BUTTON_WIDTH = 27;
 
+	// The kind and radio choice a load or save type preselects.
+	struct Preselection
+	{
+		FileTypes type;
+		SectionDiskMenu::ClassicViewStates kind;
+		ux_int32 radio;
+		ux_int32 choice;
+	};
+	const Preselection PRESELECTIONS[] = {
+		{ FileTypeSongAllModules, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SectionDiskMenu::SongChoiceXM },
+		{ FileTypeSongXM, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SectionDiskMenu::SongChoiceXM },
+		{ FileTypeSongMOD, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SectionDiskMenu::SongChoiceMOD },
+		{ FileTypeSongWAV, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SectionDiskMenu::SongChoiceWAV },
+		{ FileTypePatternXP, SectionDiskMenu::ClassicViewPatterns, SectionDiskMenu::RADIOGROUP_PATTERN, 0 },
+		{ FileTypeTrackXT, SectionDiskMenu::ClassicViewTracks, SectionDiskMenu::RADIOGROUP_TRACK, 0 },
+		{ FileTypeInstrumentAll, SectionDiskMenu::ClassicViewInstruments, SectionDiskMenu::RADIOGROUP_INSTRUMENT, 0 },
+		{ FileTypeInstrumentXI, SectionDiskMenu::ClassicViewInstruments, SectionDiskMenu::RADIOGROUP_INSTRUMENT, 0 },
+		{ FileTypeSampleAll, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 0 },
+		{ FileTypeSampleWAV, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 0 },
+		{ FileTypeSampleIFF, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 1 },
+	};
+
 	UxPoint at(const UxPoint& origin, ux_int32 x, ux_int32 y)
 	{
 		return UxPoint(origin.x + x, origin.y + y);
@@ -510,6 +532,20 @@ FileTypes SectionDiskMenu::getCurrentSelectedSampleSaveType() const
 	if (!samples)
 		return FileTypeNone;
 	return samples->getChoice() == 0 ? FileTypeSampleWAV : FileTypeSampleIFF;
+}
+
+void SectionDiskMenu::selectSaveType(FileTypes type)
+{
+	for (const Preselection& preselection : PRESELECTIONS)
+	{
+		if (preselection.type != type)
+			continue;
+		kind = preselection.kind;
+		radioOf(preselection.radio)->setChoice(preselection.choice);
+		kindPreselected = true;
+		return;
+	}
+	QB_ASSERT(!"a load or save type from 1 to 11");
 }
 
 // ----- Events.

@@ -38,6 +38,13 @@ public:
 		ClassicViewTracks = 5
 	};
 	static constexpr ux_int32 NUM_KINDS = 6;
+	// The song radio's choices; a WAV is rendered by the recorder.
+	enum SongChoices
+	{
+		SongChoiceXM = 0,
+		SongChoiceMOD = 1,
+		SongChoiceWAV = 2
+	};
 
 	// The panel's controls and its two questions.
 	enum ControlIDs

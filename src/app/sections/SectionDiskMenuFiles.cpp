@@ -71,32 +71,6 @@ namespace
 		{ SectionDiskMenu::BUTTON_LOAD_SAMPLE, true, FileTypeSampleAll },
 	};
 
-	// The song radio's choices: XM, MOD, then the song rendered to WAV.
-	constexpr ux_int32 SONG_CHOICE_MOD = 1;
-	constexpr ux_int32 SONG_CHOICE_WAV = 2;
-
-	// The kind and radio choice a load or save type preselects.
-	struct Preselection
-	{
-		FileTypes type;
-		SectionDiskMenu::ClassicViewStates kind;
-		ux_int32 radio;
-		ux_int32 choice;
-	};
-	const Preselection PRESELECTIONS[] = {
-		{ FileTypeSongAllModules, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, 0 },
-		{ FileTypeSongXM, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, 0 },
-		{ FileTypeSongMOD, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SONG_CHOICE_MOD },
-		{ FileTypeSongWAV, SectionDiskMenu::ClassicViewModules, SectionDiskMenu::RADIOGROUP_SONG, SONG_CHOICE_WAV },
-		{ FileTypePatternXP, SectionDiskMenu::ClassicViewPatterns, SectionDiskMenu::RADIOGROUP_PATTERN, 0 },
-		{ FileTypeTrackXT, SectionDiskMenu::ClassicViewTracks, SectionDiskMenu::RADIOGROUP_TRACK, 0 },
-		{ FileTypeInstrumentAll, SectionDiskMenu::ClassicViewInstruments, SectionDiskMenu::RADIOGROUP_INSTRUMENT, 0 },
-		{ FileTypeInstrumentXI, SectionDiskMenu::ClassicViewInstruments, SectionDiskMenu::RADIOGROUP_INSTRUMENT, 0 },
-		{ FileTypeSampleAll, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 0 },
-		{ FileTypeSampleWAV, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 0 },
-		{ FileTypeSampleIFF, SectionDiskMenu::ClassicViewSamples, SectionDiskMenu::RADIOGROUP_SAMPLE, 1 },
-	};
-
 	// What "Load" reads for each kind; kind 0 goes by the content.
 	const FileTypes LOAD_TYPES[] = { FileTypeNone,          FileTypeSongAllModules, FileTypeInstrumentAll,
 	                                 FileTypeSampleAll,     FileTypePatternXP,      FileTypeTrackXT };
@@ -121,10 +95,10 @@ bool SectionDiskMenu::handleFileCommand(ux_int32 id)
 	{
 		switch (radioOf(RADIOGROUP_SONG)->getChoice())
 		{
-			case SONG_CHOICE_WAV:
+			case SongChoiceWAV:
 				tracker.getSectionSwitcher()->showUpperSection(tracker.getSectionHDRecorder(), true);
 				break;
-			case SONG_CHOICE_MOD: tracker.saveTypeWithDialog(FileTypeSongMOD, nullptr); break;
+			case SongChoiceMOD: tracker.saveTypeWithDialog(FileTypeSongMOD, nullptr); break;
 			default: tracker.saveTypeWithDialog(FileTypeSongXM, nullptr); break;
 		}
 		return true;
@@ -144,20 +118,6 @@ bool SectionDiskMenu::handleFileCommand(ux_int32 id)
 			tracker.saveTypeWithDialog(button.type, nullptr);
 	}
 	return true;
-}
-
-void SectionDiskMenu::selectSaveType(FileTypes type)
-{
-	for (const Preselection& preselection : PRESELECTIONS)
-	{
-		if (preselection.type != type)
-			continue;
-		kind = preselection.kind;
-		radioOf(preselection.radio)->setChoice(preselection.choice);
-		kindPreselected = true;
-		return;
-	}
-	QB_ASSERT(!"a load or save type from 1 to 11");
 }
 
 // ----- Names.
@@ -286,8 +246,8 @@ FileTypes SectionDiskMenu::saveTypeOfKind() const
 	switch (kind)
 	{
 		case ClassicViewModules:
-			return choice == SONG_CHOICE_WAV ? FileTypeSongWAV
-			       : choice == SONG_CHOICE_MOD ? FileTypeSongMOD
+			return choice == SongChoiceWAV ? FileTypeSongWAV
+			       : choice == SongChoiceMOD ? FileTypeSongMOD
 			                                   : FileTypeSongXM;
 		case ClassicViewInstruments: return FileTypeInstrumentXI;
 		case ClassicViewSamples: return choice == 0 ? FileTypeSampleWAV : FileTypeSampleIFF;

@@ -4,6 +4,7 @@
 #include "app/sections/SectionDiskMenu.h"
 
 #include "app/screen/Tracker.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/TrackerConfig.h"
 #include "editing/FileExtProvider.h"
 #include "ui/UxButton.h"
@@ -16,7 +17,6 @@
 #include "base/UxDictionaryKey.h"
 
 #include <memory>
-#include <string>
 
 namespace
 {
@@ -31,8 +31,13 @@ namespace
 	const char* const SORT_KEY_TEXTS[] = { "Name", "Size", "Extension" };
 	constexpr ux_int32 NUM_SORT_KEYS = sizeof(SORT_KEY_TEXTS) / sizeof(SORT_KEY_TEXTS[0]);
 
-	const char* const DIRECTORY_GROUPS[] = { "PREDEF_PATH_ALL",     "PREDEF_PATH_MODULES",  "PREDEF_PATH_INSTRUMENTS",
-	                                         "PREDEF_PATH_SAMPLES", "PREDEF_PATH_PATTERNS", "PREDEF_PATH_TRACKS" };
+	// The stored directories' keys by kind.
+	const char* const DIRECTORY_KEYS[] = { SettingsKeys::PREDEF_PATH_ALL_FORMAT,
+		                                   SettingsKeys::PREDEF_PATH_MODULES_FORMAT,
+		                                   SettingsKeys::PREDEF_PATH_INSTRUMENTS_FORMAT,
+		                                   SettingsKeys::PREDEF_PATH_SAMPLES_FORMAT,
+		                                   SettingsKeys::PREDEF_PATH_PATTERNS_FORMAT,
+		                                   SettingsKeys::PREDEF_PATH_TRACKS_FORMAT };
 
 	const char* const NO_DIRECTORY = "No directory defined.";
 	const char* const CANNOT_CHANGE = "Couldn't change directory.";
@@ -281,8 +286,7 @@ void SectionDiskMenu::showNotice(const char* text)
 
 UxString SectionDiskMenu::directoryKey(ux_int32 index) const
 {
-	const std::string key = std::string(DIRECTORY_GROUPS[kind]) + "_" + std::to_string(index);
-	return UxString(key.c_str());
+	return SettingsKeys::familyKey(DIRECTORY_KEYS[kind], index);
 }
 
 void SectionDiskMenu::toggleStoreMode()

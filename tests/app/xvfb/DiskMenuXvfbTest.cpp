@@ -11,13 +11,12 @@
 // copy of the home) tell where each control is and what the window shows.
 #include "peer/OpenMPTPeer.h"
 #include "TrackerXvfbFixture.h"
+#include "XvfbSteps.h"
 
-#include "app/support/TrackerFixture.h"
 #include "support/archives/ArchiveFixtures.h"
 #include "support/files/WorkingDirectoryGuard.h"
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
-#include "ui/support/EventBuilders.h"
 #include "ui/support/Golden.h"
 
 #include "app/screen/MainScreenIDs.h"
@@ -32,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -47,136 +45,70 @@ namespace
 	const char* const CAPTION = "QuibbTracker - Untitled.xm";
 	const ux_uint16 SCAN_BACKSPACE = 14;
 
-	// The PC scan codes of the letters typed.
-	ux_uint16 scanCodeOf(char letter)
+	// The program as it starts in the directory, in memory: the browser
+	// starts where the program does.
+	std::unique_ptr<SameStart> startIn(const std::string& directory)
 	{
-		switch (letter)
-		{
-			case 'c': return 46;
-			case 'o': return 24;
-			case 'p': return 25;
-			case 's': return 31;
-			case 'y': return 21;
-			default: return 0;
-		}
+		EXPECT_EQ(0, chdir(directory.c_str())) << directory;
+		return std::unique_ptr<SameStart>(new SameStart());
 	}
 
-	// The program as it starts with no song in a home like the real one,
-	// in memory: the controls' places, and every step replayed on it.
-	class SameStart
+	Disk& diskOf(SameStart& same)
 	{
-	public:
-		// The browser starts where the program starts: in the home.
-		explicit SameStart(const std::string& home) : moved(chdir(home.c_str()) == 0), fixture()
-		{
-			EXPECT_TRUE(moved) << home;
-		}
+		return *same.tracker().getSectionDiskMenu();
+	}
 
-		Tracker& tracker() { return fixture.tracker(); }
-		Disk& disk() { return *tracker().getSectionDiskMenu(); }
-
-		UxPoint centre(const UxControl* control)
+	UxPoint centreShown(const UxControl* control)
+	{
+		if (!control || !control->isVisible())
 		{
-			if (!control || !control->isVisible())
-			{
-				ADD_FAILURE() << "the control is not shown";
-				return UxPoint(0, 0);
-			}
-			return UxPoint(control->getLocation().x + control->getSize().width / 2,
-			               control->getLocation().y + control->getSize().height / 2);
-		}
-		UxPoint mainMenu(ux_int32 id)
-		{
-			return centre(static_cast<UxContainer*>(fixture.screen().getControlByID(CONTAINER_MAINOPTIONS))
-			                  ->getControlByID(id));
-		}
-		// The disk panel's ids are looked up in the panel: 7000 is also
-		// the quick options panel's container.
-		UxPoint panel(ux_int32 id)
-		{
-			return centre(static_cast<UxContainer*>(disk().getSectionContainer())->getControlByID(id));
-		}
-		UxPoint question(ux_int32 button)
-		{
-			return centre(disk().getMessageBox()->getMessageBoxContainer()->getControlByID(button));
-		}
-		// Left of the middle of the browser's row that lists the name.
-		UxPoint row(const std::string& name)
-		{
-			const UxListBoxFileBrowser& browser = *disk().getFileBrowser();
-			const ux_int32 line = browser.getItemHeight();
-			for (ux_int32 i = 0; const UxPathEntry* entry = browser.getPathEntry(i); i++)
-			{
-				if (name == entry->getName().getStrBuffer())
-					return UxPoint(browser.getLocation().x + 30,
-					               browser.getLocation().y + 2 + (i - browser.getStartIndex()) * line + line / 2);
-			}
-			ADD_FAILURE() << name << " is not listed";
+			ADD_FAILURE() << "the control is not shown";
 			return UxPoint(0, 0);
 		}
-		// Near the right end of the name field: the cursor goes behind the
-		// name.
-		UxPoint nameField()
-		{
-			const UxControl& field =
-				*static_cast<UxContainer*>(disk().getSectionContainer())->getControlByID(Disk::LISTBOX_FILENAME);
-			return UxPoint(field.getLocation().x + field.getSize().width - 10,
-			               field.getLocation().y + field.getSize().height / 2);
-		}
+		return SameStart::centre(*control);
+	}
 
-		void raise(const std::vector<UxEvent>& events)
-		{
-			for (UxEvent event : events)
-				fixture.screen().raiseEvent(&event);
-		}
-
-		RgbImage picture()
-		{
-			fixture.screen().paint(false, false);
-			return fixture.device().snapshot();
-		}
-
-	private:
-		bool moved;
-		TrackerFixture fixture;
-	};
-
-	// The steps for the script's "steps" mode, each replayed in memory.
-	class Steps
+	// The panel's ids are looked up in the panel: 7000 is also the quick
+	// options panel's container.
+	UxPoint panel(SameStart& same, ux_int32 id)
 	{
-	public:
-		explicit Steps(SameStart& same) : same(same) {}
+		return centreShown(static_cast<UxContainer*>(diskOf(same).getSectionContainer())->getControlByID(id));
+	}
 
-		void click(const UxPoint& at)
+	UxPoint question(SameStart& same, ux_int32 button)
+	{
+		return centreShown(diskOf(same).getMessageBox()->getMessageBoxContainer()->getControlByID(button));
+	}
+
+	ux_int32 questionShown(SameStart& same)
+	{
+		const Disk& disk = diskOf(same);
+		return disk.isOwnQuestionShown() ? disk.getMessageBox()->getID() : 0;
+	}
+
+	// Left of the middle of the browser's row that lists the name.
+	UxPoint row(SameStart& same, const std::string& name)
+	{
+		const UxListBoxFileBrowser& browser = *diskOf(same).getFileBrowser();
+		const ux_int32 line = browser.getItemHeight();
+		for (ux_int32 i = 0; const UxPathEntry* entry = browser.getPathEntry(i); i++)
 		{
-			add("click:" + std::to_string(at.x) + "," + std::to_string(at.y));
-			same.raise(leftClick(at));
+			if (name == entry->getName().getStrBuffer())
+				return UxPoint(browser.getLocation().x + 30,
+				               browser.getLocation().y + 2 + (i - browser.getStartIndex()) * line + line / 2);
 		}
-		void backspace()
-		{
-			add("key:BackSpace");
-			same.raise(keyStroke(VK_BACK, SCAN_BACKSPACE, 0));
-		}
-		void type(const std::string& letters)
-		{
-			add("type:" + letters);
-			for (char letter : letters)
-				same.raise(keyStroke((ux_uint16)toupper(letter), scanCodeOf(letter), (ux_uint16)letter));
-		}
-		void shot(const std::string& name) { add("shot:" + name); }
-		void caption(int n) { add("caption:" + std::to_string(n)); }
-		void size(int n) { add("size:" + std::to_string(n)); }
-		void wait(const std::string& seconds) { add("wait:" + seconds); }
-		void quit() { add("quit"); }
+		ADD_FAILURE() << name << " is not listed";
+		return UxPoint(0, 0);
+	}
 
-		std::string text() const { return text_; }
-
-	private:
-		SameStart& same;
-		std::string text_;
-
-		void add(const std::string& step) { text_ += (text_.empty() ? "" : " ") + step; }
-	};
+	// Near the right end of the name field: the cursor goes behind the name.
+	UxPoint nameField(SameStart& same)
+	{
+		const UxControl& field =
+			*static_cast<UxContainer*>(diskOf(same).getSectionContainer())->getControlByID(Disk::LISTBOX_FILENAME);
+		return UxPoint(field.getLocation().x + field.getSize().width - 10,
+		               field.getLocation().y + field.getSize().height / 2);
+	}
 
 	std::vector<qb_ubyte> bytesOf(const std::vector<uint8_t>& data)
 	{
@@ -232,15 +164,15 @@ TEST_F(DiskMenuXvfb, LoadsSavesAndDeletesThroughTheBrowser)
 	const std::vector<qb_ubyte> old = readFileBytes(home.file("songs/old.mod"));
 	const std::vector<qb_ubyte> notes = readFileBytes(home.file("songs/notes.txt"));
 
-	std::unique_ptr<SameStart> same(new SameStart(copyOfHome.path()));
+	std::unique_ptr<SameStart> same = startIn(copyOfHome.path());
 	Steps steps(*same);
-	Disk& disk = same->disk();
+	Disk& disk = diskOf(*same);
 	// 1. "Disk Op.": the normal view; "Flip": the browser on the modules.
-	steps.click(same->mainMenu(BUTTON_DISK_MENU));
+	steps.click(same->centre(CONTAINER_MAINOPTIONS, BUTTON_DISK_MENU));
 	steps.shot("normal");
 	ASSERT_TRUE(disk.isShowingListsBeside()) << "in memory";
 	const RgbImage normal = same->picture();
-	steps.click(same->panel(Disk::BUTTON_FLIP));
+	steps.click(panel(*same, Disk::BUTTON_FLIP));
 	steps.shot("classic");
 	ASSERT_TRUE(disk.isClassicViewShown()) << "in memory";
 	const RgbImage classic = same->picture();
@@ -254,35 +186,33 @@ TEST_F(DiskMenuXvfb, LoadsSavesAndDeletesThroughTheBrowser)
 	                                  ->getText()
 	                                  .getStrBuffer()))
 		<< "in memory";
-	steps.click(same->panel(Disk::BUTTON_LOAD));
+	steps.click(panel(*same, Disk::BUTTON_LOAD));
 	ASSERT_EQ(resolvedPath(copyOfHome.file("songs")) + "/", std::string(disk.getCurrentPath().getStrBuffer()))
 		<< "in memory";
 	// 3. tune.xm loaded.
-	steps.click(same->row("tune.xm"));
-	steps.click(same->panel(Disk::BUTTON_LOAD));
+	steps.click(row(*same, "tune.xm"));
+	steps.click(panel(*same, Disk::BUTTON_LOAD));
 	steps.caption(1);
 	// 4. Saved as copy; saved again, answered No.
-	steps.click(same->nameField());
+	steps.click(nameField(*same));
 	for (int i = 0; i < 16; i++)
-		steps.backspace();
+		steps.keyStroke("BackSpace", VK_BACK, SCAN_BACKSPACE);
 	steps.type("copy");
-	steps.click(same->panel(Disk::BUTTON_SAVE));
+	steps.click(panel(*same, Disk::BUTTON_SAVE));
 	ASSERT_EQ("copy.xm", std::string(disk.getFileName().getStrBuffer())) << "in memory";
 	ASSERT_TRUE(fileExists(copyOfHome.file("songs/copy.xm"))) << "in memory";
-	steps.click(same->panel(Disk::BUTTON_SAVE));
-	ASSERT_EQ(Disk::MESSAGEBOX_OVERWRITE, disk.isOwnQuestionShown() ? disk.getMessageBox()->getID() : 0)
-		<< "in memory";
-	steps.click(same->question(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL));
+	steps.click(panel(*same, Disk::BUTTON_SAVE));
+	ASSERT_EQ(Disk::MESSAGEBOX_OVERWRITE, questionShown(*same)) << "in memory";
+	steps.click(question(*same, UxDialogBase::MESSAGEBOX_BUTTON_CANCEL));
 	// 5. victim.xm: "Del", No, "Del", Yes.
-	steps.click(same->row("victim.xm"));
-	steps.click(same->panel(Disk::BUTTON_DELETE));
+	steps.click(row(*same, "victim.xm"));
+	steps.click(panel(*same, Disk::BUTTON_DELETE));
 	steps.shot("delete");
-	ASSERT_EQ(Disk::MESSAGEBOX_DELETE, disk.isOwnQuestionShown() ? disk.getMessageBox()->getID() : 0)
-		<< "in memory";
-	const RgbImage question = same->picture();
-	steps.click(same->question(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL));
-	steps.click(same->panel(Disk::BUTTON_DELETE));
-	steps.click(same->question(UxDialogBase::MESSAGEBOX_BUTTON_YES));
+	ASSERT_EQ(Disk::MESSAGEBOX_DELETE, questionShown(*same)) << "in memory";
+	const RgbImage asking = same->picture();
+	steps.click(question(*same, UxDialogBase::MESSAGEBOX_BUTTON_CANCEL));
+	steps.click(panel(*same, Disk::BUTTON_DELETE));
+	steps.click(question(*same, UxDialogBase::MESSAGEBOX_BUTTON_YES));
 	ASSERT_FALSE(fileExists(copyOfHome.file("songs/victim.xm"))) << "in memory";
 	steps.quit();
 
@@ -294,7 +224,7 @@ TEST_F(DiskMenuXvfb, LoadsSavesAndDeletesThroughTheBrowser)
 	EXPECT_TRUE(screenshot("normal.xwd") == normal) << "as in memory";
 	EXPECT_TRUE(screenshot("classic.xwd") == classic) << "as in memory";
 	EXPECT_TRUE(matchesGolden("xvfb-disk-delete-question", screenshot("delete.xwd")));
-	EXPECT_TRUE(screenshot("delete.xwd") == question) << "as in memory";
+	EXPECT_TRUE(screenshot("delete.xwd") == asking) << "as in memory";
 	// 16-bit frames, silent from before s was typed until a second after.
 	const std::vector<qb_ubyte> capture = readFileBytes(home.file("capture.raw"));
 	const size_t typedAt = (size_t)atol(fileText(home.file("size-1.txt")).c_str());
@@ -319,16 +249,17 @@ TEST_F(DiskMenuXvfb, LoadsSavesAndDeletesThroughTheBrowser)
 
 	// Started again: the browser comes back in songs/, "Load" shows it.
 	same.reset();
-	SameStart again(copyOfHome.path());
-	Steps restart(again);
-	again.disk().setConfigUInt32(again.disk().getConfigUInt32() | 1);
-	ASSERT_TRUE(again.disk().setCurrentPath(copyOfHome.file("songs").c_str(), false));
-	restart.click(again.mainMenu(BUTTON_LOAD));
+	std::unique_ptr<SameStart> again = startIn(copyOfHome.path());
+	Steps restart(*again);
+	Disk& restarted = diskOf(*again);
+	restarted.setConfigUInt32(restarted.getConfigUInt32() | 1);
+	ASSERT_TRUE(restarted.setCurrentPath(copyOfHome.file("songs").c_str(), false));
+	restart.click(again->centre(CONTAINER_MAINOPTIONS, BUTTON_LOAD));
 	restart.shot("restart");
 	restart.quit();
-	ASSERT_TRUE(again.disk().isClassicViewShown()) << "in memory";
+	ASSERT_TRUE(restarted.isClassicViewShown()) << "in memory";
 	environment = "TRACKER_AUDIODRIVER=disk STEPS='" + restart.text() + "'";
 	ASSERT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, CAPTION, "-bpp 32 -nosplash")) << log;
 	keepScreenshotsOnFailure({ "restart" });
-	EXPECT_TRUE(screenshot("restart.xwd") == again.picture()) << "the browser in songs/";
+	EXPECT_TRUE(screenshot("restart.xwd") == again->picture()) << "the browser in songs/";
 }

@@ -332,7 +332,7 @@ bool Tracker::finishLoading()
 	return pendingLoad.cancelled || pendingLoad.succeeded;
 }
 
-bool Tracker::loadGenericFileType(const UxString& path)
+bool Tracker::loadGenericFileType(const UxString& path, bool reportUnknownKind)
 {
 	FileTypes kind = FileTypeNone;
 	if (FileIdentificator(path).getFileType() == FileIdentificator::IdentifiedTypeArchive)
@@ -353,7 +353,11 @@ bool Tracker::loadGenericFileType(const UxString& path)
 	else
 		kind = loadKindOf(path);
 	if (kind == FileTypeNone)
+	{
+		if (reportUnknownKind)
+			showMessageBox(MESSAGEBOX_NOTICE, UNPACK_FAILED, MessageBox_OK);
 		return false;
+	}
 	return loadTypeFromFile(kind, path, true, true, true);
 }
 

@@ -167,6 +167,22 @@ TEST(SafeSave, ReplacesTheTargetOnlyWhenComplete)
 	EXPECT_EQ(dir.entries(), std::vector<std::string>{"song.xm"}) << "no temporary file remains";
 }
 
+TEST(SafeSave, SavesUnderTheLongestNameTheSystemTakes)
+{
+	TempDirectory dir;
+	const std::string target = dir.file(std::string(252, 'L') + ".xm");
+	TempDirectory::writeFile(target, {'o', 'l', 'd'});
+	{
+		SafeSave save(target.c_str());
+		ASSERT_NE(save.tempPath(), nullptr);
+		XMFile file(save.tempPath(), true);
+		file.writeString("new");
+		ASSERT_TRUE(save.commit(file));
+	}
+	EXPECT_EQ(readFileBytes(target), (std::vector<qb_ubyte>{'n', 'e', 'w'}));
+	EXPECT_EQ(dir.entries().size(), 1u);
+}
+
 TEST(SafeSave, FailsInAnUnwritableDirectory)
 {
 	if (::geteuid() == 0)

@@ -29,6 +29,8 @@ public:
 			return channel == other.channel && row == other.row && inner == other.inner;
 		}
 		bool operator!=(const Position& other) const { return !(*this == other); }
+		// Channel, row and inner column all set.
+		bool isSet() const { return channel >= 0 && row >= 0 && inner >= 0; }
 	};
 
 	static constexpr qb_sint32 INNER_NOTE = 0;

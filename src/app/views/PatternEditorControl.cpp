@@ -91,11 +91,6 @@ ux_int32 innerColumn(ux_int32 inner)
 	return inner < 0 || inner > PatternEditorTools::INNER_LAST ? 0 : inner;
 }
 
-bool fullySet(const PatternEditor::Position& position)
-{
-	return position.channel >= 0 && position.row >= 0 && position.inner >= 0;
-}
-
 ux_int32 widenLeft(ux_int32 inner)
 {
 	return inner == 2 ? 1 : inner == 4 ? 3 : inner;
@@ -950,7 +945,7 @@ void PatternEditorControl::gridPress(const UxPoint& grid)
 	const bool extend = selectionModifierHeld();
 	if (extend)
 	{
-		if (fullySet(selection.start))
+		if (selection.start.isSet())
 			selection.end = patternEditor->cursor;
 		else
 			selection.start = patternEditor->cursor;
@@ -1437,7 +1432,7 @@ void PatternEditorControl::keyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 
 		const ux_uint32 modifiers = getKeyModifier();
 		if (modifiers == selectionModifier && !selectionKeyArmed && !justStarted)
 			selection.end = patternEditor->cursor;
-		else if (modifiers == (ALT | SHIFT) && fullySet(selection.start))
+		else if (modifiers == (ALT | SHIFT) && selection.start.isSet())
 			selection.end = patternEditor->cursor;
 	}
 	if (keepCursorVisibleAfterKey)

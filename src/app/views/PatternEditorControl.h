@@ -379,4 +379,12 @@ private:
 	ux_int32 slotLeft(ux_int32 c) const;
 };
 
+template<class Change>
+void PatternEditorControl::lazily(Change change)
+{
+	patternEditor->lazyUpdateNotifications = true;
+	change();
+	patternEditor->lazyUpdateNotifications = false;
+}
+
 #endif

@@ -1,0 +1,568 @@
+#include "app/views/PatternEditorControl.h"
+
+#include "base/KeyModifiers.h"
+#include "base/VirtualKeys.h"
+
+#include <algorithm>
+
+// What the pattern view's keys do: typing into the cursor's column and
+// the handlers the key tables bind.
+
+namespace
+{
+constexpr ux_int32 CLEAR = 255;
+
+// Volume-column kinds typed on the high digit, as the column shows them.
+struct VolumeKind
+{
+	char character;
+	ux_int32 digit;
+};
+
+const VolumeKind VOLUME_KINDS[] = {{'-', 5},  {'+', 6},  {'d', 7},  {'u', 8},  {'s', 9},  {'v', 10},
+                                   {'p', 11}, {'<', 12}, {'l', 12}, {'>', 13}, {'r', 13}, {'m', 14}};
+constexpr ux_int32 HIGHEST_PLAIN_VOLUME_DIGIT = 4;
+constexpr ux_int32 FIRST_LETTER_EFFECT = 16;
+}
+
+void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_uint16 character)
+{
+	if (getKeyModifier() == 0 && key >= VK_F1 && key <= VK_F12)
+	{
+		if (key <= VK_F8)
+		{
+			patternEditor->currentOctave = key - VK_F1 + 1;
+			keepCursorVisibleAfterKey = false;
+			notifyOwner(NotificationRefresh);
+			return;
+		}
+		if (key == VK_F9)
+			eventKeyDownBinding_HOME();
+		else if (key == VK_F10)
+			eventKeyDownBinding_FIRSTQUARTER();
+		else if (key == VK_F11)
+			eventKeyDownBinding_SECONDQUARTER();
+		else
+			eventKeyDownBinding_THIRDQUARTER();
+		return;
+	}
+	switch (patternEditor->cursor.inner)
+	{
+	case 0:
+		enterNote(key, scanCode);
+		break;
+	case 1:
+	case 2:
+		enterInstrument(key, character);
+		break;
+	case 3:
+	case 4:
+		enterVolume(key, character);
+		break;
+	case 5:
+		enterEffect(key, character);
+		break;
+	case 6:
+	case 7:
+		enterOperand(key, character);
+		break;
+	default:
+		break;
+	}
+}
+
+void PatternEditorControl::handleDeleteKey(ux_uint16 key, ux_int32& value)
+{
+	if (value != -1 || key != VK_DELETE || getKeyModifier() != 0)
+		return;
+	if (patternEditor->hasValidSelection())
+		patternEditor->clearSelection();
+	else
+		value = CLEAR;
+}
+
+ux_int32 PatternEditorControl::asciiToHex(ux_uint16 character)
+{
+	if (character >= '0' && character <= '9')
+		return character - '0';
+	if (character >= 'A' && character <= 'F')
+		return character - 'A' + 10;
+	if (character >= 'a' && character <= 'f')
+		return character - 'a' + 10;
+	return -1;
+}
+
+void PatternEditorControl::enterNote(ux_uint16 key, ux_uint16 scanCode)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1 && getKeyModifier() == 0)
+		value = ScanCodeToNote((ux_int16)scanCode);
+	lazily([&] { patternEditor->writeNote(value, true, this); });
+}
+
+void PatternEditorControl::enterInstrument(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	const bool high = patternEditor->cursor.inner == 1;
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeInstrument(PatternEditor::NibbleTypeBoth, 0, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeInstrument(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                               value, true, this);
+	});
+}
+
+void PatternEditorControl::enterVolume(ux_uint16 key, ux_uint16 character)
+{
+	const bool high = patternEditor->cursor.inner == 3;
+	ux_int32 value = -1;
+	if (high)
+	{
+		for (const VolumeKind& kind : VOLUME_KINDS)
+		{
+			if (character == (ux_uint16)kind.character)
+				value = kind.digit;
+		}
+	}
+	if (value == -1)
+	{
+		handleDeleteKey(key, value);
+		if (value == -1)
+		{
+			value = asciiToHex(character);
+			if (high && value > HIGHEST_PLAIN_VOLUME_DIGIT)
+				return;
+		}
+	}
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeFT2Volume(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeFT2Volume(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                              value, true, this);
+	});
+}
+
+void PatternEditorControl::enterEffect(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	if (value == -1 && character >= 'G' && character <= 'Z')
+		value = character - 'G' + FIRST_LETTER_EFFECT;
+	if (value == -1 && character >= 'g' && character <= 'z')
+		value = character - 'g' + FIRST_LETTER_EFFECT;
+	if (value == -1)
+		return;
+	lazily([&] { patternEditor->writeEffectNumber(value, true, this); });
+}
+
+void PatternEditorControl::enterOperand(ux_uint16 key, ux_uint16 character)
+{
+	ux_int32 value = -1;
+	handleDeleteKey(key, value);
+	if (value == -1)
+		value = asciiToHex(character);
+	const bool high = patternEditor->cursor.inner == 6;
+	lazily([&] {
+		if (value == CLEAR)
+			patternEditor->writeEffectOperand(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
+		else if (value >= 0 && value <= 15)
+			patternEditor->writeEffectOperand(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
+			                                  value, true, this);
+	});
+}
+
+bool PatternEditorControl::selectionModifierHeld() const
+{
+	return (getKeyModifier() & selectionModifier) != 0;
+}
+
+void PatternEditorControl::repaintOnly()
+{
+	repaintAfterKey = true;
+	keepCursorVisibleAfterKey = false;
+}
+
+void PatternEditorControl::eventKeyDownBinding_LEFT()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.inner > 0)
+		cursor.inner--;
+	else if (cursor.channel > 0)
+	{
+		cursor.channel--;
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	}
+	else if (!selectionModifierHeld() && channelCount() > 0)
+	{
+		cursor.channel = channelCount() - 1;
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	}
+}
+
+void PatternEditorControl::eventKeyDownBinding_RIGHT()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.inner < PatternEditorTools::INNER_LAST)
+		cursor.inner++;
+	else if (cursor.channel < channelCount() - 1)
+	{
+		cursor.channel++;
+		cursor.inner = 0;
+	}
+	else if (!selectionModifierHeld() && channelCount() > 0)
+	{
+		cursor.channel = 0;
+		cursor.inner = 0;
+	}
+}
+
+void PatternEditorControl::eventKeyDownBinding_UP()
+{
+	moveUp();
+}
+
+void PatternEditorControl::eventKeyDownBinding_DOWN()
+{
+	moveDown();
+}
+
+void PatternEditorControl::movePage(ux_int32 delta)
+{
+	ux_int32& row = patternEditor->cursor.row;
+	row += delta;
+	if (row < 0 || row >= rows())
+	{
+		const ux_int32 edge = row < 0 ? 0 : std::max(rows() - 1, 0);
+		if (clampsVerticalMoves())
+		{
+			row = edge;
+			return;
+		}
+		if (notifyOwner(delta < 0 ? NotificationPageUpAbove : NotificationPageDownBelow) != 0)
+			return;
+		row = edge;
+	}
+	afterVerticalMove();
+}
+
+void PatternEditorControl::eventKeyDownBinding_PRIOR()
+{
+	movePage(-PAGE_ROWS);
+}
+
+void PatternEditorControl::eventKeyDownBinding_NEXT()
+{
+	movePage(PAGE_ROWS);
+}
+
+void PatternEditorControl::jumpToRow(ux_int32 row)
+{
+	patternEditor->cursor.row = row;
+	afterVerticalMove();
+}
+
+void PatternEditorControl::eventKeyDownBinding_HOME()
+{
+	jumpToRow(0);
+}
+
+void PatternEditorControl::eventKeyDownBinding_END()
+{
+	jumpToRow(std::max(rows() - 1, 0));
+}
+
+void PatternEditorControl::eventKeyDownBinding_FIRSTQUARTER()
+{
+	jumpToRow(rows() / 4);
+}
+
+void PatternEditorControl::eventKeyDownBinding_SECONDQUARTER()
+{
+	jumpToRow(rows() / 4 * 2);
+}
+
+void PatternEditorControl::eventKeyDownBinding_THIRDQUARTER()
+{
+	jumpToRow(rows() / 4 * 3);
+}
+
+void PatternEditorControl::eventKeyDownBinding_NextChannel()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (channelCount() == 0)
+		return;
+	const ux_int32 old = cursor.channel;
+	if (cursor.channel < channelCount() - 1)
+		cursor.channel++;
+	else if (selectionModifierHeld())
+		cursor.inner = PatternEditorTools::INNER_LAST;
+	else
+		cursor.channel = 0;
+	if (tabToNote && cursor.channel != old)
+		cursor.inner = 0;
+}
+
+void PatternEditorControl::eventKeyDownBinding_PreviousChannel()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (tabToNote && cursor.inner > 0)
+	{
+		cursor.inner = 0;
+		return;
+	}
+	if (channelCount() == 0)
+		return;
+	const ux_int32 old = cursor.channel;
+	if (cursor.channel > 0)
+		cursor.channel--;
+	else if (selectionModifierHeld())
+		cursor.inner = 0;
+	else
+		cursor.channel = channelCount() - 1;
+	if (tabToNote && cursor.channel != old)
+		cursor.inner = 0;
+}
+
+void PatternEditorControl::eventKeyDownBinding_InsertNote()
+{
+	lazily([&] { patternEditor->insertNote(patternEditor->cursor.channel, patternEditor->cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_InsertLine()
+{
+	lazily([&] { patternEditor->insertLine(patternEditor->cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNoteSlot()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.row <= 0)
+		return;
+	cursor.row--;
+	lazily([&] { patternEditor->deleteNote(cursor.channel, cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteLine()
+{
+	PatternEditor::Position& cursor = patternEditor->cursor;
+	if (cursor.row <= 0)
+		return;
+	cursor.row--;
+	lazily([&] { patternEditor->deleteLine(cursor.row); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNote()
+{
+	lazily([&] { patternEditor->deleteCursorSlotData(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteNoteVolumeAndEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataEntire(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteVolumeAndEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataVolumeAndEffect(this); });
+}
+
+void PatternEditorControl::eventKeyDownBinding_DeleteEffect()
+{
+	lazily([&] { patternEditor->deleteCursorSlotDataEffect(this); });
+}
+
+void PatternEditorControl::eventKeyCharBinding_Cut()
+{
+	repaintOnly();
+	lastCopyPosition = patternEditor->cursor;
+	patternEditor->cut(PatternEditor::ClipBoardTypeSelection);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Copy()
+{
+	repaintOnly();
+	lastCopyPosition = patternEditor->cursor;
+	patternEditor->copy(PatternEditor::ClipBoardTypeSelection);
+}
+
+void PatternEditorControl::pasteSelection(bool transparent)
+{
+	const bool toMenuChannel = patternEditor->cursor == lastCopyPosition && menuChannel >= 0;
+	patternEditor->paste(PatternEditor::ClipBoardTypeSelection, transparent, toMenuChannel ? menuChannel : -1);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Paste()
+{
+	pasteSelection(false);
+}
+
+void PatternEditorControl::eventKeyCharBinding_TransparentPaste()
+{
+	pasteSelection(true);
+}
+
+template<class Action>
+void PatternEditorControl::keepingCursorAndSelection(Action action)
+{
+	const PatternEditor::Selection selection = patternEditor->selection;
+	const PatternEditor::Position cursor = patternEditor->cursor;
+	action();
+	// The editor may have gone with an undo that reloaded the document.
+	if (!patternEditor)
+		return;
+	patternEditor->selection = selection;
+	patternEditor->cursor = cursor;
+}
+
+void PatternEditorControl::eventKeyDownBinding_CutTrack()
+{
+	keepingCursorAndSelection([&] {
+		markChannel(patternEditor->cursor.channel, false);
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->cut(PatternEditor::ClipBoardTypeTrack);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CopyTrack()
+{
+	keepingCursorAndSelection([&] {
+		markChannel(patternEditor->cursor.channel, false);
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->copy(PatternEditor::ClipBoardTypeTrack);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_PasteTrack()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor.row = 0;
+		patternEditor->cursor.inner = 0;
+		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, false, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_TransparentPasteTrack()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor.row = 0;
+		patternEditor->cursor.inner = 0;
+		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, true, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CutPattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->selectAll();
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->cut(PatternEditor::ClipBoardTypePattern);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CopyPattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->selectAll();
+		repaintOnly();
+		lastCopyPosition = patternEditor->cursor;
+		patternEditor->copy(PatternEditor::ClipBoardTypePattern);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_PastePattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->paste(PatternEditor::ClipBoardTypePattern, false, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_TransparentPastePattern()
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->paste(PatternEditor::ClipBoardTypePattern, true, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyCharBinding_SelectAll()
+{
+	PatternEditor::Selection& selection = patternEditor->selection;
+	const bool wholePattern = selection.start.channel == 0 && selection.start.row == 0 &&
+	                          selection.end.channel == channelCount() - 1 && selection.end.row == rows() - 1;
+	if (!wholePattern)
+	{
+		patternEditor->selectAll();
+		return;
+	}
+	selection.start = PatternEditor::Position{-1, -1, 0};
+	selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+}
+
+void PatternEditorControl::markChannel(ux_int32 channel, bool toggle)
+{
+	if (!pattern)
+		return;
+	const PatternEditor::Selection& selection = patternEditor->selection;
+	const bool exactlyThat = selection.start == PatternEditor::Position{channel, 0, 0} &&
+	                         selection.end == PatternEditor::Position{channel, rows() - 1,
+	                                                                  PatternEditorTools::INNER_LAST};
+	if (!toggle || !exactlyThat)
+	{
+		patternEditor->selectChannel(channel);
+		return;
+	}
+	patternEditor->selection.start = PatternEditor::Position{-1, -1, 0};
+	patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+}
+
+void PatternEditorControl::eventKeyCharBinding_Undo()
+{
+	patternEditor->undo();
+}
+
+void PatternEditorControl::eventKeyCharBinding_Redo()
+{
+	patternEditor->redo();
+}
+
+void PatternEditorControl::eventKeyCharBinding_Interpolate()
+{
+	patternEditor->interpolateValuesInSelection();
+}
+
+void PatternEditorControl::eventKeyCharBinding_MuteChannel()
+{
+	toggleMute(patternEditor->cursor.channel);
+}
+
+void PatternEditorControl::eventKeyCharBinding_InvertMuting()
+{
+	const ux_int32 n = std::min(channelCount(), MAX_CHANNELS);
+	for (ux_int32 i = 0; i < n; i++)
+		muteChannels[i] = !muteChannels[i];
+	sendMuteFlags();
+}
+
+void PatternEditorControl::eventKeyDownBinding_SC_IncreaseRowInsertAdd()
+{
+	rowAdd = (rowAdd + 1) % ROW_ADD_LIMIT;
+	notifyOwner(NotificationRefresh);
+}
+
+void PatternEditorControl::eventKeyDownBinding_SC_DecreaseRowInsertAdd()
+{
+	rowAdd = rowAdd <= 0 ? ROW_ADD_LIMIT - 1 : rowAdd - 1;
+	notifyOwner(NotificationRefresh);
+}

@@ -95,9 +95,9 @@ public:
 	struct Selection
 	{
 		bool copyValid = false;
-		Position start = {-1, -1, 0};
+		Position start = {-1, -1, PatternEditorTools::INNER_NOTE};
 		Position end = {-1, -1, PatternEditorTools::INNER_LAST};
-		Position keptStart = {-1, -1, 0};
+		Position keptStart = {-1, -1, PatternEditorTools::INNER_NOTE};
 		Position keptEnd = {-1, -1, PatternEditorTools::INNER_LAST};
 
 		void backup();

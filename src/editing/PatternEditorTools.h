@@ -182,7 +182,7 @@ public:
 private:
 	TXMPattern* pattern;
 
-	Position trackStart(qb_sint32 channel) const { return {channel, 0, 0}; }
+	Position trackStart(qb_sint32 channel) const { return {channel, 0, INNER_NOTE}; }
 	Position trackEnd(qb_sint32 channel) const { return {channel, pattern ? pattern->rows - 1 : 0, INNER_LAST}; }
 	// Walks the cells of the block whose inner columns [first, last] lie
 	// inside it, calling visit(cell, row index, channel index).

@@ -73,7 +73,7 @@ PatternEditorControl::PatternEditorControl(ux_int32 id, UxScreen* screen, EventL
 	lastCopyPosition{-1, -1, -1},
 	leftCapture(false),
 	rightCapture(false),
-	pressPosition{0, 0, 0},
+	pressPosition{0, 0, PatternEditorTools::INNER_NOTE},
 	pressPending(false),
 	pointerMoved(false),
 	leftRepeatCount(0),
@@ -173,17 +173,22 @@ void PatternEditorControl::adjustExtents()
 	gridWidth = size.width - getRowCountWidth() - 24;
 	gridHeight = (ux_uint32)(size.height - fontHeight() - 24);
 	slotWidth = 10 * cw + 3 * spacing + 7;
-	columnOffsets[0] = 0;
-	columnOffsets[1] = 3 * cw + spacing + 1;
-	columnOffsets[2] = columnOffsets[1] + cw;
-	columnOffsets[3] = columnOffsets[1] + 2 * cw + spacing + 1;
-	columnOffsets[4] = columnOffsets[3] + cw;
-	columnOffsets[5] = columnOffsets[4] + cw + spacing + 1;
-	columnOffsets[6] = columnOffsets[5] + cw + 1;
-	columnOffsets[7] = columnOffsets[6] + cw;
-	columnOffsets[8] = slotWidth;
-	columnWidths[0] = 3 * cw;
-	for (ux_int32 i = 1; i < INNER_COLUMNS; i++)
+	// Each group starts where the one before ends, past a gap.
+	const ux_int32 instrument = 3 * cw + spacing + 1;
+	const ux_int32 volume = instrument + 2 * cw + spacing + 1;
+	const ux_int32 effect = volume + 2 * cw + spacing + 1;
+	const ux_int32 operand = effect + cw + 1;
+	columnOffsets[PatternEditorTools::INNER_NOTE] = 0;
+	columnOffsets[PatternEditorTools::INNER_INSTRUMENT_HIGH] = instrument;
+	columnOffsets[PatternEditorTools::INNER_INSTRUMENT_LOW] = instrument + cw;
+	columnOffsets[PatternEditorTools::INNER_VOLUME_HIGH] = volume;
+	columnOffsets[PatternEditorTools::INNER_VOLUME_LOW] = volume + cw;
+	columnOffsets[PatternEditorTools::INNER_EFFECT] = effect;
+	columnOffsets[PatternEditorTools::INNER_OPERAND_HIGH] = operand;
+	columnOffsets[PatternEditorTools::INNER_OPERAND_LOW] = operand + cw;
+	columnOffsets[INNER_COLUMNS] = slotWidth;
+	columnWidths[PatternEditorTools::INNER_NOTE] = 3 * cw;
+	for (ux_int32 i = PatternEditorTools::INNER_INSTRUMENT_HIGH; i < INNER_COLUMNS; i++)
 		columnWidths[i] = cw;
 }
 
@@ -298,7 +303,7 @@ void PatternEditorControl::assureCursorVisible(bool vertical, bool horizontal)
 			firstChannel = C + v - 1 < channelCount() ? C : std::max(0, C - v + 1);
 		else
 		{
-			const ux_int32 next = std::min(std::max(cursor.inner, 0), PatternEditorTools::INNER_LAST) + 1;
+			const ux_int32 next = std::clamp(cursor.inner, PatternEditorTools::INNER_NOTE, PatternEditorTools::INNER_LAST) + 1;
 			if (slotWidth * (C - firstChannel) + columnOffsets[next] > gridWidth)
 				firstChannel = std::max(0, C - v + 1);
 		}
@@ -438,7 +443,7 @@ void PatternEditorControl::advance()
 {
 	if (!pattern)
 		return;
-	if (multiChannelEdit && patternEditor->cursor.inner == 0)
+	if (multiChannelEdit && patternEditor->cursor.inner == PatternEditorTools::INNER_NOTE)
 		patternEditor->cursor.channel = getNextRecordingChannel(patternEditor->cursor.channel);
 	advanceRow(false, false);
 	assureCursorVisible(true, true);

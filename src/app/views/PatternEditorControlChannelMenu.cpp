@@ -40,10 +40,15 @@ struct MenuEntry
 };
 
 const MenuEntry CHANNEL_MENU[] = {
-	{"Mute channel", 100}, {"Solo channel", 101}, {"Unmute all", 102}, {nullptr, UxMenu::SEPARATOR_ID},
-	{"Mark channel", 103}, {"Mark all", 4}, {nullptr, UxMenu::SEPARATOR_ID}, {"Undo", 7}, {"Redo", 8},
-	{nullptr, UxMenu::SEPARATOR_ID}, {"Cut", 1}, {"Copy", 2}, {"Paste", 3}, {"Porous Paste", 104},
-	{nullptr, UxMenu::SEPARATOR_ID}, {"Swap channels", 105}};
+	{"Mute channel", MenuMute}, {"Solo channel", MenuSolo}, {"Unmute all", MenuUnmuteAll},
+	{nullptr, UxMenu::SEPARATOR_ID},
+	{"Mark channel", MenuMarkChannel}, {"Mark all", MenuMarkAll},
+	{nullptr, UxMenu::SEPARATOR_ID},
+	{"Undo", MenuUndo}, {"Redo", MenuRedo},
+	{nullptr, UxMenu::SEPARATOR_ID},
+	{"Cut", MenuCut}, {"Copy", MenuCopy}, {"Paste", MenuPaste}, {"Porous Paste", MenuPorousPaste},
+	{nullptr, UxMenu::SEPARATOR_ID},
+	{"Swap channels", MenuSwapChannels}};
 
 ux_uint32 greyedIf(bool condition)
 {

@@ -48,22 +48,22 @@ void PatternEditorControl::handleKeyDown(ux_uint16 key, ux_uint16 scanCode, ux_u
 	}
 	switch (patternEditor->cursor.inner)
 	{
-	case 0:
+	case PatternEditorTools::INNER_NOTE:
 		enterNote(key, scanCode);
 		break;
-	case 1:
-	case 2:
+	case PatternEditorTools::INNER_INSTRUMENT_HIGH:
+	case PatternEditorTools::INNER_INSTRUMENT_LOW:
 		enterInstrument(key, character);
 		break;
-	case 3:
-	case 4:
+	case PatternEditorTools::INNER_VOLUME_HIGH:
+	case PatternEditorTools::INNER_VOLUME_LOW:
 		enterVolume(key, character);
 		break;
-	case 5:
+	case PatternEditorTools::INNER_EFFECT:
 		enterEffect(key, character);
 		break;
-	case 6:
-	case 7:
+	case PatternEditorTools::INNER_OPERAND_HIGH:
+	case PatternEditorTools::INNER_OPERAND_LOW:
 		enterOperand(key, character);
 		break;
 	default:
@@ -107,7 +107,7 @@ void PatternEditorControl::enterInstrument(ux_uint16 key, ux_uint16 character)
 	handleDeleteKey(key, value);
 	if (value == -1)
 		value = asciiToHex(character);
-	const bool high = patternEditor->cursor.inner == 1;
+	const bool high = patternEditor->cursor.inner == PatternEditorTools::INNER_INSTRUMENT_HIGH;
 	lazily([&] {
 		if (value == CLEAR)
 			patternEditor->writeInstrument(PatternEditor::NibbleTypeBoth, 0, true, this);
@@ -119,7 +119,7 @@ void PatternEditorControl::enterInstrument(ux_uint16 key, ux_uint16 character)
 
 void PatternEditorControl::enterVolume(ux_uint16 key, ux_uint16 character)
 {
-	const bool high = patternEditor->cursor.inner == 3;
+	const bool high = patternEditor->cursor.inner == PatternEditorTools::INNER_VOLUME_HIGH;
 	ux_int32 value = -1;
 	if (high)
 	{
@@ -169,7 +169,7 @@ void PatternEditorControl::enterOperand(ux_uint16 key, ux_uint16 character)
 	handleDeleteKey(key, value);
 	if (value == -1)
 		value = asciiToHex(character);
-	const bool high = patternEditor->cursor.inner == 6;
+	const bool high = patternEditor->cursor.inner == PatternEditorTools::INNER_OPERAND_HIGH;
 	lazily([&] {
 		if (value == CLEAR)
 			patternEditor->writeEffectOperand(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
@@ -193,7 +193,7 @@ void PatternEditorControl::repaintOnly()
 void PatternEditorControl::eventKeyDownBinding_LEFT()
 {
 	PatternEditor::Position& cursor = patternEditor->cursor;
-	if (cursor.inner > 0)
+	if (cursor.inner > PatternEditorTools::INNER_NOTE)
 		cursor.inner--;
 	else if (cursor.channel > 0)
 	{
@@ -215,12 +215,12 @@ void PatternEditorControl::eventKeyDownBinding_RIGHT()
 	else if (cursor.channel < channelCount() - 1)
 	{
 		cursor.channel++;
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 	}
 	else if (!selectionModifierHeld() && channelCount() > 0)
 	{
 		cursor.channel = 0;
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 	}
 }
 
@@ -307,15 +307,15 @@ void PatternEditorControl::eventKeyDownBinding_NextChannel()
 	else
 		cursor.channel = 0;
 	if (tabToNote && cursor.channel != old)
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 }
 
 void PatternEditorControl::eventKeyDownBinding_PreviousChannel()
 {
 	PatternEditor::Position& cursor = patternEditor->cursor;
-	if (tabToNote && cursor.inner > 0)
+	if (tabToNote && cursor.inner > PatternEditorTools::INNER_NOTE)
 	{
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 		return;
 	}
 	if (channelCount() == 0)
@@ -324,11 +324,11 @@ void PatternEditorControl::eventKeyDownBinding_PreviousChannel()
 	if (cursor.channel > 0)
 		cursor.channel--;
 	else if (selectionModifierHeld())
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 	else
 		cursor.channel = channelCount() - 1;
 	if (tabToNote && cursor.channel != old)
-		cursor.inner = 0;
+		cursor.inner = PatternEditorTools::INNER_NOTE;
 }
 
 void PatternEditorControl::eventKeyDownBinding_InsertNote()
@@ -446,7 +446,7 @@ void PatternEditorControl::eventKeyDownBinding_PasteTrack()
 {
 	keepingCursorAndSelection([&] {
 		patternEditor->cursor.row = 0;
-		patternEditor->cursor.inner = 0;
+		patternEditor->cursor.inner = PatternEditorTools::INNER_NOTE;
 		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, false, -1);
 	});
 }
@@ -455,7 +455,7 @@ void PatternEditorControl::eventKeyDownBinding_TransparentPasteTrack()
 {
 	keepingCursorAndSelection([&] {
 		patternEditor->cursor.row = 0;
-		patternEditor->cursor.inner = 0;
+		patternEditor->cursor.inner = PatternEditorTools::INNER_NOTE;
 		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, true, -1);
 	});
 }
@@ -483,7 +483,7 @@ void PatternEditorControl::eventKeyDownBinding_CopyPattern()
 void PatternEditorControl::eventKeyDownBinding_PastePattern()
 {
 	keepingCursorAndSelection([&] {
-		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->cursor = PatternEditor::Position{0, 0, PatternEditorTools::INNER_NOTE};
 		patternEditor->paste(PatternEditor::ClipBoardTypePattern, false, -1);
 	});
 }
@@ -491,7 +491,7 @@ void PatternEditorControl::eventKeyDownBinding_PastePattern()
 void PatternEditorControl::eventKeyDownBinding_TransparentPastePattern()
 {
 	keepingCursorAndSelection([&] {
-		patternEditor->cursor = PatternEditor::Position{0, 0, 0};
+		patternEditor->cursor = PatternEditor::Position{0, 0, PatternEditorTools::INNER_NOTE};
 		patternEditor->paste(PatternEditor::ClipBoardTypePattern, true, -1);
 	});
 }
@@ -506,7 +506,7 @@ void PatternEditorControl::eventKeyCharBinding_SelectAll()
 		patternEditor->selectAll();
 		return;
 	}
-	selection.start = PatternEditor::Position{-1, -1, 0};
+	selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
 	selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
 }
 
@@ -515,15 +515,15 @@ void PatternEditorControl::markChannel(ux_int32 channel, bool toggle)
 	if (!pattern)
 		return;
 	const PatternEditor::Selection& selection = patternEditor->selection;
-	const bool exactlyThat = selection.start == PatternEditor::Position{channel, 0, 0} &&
-	                         selection.end == PatternEditor::Position{channel, rows() - 1,
-	                                                                  PatternEditorTools::INNER_LAST};
+	const PatternEditor::Position first{channel, 0, PatternEditorTools::INNER_NOTE};
+	const PatternEditor::Position last{channel, rows() - 1, PatternEditorTools::INNER_LAST};
+	const bool exactlyThat = selection.start == first && selection.end == last;
 	if (!toggle || !exactlyThat)
 	{
 		patternEditor->selectChannel(channel);
 		return;
 	}
-	patternEditor->selection.start = PatternEditor::Position{-1, -1, 0};
+	patternEditor->selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
 	patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
 }
 

@@ -64,21 +64,26 @@ bool hasRows(const TXMPattern* pattern)
 	return PatternEditorTools::hasCells(pattern) && pattern->rows > 0;
 }
 
-// Inner columns outside 0..7 (set by callers unchecked) would index past
-// the offset table.
+// Inner columns outside the cell (set by callers unchecked) would index
+// past the offset table.
 ux_int32 innerColumn(ux_int32 inner)
 {
-	return inner < 0 || inner > PatternEditorTools::INNER_LAST ? 0 : inner;
+	const bool inCell = inner >= PatternEditorTools::INNER_NOTE && inner <= PatternEditorTools::INNER_LAST;
+	return inCell ? inner : PatternEditorTools::INNER_NOTE;
 }
 
 ux_int32 widenLeft(ux_int32 inner)
 {
-	return inner == 2 ? 1 : inner == 4 ? 3 : inner;
+	if (inner == PatternEditorTools::INNER_INSTRUMENT_LOW)
+		return PatternEditorTools::INNER_INSTRUMENT_HIGH;
+	return inner == PatternEditorTools::INNER_VOLUME_LOW ? PatternEditorTools::INNER_VOLUME_HIGH : inner;
 }
 
 ux_int32 widenRight(ux_int32 inner)
 {
-	return inner == 1 ? 2 : inner == 3 ? 4 : inner;
+	if (inner == PatternEditorTools::INNER_INSTRUMENT_HIGH)
+		return PatternEditorTools::INNER_INSTRUMENT_LOW;
+	return inner == PatternEditorTools::INNER_VOLUME_HIGH ? PatternEditorTools::INNER_VOLUME_LOW : inner;
 }
 }
 
@@ -263,7 +268,7 @@ void PatternEditorControl::paintCell(UxGraphicsAbstract* graphics, const LineSou
 	if (text[0] == '0')
 		text[0] = empty;
 	graphics->setColor(cellColor(TrackerConfig::colorPatternEditorInstrument, muted, line.neighbour));
-	graphics->drawString(text, slotX + columnOffsets[1], top);
+	graphics->drawString(text, slotX + columnOffsets[PatternEditorTools::INNER_INSTRUMENT_HIGH], top);
 
 	const bool twoPairs = line.pattern->effectColumns >= 2;
 	int effect = 0, operand = 0;
@@ -276,7 +281,7 @@ void PatternEditorControl::paintCell(UxGraphicsAbstract* graphics, const LineSou
 		PatternTools::getVolumeName(text, PatternTools::getVolumeFromEffect(effect, operand));
 	}
 	graphics->setColor(cellColor(TrackerConfig::colorPatternEditorVolume, muted, line.neighbour));
-	graphics->drawString(text, slotX + columnOffsets[3], top);
+	graphics->drawString(text, slotX + columnOffsets[PatternEditorTools::INNER_VOLUME_HIGH], top);
 
 	cellAccessor.getEffect(twoPairs ? 1 : 0, effect, operand);
 	PatternTools::convertEffectsToFT2(effect, operand);
@@ -286,14 +291,14 @@ void PatternEditorControl::paintCell(UxGraphicsAbstract* graphics, const LineSou
 	if (used)
 		PatternTools::getEffectName(text, effect);
 	graphics->setColor(cellColor(TrackerConfig::colorPatternEditorEffect, muted, line.neighbour));
-	graphics->drawString(text, slotX + columnOffsets[5], top);
+	graphics->drawString(text, slotX + columnOffsets[PatternEditorTools::INNER_EFFECT], top);
 
 	text[0] = text[1] = (char)zeroEffectGlyph;
 	text[2] = 0;
 	if (used)
 		PatternTools::convertToHex(text, (unsigned)operand, 2);
 	graphics->setColor(cellColor(TrackerConfig::colorPatternEditorOperand, muted, line.neighbour));
-	graphics->drawString(text, slotX + columnOffsets[6], top);
+	graphics->drawString(text, slotX + columnOffsets[PatternEditorTools::INNER_OPERAND_HIGH], top);
 }
 
 void PatternEditorControl::paintRow(UxGraphicsAbstract* graphics, const PaintColors& colors,

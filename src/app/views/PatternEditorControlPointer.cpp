@@ -25,12 +25,12 @@ ux_int32 PatternEditorControl::pointInChannelHeading(const UxPoint& gridPoint) c
 ux_int32 PatternEditorControl::innerColumnAt(ux_int32 gx) const
 {
 	const ux_int32 x = slotWidth > 0 ? gx % slotWidth : 0;
-	for (ux_int32 i = PatternEditorTools::INNER_LAST; i > 0; i--)
+	for (ux_int32 i = PatternEditorTools::INNER_LAST; i > PatternEditorTools::INNER_NOTE; i--)
 	{
 		if (x >= columnOffsets[i])
 			return i;
 	}
-	return 0;
+	return PatternEditorTools::INNER_NOTE;
 }
 
 UxScrollbar* PatternEditorControl::scrollbarAt(const UxPoint& point) const
@@ -171,7 +171,7 @@ void PatternEditorControl::leftButtonUp(UxEvent* event)
 			if (scrollMode == ScrollModeToCenter || scrollMode == ScrollModeStayInCenter)
 				assureCursorVisible(true, true);
 		}
-		patternEditor->selection.start = PatternEditor::Position{-1, -1, 0};
+		patternEditor->selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
 		patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
 	}
 	repaint();

@@ -107,6 +107,12 @@ void PatternEditor::Selection::restore()
 	copyValid = false;
 }
 
+void PatternEditor::Selection::unset()
+{
+	start = {-1, -1, PatternEditorTools::INNER_NOTE};
+	end = {-1, -1, PatternEditorTools::INNER_LAST};
+}
+
 PatternEditor::PatternEditor() :
 	visibleChannels(-1),
 	autoResize(false),
@@ -353,8 +359,7 @@ void PatternEditor::attachPattern(TXMPattern* newPattern, XModule* newModule)
 
 void PatternEditor::reset()
 {
-	selection.start = {-1, -1, PatternEditorTools::INNER_NOTE};
-	selection.end = {-1, -1, PatternEditorTools::INNER_LAST};
+	selection.unset();
 	history.reset(new UndoHistory<TXMPattern, PatternUndoStackEntry>(UNDO_HISTORY_SIZE));
 	undoStack = newUndoStack();
 	lastChange = LastChangeNone;

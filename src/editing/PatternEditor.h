@@ -102,6 +102,8 @@ public:
 
 		void backup();
 		void restore();
+		// Both corners unset, their inner columns spanning the whole cell.
+		void unset();
 	};
 
 	// A block of copied cells; three of them (one per ClipBoardTypes) serve

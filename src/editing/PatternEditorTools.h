@@ -94,6 +94,11 @@ public:
 	static bool hasValidSelection(const TXMPattern* pattern, const Position& start, const Position& end,
 		qb_sint32 channelLimit = -1);
 
+	// Instrument digits and volume digits are each one unit of a block: an
+	// inner column widened to its unit's first or last column.
+	static qb_sint32 widenStart(qb_sint32 inner);
+	static qb_sint32 widenEnd(qb_sint32 inner);
+
 	// normalizeSelection with the inner columns widened so that the volume
 	// column is one unit and the instrument's two digits one; false when the
 	// selection is not valid.

@@ -231,16 +231,17 @@ void PatternEditorControl::setFont(UxFont* newFont)
 void PatternEditorControl::setSize(const UxSize& newSize)
 {
 	UxControl::setSize(newSize);
-	adjustExtents();
-	deleteScrollbars();
-	createScrollbars();
-	adjustScrollBarSizes();
-	assureCursorVisible(true, true);
+	placeAnew();
 }
 
 void PatternEditorControl::setLocation(const UxPoint& newLocation)
 {
 	UxControl::setLocation(newLocation);
+	placeAnew();
+}
+
+void PatternEditorControl::placeAnew()
+{
 	adjustExtents();
 	deleteScrollbars();
 	createScrollbars();
@@ -568,29 +569,34 @@ void PatternEditorControl::editorNotification(EditorBase* /*editor*/, EditorBase
 	}
 }
 
+void PatternEditorControl::scrollOneRow(bool down)
+{
+	if (scrollMode == ScrollModeStayInCenter)
+	{
+		down ? moveDown() : moveUp();
+		assureCursorVisible(true, false);
+	}
+	else if (down && firstRow + visibleRows() < rows())
+		firstRow++;
+	else if (!down && firstRow > 0)
+		firstRow--;
+}
+
+void PatternEditorControl::scrollOneChannel(bool right)
+{
+	if (right && firstChannel + visibleChannels() < channelCount())
+		firstChannel++;
+	else if (!right && firstChannel > 0)
+		firstChannel--;
+}
+
 void PatternEditorControl::scrollVertically(EEventDescriptor id, ux_int32 fraction)
 {
-	const ux_int32 visible = visibleRows();
 	switch (id)
 	{
 	case EventScrollbarStepBack:
-		if (scrollMode == ScrollModeStayInCenter)
-		{
-			moveUp();
-			assureCursorVisible(true, false);
-		}
-		else if (firstRow > 0)
-			firstRow--;
-		setScrollbarPositions(firstRow, firstChannel);
-		break;
 	case EventScrollbarStepForward:
-		if (scrollMode == ScrollModeStayInCenter)
-		{
-			moveDown();
-			assureCursorVisible(true, false);
-		}
-		else if (firstRow + visible < rows())
-			firstRow++;
+		scrollOneRow(id == EventScrollbarStepForward);
 		setScrollbarPositions(firstRow, firstChannel);
 		break;
 	case EventScrollbarMoved:
@@ -601,7 +607,7 @@ void PatternEditorControl::scrollVertically(EEventDescriptor id, ux_int32 fracti
 		}
 		else
 		{
-			firstRow = std::max((ux_int32)((double)(rows() - visible) * fraction / ONE), 0);
+			firstRow = std::max((ux_int32)((double)(rows() - visibleRows()) * fraction / ONE), 0);
 			setBothBars(ScrollbarLeft, ScrollbarRight, fraction);
 		}
 		break;
@@ -612,21 +618,15 @@ void PatternEditorControl::scrollVertically(EEventDescriptor id, ux_int32 fracti
 
 void PatternEditorControl::scrollHorizontally(EEventDescriptor id, ux_int32 fraction)
 {
-	const ux_int32 visible = visibleChannels();
 	switch (id)
 	{
 	case EventScrollbarStepBack:
-		if (firstChannel > 0)
-			firstChannel--;
-		setScrollbarPositions(firstRow, firstChannel);
-		break;
 	case EventScrollbarStepForward:
-		if (firstChannel + visible < channelCount())
-			firstChannel++;
+		scrollOneChannel(id == EventScrollbarStepForward);
 		setScrollbarPositions(firstRow, firstChannel);
 		break;
 	case EventScrollbarMoved:
-		firstChannel = (ux_int32)((double)std::max(channelCount() - visible, 0) * fraction / ONE);
+		firstChannel = (ux_int32)((double)std::max(channelCount() - visibleChannels(), 0) * fraction / ONE);
 		setBothBars(ScrollbarTop, ScrollbarBottom, fraction);
 		break;
 	default:

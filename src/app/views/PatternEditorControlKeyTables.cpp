@@ -63,31 +63,39 @@ void PatternEditorControl::initKeyBindings()
 	KeyBindings& ft2 = *keyBindingsFastTracker2;
 	KeyBindings& scan = *scanCodeBindingsFastTracker2;
 
+	// The bindings both layouts share.
 	const struct
 	{
 		ux_uint16 key;
+		ux_uint32 modifiers;
 		KeyHandler handler;
-	} moves[] = {{VK_LEFT, &V::eventKeyDownBinding_LEFT},   {VK_RIGHT, &V::eventKeyDownBinding_RIGHT},
-	             {VK_UP, &V::eventKeyDownBinding_UP},       {VK_DOWN, &V::eventKeyDownBinding_DOWN},
-	             {VK_PRIOR, &V::eventKeyDownBinding_PRIOR}, {VK_NEXT, &V::eventKeyDownBinding_NEXT},
-	             {VK_HOME, &V::eventKeyDownBinding_HOME},   {VK_END, &V::eventKeyDownBinding_END}};
-	for (const auto& move : moves)
+	} shared[] = {{VK_LEFT, ANY, &V::eventKeyDownBinding_LEFT},
+	              {VK_RIGHT, ANY, &V::eventKeyDownBinding_RIGHT},
+	              {VK_UP, ANY, &V::eventKeyDownBinding_UP},
+	              {VK_DOWN, ANY, &V::eventKeyDownBinding_DOWN},
+	              {VK_PRIOR, ANY, &V::eventKeyDownBinding_PRIOR},
+	              {VK_NEXT, ANY, &V::eventKeyDownBinding_NEXT},
+	              {VK_HOME, ANY, &V::eventKeyDownBinding_HOME},
+	              {VK_END, ANY, &V::eventKeyDownBinding_END},
+	              {VK_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect},
+	              {VK_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect},
+	              {VK_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect},
+	              {VK_INSERT, NONE, &V::eventKeyDownBinding_InsertNote},
+	              {VK_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine},
+	              {VK_BACK, NONE, &V::eventKeyDownBinding_DeleteNoteSlot},
+	              {VK_BACK, SHIFT, &V::eventKeyDownBinding_DeleteLine},
+	              {'M', SHIFT, &V::eventKeyCharBinding_MuteChannel},
+	              {'M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting}};
+	for (const auto& binding : shared)
 	{
-		own.addBinding(move.key, ANY, move.handler);
-		ft2.addBinding(move.key, ANY, move.handler);
+		own.addBinding(binding.key, binding.modifiers, binding.handler);
+		ft2.addBinding(binding.key, binding.modifiers, binding.handler);
 	}
 
 	own.addBinding(VK_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
 	own.addBinding(VK_TAB, SHIFT, &V::eventKeyDownBinding_NextChannel);
 	own.addBinding(VK_TAB, ALT, &V::eventKeyDownBinding_PreviousChannel);
 	own.addBinding(VK_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
-	own.addBinding(VK_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
-	own.addBinding(VK_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
-	own.addBinding(VK_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
-	own.addBinding(VK_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
-	own.addBinding(VK_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
-	own.addBinding(VK_BACK, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
-	own.addBinding(VK_BACK, SHIFT, &V::eventKeyDownBinding_DeleteLine);
 	own.addBinding('Z', CTRL, &V::eventKeyCharBinding_Undo);
 	own.addBinding('Y', CTRL, &V::eventKeyCharBinding_Redo);
 	own.addBinding('X', CTRL, &V::eventKeyCharBinding_Cut);
@@ -95,8 +103,6 @@ void PatternEditorControl::initKeyBindings()
 	own.addBinding('V', SHIFT | CTRL, &V::eventKeyCharBinding_TransparentPaste);
 	own.addBinding('V', CTRL, &V::eventKeyCharBinding_Paste);
 	own.addBinding('A', CTRL, &V::eventKeyCharBinding_SelectAll);
-	own.addBinding('M', SHIFT, &V::eventKeyCharBinding_MuteChannel);
-	own.addBinding('M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting);
 	own.addBinding('I', CTRL, &V::eventKeyCharBinding_Interpolate);
 
 	ft2.addBinding(VK_TAB, NONE, &V::eventKeyDownBinding_NextChannel);
@@ -104,13 +110,6 @@ void PatternEditorControl::initKeyBindings()
 	ft2.addBinding(VK_TAB, ALT, &V::eventKeyDownBinding_NextChannel);
 	ft2.addBinding(VK_TAB, ALT | SHIFT, &V::eventKeyDownBinding_PreviousChannel);
 	ft2.addBinding(VK_DELETE, NONE, &V::eventKeyDownBinding_DeleteNote);
-	ft2.addBinding(VK_DELETE, SHIFT, &V::eventKeyDownBinding_DeleteNoteVolumeAndEffect);
-	ft2.addBinding(VK_DELETE, CTRL, &V::eventKeyDownBinding_DeleteVolumeAndEffect);
-	ft2.addBinding(VK_DELETE, ALT, &V::eventKeyDownBinding_DeleteEffect);
-	ft2.addBinding(VK_INSERT, NONE, &V::eventKeyDownBinding_InsertNote);
-	ft2.addBinding(VK_INSERT, SHIFT, &V::eventKeyDownBinding_InsertLine);
-	ft2.addBinding(VK_BACK, NONE, &V::eventKeyDownBinding_DeleteNoteSlot);
-	ft2.addBinding(VK_BACK, SHIFT, &V::eventKeyDownBinding_DeleteLine);
 	ft2.addBinding(VK_F3, SHIFT, &V::eventKeyDownBinding_CutTrack);
 	ft2.addBinding(VK_F4, SHIFT, &V::eventKeyDownBinding_CopyTrack);
 	ft2.addBinding(VK_F5, SHIFT, &V::eventKeyDownBinding_PasteTrack);
@@ -129,8 +128,6 @@ void PatternEditorControl::initKeyBindings()
 	ft2.addBinding('C', ALT | CTRL, &V::eventKeyCharBinding_Copy);
 	ft2.addBinding('V', ALT | CTRL, &V::eventKeyCharBinding_Paste);
 	ft2.addBinding('A', ALT | CTRL, &V::eventKeyCharBinding_SelectAll);
-	ft2.addBinding('M', SHIFT, &V::eventKeyCharBinding_MuteChannel);
-	ft2.addBinding('M', SHIFT | CTRL, &V::eventKeyCharBinding_InvertMuting);
 	ft2.addBinding('I', SHIFT, &V::eventKeyCharBinding_Interpolate);
 
 	// The digit row '1'..'9', '0': macros 1..9, 0.

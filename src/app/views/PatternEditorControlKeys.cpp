@@ -108,13 +108,7 @@ void PatternEditorControl::enterInstrument(ux_uint16 key, ux_uint16 character)
 	if (value == -1)
 		value = asciiToHex(character);
 	const bool high = patternEditor->cursor.inner == PatternEditorTools::INNER_INSTRUMENT_HIGH;
-	lazily([&] {
-		if (value == CLEAR)
-			patternEditor->writeInstrument(PatternEditor::NibbleTypeBoth, 0, true, this);
-		else if (value >= 0 && value <= 15)
-			patternEditor->writeInstrument(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
-			                               value, true, this);
-	});
+	writeDigit(&PatternEditor::writeInstrument, high, value, 0);
 }
 
 void PatternEditorControl::enterVolume(ux_uint16 key, ux_uint16 character)
@@ -139,13 +133,7 @@ void PatternEditorControl::enterVolume(ux_uint16 key, ux_uint16 character)
 				return;
 		}
 	}
-	lazily([&] {
-		if (value == CLEAR)
-			patternEditor->writeFT2Volume(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
-		else if (value >= 0 && value <= 15)
-			patternEditor->writeFT2Volume(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
-			                              value, true, this);
-	});
+	writeDigit(&PatternEditor::writeFT2Volume, high, value, CLEAR);
 }
 
 void PatternEditorControl::enterEffect(ux_uint16 key, ux_uint16 character)
@@ -170,13 +158,19 @@ void PatternEditorControl::enterOperand(ux_uint16 key, ux_uint16 character)
 	if (value == -1)
 		value = asciiToHex(character);
 	const bool high = patternEditor->cursor.inner == PatternEditorTools::INNER_OPERAND_HIGH;
-	lazily([&] {
-		if (value == CLEAR)
-			patternEditor->writeEffectOperand(PatternEditor::NibbleTypeBoth, CLEAR, true, this);
-		else if (value >= 0 && value <= 15)
-			patternEditor->writeEffectOperand(high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow,
-			                                  value, true, this);
-	});
+	writeDigit(&PatternEditor::writeEffectOperand, high, value, CLEAR);
+}
+
+void PatternEditorControl::writeDigit(DigitWriter write, bool high, ux_int32 value, ux_int32 cleared)
+{
+	const bool clear = value == CLEAR;
+	if (!clear && (value < 0 || value > 15))
+		return;
+	const PatternEditor::NibbleTypes nibble =
+		clear ? PatternEditor::NibbleTypeBoth : high ? PatternEditor::NibbleTypeHigh : PatternEditor::NibbleTypeLow;
+	const qb_sint32 written = clear ? cleared : value;
+	PatternEditor& editor = *patternEditor;
+	lazily([&] { (editor.*write)(nibble, written, true, this); });
 }
 
 bool PatternEditorControl::selectionModifierHeld() const
@@ -379,18 +373,24 @@ void PatternEditorControl::eventKeyDownBinding_DeleteEffect()
 	lazily([&] { patternEditor->deleteCursorSlotDataEffect(this); });
 }
 
-void PatternEditorControl::eventKeyCharBinding_Cut()
+void PatternEditorControl::takeSelected(PatternEditor::ClipBoardTypes type, bool cut)
 {
 	repaintOnly();
 	lastCopyPosition = patternEditor->cursor;
-	patternEditor->cut(PatternEditor::ClipBoardTypeSelection);
+	if (cut)
+		patternEditor->cut(type);
+	else
+		patternEditor->copy(type);
+}
+
+void PatternEditorControl::eventKeyCharBinding_Cut()
+{
+	takeSelected(PatternEditor::ClipBoardTypeSelection, true);
 }
 
 void PatternEditorControl::eventKeyCharBinding_Copy()
 {
-	repaintOnly();
-	lastCopyPosition = patternEditor->cursor;
-	patternEditor->copy(PatternEditor::ClipBoardTypeSelection);
+	takeSelected(PatternEditor::ClipBoardTypeSelection, false);
 }
 
 void PatternEditorControl::pasteSelection(bool transparent)
@@ -422,78 +422,77 @@ void PatternEditorControl::keepingCursorAndSelection(Action action)
 	patternEditor->cursor = cursor;
 }
 
-void PatternEditorControl::eventKeyDownBinding_CutTrack()
+void PatternEditorControl::takeTrack(bool cut)
 {
 	keepingCursorAndSelection([&] {
 		markChannel(patternEditor->cursor.channel, false);
-		repaintOnly();
-		lastCopyPosition = patternEditor->cursor;
-		patternEditor->cut(PatternEditor::ClipBoardTypeTrack);
+		takeSelected(PatternEditor::ClipBoardTypeTrack, cut);
 	});
+}
+
+void PatternEditorControl::pasteTrack(bool transparent)
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor.row = 0;
+		patternEditor->cursor.inner = PatternEditorTools::INNER_NOTE;
+		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, transparent, -1);
+	});
+}
+
+void PatternEditorControl::takePattern(bool cut)
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->selectAll();
+		takeSelected(PatternEditor::ClipBoardTypePattern, cut);
+	});
+}
+
+void PatternEditorControl::pastePattern(bool transparent)
+{
+	keepingCursorAndSelection([&] {
+		patternEditor->cursor = PatternEditor::Position{0, 0, PatternEditorTools::INNER_NOTE};
+		patternEditor->paste(PatternEditor::ClipBoardTypePattern, transparent, -1);
+	});
+}
+
+void PatternEditorControl::eventKeyDownBinding_CutTrack()
+{
+	takeTrack(true);
 }
 
 void PatternEditorControl::eventKeyDownBinding_CopyTrack()
 {
-	keepingCursorAndSelection([&] {
-		markChannel(patternEditor->cursor.channel, false);
-		repaintOnly();
-		lastCopyPosition = patternEditor->cursor;
-		patternEditor->copy(PatternEditor::ClipBoardTypeTrack);
-	});
+	takeTrack(false);
 }
 
 void PatternEditorControl::eventKeyDownBinding_PasteTrack()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->cursor.row = 0;
-		patternEditor->cursor.inner = PatternEditorTools::INNER_NOTE;
-		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, false, -1);
-	});
+	pasteTrack(false);
 }
 
 void PatternEditorControl::eventKeyDownBinding_TransparentPasteTrack()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->cursor.row = 0;
-		patternEditor->cursor.inner = PatternEditorTools::INNER_NOTE;
-		patternEditor->paste(PatternEditor::ClipBoardTypeTrack, true, -1);
-	});
+	pasteTrack(true);
 }
 
 void PatternEditorControl::eventKeyDownBinding_CutPattern()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->selectAll();
-		repaintOnly();
-		lastCopyPosition = patternEditor->cursor;
-		patternEditor->cut(PatternEditor::ClipBoardTypePattern);
-	});
+	takePattern(true);
 }
 
 void PatternEditorControl::eventKeyDownBinding_CopyPattern()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->selectAll();
-		repaintOnly();
-		lastCopyPosition = patternEditor->cursor;
-		patternEditor->copy(PatternEditor::ClipBoardTypePattern);
-	});
+	takePattern(false);
 }
 
 void PatternEditorControl::eventKeyDownBinding_PastePattern()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->cursor = PatternEditor::Position{0, 0, PatternEditorTools::INNER_NOTE};
-		patternEditor->paste(PatternEditor::ClipBoardTypePattern, false, -1);
-	});
+	pastePattern(false);
 }
 
 void PatternEditorControl::eventKeyDownBinding_TransparentPastePattern()
 {
-	keepingCursorAndSelection([&] {
-		patternEditor->cursor = PatternEditor::Position{0, 0, PatternEditorTools::INNER_NOTE};
-		patternEditor->paste(PatternEditor::ClipBoardTypePattern, true, -1);
-	});
+	pastePattern(true);
 }
 
 void PatternEditorControl::eventKeyCharBinding_SelectAll()
@@ -506,8 +505,7 @@ void PatternEditorControl::eventKeyCharBinding_SelectAll()
 		patternEditor->selectAll();
 		return;
 	}
-	selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
-	selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+	selection.unset();
 }
 
 void PatternEditorControl::markChannel(ux_int32 channel, bool toggle)
@@ -523,8 +521,7 @@ void PatternEditorControl::markChannel(ux_int32 channel, bool toggle)
 		patternEditor->selectChannel(channel);
 		return;
 	}
-	patternEditor->selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
-	patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+	patternEditor->selection.unset();
 }
 
 void PatternEditorControl::eventKeyCharBinding_Undo()

@@ -71,20 +71,6 @@ ux_int32 innerColumn(ux_int32 inner)
 	const bool inCell = inner >= PatternEditorTools::INNER_NOTE && inner <= PatternEditorTools::INNER_LAST;
 	return inCell ? inner : PatternEditorTools::INNER_NOTE;
 }
-
-ux_int32 widenLeft(ux_int32 inner)
-{
-	if (inner == PatternEditorTools::INNER_INSTRUMENT_LOW)
-		return PatternEditorTools::INNER_INSTRUMENT_HIGH;
-	return inner == PatternEditorTools::INNER_VOLUME_LOW ? PatternEditorTools::INNER_VOLUME_HIGH : inner;
-}
-
-ux_int32 widenRight(ux_int32 inner)
-{
-	if (inner == PatternEditorTools::INNER_INSTRUMENT_HIGH)
-		return PatternEditorTools::INNER_INSTRUMENT_LOW;
-	return inner == PatternEditorTools::INNER_VOLUME_HIGH ? PatternEditorTools::INNER_VOLUME_LOW : inner;
-}
 }
 
 // Which pattern row a screen line shows: the shown pattern's, a neighbour
@@ -118,8 +104,8 @@ struct PatternEditorControl::SelectionBox
 			std::swap(a, b);
 		left = a.channel;
 		right = b.channel;
-		leftInner = widenLeft(innerColumn(a.inner));
-		rightInner = widenRight(innerColumn(b.inner));
+		leftInner = PatternEditorTools::widenStart(innerColumn(a.inner));
+		rightInner = PatternEditorTools::widenEnd(innerColumn(b.inner));
 		top = std::min(a.row, b.row);
 		bottom = std::max(a.row, b.row);
 		valid = left >= 0 && top >= 0;

@@ -43,6 +43,29 @@ UxScrollbar* PatternEditorControl::scrollbarAt(const UxPoint& point) const
 	return nullptr;
 }
 
+// A press on a scrollbar gives it the pointer for that button, unless
+// the other button holds a bar; false when the press missed the bars.
+bool PatternEditorControl::pressScrollbar(UxEvent* event, bool& capture, bool otherCapture)
+{
+	UxScrollbar* bar = scrollbarAt(event->getPoint());
+	if (!bar)
+		return false;
+	if (capturedScrollbar && otherCapture)
+		return true;
+	capture = true;
+	capturedScrollbar = bar;
+	bar->dispatchEvent(event);
+	return true;
+}
+
+// The held bar gets the release and lets the pointer go.
+void PatternEditorControl::releaseScrollbar(UxEvent* event)
+{
+	UxScrollbar* bar = capturedScrollbar;
+	capturedScrollbar = nullptr;
+	bar->dispatchEvent(event);
+}
+
 // The press row from the screen line under the pointer; lines past the
 // pattern's end (scroll mode 2 shows them) give its last row. False when
 // the line lies before the pattern.
@@ -61,16 +84,9 @@ bool PatternEditorControl::setPressRow(ux_int32 gy)
 void PatternEditorControl::leftButtonDown(UxEvent* event)
 {
 	pointerMoved = false;
-	const UxPoint point = event->getPoint();
-	if (UxScrollbar* bar = scrollbarAt(point))
-	{
-		if (capturedScrollbar && rightCapture)
-			return;
-		leftCapture = true;
-		capturedScrollbar = bar;
-		bar->dispatchEvent(event);
+	if (pressScrollbar(event, leftCapture, rightCapture))
 		return;
-	}
+	const UxPoint point = event->getPoint();
 	const UxPoint grid = toGrid(point);
 	if (grid.y < -fontHeight() - 6 || grid.x < -getRowCountWidth() - 4)
 		return;
@@ -156,9 +172,7 @@ void PatternEditorControl::leftButtonUp(UxEvent* event)
 	leftCapture = false;
 	if (barHeld)
 	{
-		UxScrollbar* bar = capturedScrollbar;
-		capturedScrollbar = nullptr;
-		bar->dispatchEvent(event);
+		releaseScrollbar(event);
 		return;
 	}
 	menuChannel = -1;
@@ -171,8 +185,7 @@ void PatternEditorControl::leftButtonUp(UxEvent* event)
 			if (scrollMode == ScrollModeToCenter || scrollMode == ScrollModeStayInCenter)
 				assureCursorVisible(true, true);
 		}
-		patternEditor->selection.start = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_NOTE};
-		patternEditor->selection.end = PatternEditor::Position{-1, -1, PatternEditorTools::INNER_LAST};
+		patternEditor->selection.unset();
 	}
 	repaint();
 	pressPending = false;
@@ -209,33 +222,13 @@ void PatternEditorControl::dragStep(const UxPoint& point)
 {
 	const ux_int32 fh = fontHeight();
 	if (point.x > location.x + size.width - 10)
-	{
-		if (firstChannel + visibleChannels() < channelCount())
-			firstChannel++;
-	}
-	else if (point.x < location.x + getRowCountWidth() + 14 && firstChannel > 0)
-		firstChannel--;
-	const bool followCursor = scrollMode == ScrollModeStayInCenter;
+		scrollOneChannel(true);
+	else if (point.x < location.x + getRowCountWidth() + 14)
+		scrollOneChannel(false);
 	if (point.y > location.y + size.height - 10)
-	{
-		if (followCursor)
-		{
-			moveDown();
-			assureCursorVisible(true, false);
-		}
-		else if (visibleRows() + firstRow < rows())
-			firstRow++;
-	}
+		scrollOneRow(true);
 	else if (point.y < location.y + 4 * fh + 10)
-	{
-		if (followCursor)
-		{
-			moveUp();
-			assureCursorVisible(true, false);
-		}
-		else if (firstRow > 0)
-			firstRow--;
-	}
+		scrollOneRow(false);
 	const UxPoint grid = toGrid(point);
 	const ux_int32 gx = std::max(grid.x, 0);
 	const ux_int32 channel = std::max(gx / slotWidth + firstChannel, 0);
@@ -258,16 +251,9 @@ void PatternEditorControl::dragStep(const UxPoint& point)
 
 void PatternEditorControl::rightButtonDown(UxEvent* event)
 {
-	const UxPoint point = event->getPoint();
-	if (UxScrollbar* bar = scrollbarAt(point))
-	{
-		if (capturedScrollbar && leftCapture)
-			return;
-		rightCapture = true;
-		capturedScrollbar = bar;
-		bar->dispatchEvent(event);
+	if (pressScrollbar(event, rightCapture, leftCapture))
 		return;
-	}
+	const UxPoint point = event->getPoint();
 	headingChannel = -1;
 	headingGesture = 1;
 	const UxPoint grid = toGrid(point);
@@ -287,9 +273,7 @@ void PatternEditorControl::rightButtonUp(UxEvent* event)
 	rightCapture = false;
 	if (barHeld)
 	{
-		UxScrollbar* bar = capturedScrollbar;
-		capturedScrollbar = nullptr;
-		bar->dispatchEvent(event);
+		releaseScrollbar(event);
 		return;
 	}
 	const UxPoint grid = toGrid(event->getPoint());

@@ -52,18 +52,8 @@ protected:
 	PatternEditorControl& view() { return *tracker().getPatternEditorControl(); }
 	ux_int32 selectedOrder() { return tracker().getOrderListBoxIndex(); }
 
-	UxControl* control(ux_int32 id)
-	{
-		UxControl* found = app.screen().getControlByID(id);
-		EXPECT_NE(nullptr, found) << id;
-		return found;
-	}
-	// A click (event 28) or one repeat of a held button (event 30).
-	void press(ux_int32 id, bool repeat = false)
-	{
-		UxEvent event(repeat ? EventActionRepeat : EventAction);
-		tracker().handleEvent(control(id), &event);
-	}
+	UxControl* control(ux_int32 id) { return app.control(id); }
+	void press(ux_int32 id, bool repeat = false) { app.press(id, repeat); }
 	int notice(PatternEditorControl::ControlNotifications code)
 	{
 		UxEvent event = UxEvent::withInt(EventViewNotice, code);

@@ -69,6 +69,22 @@ TrackerFixture::~TrackerFixture()
 	trackerScreen.reset();
 }
 
+UxControl* TrackerFixture::control(ux_int32 id)
+{
+	UxControl* found = trackerScreen->getControlByID(id);
+	EXPECT_NE(nullptr, found) << "no control " << id;
+	return found;
+}
+
+void TrackerFixture::press(ux_int32 id, bool repeat)
+{
+	UxControl* pressed = control(id);
+	if (!pressed || !pressed->getListener())
+		return;
+	UxEvent event(repeat ? EventActionRepeat : EventAction);
+	pressed->getListener()->handleEvent(pressed, &event);
+}
+
 std::vector<std::string> listItems(const UxListBox& list)
 {
 	std::vector<std::string> texts;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class AudioDriverInterface;
+class UxControl;
 class UxListBox;
 
 class TrackerFixture
@@ -63,6 +64,13 @@ public:
 	// The nested-loop questions answer from here, so no test waits on a
 	// loop.
 	ScriptedQuestions& questions() { return *scripted; }
+
+	// The control of that id on the screen (a failure when there is none).
+	UxControl* control(ux_int32 id);
+	// A click on a control (event 28), or one repeat of a held button
+	// (event 30), reported to the control's own listener: the Tracker for
+	// the main screen's buttons, the panel for a panel's.
+	void press(ux_int32 id, bool repeat = false);
 
 private:
 	SharedLook sharedLook;

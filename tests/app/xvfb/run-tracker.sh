@@ -33,9 +33,16 @@
 #         each, then sends TERM (what the clicks changed is not asked
 #         about)
 #   steps  runs $STEPS in turn, each "click:x,y" (a click at the window
-#         point and half a second to repaint), "shot:name" (a screenshot
-#         name.xwd), "caption:n" (writeCaption n) or "wait:s" (s seconds),
-#         then sends TERM (what they changed is not asked about)
+#         point and half a second to repaint), "rclick:x,y" (the same
+#         with the right button), "down:x,y", "move:x,y" and "up" (the
+#         left button pressed, the pointer moved, the button released:
+#         a drag), "key:keys" (a key combination held as holdKeys holds
+#         it, e.g. key:ctrl+alt+t), "type:text" (text typed), "shot:name"
+#         (a screenshot name.xwd), "caption:n" (writeCaption n),
+#         "size:n" (the audio capture's size into size-n.txt) or
+#         "wait:s" (s seconds); then sends TERM (what they changed is not
+#         asked about), unless the last step is "quit" (Ctrl+Q and
+#         Return)
 #   modified0  (edit mode 0) types q, writes the caption, types Space
 #         and q, writes the caption, presses Ctrl+Q and Return, writes
 #         the screenshot of the save question, answers it "No"
@@ -224,16 +231,42 @@ case $mode in
 		kill -TERM $pid
 		;;
 	steps)
+		xdotool windowfocus --sync "$window"
+		quit=no
 		for step in $STEPS; do
 			argument=${step#*:}
 			case ${step%%:*} in
 				click) clickAt "${argument%,*}" "${argument#*,}" ;;
+				rclick)
+					xdotool mousemove --window "$window" "${argument%,*}" "${argument#*,}" click 3
+					sleep 0.5
+					;;
+				down) xdotool mousemove --window "$window" "${argument%,*}" "${argument#*,}" sleep 0.1 mousedown 1 ;;
+				move) xdotool mousemove --window "$window" "${argument%,*}" "${argument#*,}" sleep 0.2 ;;
+				up)
+					xdotool mouseup 1
+					sleep 0.5
+					;;
+				key)
+					holdKeys "$argument"
+					sleep 0.5
+					;;
+				type)
+					xdotool type --delay 50 "$argument"
+					sleep 0.5
+					;;
 				shot) xwd -id "$window" -silent -out "$home/$argument.xwd" ;;
 				caption) writeCaption "$argument" ;;
+				size) stat -c %s "$home/capture.raw" >"$home/size-$argument.txt" 2>/dev/null || echo 0 >"$home/size-$argument.txt" ;;
 				wait) sleep "$argument" ;;
+				quit)
+					quitKeys
+					quit=yes
+					;;
+				*) echo "unknown step $step" ;;
 			esac
 		done
-		kill -TERM $pid
+		[ $quit = yes ] || kill -TERM $pid
 		;;
 	modified0)
 		xdotool mousemove --window "$window" 160 120 windowfocus "$window"

@@ -9,7 +9,7 @@
 ::testing::AssertionResult matchesGolden(const std::string& name, const RgbImage& image)
 {
 	const std::string path = std::string(QB_GOLDEN_DIR) + "/" + name + ".ppm";
-	const char* update = getenv("UPDATE_GOLDEN");
+	const char* update = getenv("QB_GOLDEN_UPDATE");
 	if (update && std::string(update) == "1")
 	{
 		if (!writePPM(path, image))
@@ -18,7 +18,7 @@
 	}
 	RgbImage golden;
 	if (!readPPM(path, golden))
-		return ::testing::AssertionFailure() << "no golden picture " << path << " (UPDATE_GOLDEN=1 writes it)";
+		return ::testing::AssertionFailure() << "no golden picture " << path << " (QB_GOLDEN_UPDATE=1 writes it)";
 	if (golden == image)
 		return ::testing::AssertionSuccess();
 	const std::string dump = name + "-actual.png";

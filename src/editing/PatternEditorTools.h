@@ -22,7 +22,7 @@ public:
 	{
 		qb_sint32 channel = 0;
 		qb_sint32 row = 0;
-		qb_sint32 inner = 0;
+		qb_sint32 inner = INNER_NOTE;
 
 		bool operator==(const Position& other) const
 		{

@@ -355,6 +355,11 @@ void PatternEditor::reset()
 {
 	selection.start = {-1, -1, 0};
 	selection.end = {-1, -1, PatternEditorTools::INNER_LAST};
+	clearUndoHistory();
+}
+
+void PatternEditor::clearUndoHistory()
+{
 	history.reset(new UndoHistory<TXMPattern, PatternUndoStackEntry>(UNDO_HISTORY_SIZE));
 	undoStack = newUndoStack();
 	lastChange = LastChangeNone;

@@ -91,15 +91,17 @@ void DialogPanning::init()
 void DialogPanning::addSliderRow(ux_uint32 channel, ux_int32 x, ux_int32 y)
 {
 	UxMessageBoxContainer& frame = *getMessageBoxContainer();
-	char text[32];
-	std::snprintf(text, sizeof(text), "Ch:%02u L         R", channel + 1);
-	frame.addControl(new UxStaticText(0, getScreen(), nullptr, UxPoint(x, y), text, true));
 	UxSlider* slider = new UxSlider(SLIDER_FIRST + (ux_int32)channel, getScreen(), this,
 	                                UxPoint(x + LABEL_TO_SLIDER, y), SLIDER_LENGTH, true);
 	slider->setMinValue(0);
 	slider->setMaxValue(SLIDER_MAX);
 	slider->setBarSize(BAR_SIZE, false);
 	frame.addControl(slider);
+	// The label spans the slider: made after it, it leaves the slider the
+	// clicks.
+	char text[32];
+	std::snprintf(text, sizeof(text), "Ch:%02u L         R", channel + 1);
+	frame.addControl(new UxStaticText(0, getScreen(), nullptr, UxPoint(x, y), text, true));
 }
 
 UxSlider* DialogPanning::getSlider(ux_uint32 channel) const

@@ -18,17 +18,6 @@ int geometryValue(const std::string& geometry, const std::string& name)
 	return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + name.size() + 1);
 }
 
-RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
-{
-	if (picture.width < left + width || picture.height < top + height)
-		return RgbImage();
-	RgbImage part(width, height);
-	for (int y = 0; y < height; y++)
-		for (int x = 0; x < width; x++)
-			part.set(x, y, picture.at(left + x, top + y));
-	return part;
-}
-
 void TrackerXvfbFixture::SetUp()
 {
 	for (const char* tool : { "xvfb-run", "xdotool", "xwd" })

@@ -73,3 +73,14 @@ bool writePNG(const std::string& path, const RgbImage& image)
 	file.write(png.data(), (std::streamsize)png.size());
 	return (bool)file;
 }
+
+RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
+{
+	if (picture.width < left + width || picture.height < top + height)
+		return RgbImage();
+	RgbImage part(width, height);
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			part.set(x, y, picture.at(left + x, top + y));
+	return part;
+}

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-SameStart::SameStart(const std::string& songPath)
+SameStart::SameStart(const TempDirectory& home, const std::string& name, const std::vector<qb_ubyte>& song)
 {
-	if (!songPath.empty())
-	{
-		EXPECT_TRUE(fixture.tracker().loadGenericFileType(songPath.c_str())) << songPath;
-	}
+	TempDirectory::writeFile(home.file(name), song);
+	const std::string path = copy.file(name);
+	TempDirectory::writeFile(path, song);
+	EXPECT_TRUE(fixture.tracker().loadGenericFileType(path.c_str())) << path;
 }
 
 UxPoint SameStart::centre(ux_int32 containerID, ux_int32 id)

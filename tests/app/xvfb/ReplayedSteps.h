@@ -6,17 +6,23 @@
 
 #include "app/support/TrackerFixture.h"
 
+#include "support/files/TempDirectory.h"
+
 #include "base/UxPoint.h"
 #include "base/UxRect.h"
 
 #include <string>
+#include <vector>
 
 class SameStart
 {
 public:
-	// No song: the new song the program starts with; else the song loaded
-	// by its kind, as the command line loads it.
-	explicit SameStart(const std::string& songPath = std::string());
+	// The new song the program starts with.
+	SameStart() {}
+	// The song written into the run's home under its name, and a copy of
+	// it loaded in memory by its kind, as the command line loads it (the
+	// memory's saves do not reach the home).
+	SameStart(const TempDirectory& home, const std::string& name, const std::vector<qb_ubyte>& song);
 
 	// The middle of a shown control of a container (a failure when it is
 	// not shown), or of any control.
@@ -32,6 +38,7 @@ public:
 	TrackerFixture& app() { return fixture; }
 
 private:
+	TempDirectory copy;
 	TrackerFixture fixture;
 };
 

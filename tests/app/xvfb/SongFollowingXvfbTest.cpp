@@ -40,11 +40,7 @@ namespace
 		std::vector<RgbImage> fields(const std::string& shot)
 		{
 			const RgbImage picture = screenshot(shot + ".xwd");
-			return { crop(picture, orderList), crop(picture, patternFields) };
-		}
-		static RgbImage crop(const RgbImage& picture, const UxRect& r)
-		{
-			return area(picture, r.x1, r.y1, r.width(), r.height());
+			return { area(picture, orderList), area(picture, patternFields) };
 		}
 
 		UxRect orderList, patternFields, view;
@@ -129,8 +125,8 @@ TEST_F(SongFollowingXvfb, PlayingSongMovesTheFieldsOnlyWhileFollowed)
 	EXPECT_LT(reached, PLAYING_SHOTS - 1) << "the second order shown from 3 s on";
 	if (reached < PLAYING_SHOTS - 1)
 	{
-		EXPECT_FALSE(crop(screenshot(playingShot(reached) + ".xwd"), view) ==
-		             crop(screenshot(playingShot(reached + 1) + ".xwd"), view))
+		EXPECT_FALSE(area(screenshot(playingShot(reached) + ".xwd"), view) ==
+		             area(screenshot(playingShot(reached + 1) + ".xwd"), view))
 			<< "the pattern view scrolls with the song";
 	}
 

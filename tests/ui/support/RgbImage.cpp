@@ -84,3 +84,8 @@ RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
 			part.set(x, y, picture.at(left + x, top + y));
 	return part;
 }
+
+RgbImage area(const RgbImage& picture, const UxRect& rect)
+{
+	return area(picture, rect.x1, rect.y1, rect.width(), rect.height());
+}

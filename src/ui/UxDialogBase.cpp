@@ -151,6 +151,12 @@ void UxDialogBase::initDialog(UxScreen* screen, DialogResponder* responder, ux_i
 	addButton(MESSAGEBOX_BUTTON_YES, centreX - BUTTON_WIDTH / 2, top + height - buttonYOffset, buttonText);
 }
 
+void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, ux_int32 width,
+                             ux_int32 height, ux_int32& x, ux_int32& y)
+{
+	initFrame(screen, responder, id, SYSTEM_REQUEST, width, height, x, y);
+}
+
 void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& caption,
                              ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y)
 {
@@ -165,7 +171,7 @@ void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_in
 void UxDialogBase::initCommon(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& message,
                               ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y)
 {
-	initFrame(screen, responder, id, SYSTEM_REQUEST, width, height, x, y);
+	initFrame(screen, responder, id, width, height, x, y);
 	UxPoint at(x + width / 2 - textWidth(message) / 2, y + MESSAGE_TOP);
 	frame->addControl(new UxStaticText(1, screen, this, at, message, true));
 }

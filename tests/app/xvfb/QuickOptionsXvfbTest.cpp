@@ -3,8 +3,8 @@
 // replayed on the same start in memory, which also tells what each click
 // did there. The panning chosen in the dialog is heard in the disk
 // driver's capture and written to the configuration file.
-#include "ReplayedSteps.h"
 #include "TrackerXvfbFixture.h"
+#include "XvfbSteps.h"
 
 #include "app/support/SettingsFormTesting.h"
 
@@ -84,7 +84,11 @@ TEST_F(QuickOptionsXvfbTest, ThePanningIsHeardAndKept)
 	tune.samples[0] = modSample("tone", 4000, 0, 64, 0, 4000);
 	tune.addPattern().cell(0, 0, 428, 1, 0, 0);
 	const std::vector<uint8_t> bytes = tune.build();
-	SameStart same(home, "tune.mod", std::vector<qb_ubyte>(bytes.begin(), bytes.end()));
+	writeFileIn(home, "tune.mod", std::vector<qb_ubyte>(bytes.begin(), bytes.end()));
+	// Loaded as the command line loads it: the module's kind chooses the
+	// play mode.
+	SameStart same;
+	ASSERT_TRUE(same.tracker().loadGenericFileType(home.file("tune.mod").c_str()));
 	const std::vector<ux_uint8> quibb = preset([](int c) -> ux_uint8 { return c % 2 ? 192 : 64; });
 	const std::vector<ux_uint8> amiga = preset([](int c) -> ux_uint8 { return c % 4 == 0 || c % 4 == 3 ? 0 : 255; });
 	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({{"INTERNALDISKBROWSER", "0"},

@@ -7,13 +7,14 @@
 // with following off, the fields stay on the first order. The same clicks
 // on the same start in memory tell where each control is and what each
 // click did.
-#include "ReplayedSteps.h"
 #include "TrackerXvfbFixture.h"
+#include "XvfbSteps.h"
 
 #include "quibbplay/model/XModule.h"
 #include "app/screen/MainScreenIDs.h"
 #include "app/views/PatternEditorControl.h"
 #include "editing/ModuleEditor.h"
+#include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,11 @@ namespace
 		std::vector<RgbImage> fields(const std::string& shot)
 		{
 			const RgbImage picture = screenshot(shot + ".xwd");
-			return { area(picture, orderList), area(picture, patternFields) };
+			return { crop(picture, orderList), crop(picture, patternFields) };
+		}
+		static RgbImage crop(const RgbImage& picture, const UxRect& r)
+		{
+			return area(picture, r.x1, r.y1, r.width(), r.height());
 		}
 
 		UxRect orderList, patternFields, view;
@@ -125,8 +130,8 @@ TEST_F(SongFollowingXvfb, PlayingSongMovesTheFieldsOnlyWhileFollowed)
 	EXPECT_LT(reached, PLAYING_SHOTS - 1) << "the second order shown from 3 s on";
 	if (reached < PLAYING_SHOTS - 1)
 	{
-		EXPECT_FALSE(area(screenshot(playingShot(reached) + ".xwd"), view) ==
-		             area(screenshot(playingShot(reached + 1) + ".xwd"), view))
+		EXPECT_FALSE(crop(screenshot(playingShot(reached) + ".xwd"), view) ==
+		             crop(screenshot(playingShot(reached + 1) + ".xwd"), view))
 			<< "the pattern view scrolls with the song";
 	}
 

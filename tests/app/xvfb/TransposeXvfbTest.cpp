@@ -3,8 +3,8 @@
 // on the same start in memory, which also tells what each click did
 // there. The transposed song is saved and read back by libopenmpt (labels
 // xvfb and peer).
-#include "ReplayedSteps.h"
 #include "TrackerXvfbFixture.h"
+#include "XvfbSteps.h"
 
 #include "peer/OpenMPTPeer.h"
 
@@ -22,7 +22,6 @@
 #include "ui/UxStaticText.h"
 #include "base/KeyModifiers.h"
 #include "base/UxUIConfig.h"
-#include "base/VirtualKeys.h"
 #include "ui/support/TextProbe.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +80,8 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	song.patterns[1].cells.erase({31, 3});
 	song.patterns[0].set(12, 2, {B7, 1, 0, 0, 0});
 	const std::vector<qb_ubyte> original = XMBuilder::bytes(song);
-	SameStart same(home, "tune.xm", original);
+	writeFileIn(home, "tune.xm", original);
+	SameStart same(home.file("tune.xm"));
 	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({{"INTERNALDISKBROWSER", "0"}}));
 	Steps steps(same);
 	SectionTranspose& transpose = *same.tracker().getSectionTranspose();
@@ -89,7 +89,7 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	const UxRect panelPlace = same.bounds(SectionTranspose::CONTAINER_ID);
 
 	// The song the command line names plays: Escape stops it.
-	steps.key("Escape", VK_ESCAPE, 0);
+	steps.key("Escape");
 	steps.click(same.centre(CONTAINER_MAINOPTIONS, BUTTON_TRANSPOSE));
 	ASSERT_EQ(&transpose, same.tracker().getSectionSwitcher()->getCurrentUpperSection()) << "in memory";
 	steps.shot("transpose");
@@ -106,13 +106,14 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	const Message songQuestion = messageOf(shownBox(same));
 	steps.click(same.centre(*shownBox(same).getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES)));
 	ASSERT_EQ(nullptr, same.app().screen().getModalControl()) << "in memory";
-	steps.key("ctrl+alt+x", 'X', CTRL_ALT);
+	steps.key("ctrl+alt+x");
+	same.app().key('X', CTRL_ALT);
 	ASSERT_FALSE(panel.isVisible()) << "in memory";
 	steps.shot("main");
 	same.app().screen().paint(true, false);
 	const RgbImage mainInMemory = same.app().device().snapshot();
 	const UxRect bottomBar = same.bounds(CONTAINER_BOTTOMBAR);
-	steps.windowKey("ctrl+s");
+	steps.key("ctrl+s");
 	steps.quit();
 
 	environment = "STEPS='" + steps.text() + "'";

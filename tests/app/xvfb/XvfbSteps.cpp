@@ -1,16 +1,13 @@
-#include "ReplayedSteps.h"
+#include "XvfbSteps.h"
 
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
 
 #include <gtest/gtest.h>
 
-SameStart::SameStart(const TempDirectory& home, const std::string& name, const std::vector<qb_ubyte>& song)
+SameStart::SameStart(const std::string& songPath) :
+	fixture(UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, songPath)
 {
-	TempDirectory::writeFile(home.file(name), song);
-	const std::string path = copy.file(name);
-	TempDirectory::writeFile(path, song);
-	EXPECT_TRUE(fixture.tracker().loadGenericFileType(path.c_str())) << path;
 }
 
 UxPoint SameStart::centre(ux_int32 containerID, ux_int32 id)
@@ -41,26 +38,20 @@ UxPoint SameStart::order(ux_int32 index)
 
 void SameStart::click(const UxPoint& at)
 {
-	for (EEventDescriptor id : {EventLeftButtonDown, EventLeftButtonUp})
+	for (EEventDescriptor id : { EventLeftButtonDown, EventLeftButtonUp })
 	{
 		UxEvent event(id, at);
 		fixture.screen().raiseEvent(&event);
 	}
 }
 
-void SameStart::key(ux_uint16 virtualKey, ux_uint32 modifiers)
-{
-	fixture.key(virtualKey, modifiers);
-}
-
 void Steps::click(const UxPoint& at)
 {
-	add("click:" + std::to_string(at.x) + "," + std::to_string(at.y));
+	clickWindowOnly(at);
 	same.click(at);
 }
 
-void Steps::key(const std::string& keys, ux_uint16 virtualKey, ux_uint32 modifiers)
+void Steps::clickWindowOnly(const UxPoint& at)
 {
-	add("key:" + keys);
-	same.key(virtualKey, modifiers);
+	add("click:" + std::to_string(at.x) + "," + std::to_string(at.y));
 }

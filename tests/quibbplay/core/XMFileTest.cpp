@@ -181,3 +181,47 @@ TEST(SafeSave, FailsInAnUnwritableDirectory)
 	EXPECT_EQ(save.tempPath(), nullptr);
 	::chmod(dir.path().c_str(), 0700);
 }
+
+// Sizes and positions beyond 4 GiB are exact: a sparse 5 GiB file with a
+// byte written past 4 GiB.
+TEST(XMFile, PositionsAndSizesBeyond4GiB)
+{
+	TempDirectory dir;
+	const std::string path = dir.file("huge");
+	const qb_uint64 size = 5ull << 30;
+	const qb_uint64 marked = (4ull << 30) + 10;
+	{
+		XMFile file(path.c_str(), true);
+		ASSERT_EQ(file.seek((qb_sint64)marked), 0);
+		file.writeByte(0x5A);
+		ASSERT_TRUE(file.close());
+	}
+	ASSERT_EQ(::truncate(path.c_str(), (off_t)size), 0);
+	XMFile file(path.c_str());
+	EXPECT_EQ(file.size(), size);
+	ASSERT_EQ(file.seek((qb_sint64)marked), 0);
+	EXPECT_EQ(file.pos(), marked);
+	EXPECT_EQ(file.bytesLeft(), size - marked);
+	EXPECT_EQ(file.readByte(), 0x5A);
+	file.setBaseOffset(marked);
+	EXPECT_EQ(file.sizeWithBaseOffset(), size - marked);
+	EXPECT_EQ(file.posWithBaseOffset(), 1u);
+	ASSERT_EQ(file.seek(-11, XMFileBase::SeekOffsetTypeCurrent), 0);
+	EXPECT_EQ(file.pos(), 4ull << 30);
+	EXPECT_FALSE(file.isEOF());
+	EXPECT_EQ(file.heldBytes(100), 100u);
+}
+
+// A reading file is measured when it is opened; what is appended later is
+// not part of it.
+TEST(XMFile, ReadingFileIsMeasuredWhenOpened)
+{
+	TempDirectory dir;
+	const std::string path = dir.file("growing");
+	TempDirectory::writeFile(path, {1, 2, 3});
+	XMFile file(path.c_str());
+	TempDirectory::writeFile(path, {1, 2, 3, 4, 5, 6});
+	EXPECT_EQ(file.size(), 3u);
+	EXPECT_EQ(file.readByte(), 1);
+	EXPECT_EQ(file.bytesLeft(), 2u);
+}

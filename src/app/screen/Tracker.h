@@ -701,6 +701,7 @@ private:
 	// Song following's parts (TrackerFollowSong.cpp).
 	void showRecordLook();
 	bool updateShownPianos();
+	bool updateEnvelopeMarks();
 	bool followSongOrder(ux_int32 order, bool fast);
 	bool followRow(ux_int32 order, ux_int32 row, bool fast);
 	bool showPlayMark(ux_int32 order, ux_int32 row, bool fast);

@@ -252,8 +252,8 @@ void Tracker::updateSongInfo(bool update)
 		patternEditorControl->reset();
 		patternEditorControl->unmuteAll();
 	}
-	// The instrument panel's envelope view and piano and the sample panel's
-	// view are reset here once those panels exist.
+	sectionInstruments->resetEnvelopeEditor();
+	sectionInstruments->resetPianoAssignment();
 	setNumChannels(moduleEditor->getModule()->header.channelCount, false);
 	updatePatternEditorControl(update, false);
 	updateSampleEditorAndInstrumentSection(update);

@@ -24,6 +24,7 @@
 #include "app/screen/TitlePageManager.h"
 #include "app/settings/TrackerConfig.h"
 #include "app/dialogs/TrackerQuestions.h"
+#include "app/views/EnvelopeEditorControl.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
 #include "editing/PlayerController.h"
@@ -267,6 +268,8 @@ void Tracker::storePanelSettings(TrackerSettingsDatabase& settings)
 	for (ux_int32 group = 0; group < SectionOptimize::getNumFlagGroups(); group++)
 		settings.store(SettingsKeys::familyKey(SettingsKeys::OPTIMIZER_FORMAT, group),
 		               sectionOptimize->getOptimizeCheckBoxFlags(group));
+	if (const EnvelopeEditorControl* view = sectionInstruments->getEnvelopeEditorControl())
+		settings.store(SettingsKeys::ENVELOPEEDITORSCALE, (ux_uint32)view->getScale());
 }
 
 void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
@@ -296,8 +299,7 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 }
 
 // The live values, in the order the settings list them. The sample tools'
-// last values and the envelope scale have no receiver yet: their keys are
-// written as they were read.
+// last values have no receiver yet: their key is written as it was read.
 void Tracker::storeLiveSettings()
 {
 	TrackerSettingsDatabase& settings = *settingsDatabase;

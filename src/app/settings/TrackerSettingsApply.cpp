@@ -19,6 +19,7 @@
 #include "app/screen/TabManager.h"
 #include "app/screen/TitlePageManager.h"
 #include "app/settings/TrackerConfig.h"
+#include "app/views/EnvelopeEditorControl.h"
 #include "app/dialogs/TrackerQuestions.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
@@ -203,6 +204,13 @@ namespace
 			TitlePageManager(*a.tracker.getScreen()).showTitlePage((TitlePageManager::Pages)page, false);
 	}
 
+	// The view exists once the panels are built, which start-up does first.
+	void applyEnvelopeScale(Applying& a)
+	{
+		if (EnvelopeEditorControl* view = a.tracker.getSectionInstruments()->getEnvelopeEditorControl())
+			view->setScale(a.value());
+	}
+
 	SectionHDRecorder& recorder(Applying& a)
 	{
 		return *a.tracker.getSectionHDRecorder();
@@ -235,6 +243,7 @@ namespace
 		  [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
 		{ SettingsKeys::SAMPLEEDITORDECIMALOFFSETS,
 		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
+		{ SettingsKeys::ENVELOPEEDITORSCALE, applyEnvelopeScale },
 		{ SettingsKeys::INTERNALDISKBROWSER, [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
 		{ SettingsKeys::INTERNALDISKBROWSERSETTINGS,
 		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },

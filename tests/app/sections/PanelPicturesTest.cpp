@@ -1,6 +1,7 @@
-// The transpose and quick options panels and the panning dialog as the
-// screen paints them over a song of two instruments (each picture looked
-// at before it was stored): the panel's or the frame's rectangle only.
+// The transpose, quick options and instrument panels and the panning
+// dialog as the screen paints them over a song of two instruments (each
+// picture looked at before it was stored): the panel's or the frame's
+// rectangle only.
 #include "app/support/TrackerFixture.h"
 
 #include "support/files/TempDirectory.h"
@@ -8,6 +9,7 @@
 #include "support/formats/XMFixtures.h"
 #include "app/dialogs/DialogPanning.h"
 #include "app/screen/MainScreenIDs.h"
+#include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/PlayerController.h"
@@ -32,7 +34,8 @@ namespace
 		}
 
 		// What the screen shows inside the control's rectangle.
-		RgbImage shown(const UxControl& control)
+		RgbImage shown(const UxControl& control) { return shown(app, control); }
+		static RgbImage shown(TrackerFixture& app, const UxControl& control)
 		{
 			app.screen().paint(true, false);
 			const UxRect r = control.getBounds();
@@ -69,4 +72,21 @@ TEST_F(PanelPicturesTest, ThePanningDialog)
 	              ->getControlByID(SectionQuickOptions::BUTTON_DEFAULT_PANNING));
 	ASSERT_EQ(options.getDialogPanning()->getMessageBoxContainer(), app.screen().getModalControl());
 	EXPECT_TRUE(matchesGolden("panning-dialog", shown(*options.getDialogPanning()->getMessageBoxContainer())));
+}
+
+// The lead instrument: its volume envelope of four points with sustain
+// and loop, the sample's fields, the piano's map and the play mode.
+TEST_F(PanelPicturesTest, TheInstrumentPanel)
+{
+	app.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
+	EXPECT_TRUE(matchesGolden("instrument-panel", shown(*app.tracker().getSectionInstruments()->getOuterContainer())));
+}
+
+// Wider, the piano's container and the piano reach across the screen.
+TEST_F(PanelPicturesTest, TheInstrumentPanelOnALargerScreen)
+{
+	TrackerFixture large(640, 480, path);
+	large.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
+	EXPECT_TRUE(matchesGolden("instrument-panel-640x480",
+	                          shown(large, *large.tracker().getSectionInstruments()->getOuterContainer())));
 }

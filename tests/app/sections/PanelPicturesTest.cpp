@@ -8,6 +8,7 @@
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
 #include "app/dialogs/DialogPanning.h"
+#include "app/support/PanelSongs.h"
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionQuickOptions.h"
@@ -21,6 +22,14 @@
 
 namespace
 {
+	// What the screen shows inside the control's rectangle.
+	RgbImage shownArea(TrackerFixture& app, const UxControl& control)
+	{
+		app.screen().paint(true, false);
+		const UxRect r = control.getBounds();
+		return area(app.device().snapshot(), r.x1, r.y1, r.width(), r.height());
+	}
+
 	class PanelPicturesTest : public ::testing::Test
 	{
 	protected:
@@ -33,14 +42,7 @@ namespace
 			return file;
 		}
 
-		// What the screen shows inside the control's rectangle.
-		RgbImage shown(const UxControl& control) { return shown(app, control); }
-		static RgbImage shown(TrackerFixture& app, const UxControl& control)
-		{
-			app.screen().paint(true, false);
-			const UxRect r = control.getBounds();
-			return area(app.device().snapshot(), r.x1, r.y1, r.width(), r.height());
-		}
+		RgbImage shown(const UxControl& control) { return shownArea(app, control); }
 
 		TempDirectory directory;
 		std::string path;
@@ -74,19 +76,23 @@ TEST_F(PanelPicturesTest, ThePanningDialog)
 	EXPECT_TRUE(matchesGolden("panning-dialog", shown(*options.getDialogPanning()->getMessageBoxContainer())));
 }
 
-// The lead instrument: its volume envelope of four points with sustain
-// and loop, the sample's fields, the piano's map and the play mode.
-TEST_F(PanelPicturesTest, TheInstrumentPanel)
+// The panels' song: the lead's volume envelope of four points with
+// sustain and loop, its sample's fields, the piano's map in play mode.
+TEST(InstrumentPanelPictures, AtTheHandheldsSizeAndLarger)
 {
-	app.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
-	EXPECT_TRUE(matchesGolden("instrument-panel", shown(*app.tracker().getSectionInstruments()->getOuterContainer())));
-}
-
-// Wider, the piano's container and the piano reach across the screen.
-TEST_F(PanelPicturesTest, TheInstrumentPanelOnALargerScreen)
-{
-	TrackerFixture large(640, 480, path);
-	large.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
-	EXPECT_TRUE(matchesGolden("instrument-panel-640x480",
-	                          shown(large, *large.tracker().getSectionInstruments()->getOuterContainer())));
+	TempDirectory directory;
+	const std::string path = directory.file("tune.xm");
+	TempDirectory::writeFile(path, XMBuilder::bytes(PanelSongs::tune()));
+	struct Case
+	{
+		ux_int32 width, height;
+		const char* golden;
+	};
+	// Wider, the piano's container and the piano reach across the screen.
+	for (const Case& c : { Case{320, 240, "instrument-panel"}, Case{640, 480, "instrument-panel-640x480"} })
+	{
+		TrackerFixture app(c.width, c.height, path);
+		app.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
+		EXPECT_TRUE(matchesGolden(c.golden, shownArea(app, *app.tracker().getSectionInstruments()->getOuterContainer())));
+	}
 }

@@ -28,6 +28,10 @@ public:
 	UxPoint order(ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
+	// A left press, a drag to a point while it is held, its release.
+	void press(const UxPoint& at) { raise({ UxEvent(EventLeftButtonDown, at) }); }
+	void drag(const UxPoint& at) { raise({ UxEvent(EventLeftButtonDrag, at) }); }
+	void release(const UxPoint& at) { raise({ UxEvent(EventLeftButtonUp, at) }); }
 	// Events raised on the screen in turn, as the event loop raises them.
 	void raise(const std::vector<UxEvent>& events);
 	// The whole screen repainted.
@@ -48,6 +52,11 @@ public:
 
 	// Clicked in the window, and on the same start in memory.
 	void click(const UxPoint& at);
+	// A drag with the left button, in the window and in memory: pressed
+	// at a point, moved to others while held, released where it is.
+	void down(const UxPoint& at);
+	void move(const UxPoint& at);
+	void up();
 	// The rest act in the window only: a click on what the window shows
 	// alone (a question of the program's nested loop, which the start in
 	// memory answers from its script), keys, shots, captions, waits.
@@ -71,6 +80,7 @@ public:
 private:
 	SameStart& same;
 	std::string text_;
+	UxPoint held;
 
 	void add(const std::string& step) { text_ += (text_.empty() ? "" : " ") + step; }
 };

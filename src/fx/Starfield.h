@@ -37,6 +37,7 @@ public:
 	void setPixel(int x, int y, const Color& color, std::uint8_t* buffer) const;
 
 	std::vector<Star>& getStars() { return stars; }
+	const std::vector<Star>& getStars() const { return stars; }
 	// The grey of a star at depth z: black beyond 0x3FFF, white nearer
 	// than 64.
 	static std::uint8_t greyAt(std::int32_t z);

@@ -714,6 +714,7 @@ private:
 	bool runListCommand(ux_int32 id);
 	bool runPlayCommand(ux_int32 id);
 	bool runTitleCommand(ux_int32 id);
+	bool runPanelCommand(ux_int32 id);
 	void changeSpeed(int bpmDelta, int ticksDelta);
 	void afterInstrumentRemoved(ux_int32 selectedBefore);
 	// Selections (event 32), values (event 33) and the pattern view's

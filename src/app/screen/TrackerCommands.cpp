@@ -97,7 +97,8 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 	// Each group answers false for an id that is not its own.
 	typedef bool (Tracker::*Group)(ux_int32);
 	for (Group group : { &Tracker::runOrderCommand, &Tracker::runTempoCommand, &Tracker::runPatternCommand,
-	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand })
+	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand,
+	                     &Tracker::runPanelCommand })
 	{
 		if ((this->*group)(id))
 			return;
@@ -302,8 +303,9 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 }
 
 // Playing, the channel count and the panels.
-// 493 (the recorder panel), 530 (the zap dialog), 531 to 541 and 551 (files
-// and panels) and 552 (switching editing) come with their own actions.
+// 493 (the recorder panel), 530 (the zap dialog), 531 to 537, 539 to 541
+// and 551 (files and panels) and 552 (switching editing) come with their
+// own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
 	const ux_int32 channels = moduleEditor->getModule()->header.channelCount;
@@ -371,6 +373,19 @@ bool Tracker::runTitleCommand(ux_int32 id)
 		case BUTTON_SCOPES_SOLO:
 		case BUTTON_SCOPES_REC:
 			selectScopesControl(id - BUTTON_SCOPES_MUTE);
+			return true;
+		default:
+			return false;
+	}
+}
+
+// The panels the main options open, through the actions of their keys.
+bool Tracker::runPanelCommand(ux_int32 id)
+{
+	switch (id)
+	{
+		case BUTTON_ABOUT:
+			eventKeyDownBinding_InvokeSectionAbout();
 			return true;
 		default:
 			return false;

@@ -507,7 +507,8 @@ public:
 	EventListenerInterface* getPendingSaveListener() const { return pendingSaveListener; }
 	// The disk panel waits as listener behind the Protracker warning.
 	void setPendingSaveListener(EventListenerInterface* listener) { pendingSaveListener = listener; }
-	// The dialog the Tracker holds (channel question or Protracker warning).
+	// The dialog the Tracker holds (channel question, Protracker warning or
+	// zap question).
 	UxDialogBase* getTrackerDialog() const { return trackerDialog.get(); }
 	// The warning text of a Protracker problem code 1 to 5; null otherwise.
 	static const char* modSaveWarningText(ux_int32 code);
@@ -810,6 +811,9 @@ private:
 	bool readSample();
 	void askSampleChannel(ux_int32 channels);
 	void replaceTrackerDialog(UxDialogBase* dialog, DialogResponder* responder);
+	// The zap question with its handler in the Tracker's dialog slot
+	// (TrackerZapQuestion.cpp).
+	void openZapDialog();
 	bool writeByType(FileTypes type, const UxString& path);
 	// Leaves nothing behind of a load still waiting on its question.
 	void dropPendingLoad();

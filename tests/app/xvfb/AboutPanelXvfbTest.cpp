@@ -2,15 +2,14 @@
 // "About" shows the display, whose stars move between two screenshots
 // 0.4 s apart while the logo's opaque pixels stay, with the version in its
 // corner; a click on the display brings back the main menu, "About"
-// and the bottom bar included, and the pattern view as it was. A
-// TrackerFixture of the same start tells where the controls are.
+// and the bottom bar included, and the pattern view as it was. The same
+// clicks on the same start in memory tell where the controls are.
 #include "TrackerXvfbFixture.h"
-
-#include "app/support/TrackerFixture.h"
+#include "XvfbSteps.h"
 
 #include "app/generated/LogoSmall.h"
 #include "app/screen/MainScreenIDs.h"
-#include "app/sections/SectionUpperLeft.h"
+#include "app/sections/SectionAbout.h"
 #include "app/views/PatternEditorControl.h"
 #include "ui/UxButton.h"
 #include "ui/UxFont.h"
@@ -28,17 +27,6 @@ namespace
 	const UxColor WHITE(255, 255, 255);
 	constexpr ux_int32 HEIGHT = 240;
 	constexpr ux_int32 DISPLAY_TOP = HEIGHT - SectionUpperLeft::PANEL_HEIGHT;
-
-	std::string step(const std::string& kind, const UxPoint& at)
-	{
-		return kind + ":" + std::to_string(at.x) + "," + std::to_string(at.y);
-	}
-
-	UxPoint centreOf(const UxControl& control)
-	{
-		const UxRect r = control.getBounds();
-		return UxPoint((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
-	}
 
 	// A button's label where the button draws it, in its text colour.
 	::testing::AssertionResult labelShown(const RgbImage& picture, const UxButton& button)
@@ -60,15 +48,27 @@ namespace
 
 TEST_F(AboutPanelXvfb, AboutShowsMovingStarsUnderTheLogoAndAClickBringsTheMainMenuBack)
 {
-	TrackerFixture same;
-	const UxButton& about = *static_cast<UxButton*>(same.control(BUTTON_ABOUT));
+	SameStart same;
+	Steps steps(same);
+	const UxButton& about = *static_cast<UxButton*>(same.app().control(BUTTON_ABOUT));
 	// The song page's button (the main page's is drawn pressed).
-	const UxButton& songPage = *static_cast<UxButton*>(same.control(BUTTON_PAGE_FIRST + 1));
+	const UxButton& songPage = *static_cast<UxButton*>(same.app().control(BUTTON_PAGE_FIRST + 1));
+	const UxControl& display = *same.app().control(SectionAbout::DISPLAY_ID);
 	const UxRect view = same.tracker().getPatternEditorControl()->getBounds();
-	ASSERT_TRUE(about.isVisible());
 
-	environment = "STEPS='shot:before " + step("click", centreOf(about)) + " shot:about-1 wait:0.4 shot:about-2 " +
-	              step("click", UxPoint(160, DISPLAY_TOP + 59)) + " shot:after quit'";
+	steps.shot("before");
+	steps.click(same.centre(CONTAINER_MAINOPTIONS, BUTTON_ABOUT));
+	ASSERT_TRUE(display.isVisible()) << "in memory";
+	ASSERT_EQ(UxRect(0, DISPLAY_TOP, 320, HEIGHT), display.getBounds()) << "in memory";
+	steps.shot("about-1");
+	steps.wait("0.4");
+	steps.shot("about-2");
+	steps.click(SameStart::centre(display));
+	ASSERT_FALSE(display.isVisible()) << "in memory";
+	ASSERT_TRUE(about.isVisible()) << "in memory";
+	steps.shot("after");
+	steps.quit();
+	environment = "STEPS='" + steps.text() + "'";
 	ASSERT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, CAPTION, "-bpp 32 -nosplash")) << log;
 
 	const RgbImage first = screenshot("about-1.xwd"), second = screenshot("about-2.xwd");

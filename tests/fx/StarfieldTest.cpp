@@ -70,7 +70,7 @@ TEST(Starfield, StarsTakeXYAndZFromRandInTurnOnAGridOf64)
 		const Starfield::Star& star = field.getStars()[s];
 		EXPECT_EQ((draws[s * 3] & 0xFF) * 64 - 8192, star.x);
 		EXPECT_EQ((draws[s * 3 + 1] & 0xFF) * 64 - 8192, star.y);
-		EXPECT_EQ((draws[s * 3 + 2] * 64) & 0x3FC0, star.z);
+		EXPECT_EQ((int)(((unsigned)draws[s * 3 + 2] << 6) & 0x3FC0), star.z);
 	}
 	for (const Starfield::Star& star : field.getStars())
 	{

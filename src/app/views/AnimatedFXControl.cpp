@@ -17,8 +17,9 @@ namespace
 	constexpr ux_uint32 OPAQUE = 255;
 	// The effect's time is the frame time in 1/2048 ms.
 	constexpr int EFFECT_TIME_SHIFT = 11;
-	// The buffer's border inside the control's, and its own strip left
-	// of the blit.
+	// The picture is copied inside the thick border, the version stands a
+	// little further in, and the scroller's top is this far above the
+	// buffer's bottom.
 	constexpr ux_int32 BLIT_OFFSET = 2;
 	constexpr ux_int32 VERSION_OFFSET = 4;
 	constexpr ux_int32 SCROLLER_FROM_BOTTOM = 10;

@@ -360,6 +360,11 @@ void PatternEditor::attachPattern(TXMPattern* newPattern, XModule* newModule)
 void PatternEditor::reset()
 {
 	selection.unset();
+	clearUndoHistory();
+}
+
+void PatternEditor::clearUndoHistory()
+{
 	history.reset(new UndoHistory<TXMPattern, PatternUndoStackEntry>(UNDO_HISTORY_SIZE));
 	undoStack = newUndoStack();
 	lastChange = LastChangeNone;

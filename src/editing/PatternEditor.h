@@ -262,6 +262,10 @@ public:
 
 	void attachPattern(TXMPattern* pattern, XModule* module);
 	void reset();
+	// Forgets every undo step, the attached pattern's and those parked
+	// with other patterns: a change made without the editor left their
+	// snapshots behind the cells.
+	void clearUndoHistory();
 	bool undo();
 	bool redo();
 

@@ -302,8 +302,8 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 	trackerScreen->update();
 }
 
-// Playing, the channel count, files and the panels.
-// 493 (the recorder panel), 534 to 537 and 539 to 541 (panels) and 552
+// Playing, the channel count, files and the bottom panel.
+// 493 (the recorder panel), 534 to 536, 539 and 541 (panels) and 552
 // (switching editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
@@ -393,11 +393,18 @@ bool Tracker::runTitleCommand(ux_int32 id)
 	}
 }
 
-// The panels the main options open, through the actions of their keys.
+// The panels the main options and the list buttons open, through the
+// actions of their keys.
 bool Tracker::runPanelCommand(ux_int32 id)
 {
 	switch (id)
 	{
+		case BUTTON_TRANSPOSE:
+			eventKeyDownBinding_InvokeSectionTranspose();
+			return true;
+		case BUTTON_OPTIONS:
+			eventKeyDownBinding_InvokeSectionQuickOptions();
+			return true;
 		case BUTTON_ABOUT:
 			eventKeyDownBinding_InvokeSectionAbout();
 			return true;

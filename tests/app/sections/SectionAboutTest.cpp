@@ -2,12 +2,15 @@
 // display in place of the keyboard and the bottom area, 320 pixels wide at
 // the screen's bottom whatever its width; a click on the display brings
 // the main menu back while the switcher still records the panel; other
-// events leave it shown; hidden, the display paints nothing.
+// events leave it shown; hidden, the display paints nothing; it shows
+// alone over the bottom area, and not under a modal box.
 #include "app/support/FakeClock.h"
 #include "app/support/TrackerFixture.h"
 
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionAbout.h"
+#include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/sections/SectionTranspose.h"
 #include "app/views/AnimatedFXControl.h"
@@ -126,4 +129,31 @@ TEST_F(AboutPanel, OtherEventsLeaveThePanelShown)
 	EXPECT_EQ(0, panel.handleEvent(fixture.control(BUTTON_ABOUT), &command));
 	EXPECT_TRUE(about.isVisible());
 	EXPECT_EQ(tracker.getSectionAbout(), tracker.getSectionSwitcher()->getCurrentUpperSection());
+}
+
+TEST_F(AboutPanel, ShowsAloneOverTheBottomAreaAndNotUnderABox)
+{
+	TrackerFixture fixture;
+	Tracker& tracker = fixture.tracker();
+	SectionSwitcher& switcher = *tracker.getSectionSwitcher();
+	const AnimatedFXControl& about = display(fixture);
+
+	// About hides the instrument panel; the sample panel hides About.
+	switcher.showBottomSection(SectionSwitcher::ActiveBottomSectionInstrumentEditor, true);
+	ASSERT_TRUE(tracker.getSectionInstruments()->isVisible());
+	fixture.press(BUTTON_ABOUT);
+	EXPECT_TRUE(about.isVisible());
+	EXPECT_FALSE(tracker.getSectionInstruments()->isVisible());
+	EXPECT_EQ(SectionSwitcher::ActiveBottomSectionNone, switcher.getBottomSection());
+	switcher.showBottomSection(SectionSwitcher::ActiveBottomSectionSampleEditor, true);
+	EXPECT_TRUE(tracker.getSectionSamples()->isVisible());
+	EXPECT_FALSE(about.isVisible());
+	EXPECT_FALSE(about.isAnimating());
+	EXPECT_EQ(nullptr, switcher.getCurrentUpperSection());
+
+	TrackerFixture boxed;
+	boxed.tracker().showMessageBox(Tracker::MESSAGEBOX_NOTICE, "Box", Tracker::MessageBox_OK, false);
+	boxed.press(BUTTON_ABOUT);
+	EXPECT_FALSE(display(boxed).isVisible());
+	EXPECT_EQ(nullptr, boxed.tracker().getSectionSwitcher()->getCurrentUpperSection());
 }

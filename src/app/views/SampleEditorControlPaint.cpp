@@ -22,8 +22,6 @@ const UxColor BLACK(0, 0, 0);
 const UxColor WAVE_COLOR(255, 255, 128);
 const UxColor LOOP_COLOR(255, 128, 64);
 const UxColor OFFSET_COLOR(255, 0, 255);
-// The frame's bright edge: about 4/3 of the border colour.
-constexpr ux_int32 BRIGHT_FACTOR = 87163;
 // The two lines above the scrollbar.
 constexpr ux_int32 DARK_LINE_FROM_BOTTOM = 13;
 constexpr ux_int32 BRIGHT_LINE_FROM_BOTTOM = 12;
@@ -37,15 +35,15 @@ constexpr ux_int32 MARK_BOTTOM_GAP = 2;
 constexpr ux_int32 END_MARKER_FROM_BOTTOM = 9;
 constexpr ux_int32 OFFSET_TEXT_SIZE = 32;
 
+// Half the colour, and about four thirds of it (at most 255).
 UxColor halved(const UxColor& color)
 {
-	return UxColor(color.r >> 1, color.g >> 1, color.b >> 1);
+	return color.scaled(UxControl::SHADE_DARK);
 }
 
 UxColor brightened(const UxColor& color)
 {
-	const auto bright = [](ux_int32 component) { return std::min((component * BRIGHT_FACTOR) >> 16, 255); };
-	return UxColor(bright(color.r), bright(color.g), bright(color.b));
+	return color.scaled(UxControl::SHADE_LIGHT);
 }
 
 UxColor inverted(const UxColor& color)
@@ -224,7 +222,7 @@ void SampleEditorControl::formatOffset(char* buffer, ux_int32 value) const
 // each in magenta over a black shadow one pixel right and down.
 void SampleEditorControl::paintOffsets(UxGraphicsAbstract* graphics) const
 {
-	UxFont* font = UxFont::getFont(0);
+	UxFont* font = UxFont::getFont(UxFont::FONT_TINY);
 	if (!font)
 		return;
 	graphics->setFont(font);

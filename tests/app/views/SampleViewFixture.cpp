@@ -26,10 +26,12 @@ void SampleViewFixture::show(const std::vector<qb_sint32>& values, bool sixteenB
 	XModule& song = *document.getModule();
 	const qb_sint32 index = document.getInstrumentInfo(0)->usedSamples[0];
 	TXMSample& shown = song.samples[index];
-	if (shown.data)
-		song.freeSampleMem(shown.data);
-	shown.data = nullptr;
+	// The old block goes after the new one is made, so that the editor
+	// sees another block and takes the sample afresh.
+	qb_ubyte* old = shown.data;
 	fillSample(song, index, values, sixteenBit);
+	if (old)
+		song.freeSampleMem(old);
 	shown.type = (qb_ubyte)((shown.type & ~TXMSample::TYPE_LOOP_MASK) | loopKind);
 	shown.loopStart = loopStart;
 	shown.loopLength = loopLength;

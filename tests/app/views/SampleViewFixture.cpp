@@ -6,7 +6,7 @@
 #include "ui/UxContextMenu.h"
 #include "ui/UxMenu.h"
 
-SampleViewFixture::SampleViewFixture(ux_int32 bpp, const UxPoint& at, const UxSize& size) : stage(bpp), origin(at)
+SampleViewFixture::SampleViewFixture(ux_int32 bpp, const UxPoint& at, const UxSize& size) : DialogStage(bpp), origin(at)
 {
 	view = new SampleEditorControl(VIEW_ID, &stage.screen, &owner, at, size, true);
 	stage.screen.addControl(view);

@@ -2,10 +2,12 @@
 // waveform of 312 x 74 pixels, centre row 97), on a memory screen, with a
 // recording owner and a document whose sample editor it shows; the
 // sample is the first one of the document's first instrument, prepared
-// for the mixer as a loaded song's is.
+// for the mixer as a loaded song's is. The tool dialogs it opens are
+// driven as DialogStage drives dialogs.
 #ifndef QUIBBTEST_TRACKER_SAMPLEVIEWFIXTURE_H
 #define QUIBBTEST_TRACKER_SAMPLEVIEWFIXTURE_H
 
+#include "app/support/DialogStage.h"
 #include "ui/support/RecordingListener.h"
 #include "ui/support/ScreenFixture.h"
 
@@ -18,7 +20,7 @@
 
 #include <vector>
 
-class SampleViewFixture
+class SampleViewFixture : public DialogStage
 {
 public:
 	static constexpr ux_int32 X = 2;
@@ -70,7 +72,6 @@ public:
 
 	ModuleEditor document;
 	RecordingListener owner;
-	ScreenFixture stage;
 	SampleEditorControl* view;
 
 private:

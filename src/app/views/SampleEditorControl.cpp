@@ -34,6 +34,11 @@ constexpr float WHEEL_ZOOM_IN = 0.75f;
 constexpr ux_uint32 MILLIS_PER_SECOND = 1000;
 constexpr ux_uint32 MILLIS_PER_MINUTE = 60000;
 constexpr ux_uint32 SECONDS_PER_MINUTE = 60;
+
+bool usableScale(float scale)
+{
+	return std::isfinite(scale) && scale > 0.0f;
+}
 }
 
 // --- construction -------------------------------------------------------------
@@ -262,8 +267,15 @@ void SampleEditorControl::updateUIState()
 		return;
 	ux_int32 words[UI_STATE_SIZE / 4];
 	std::memcpy(words, data.getData(), UI_STATE_SIZE);
-	std::memcpy(&xScale, &words[0], 4);
-	std::memcpy(&minScale, &words[1], 4);
+	float scale, minimum;
+	std::memcpy(&scale, &words[0], 4);
+	std::memcpy(&minimum, &words[1], 4);
+	// Only a scale the view can work with comes back.
+	if (usableScale(scale) && usableScale(minimum))
+	{
+		xScale = scale;
+		minScale = minimum;
+	}
 	startPos = words[2];
 	if (words[3] != -1)
 		scrollbar->setBarPosition(words[3], false);
@@ -316,7 +328,8 @@ bool SampleEditorControl::canZoomOut() const
 
 void SampleEditorControl::fitZoom()
 {
-	xScale = std::max(calcScale(), MIN_SCALE);
+	const float fit = calcScale();
+	xScale = fit > MIN_SCALE ? fit : MIN_SCALE;
 	minScale = MIN_SCALE;
 }
 

@@ -137,7 +137,7 @@ void SampleEditorControl::paintWaveform(UxGraphicsAbstract* graphics) const
 	for (ux_int32 i = 1; i < visibleWidth; i++)
 	{
 		const double position = ((double)i + startPos) * xScale;
-		if (position >= length)
+		if (!(position < length))
 			break;
 		const bool inside = selected && i >= firstSelected && i <= lastSelected;
 		graphics->setPixel(left + i, centre, inside ? selectedCentre : border);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -418,7 +419,8 @@ TEST(SampleView, EditorNotifications)
 }
 
 // The 20 bytes: a state of another size is ignored, -1 keeps the bar's
-// own value, and what a corrupted state holds is held to what ints hold.
+// own value; of a corrupted state a scale that is not a positive number is
+// left out and the rest is held to what ints hold.
 TEST(SampleView, UIStateWordsAndLimits)
 {
 	SampleViewFixture f;
@@ -457,6 +459,7 @@ TEST(SampleView, UIStateWordsAndLimits)
 		{"a huge offset", 1.0f, std::numeric_limits<ux_int32>::max(), 100},
 		{"a bar of size 0", 1.0f, 10, 0},
 		{"a scale of nan", std::numeric_limits<float>::quiet_NaN(), 10, 100},
+		{"a negative scale", -2.0f, 10, 100},
 	};
 	for (const auto& c : corrupted)
 	{
@@ -467,6 +470,7 @@ TEST(SampleView, UIStateWordsAndLimits)
 		f.view->zoomIn(0.5f, -1);
 		f.view->zoomOut(2.0f, 600);
 		f.paint();
+		EXPECT_TRUE(std::isfinite(f.view->getScale()) && f.view->getScale() > 0.0f) << f.view->getScale();
 		EXPECT_GE(f.view->getScrollOffset(), 0);
 		EXPECT_LE(f.view->getCurrentPosition(), 1248);
 	}

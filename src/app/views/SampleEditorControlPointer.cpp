@@ -28,8 +28,8 @@ constexpr ux_int32 STEP_SHIFT = 6;
 
 // --- hit tests and drawing ----------------------------------------------------
 
-// The columns here lie 2 pixels left of the drawn markers, as the boxes
-// always have.
+// A marker's box is centred on x + column, 2 pixels left of where the
+// marker is drawn (x + 2 + column).
 bool SampleEditorControl::loopColumn(ux_int32 sample, ux_int32& column) const
 {
 	if (!sampleEditor || sampleEditor->getLoopType() == SampleEditor::LoopTypeNone)
@@ -52,8 +52,9 @@ bool SampleEditorControl::hitsLoopend(const UxPoint* point) const
 	ux_int32 column;
 	if (!loopColumn(getRepeatStart() + getRepeatLength(), column))
 		return false;
-	return std::abs(point->x - column) <= MARKER_PICK_RADIUS && point->y >= location.y + visibleHeight - END_MARKER_ABOVE &&
-	       point->y <= location.y + visibleHeight + END_MARKER_BELOW;
+	const ux_int32 bottom = location.y + visibleHeight;
+	return std::abs(point->x - column) <= MARKER_PICK_RADIUS && point->y >= bottom - END_MARKER_ABOVE &&
+	       point->y <= bottom + END_MARKER_BELOW;
 }
 
 // The top row draws +0.5, the bottom row -0.5.

@@ -127,6 +127,21 @@ float startValue(const ValueField& field, const ux_int32* integer, const float* 
 	return std::min(std::max(value, field.minimum), field.maximum);
 }
 
+SampleEditor::ToolHandler generator(R::SampleToolTypes type)
+{
+	switch (type)
+	{
+	case R::SampleToolTypeGenerateSquare:
+		return &SampleEditor::tool_generateSquare;
+	case R::SampleToolTypeGenerateTriangle:
+		return &SampleEditor::tool_generateTriangle;
+	case R::SampleToolTypeGenerateSawtooth:
+		return &SampleEditor::tool_generateSawtooth;
+	default:
+		return &SampleEditor::tool_generateSine;
+	}
+}
+
 // What the value a dialog returned becomes for a tool that counts values.
 qb_sint32 truncatedSize(float value)
 {
@@ -170,9 +185,10 @@ void SampleEditorControl::openValueDialog(SampleToolTypes type)
 	if (!layout)
 		return;
 	const bool twoValues = layout->two.caption != nullptr;
+	const DialogWithValues::ValueStyles style =
+		twoValues ? DialogWithValues::ValueStyleEnterTwoValues : DialogWithValues::ValueStyleEnterOneValue;
 	DialogWithValues* dialog =
-		new DialogWithValues(screen, toolHandlerResponder, UxDialogBase::SYSTEM_DIALOG_ID, layout->title,
-		                     twoValues ? DialogWithValues::ValueStyleEnterTwoValues : DialogWithValues::ValueStyleEnterOneValue);
+		new DialogWithValues(screen, toolHandlerResponder, UxDialogBase::SYSTEM_DIALOG_ID, layout->title, style);
 	toolDialog = dialog;
 	const ux_int32* integer;
 	const float *one, *two;
@@ -326,15 +342,12 @@ bool SampleEditorControl::runTool(SampleToolTypes type)
 	}
 	default:
 	{
-		static const SampleEditor::ToolHandler GENERATORS[] = {
-			&SampleEditor::tool_generateSine, &SampleEditor::tool_generateSquare, &SampleEditor::tool_generateTriangle,
-			&SampleEditor::tool_generateSawtooth};
 		lastValues.waveFormVolume = p;
 		lastValues.waveFormNumPeriods = q;
 		FilterParameters parameters(2);
 		parameters.setParameter(0, p / PERCENT);
 		parameters.setParameter(1, q);
-		(editor.*GENERATORS[type - R::SampleToolTypeGenerateSine])(&parameters);
+		(editor.*generator(type))(&parameters);
 		break;
 	}
 	}

@@ -62,8 +62,6 @@ public:
 	// The audio capture's size into size-n.txt.
 	void size(int n) { add("size:" + std::to_string(n)); }
 	void wait(const std::string& seconds) { add("wait:" + seconds); }
-	// The audio capture's size into size-n.txt.
-	void size(int n) { add("size:" + std::to_string(n)); }
 	// Ctrl+Q and Return, the last step.
 	void quit() { add("quit"); }
 

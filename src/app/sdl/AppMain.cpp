@@ -12,6 +12,7 @@
 #include "base/UxPlatformHooks.h"
 #include "base/VirtualKeys.h"
 #include "ui/posix/UxPath_POSIX.h"
+#include "ui/sdl/SDL_EventWait.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 #include "ui/sdl/UxSDLVideo.h"
 
@@ -36,7 +37,6 @@ namespace
 	constexpr int KEY_REPEAT_INTERVAL = 30;
 
 	SDL_Joystick* joystick = nullptr;
-	SDL_TimerID timer = nullptr;
 
 	void exitEventLoop(bool callerHoldsLock)
 	{
@@ -106,8 +106,7 @@ namespace
 		timerMutex->lock();
 		ticking = false;
 		timerMutex->unlock();
-		SDL_RemoveTimer(timer);
-		timer = nullptr;
+		SDL_setEventWaitTicker(0, nullptr);
 
 		timerMutex->lock();
 		globalMutex->lock();
@@ -138,7 +137,9 @@ namespace
 void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool swapRedBlue, bool fullScreen,
                  bool noSplash)
 {
-	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+	// No SDL timer: its thread would wake every millisecond. The event
+	// wait runs the timer's work instead.
+	if (SDL_Init(SDL_INIT_VIDEO) < 0)
 	{
 		fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
 		exit(1);
@@ -168,7 +169,7 @@ void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool s
 	myTracker->setScreen(myTrackerScreen);
 	myTracker->startUp(noSplash);
 
-	timer = SDL_AddTimer(TIMER_PERIOD, timerCallback, nullptr);
+	SDL_setEventWaitTicker(TIMER_PERIOD, [] { timerCallback(TIMER_PERIOD, nullptr); });
 	timerMutex->lock();
 	ticking = true;
 	timerMutex->unlock();

@@ -209,6 +209,12 @@ int appMain(int argc, char** argv)
 		openCommandLineFile(startDirectory, line.file);
 	done = false;
 	runSDLEventLoop();
+	if (CrashHandler::termReceived())
+	{
+		globalMutex->lock();
+		CrashHandler::saveChangedSong();
+		globalMutex->unlock();
+	}
 	teardown();
 	return 0;
 }

@@ -4,7 +4,8 @@
 // main screen as the harness's frame and the main page's picture show it;
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
-// 0, SEGV leaves a backup that libxmp loads, and typed keys arrive as the
+// 0 (after an edit leaving a backup that libopenmpt reads), SEGV leaves a
+// backup that libxmp loads, and typed keys arrive as the
 // translation tables say; and the pattern view edits by typed keys and
 // the pointer.
 #include "app/views/PatternViewGeometry.h"
@@ -500,6 +501,55 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNo
 	keepScreenshotsOnFailure({ "before", "editing", "save-question" });
 }
 
+namespace
+{
+	// The cells libopenmpt reads differently in the two songs, as
+	// "pattern/row/channel note n"; the songs' shapes must agree.
+	std::vector<std::string> changedCells(const std::vector<qb_ubyte>& original, const std::vector<qb_ubyte>& saved)
+	{
+		PeerView before, after;
+		std::vector<std::string> changed;
+		EXPECT_TRUE(OpenMPTPeer::read(original, before));
+		EXPECT_TRUE(OpenMPTPeer::read(saved, after));
+		EXPECT_EQ(before.patterns.size(), after.patterns.size());
+		EXPECT_EQ(before.channels, after.channels);
+		if (before.patterns.size() != after.patterns.size() || before.channels != after.channels)
+			return { "the songs differ in shape" };
+		for (size_t p = 0; p < before.patterns.size(); p++)
+		{
+			EXPECT_EQ(before.patterns[p].rows, after.patterns[p].rows);
+			for (int row = 0; row < std::min(before.patterns[p].rows, after.patterns[p].rows); row++)
+			{
+				for (int channel = 0; channel < before.channels; channel++)
+				{
+					const PeerView::Cell& was = before.cell((int)p, row, channel);
+					const PeerView::Cell& is = after.cell((int)p, row, channel);
+					if (was.note != is.note || was.instrument != is.instrument ||
+					    was.volumeEffect != is.volumeEffect || was.volumeOperand != is.volumeOperand ||
+					    was.effect != is.effect || was.operand != is.operand)
+						changed.push_back(std::to_string(p) + "/" + std::to_string(row) + "/" +
+						                  std::to_string(channel) + " note " + std::to_string(is.note));
+				}
+			}
+		}
+		return changed;
+	}
+
+	// The saved song is the original with one note typed on the first
+	// channel: C-5, where the cursor was.
+	::testing::AssertionResult holdsTheTypedNote(const std::vector<qb_ubyte>& original,
+	                                             const std::vector<qb_ubyte>& saved)
+	{
+		constexpr int C5 = 61;
+		const std::string wanted = "/0 note " + std::to_string(C5);
+		const std::vector<std::string> changed = changedCells(original, saved);
+		if (changed.size() == 1 && changed[0].size() > wanted.size() &&
+		    changed[0].compare(changed[0].size() - wanted.size(), wanted.size(), wanted) == 0)
+			return ::testing::AssertionSuccess();
+		return ::testing::AssertionFailure() << "changed cells: " << ::testing::PrintToString(changed);
+	}
+}
+
 // The song named on the command line plays into the disk driver's capture;
 // Escape stops it, Space switches editing on and q writes a note: the
 // caption says the song is modified. Ctrl+Shift+S with edited.xm typed
@@ -509,7 +559,6 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNo
 // typed, C-5 on the first channel; tune.xm is as it was.
 TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
 {
-	constexpr int C5 = 61;
 	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
 	TempDirectory temporary;
 	environment = "TRACKER_AUDIODRIVER=disk TMPDIR='" + temporary.path() + "' NAME_FIELD='160 194'";
@@ -527,28 +576,21 @@ TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
 
 	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
 	EXPECT_EQ(original, readFileBytes(home.file("tune.xm")));
-	PeerView before, after;
-	ASSERT_TRUE(OpenMPTPeer::read(original, before));
-	ASSERT_TRUE(OpenMPTPeer::read(readFileBytes(home.file("edited.xm")), after));
-	ASSERT_EQ(before.patterns.size(), after.patterns.size());
-	ASSERT_EQ(before.channels, after.channels);
-	std::vector<std::string> changed;
-	for (size_t p = 0; p < before.patterns.size(); p++)
-	{
-		ASSERT_EQ(before.patterns[p].rows, after.patterns[p].rows);
-		for (int row = 0; row < before.patterns[p].rows; row++)
-		{
-			for (int channel = 0; channel < before.channels; channel++)
-			{
-				const PeerView::Cell& was = before.cell((int)p, row, channel);
-				const PeerView::Cell& is = after.cell((int)p, row, channel);
-				if (was.note != is.note || was.instrument != is.instrument || was.volumeEffect != is.volumeEffect ||
-				    was.volumeOperand != is.volumeOperand || was.effect != is.effect || was.operand != is.operand)
-					changed.push_back(std::to_string(p) + "/" + std::to_string(row) + "/" + std::to_string(channel) +
-					                  " note " + std::to_string(is.note));
-			}
-		}
-	}
-	ASSERT_EQ(1u, changed.size()) << ::testing::PrintToString(changed);
-	EXPECT_NE(std::string::npos, changed[0].find("/0 note " + std::to_string(C5))) << changed[0];
+	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(home.file("edited.xm"))));
+}
+
+// An edit, then TERM: the changed song goes to the first free backup name
+// of the home directory, which libopenmpt reads as the song with the typed
+// note, and the program ends with 0.
+TEST_F(TrackerXvfbTest, TermSavesTheEditedSongToABackupAndEndsWithZero)
+{
+	environment = "STEPS='wait:1 key:Escape key:space key:q'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm")) << log;
+	const std::string error = fileText(home.file("stderr.txt"));
+	EXPECT_NE(std::string::npos,
+	          error.find("\nTERM signal received.\n\nA backup has been saved to " + home.file("BACKUP00.XM") + "\n\n"))
+		<< error;
+	ASSERT_TRUE(fileExists(home.file("BACKUP00.XM")));
+	EXPECT_TRUE(
+		holdsTheTypedNote(XMBuilder::bytes(XMFixtures::twoInstruments()), readFileBytes(home.file("BACKUP00.XM"))));
 }

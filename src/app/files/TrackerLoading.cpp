@@ -327,7 +327,7 @@ bool Tracker::finishLoading()
 	return pendingLoad.cancelled || pendingLoad.succeeded;
 }
 
-bool Tracker::loadGenericFileType(const UxString& path)
+bool Tracker::loadGenericFileType(const UxString& path, FileTypes unknownKind)
 {
 	FileTypes kind = FileTypeNone;
 	if (FileIdentificator(path).getFileType() == FileIdentificator::IdentifiedTypeArchive)
@@ -348,6 +348,8 @@ bool Tracker::loadGenericFileType(const UxString& path)
 	else
 		kind = loadKindOf(path);
 	if (kind == FileTypeNone)
+		kind = unknownKind;
+	if (kind == FileTypeNone)
 		return false;
 	return loadTypeFromFile(kind, path, true, true, true);
 }
@@ -357,7 +359,8 @@ void Tracker::handleOpenFileEvent(UxEvent& event)
 	// Drops while a dialog is open are ignored.
 	if (trackerScreen->getModalControl())
 		return;
-	loadGenericFileType(*event.getPointer<UxString>());
+	const bool named = event.getMetaData() == OPEN_FILE_NAMED;
+	loadGenericFileType(*event.getPointer<UxString>(), named ? FileTypeSongAllModules : FileTypeNone);
 	event.cancel();
 }
 

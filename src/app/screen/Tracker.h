@@ -462,16 +462,22 @@ public:
 	// True when loaded, cancelled, waiting on the channel question or of a
 	// kind that reads nothing.
 	bool loadTypeFromFile(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
-	// A file of any kind, found out from its content; a file of no known
-	// kind is ignored without a word (false).
-	bool loadGenericFileType(const UxString& path);
+	// A file of any kind, found out from its content. A file of no known
+	// kind is loaded as the given kind, or ignored without a word (false)
+	// with none.
+	bool loadGenericFileType(const UxString& path, FileTypes unknownKind = FileTypeNone);
 	// Ends the pending load: the failure box, the player resumed, the
 	// temporary file removed.
 	bool finishLoading();
 	void prepareLoadSaveUI();
 	void finishLoadSaveUI();
+	// The mark of event 21 (its metadata) for a file named on the command
+	// line; a dropped file has none.
+	static constexpr ux_uint32 OPEN_FILE_NAMED = 1;
 	// Event 21 (a dropped or command-line file): ignored while a modal
-	// control is shown, else loaded by its kind and consumed.
+	// control is shown, else loaded by its kind and consumed. A named file
+	// that no reader recognises takes the module road, whose failure box
+	// says so; a dropped one is ignored.
 	void handleOpenFileEvent(UxEvent& event);
 	PendingLoad& getPendingLoad() { return pendingLoad; }
 	DialogChannelSelector* getDialogChannelSelector() const;

@@ -89,7 +89,7 @@ namespace
 		UxPath_POSIX path;
 		const UxString now = path.getCurrent();
 		path.change(startDirectory);
-		SendFile(file.c_str());
+		SendFile(file.c_str(), true);
 		path.change(now);
 		// The Return confirms a channel question; it must not click away
 		// unseen the box that says the file could not be loaded.
@@ -175,10 +175,10 @@ void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool s
 	timerMutex->unlock();
 }
 
-void SendFile(const char* name)
+void SendFile(const char* name, bool namedOnCommandLine)
 {
 	UxString path(name);
-	UxEvent event = UxEvent::withPointer(EventOpenFile, &path);
+	UxEvent event = UxEvent::withPointer(EventOpenFile, &path, namedOnCommandLine ? Tracker::OPEN_FILE_NAMED : 0);
 	RaiseEventSerialized(&event);
 }
 

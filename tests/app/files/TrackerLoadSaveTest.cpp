@@ -21,7 +21,6 @@
 #include "editing/PatternEditor.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 #include "base/System.h"
 #include "ui/UxModalDialog.h"
 #include "base/UxEvent.h"
@@ -178,19 +177,7 @@ namespace
 			UxMessageBoxContainer* box = tracker.getMessageBoxContainer();
 			if (!box || fixture.screen().getModalControl() != box)
 				return std::string();
-			return linesOf(*box);
-		}
-
-		static std::string linesOf(const UxContainer& box)
-		{
-			std::string text;
-			for (ux_int32 id = 1; const UxControl* line = box.getControlByID(id); id++)
-			{
-				if (id > 1)
-					text += "\n";
-				text += static_cast<const UxStaticText*>(line)->getText().getStrBuffer();
-			}
-			return text;
+			return messageLines(*box);
 		}
 
 		// What the private temporary directory holds.
@@ -697,7 +684,7 @@ TEST_F(TrackerLoadSaveTest, ProtrackerWarningsShowTheirTextAndOnlyYesWrites)
 				UxDialogBase* warning = tracker.getTrackerDialog();
 				ASSERT_NE(nullptr, warning);
 				EXPECT_EQ(warning->getMessageBoxContainer(), fixture.screen().getModalControl());
-				EXPECT_EQ(texts[code - 1], linesOf(*warning->getMessageBoxContainer()));
+				EXPECT_EQ(texts[code - 1], messageLines(*warning->getMessageBoxContainer()));
 				EXPECT_EQ(318, warning->getMessageBoxContainer()->getSize().width);
 				if (answer == ESCAPE)
 				{
@@ -816,7 +803,7 @@ TEST_F(TrackerLoadSaveTest, TheChannelDialogsControlsSitWhereTheQuestionPutsThem
 	EXPECT_EQ(UxDialogBase::SYSTEM_DIALOG_ID, frame.getID());
 	EXPECT_EQ(290, frame.getSize().width);
 	EXPECT_EQ(142, frame.getSize().height);
-	EXPECT_EQ("Choose channel to load\xef", linesOf(frame));
+	EXPECT_EQ("Choose channel to load\xef", messageLines(frame));
 	const ux_int32 centre = frame.getLocation().x + 145;
 	const ux_int32 buttons = frame.getLocation().y + 142 - 26;
 	struct Place

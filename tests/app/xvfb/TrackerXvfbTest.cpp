@@ -594,3 +594,36 @@ TEST_F(TrackerXvfbTest, TermSavesTheEditedSongToABackupAndEndsWithZero)
 	EXPECT_TRUE(
 		holdsTheTypedNote(XMBuilder::bytes(XMFixtures::twoInstruments()), readFileBytes(home.file("BACKUP00.XM"))));
 }
+
+namespace
+{
+	// The notice with that text as the screen paints it: its rectangle's
+	// pixels, and where it lies.
+	RgbImage paintedNotice(const char* text, UxRect& where)
+	{
+		TrackerFixture app;
+		app.tracker().showMessageBox(Tracker::MESSAGEBOX_NOTICE, text, Tracker::MessageBox_OK);
+		const UxControl* box = app.screen().getModalControl();
+		EXPECT_NE(nullptr, box);
+		if (!box)
+			return RgbImage();
+		const UxPoint at = box->getLocation();
+		where = UxRect(at.x, at.y, at.x + box->getSize().width, at.y + box->getSize().height);
+		return area(app.device().snapshot(), where.x1, where.y1, where.width(), where.height());
+	}
+}
+
+// A file named on the command line that does not exist: the window shows
+// the load road's failure box over the empty song, as the open panel
+// would, and nothing was written.
+TEST_F(TrackerXvfbTest, AMissingFileOnTheCommandLineShowsTheLoadFailureOverTheEmptySong)
+{
+	environment = "STEPS='wait:0.5 shot:box'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash missing.xm")) << log;
+	UxRect where;
+	const RgbImage expected = paintedNotice("Error while loading/unknown format", where);
+	const RgbImage window = screenshot("box.xwd");
+	EXPECT_TRUE(expected == area(window, where.x1, where.y1, where.width(), where.height()));
+	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
+	keepScreenshotsOnFailure({ "box" });
+}

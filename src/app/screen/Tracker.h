@@ -810,6 +810,9 @@ private:
 	void askSampleChannel(ux_int32 channels);
 	void replaceTrackerDialog(UxDialogBase* dialog, DialogResponder* responder);
 	bool writeByType(FileTypes type, const UxString& path);
+	// False when the song does not fit the Protracker format: its warning
+	// is shown, and the save waits for the answer.
+	bool passesProtrackerCheck();
 	// Leaves nothing behind of a load still waiting on its question.
 	void dropPendingLoad();
 	// ----- The instrument chooser and remapper's own state and steps.

@@ -720,6 +720,85 @@ TEST_F(TrackerLoadSaveTest, TheDiskPanelsOrderWaitsForTheWarningAndTellsItsListe
 	EXPECT_EQ(nullptr, tracker.getPendingSavePanel());
 }
 
+namespace
+{
+	// The song format of a written file, by its signature.
+	std::string songFormat(const std::string& path)
+	{
+		const std::vector<qb_ubyte> bytes = readFileBytes(path);
+		const std::string text(bytes.begin(), bytes.end());
+		if (text.compare(0, 17, "Extended Module: ") == 0)
+			return "XM";
+		if (text.size() > 1084 && text.compare(1080, 4, "M.K.") == 0)
+			return "MOD";
+		return bytes.empty() ? "none" : "other";
+	}
+}
+
+// A name typed with the other song format's extension saves in that format,
+// through its road: the Protracker warning comes first, and only Yes
+// writes. Another extension keeps the panel's format. The song then takes
+// the typed name, so Save writes the same file again.
+TEST_F(TrackerLoadSaveTest, ATypedExtensionOfTheOtherSongFormatSavesInThatFormat)
+{
+	const std::string tune = write("tune.mod", bytesOf(tuneModule()));
+	constexpr ux_int32 UNASKED = 0;
+	struct TypedCase
+	{
+		FileTypes panel;
+		const char* typed;
+		bool fits;  // false: linear frequencies, warning 2
+		ux_int32 answer;
+		const char* written;  // the format found in the typed file
+		const char* title;  // empty: the name is not checked
+	} cases[] = {
+		{ FileTypeSongXM, "typed.mod", true, UNASKED, "MOD", "typed.mod" },
+		{ FileTypeSongXM, "typed.MOD", true, UNASKED, "MOD", "" },
+		{ FileTypeSongXM, "typed.mod", false, Tracker::MESSAGEBOX_BUTTON_YES, "MOD", "typed.mod" },
+		{ FileTypeSongXM, "typed.mod", false, Tracker::MESSAGEBOX_BUTTON_NO, "none", "" },
+		{ FileTypeSongMOD, "typed.xm", true, UNASKED, "XM", "typed.xm" },
+		// The MOD panel warns before it is shown.
+		{ FileTypeSongMOD, "typed.xm", false, Tracker::MESSAGEBOX_BUTTON_YES, "XM", "typed.xm" },
+		{ FileTypeSongXM, "typed.txt", true, UNASKED, "XM", "" },
+		{ FileTypeSongMOD, "typed.txt", true, UNASKED, "MOD", "" },
+	};
+	for (const TypedCase& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.typed) + (c.panel == FileTypeSongXM ? " in the XM panel" : " in the MOD panel") +
+		             (c.fits ? "" : ", linear"));
+		ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, tune.c_str(), true, true, true));
+		if (!c.fits)
+			document.getModule()->header.frequencyTable |= 1;
+		const std::string path = directory.file(c.typed);
+		std::remove(path.c_str());
+		questions->panelPaths.push_back(path);
+		Listener listener;
+		EXPECT_TRUE(tracker.saveTypeWithDialog(c.panel, &listener));
+		const bool warned = c.answer != UNASKED;
+		EXPECT_EQ(warned, tracker.getTrackerDialog() &&
+		                      fixture.screen().getModalControl() == tracker.getTrackerDialog()->getMessageBoxContainer());
+		if (warned)
+		{
+			EXPECT_FALSE(fileExists(path));
+			clickDialog(c.answer);
+		}
+		EXPECT_EQ(c.written, songFormat(path));
+		EXPECT_EQ(std::string(c.written) == "none" ? 0 : 1, listener.reloads);
+		EXPECT_EQ(nullptr, tracker.getPendingSavePanel());
+		if (!*c.title)
+			continue;
+		EXPECT_STREQ(c.title, tracker.getWindowTitleName().getStrBuffer());
+		const std::vector<std::string> entries = directory.entries();
+		tracker.setChanged();
+		tracker.save();
+		if (tracker.getTrackerDialog() && fixture.screen().getModalControl())
+			clickDialog(Tracker::MESSAGEBOX_BUTTON_YES);
+		EXPECT_FALSE(document.hasChanged());
+		EXPECT_EQ(entries, directory.entries());
+		EXPECT_EQ(c.written, songFormat(path));
+	}
+}
+
 TEST_F(TrackerLoadSaveTest, SavingAnImportedSongAsksBeforeReplacingAnotherFile)
 {
 	const std::string imported = write("imp.s3m", XMBuilder::bytes(XMFixtures::twoInstruments()));

@@ -5,9 +5,10 @@
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
 // 0 (after an edit leaving a backup that libopenmpt reads), SEGV leaves a
-// backup that libxmp loads, and typed keys arrive as the
-// translation tables say; and the pattern view edits by typed keys and
-// the pointer.
+// backup that libxmp loads, and typed keys arrive as the translation tables
+// say; the pattern view edits by typed keys and the pointer; a missing file
+// on the command line shows the load failure; a name typed with the MOD
+// extension in the XM save panel saves a MOD after its warning.
 #include "app/views/PatternViewGeometry.h"
 #include "peer/OpenMPTPeer.h"
 #include "TrackerXvfbFixture.h"
@@ -626,4 +627,36 @@ TEST_F(TrackerXvfbTest, AMissingFileOnTheCommandLineShowsTheLoadFailureOverTheEm
 	EXPECT_TRUE(expected == area(window, where.x1, where.y1, where.width(), where.height()));
 	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
 	keepScreenshotsOnFailure({ "box" });
+}
+
+// Save As offers the XM panel for tune.xm; tune.mod typed there takes the
+// MOD road: the song's linear frequencies bring the Protracker warning,
+// Return says Yes, and tune.mod holds a MOD that libopenmpt reads, named in
+// the caption; tune.xm is as it was.
+TEST_F(TrackerXvfbTest, ANameTypedWithTheModExtensionSavesAModAfterItsWarning)
+{
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
+	environment = "STEPS='wait:1 key:Escape key:ctrl+shift+s click:160,194 press:BackSpace*16 type:tune.mod "
+	              "press:Return press:Return shot:warning press:Return caption:1'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm")) << log;
+	EXPECT_EQ("QuibbTracker - tune.mod\n", fileText(home.file("caption-1.txt")));
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	EXPECT_EQ(original, readFileBytes(home.file("tune.xm")));
+	const std::vector<qb_ubyte> saved = readFileBytes(home.file("tune.mod"));
+	ASSERT_GT(saved.size(), 1084u);
+	EXPECT_EQ("M.K.", std::string(saved.begin() + 1080, saved.begin() + 1084));
+	PeerView before, after;
+	ASSERT_TRUE(OpenMPTPeer::read(original, before));
+	ASSERT_TRUE(OpenMPTPeer::read(saved, after));
+	EXPECT_EQ(before.channels, after.channels);
+
+	TrackerFixture app;
+	app.tracker().buildMODSaveErrorWarning(2);
+	const UxControl* box = app.screen().getModalControl();
+	ASSERT_NE(nullptr, box);
+	const UxPoint at = box->getLocation();
+	const UxSize size = box->getSize();
+	EXPECT_TRUE(area(app.device().snapshot(), at.x, at.y, size.width, size.height) ==
+	            area(screenshot("warning.xwd"), at.x, at.y, size.width, size.height));
+	keepScreenshotsOnFailure({ "warning" });
 }

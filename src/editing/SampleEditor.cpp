@@ -181,6 +181,9 @@ void SampleEditor::prepareUndo()
 
 bool SampleEditor::finishUndo()
 {
+	// Every change of the sample ends here, so a selection never outlives
+	// the values it named, and the step records it inside the new length.
+	fitSelection();
 	bool recorded = true;
 	if (undoRunning())
 		recorded = finishStep();
@@ -227,6 +230,7 @@ bool SampleEditor::revoke(const SampleUndoStackEntry* entry)
 		entry->restoreFields(*sample);
 		selectionStart = entry->getSelectionStart();
 		selectionEnd = entry->getSelectionEnd();
+		fitSelection();
 	}
 	leaveCriticalSection();
 	if (!replaced)
@@ -241,12 +245,8 @@ bool SampleEditor::revoke(const SampleUndoStackEntry* entry)
 
 void SampleEditor::getToolRange(qb_sint32& from, qb_sint32& to) const
 {
-	if (selectionStart >= 0 && selectionEnd >= 0 && selectionStart != selectionEnd)
-	{
-		from = std::min(selectionStart, selectionEnd);
-		to = std::max(selectionStart, selectionEnd);
+	if (selectedRange(from, to))
 		return;
-	}
 	from = 0;
 	to = sample ? (qb_sint32)sample->length : 0;
 }
@@ -335,13 +335,42 @@ void SampleEditor::selectAll()
 	selectionEnd = (qb_sint32)sample->length;
 }
 
-bool SampleEditor::validate()
+// Drops a selection that names no value of the sample and shortens one
+// reaching past its end; anything else, its direction too, stays as the
+// view left it. None for an empty sample.
+void SampleEditor::fitSelection()
 {
-	if (isEmptySample())
+	if (isEmptySample() || std::min(selectionStart, selectionEnd) > (qb_sint64)sample->length)
 	{
 		selectionStart = selectionEnd = -1;
-		return false;
+		return;
 	}
+	const qb_sint64 length = sample->length;
+	selectionStart = (qb_sint32)std::min<qb_sint64>(selectionStart, length);
+	selectionEnd = (qb_sint32)std::min<qb_sint64>(selectionEnd, length);
+}
+
+// The selection is set when both ends are and they differ; whoever writes
+// it directly may leave it past the values the sample holds, so the range
+// is put inside them (and may then hold none).
+bool SampleEditor::selectedRange(qb_sint32& from, qb_sint32& to) const
+{
+	if (selectionStart < 0 || selectionEnd < 0 || selectionStart == selectionEnd)
+		return false;
+	const qb_sint64 stored = readableLength();
+	from = (qb_sint32)std::min<qb_sint64>(std::min(selectionStart, selectionEnd), stored);
+	to = (qb_sint32)std::min<qb_sint64>(std::max(selectionStart, selectionEnd), stored);
+	return true;
+}
+
+// A selection holding at least one value: what copy, cut and crop need.
+bool SampleEditor::selectedValues(qb_sint32& from, qb_sint32& to) const
+{
+	return selectedRange(from, to) && from < to;
+}
+
+bool SampleEditor::validate()
+{
 	if (selectionStart > selectionEnd)
 		std::swap(selectionStart, selectionEnd);
 	if (selectionEnd != -1)
@@ -351,11 +380,9 @@ bool SampleEditor::validate()
 		if (selectionEnd > 0 && selectionStart < 0)
 			selectionStart = 0;
 	}
-	const qb_sint64 length = sample->length;
-	if (selectionStart > length)
-		selectionStart = selectionEnd = -1;
-	if (selectionEnd > length)
-		selectionEnd = (qb_sint32)length;
+	fitSelection();
+	if (isEmptySample())
+		return false;
 	// Never forms start + length, which wraps for loops near 2^32.
 	if (sample->loopStart > sample->length)
 		sample->loopStart = 0;

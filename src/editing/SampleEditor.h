@@ -51,8 +51,9 @@ public:
 		// The instance every document shares.
 		static ClipBoard& getInstance();
 
-		// Takes [start, end) and the value at end. False, with the old
-		// contents kept, when memory runs out.
+		// Takes the values between start and end (either order, both put
+		// inside the values the sample holds) and the value after them.
+		// False, with the old contents kept, when memory runs out.
 		bool makeCopy(TXMSample& sample, XModule& module, qb_sint32 start, qb_sint32 end, bool unused = false);
 		// Inserts the contents at position; with `replaced`, in place of
 		// that many values from position on. False, changing nothing,
@@ -189,7 +190,9 @@ public:
 	bool getLengthChanged() const { return lengthChanged; }
 
 	// The values a tool works on: the selection [min, max) when both ends
-	// are set and differ, else the whole sample (empty without a sample).
+	// are set and differ, put inside the values the sample holds (empty
+	// when it lies past them), else the whole sample (empty without a
+	// sample).
 	void getToolRange(qb_sint32& from, qb_sint32& to) const;
 
 	// Clipboard operations. Copy and cut need a selection; paste replaces
@@ -249,7 +252,9 @@ public:
 	// which only a sample without a block can meet.
 	static bool installBlock(TXMSample& sample, XModule& module, qb_ubyte* fresh);
 
-	// The view reads and writes the selection directly.
+	// The view reads and writes the selection directly. Every change of
+	// the sample leaves it inside the new length (or none), and whatever
+	// works on it takes only the part inside the values the sample holds.
 	qb_sint32 selectionStart;
 	qb_sint32 selectionEnd;
 
@@ -284,7 +289,10 @@ private:
 	bool moveRepeatStart(qb_sint32 delta);
 	bool changeRepeatLength(qb_sint32 delta);
 	qb_uint32 readableLength() const;
-	bool cutSampleInternal();
+	void fitSelection();
+	bool selectedRange(qb_sint32& from, qb_sint32& to) const;
+	bool selectedValues(qb_sint32& from, qb_sint32& to) const;
+	void cutSampleInternal(qb_sint32 start, qb_sint32 end);
 	void storedRange(qb_sint32& from, qb_sint32& to) const;
 	void startTool(ToolHandler tool, const FilterParameters* parameters);
 	void endTool();

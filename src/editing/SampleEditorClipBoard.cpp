@@ -9,7 +9,6 @@
 #include "base/UxSingleton.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -37,11 +36,11 @@ bool SampleEditor::ClipBoard::makeCopy(TXMSample& sample, XModule&, qb_sint32 st
 {
 	if (end < 0)
 		return false;
+	// Ordered before both ends are put inside the sample: a start past its
+	// end must never turn into a range reaching beyond it.
 	const qb_sint64 sampleLength = sample.writableLength();
-	qb_sint64 to = std::min<qb_sint64>(end, sampleLength);
-	qb_sint64 from = std::max<qb_sint32>(start, 0);
-	if (from > to)
-		std::swap(from, to);
+	const qb_sint64 from = std::min<qb_sint64>(std::max(std::min(start, end), 0), sampleLength);
+	const qb_sint64 to = std::min<qb_sint64>(std::max(start, end), sampleLength);
 	const qb_sint32 count = (qb_sint32)(to - from);
 	if (count == 0)
 	{
@@ -133,44 +132,42 @@ bool SampleEditor::ClipBoard::paste(TXMSample& sample, XModule& module, qb_sint3
 
 bool SampleEditor::copy()
 {
-	if (!sample || selectionStart < 0 || selectionEnd < 0 || selectionStart == selectionEnd)
+	qb_sint32 from = 0;
+	qb_sint32 to = 0;
+	if (!sample || !selectedValues(from, to))
 		return false;
-	const bool copied = ClipBoard::getInstance().makeCopy(*sample, *module, selectionStart, selectionEnd);
+	const bool copied = ClipBoard::getInstance().makeCopy(*sample, *module, from, to);
 	notifyListener(NotificationUpdateNoChanges);
 	return copied;
 }
 
-bool SampleEditor::cutSampleInternal()
+// Removes [start, end), a range inside the values the block holds.
+void SampleEditor::cutSampleInternal(qb_sint32 start, qb_sint32 end)
 {
-	if (!sample || selectionStart < 0 || selectionEnd < 0 || selectionStart == selectionEnd)
-		return false;
-	if (selectionStart > selectionEnd)
-		std::swap(selectionStart, selectionEnd);
 	sample->restoreOriginalState();
 	const qb_sint64 stored = sample->writableLength();
-	const qb_sint64 start = std::min<qb_sint64>(selectionStart, stored);
-	const qb_sint64 end = std::min<qb_sint64>(selectionEnd, stored);
 	const qb_sint64 count = end - start;
 	// Up to and including the first spare value behind the data.
 	for (qb_sint64 i = end; i <= stored; i++)
 		sample->setSampleValue((qb_uint32)(i - count), sample->getSampleValue((qb_uint32)i));
-	if (sample->loopEnd() > end)
+	if ((qb_sint64)sample->loopEnd() > end)
 		sample->loopStart = (qb_uint32)std::max<qb_sint64>((qb_sint64)sample->loopStart - count, 0);
 	sample->length -= (qb_uint32)count;
-	return true;
 }
 
 bool SampleEditor::cut()
 {
-	if (!sample || selectionStart < 0 || selectionEnd < 0 || selectionStart == selectionEnd)
+	qb_sint32 from = 0;
+	qb_sint32 to = 0;
+	if (!sample || !selectedValues(from, to))
 		return false;
 	enterCriticalSection();
 	prepareUndo();
 	// Nothing is removed that the clipboard could not take.
-	const bool cutDone = ClipBoard::getInstance().makeCopy(*sample, *module, selectionStart, selectionEnd) &&
-		cutSampleInternal();
+	const bool cutDone = ClipBoard::getInstance().makeCopy(*sample, *module, from, to);
 	if (cutDone)
 	{
+		cutSampleInternal(from, to);
 		lastOperation = LastOperationLengthChanged;
 		selectionStart = selectionEnd = -1;
 	}
@@ -189,12 +186,12 @@ bool SampleEditor::paste()
 		return false;
 	enterCriticalSection();
 	prepareUndo();
-	const bool replacing = selectionStart >= 0 && selectionEnd >= 0 && selectionStart != selectionEnd;
-	const qb_sint64 stored = sample->data ? sample->writableLength() : 0;
-	const qb_sint32 position = (qb_sint32)std::min<qb_sint64>(
-		std::max(replacing ? std::min(selectionStart, selectionEnd) : selectionStart, 0), stored);
-	const qb_sint32 replaced = replacing ? std::abs(selectionEnd - selectionStart) : 0;
-	const bool pasted = clipBoard.paste(*sample, *module, position, replaced);
+	qb_sint32 from = 0;
+	qb_sint32 to = 0;
+	const bool replacing = selectedRange(from, to);
+	const qb_sint32 position = replacing ? from :
+		(qb_sint32)std::min<qb_sint64>(std::max(selectionStart, 0), readableLength());
+	const bool pasted = clipBoard.paste(*sample, *module, position, to - from);
 	if (pasted)
 	{
 		if (replacing)

@@ -107,19 +107,14 @@ void SampleEditor::cropSample()
 
 void SampleEditor::tool_cropSample(const FilterParameters*)
 {
-	if (isEmptySample() || selectionStart < 0 || selectionEnd < 0)
-		return;
-	if (selectionStart > selectionEnd)
-		std::swap(selectionStart, selectionEnd);
-	if (selectionStart == selectionEnd)
+	qb_sint32 start = 0;
+	qb_sint32 end = 0;
+	if (isEmptySample() || !selectedValues(start, end))
 		return;
 	preFilter(nullptr, nullptr);
 	prepareUndo();
-	const qb_sint64 stored = sample->writableLength();
-	const qb_sint64 start = std::min<qb_sint64>(selectionStart, stored);
-	const qb_sint64 end = std::min<qb_sint64>(selectionEnd, stored);
 	const size_t width = sample->is16Bit() ? 2 : 1;
-	std::memmove(sample->data, sample->data + start * width, (size_t)(end - start) * width);
+	std::memmove(sample->data, sample->data + (size_t)start * width, (size_t)(end - start) * width);
 	sample->length = (qb_uint32)(end - start);
 	selectionStart = 0;
 	selectionEnd = (qb_sint32)sample->length;

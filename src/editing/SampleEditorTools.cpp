@@ -227,11 +227,12 @@ void SampleEditor::tool_DCOffsetSample(const FilterParameters* parameters)
 
 bool SampleEditor::isValidxFadeSelection() const
 {
-	if (isEmptySample() || selectionStart < 0 || selectionEnd < 0 || selectionStart == selectionEnd ||
-		!sample->hasLoop())
+	qb_sint32 from = 0;
+	qb_sint32 to = 0;
+	if (isEmptySample() || !selectedValues(from, to) || !sample->hasLoop())
 		return false;
-	const qb_sint64 s = std::min(selectionStart, selectionEnd);
-	const qb_sint64 e = std::max(selectionStart, selectionEnd);
+	const qb_sint64 s = from;
+	const qb_sint64 e = to;
 	const qb_sint64 ls = sample->loopStart;
 	const qb_sint64 le = ls + sample->loopLength;
 	const bool coversLoop = s <= ls && e >= le;
@@ -253,8 +254,11 @@ void SampleEditor::tool_xFadeSample(const FilterParameters* parameters)
 		const qb_sint64 loopLength = sample->loopLength;
 		const qb_sint64 ls = sample->loopStart;
 		const qb_sint64 le = ls + loopLength;
-		qb_sint64 s = std::min(selectionStart, selectionEnd);
-		qb_sint64 e = std::max(selectionStart, selectionEnd);
+		qb_sint32 from = 0;
+		qb_sint32 to = 0;
+		selectedValues(from, to);
+		qb_sint64 s = from;
+		qb_sint64 e = to;
 		if (s >= ls && e >= le)
 		{
 			s -= loopLength;

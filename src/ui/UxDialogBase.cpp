@@ -151,8 +151,8 @@ void UxDialogBase::initDialog(UxScreen* screen, DialogResponder* responder, ux_i
 	addButton(MESSAGEBOX_BUTTON_YES, centreX - BUTTON_WIDTH / 2, top + height - buttonYOffset, buttonText);
 }
 
-void UxDialogBase::initCommon(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& message,
-                              ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y)
+void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, ux_int32 width,
+                             ux_int32 height, ux_int32& x, ux_int32& y)
 {
 	this->screen = screen;
 	this->responder = responder;
@@ -161,6 +161,12 @@ void UxDialogBase::initCommon(UxScreen* screen, DialogResponder* responder, ux_i
 	setMessageBoxContainer(
 		new UxMessageBoxContainer(id, screen, this, UxPoint(x, y), UxSize(width, height), SYSTEM_REQUEST));
 	frame->show(false);
+}
+
+void UxDialogBase::initCommon(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& message,
+                              ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y)
+{
+	initFrame(screen, responder, id, width, height, x, y);
 	UxPoint at(x + width / 2 - textWidth(message) / 2, y + MESSAGE_TOP);
 	frame->addControl(new UxStaticText(1, screen, this, at, message, true));
 }

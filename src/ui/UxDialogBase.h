@@ -93,8 +93,11 @@ protected:
 	// For derived dialogs that build their frames themselves.
 	UxDialogBase();
 
-	// Stores screen and responder, builds the hidden frame centred on the
-	// screen with the message as one line; x and y return its corner.
+	// Stores screen and responder and builds the hidden, empty frame
+	// centred on the screen; x and y return its corner.
+	void initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, ux_int32 width, ux_int32 height,
+	               ux_int32& x, ux_int32& y);
+	// The same frame with the message as one line.
 	void initCommon(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& message,
 	                ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y);
 	// The Okay box with the message wrapped into lines.

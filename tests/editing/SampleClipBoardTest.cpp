@@ -138,6 +138,15 @@ TEST_F(SampleClipBoardTest, ClipboardWidthsAndTheValueAfterTheRange)
 	EXPECT_FALSE(clipBoard.isEmpty()) << "an empty copy keeps the old buffer";
 	EXPECT_EQ(-128, clipBoard.getSampleByte(0));
 	EXPECT_EQ(16, clipBoard.getBits());
+
+	ASSERT_TRUE(clipBoard.makeCopy(sample(0), song.module(), 2000, 1));
+	EXPECT_EQ(1, clipBoard.getSourceStart()) << "ordered before both ends are put inside the sample";
+	EXPECT_EQ(4, clipBoard.getSourceEnd());
+	ASSERT_EQ(3, clipBoard.getLength());
+	EXPECT_EQ(127, clipBoard.getSampleByte(2));
+	ASSERT_TRUE(clipBoard.makeCopy(sample(0), song.module(), 2000, 2500));
+	EXPECT_EQ(0, clipBoard.getLength()) << "a range past the end holds no values";
+	EXPECT_EQ(0x12, clipBoard.getSampleByte(0));
 }
 
 TEST_F(SampleClipBoardTest, CanPasteAndTheRememberedTool)

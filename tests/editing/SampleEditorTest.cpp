@@ -427,7 +427,8 @@ TEST_F(SampleEditorFixture, ToolsWorkOnTheSelectionOrTheWholeSample)
 		qb_sint32 start, end, from, to;
 	};
 	const qb_sint32 length = (qb_sint32)editor.getSample()->length;
-	for (const Case& c : {Case{2, 5, 2, 5}, Case{5, 2, 2, 5}, Case{-1, 5, 0, length}, Case{3, -1, 0, length}, Case{4, 4, 0, length}})
+	for (const Case& c : {Case{2, 5, 2, 5}, Case{5, 2, 2, 5}, Case{-1, 5, 0, length}, Case{3, -1, 0, length}, Case{4, 4, 0, length},
+		Case{5, 100, 5, length}, Case{100, 20, length, length}})
 	{
 		editor.selectionStart = c.start;
 		editor.selectionEnd = c.end;

@@ -28,6 +28,25 @@ struct SampleState
 	}
 };
 
+// The program-wide clipboard's contents as words, the value after the
+// copied range included.
+struct ClipState
+{
+	qb_sint32 length;
+	Values words;
+
+	bool operator==(const ClipState& other) const { return length == other.length && words == other.words; }
+};
+
+inline ClipState clipState()
+{
+	const SampleEditor::ClipBoard& clipBoard = SampleEditor::ClipBoard::getInstance();
+	ClipState state{clipBoard.getLength(), {}};
+	for (qb_sint32 i = 0; i <= clipBoard.getLength(); i++)
+		state.words.push_back(clipBoard.getSampleWord(i));
+	return state;
+}
+
 inline std::ostream& operator<<(std::ostream& out, const SampleState& state)
 {
 	out << "length " << state.length << ", loop [" << state.loopStart << ", +" << state.loopLength << "), type "

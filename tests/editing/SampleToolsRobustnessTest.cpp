@@ -26,23 +26,6 @@ namespace
 		std::memcpy(&value, sample.data + (size_t)index * 2, sizeof(value));
 		return value;
 	}
-
-	struct ClipState
-	{
-		qb_sint32 length;
-		Values words;
-
-		bool operator==(const ClipState& other) const { return length == other.length && words == other.words; }
-	};
-
-	ClipState clipState()
-	{
-		const SampleEditor::ClipBoard& clipBoard = SampleEditor::ClipBoard::getInstance();
-		ClipState state{clipBoard.getLength(), {}};
-		for (qb_sint32 i = 0; i <= clipBoard.getLength(); i++)
-			state.words.push_back(clipBoard.getSampleWord(i));
-		return state;
-	}
 }
 
 class SampleToolsRobustnessTest : public SampleToolsFixture

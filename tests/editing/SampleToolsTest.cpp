@@ -7,6 +7,7 @@
 #include "editing/EQConstants.h"
 #include "editing/Equalizer.h"
 #include "editing/ToolRandom.h"
+#include "quibbplay/model/XModule.h"
 
 #include <cmath>
 #include <cstring>
@@ -313,12 +314,14 @@ TEST_F(SampleToolsTest, TenBandsAtZeroDecibelsLeaveTheValues)
 	EXPECT_EQ(got, valuesOf(sample(0)));
 }
 
+// 8363 shifted by the octave as an integer (an octave down is 4181, not
+// 4181.5), times floor(65536 · 2^(k/12)) / 65536 for the semitone, then
+// times floor(65536 · 2^(j/1536)) / 65536 for the finetune step, each
+// product in single precision; a negative finetune is the semitone below
+// with finetune + 128. The values were worked out from that rule apart
+// from the code and are exact floats.
 TEST(C4SpeedTest, TheTableRuleExactly)
 {
-	// 8363 · 2^octave · semitone / 65536 · finetune / 65536 from the 16.16
-	// table (semitones floor(65536 · 2^(k/12)), finetunes floor(65536 ·
-	// 2^(j/1536))), each narrowed once to a float; finetune -128 is one
-	// semitone down with finetune 0.
 	struct Case
 	{
 		qb_sint32 relativeNote, finetune;
@@ -326,27 +329,29 @@ TEST(C4SpeedTest, TheTableRuleExactly)
 	};
 	const Case cases[] = {
 		{0, 0, 8363.0f},
-		{-48, 0, (float)(8363.0 / 16.0)},
-		{-48, -128, (float)(8363.0 / 32.0 * 123715.0 / 65536.0)},
-		{-48, 127, (float)(8363.0 / 16.0 * 69401.0 / 65536.0)},
-		{-1, 0, (float)(8363.0 / 2.0 * 123715.0 / 65536.0)},
-		{-1, -128, (float)(8363.0 / 2.0 * 116771.0 / 65536.0)},
-		{-1, 127, (float)(8363.0 / 2.0 * 123715.0 / 65536.0 * 69401.0 / 65536.0)},
-		{0, -128, (float)(8363.0 / 2.0 * 123715.0 / 65536.0)},
-		{0, 127, (float)(8363.0 * 69401.0 / 65536.0)},
-		{1, 0, (float)(8363.0 * 69432.0 / 65536.0)},
-		{1, -128, 8363.0f},
-		{1, 127, (float)(8363.0 * 69432.0 / 65536.0 * 69401.0 / 65536.0)},
-		{71, 0, (float)(8363.0 * 32.0 * 123715.0 / 65536.0)},
-		{71, -128, (float)(8363.0 * 32.0 * 116771.0 / 65536.0)},
-		{71, 127, (float)(8363.0 * 32.0 * 123715.0 / 65536.0 * 69401.0 / 65536.0)},
+		{1, 0, 8860.16602f},
+		{12, 0, 16726.0f},
+		{-12, 0, 4181.0f},
+		{-48, 0, 522.0f},
+		{0, -1, 8358.11621f},
+		{48, 127, 141699.359f},
+		{-48, -128, 492.700439f},
+		{0, -128, 7892.64551f},
+		{-1, 0, 7892.64551f},
+		{1, 35, 9001.1748f},
 	};
 	for (const Case& c : cases)
+		EXPECT_EQ(c.want, getc4spd(c.relativeNote, c.finetune)) << c.relativeNote << " " << c.finetune;
+
+	// The song's integer rate truncates each product: never more than two
+	// hertz below, never above.
+	for (qb_sint32 note = -48; note <= 48; note++)
 	{
-		const float got = getc4spd(c.relativeNote, c.finetune);
-		EXPECT_EQ(c.want, got) << c.relativeNote << " " << c.finetune;
-		const double ideal = 8363.0 * std::pow(2.0, (c.relativeNote + c.finetune / 128.0) / 12.0);
-		EXPECT_NEAR(1.0, got / ideal, 0.002) << c.relativeNote << " " << c.finetune;
+		for (qb_sint32 finetune = -128; finetune <= 127; finetune++)
+		{
+			const float difference = getc4spd(note, finetune) - (float)XModule::getc4spd(note, finetune);
+			ASSERT_TRUE(difference >= 0.0f && difference <= 2.02f) << note << " " << finetune << ": " << difference;
+		}
 	}
 }
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/DialogChannelSelector.h"
 
+#include "app/dialogs/DialogListBox.h"
 #include "ui/UxButton.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
@@ -7,8 +8,6 @@
 
 namespace
 {
-	constexpr ux_int32 MESSAGE_TOP = 28;
-	constexpr ux_int32 LIST_BELOW_MESSAGE = 18;
 	constexpr ux_int32 LIST_LEFT_OF_CENTRE = 50;
 	constexpr ux_int32 LIST_WIDTH = 100;
 	constexpr ux_int32 LIST_HEIGHT = 60;
@@ -26,11 +25,7 @@ DialogChannelSelector::DialogChannelSelector(UxScreen* screen, DialogResponder* 
 	const ux_int32 left = frame->getLocation().x;
 	const ux_int32 top = frame->getLocation().y;
 	const ux_int32 centre = left + WIDTH / 2;
-	listBox = new UxListBox(LISTBOX_CHANNELS, screen, this,
-	                        UxPoint(centre - LIST_LEFT_OF_CENTRE, top + MESSAGE_TOP + LIST_BELOW_MESSAGE),
-	                        UxSize(LIST_WIDTH, LIST_HEIGHT), true, false, true, true);
-	listBox->setShowIndex(true);
-	frame->addControl(listBox);
+	listBox = DialogListBox::addList(*this, LISTBOX_CHANNELS, LIST_LEFT_OF_CENTRE, UxSize(LIST_WIDTH, LIST_HEIGHT));
 
 	const ux_int32 buttonsTop = top + HEIGHT - BUTTON_Y_OFFSET;
 	UxButton* mix = new UxButton(MESSAGEBOX_BUTTON_USER1, screen, this, UxPoint(centre - MIX_LEFT_OF_CENTRE, buttonsTop),

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,14 +18,6 @@ namespace
 	constexpr ux_int32 FIELD_BELOW_MESSAGE[2] = { 32, 64 };
 
 	constexpr float UNBOUNDED = 2147483648.0f;
-
-	std::string formatted(float value, ux_int32 decimals)
-	{
-		const int length = std::snprintf(nullptr, 0, "%.*f", (int)decimals, (double)value);
-		std::string text((size_t)std::max(length, 0), '\0');
-		std::snprintf(&text[0], text.size() + 1, "%.*f", (int)decimals, (double)value);
-		return text;
-	}
 }
 
 DialogWithValues::DialogWithValues(UxScreen* screen, DialogResponder* responder, ux_int32 id,
@@ -105,8 +96,8 @@ void DialogWithValues::fitListBoxes()
 	for (int which = 0; which < 2; which++)
 	{
 		const Value& value = values[which];
-		const size_t characters =
-			std::max(formatted(value.minimum, value.decimals).size(), formatted(value.maximum, value.decimals).size());
+		const size_t characters = std::max(ValueDialogParts::formatted(value.minimum, value.decimals).size(),
+		                                   ValueDialogParts::formatted(value.maximum, value.decimals).size());
 		parts.fit(fieldOf(which), (ux_int32)characters);
 	}
 }
@@ -114,7 +105,7 @@ void DialogWithValues::fitListBoxes()
 void DialogWithValues::updateListBoxes()
 {
 	for (int which = 0; which < 2; which++)
-		parts.setText(fieldOf(which), formatted(values[which].value, values[which].decimals).c_str());
+		parts.setNumber(fieldOf(which), values[which].value, values[which].decimals);
 }
 
 void DialogWithValues::show(bool visible)

@@ -9,6 +9,9 @@
 #include "ui/UxSeperator.h"
 #include "ui/UxStaticText.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace
 {
 	constexpr ux_int32 MESSAGE_LINE_ID = 1;
@@ -80,24 +83,28 @@ ux_int32 ValueDialogParts::senderID(UxObject* sender) const
 
 void ValueDialogParts::addField(ux_int32 id, ux_int32 belowMessage)
 {
+	addField(id, frameCentre() - FIELD_LEFT_OF_CENTRE, belowMessage, FIELD_WIDTH);
+}
+
+void ValueDialogParts::addField(ux_int32 id, ux_int32 x, ux_int32 belowMessage, ux_int32 width)
+{
 	UxScreen* screen = dialog.getScreen();
-	const UxPoint at(frameCentre() - FIELD_LEFT_OF_CENTRE, messageLine() + belowMessage);
-	UxListBox* list =
-		new UxListBox(id, screen, &dialog, at, UxSize(FIELD_WIDTH, FIELD_HEIGHT), true, true, false, false);
+	const UxPoint at(x, messageLine() + belowMessage);
+	UxListBox* list = new UxListBox(id, screen, &dialog, at, UxSize(width, FIELD_HEIGHT), true, true, false, false);
 	list->setShowSelection(false);
 	list->setBackgroundColor(frame().getColor());
 	list->setMaxEditSize(MAX_FIELD_CHARACTERS);
 	frame().addControl(list);
 
-	ux_int32 x = at.x + FIELD_WIDTH + PLUS_GAP;
+	ux_int32 buttonX = at.x + width + PLUS_GAP;
 	for (const char* text : { "+", "-" })
 	{
 		const ux_int32 buttonID = id + (text[0] == '+' ? 1 : 2);
-		UxButton* button =
-			new UxButton(buttonID, screen, &dialog, UxPoint(x, at.y), UxSize(STEP_BUTTON_WIDTH, STEP_BUTTON_HEIGHT));
+		UxButton* button = new UxButton(buttonID, screen, &dialog, UxPoint(buttonX, at.y),
+		                                UxSize(STEP_BUTTON_WIDTH, STEP_BUTTON_HEIGHT));
 		button->setText(text);
 		frame().addControl(button);
-		x += STEP_BUTTON_WIDTH + MINUS_GAP;
+		buttonX += STEP_BUTTON_WIDTH + MINUS_GAP;
 	}
 }
 
@@ -164,6 +171,19 @@ void ValueDialogParts::setText(ux_int32 id, const UxString& text)
 		list->clear();
 		list->addItem(text);
 	}
+}
+
+void ValueDialogParts::setNumber(ux_int32 id, float value, ux_int32 decimals)
+{
+	setText(id, formatted(value, decimals).c_str());
+}
+
+std::string ValueDialogParts::formatted(float value, ux_int32 decimals)
+{
+	const int length = std::snprintf(nullptr, 0, "%.*f", (int)decimals, (double)value);
+	std::string text((size_t)std::max(length, 0), '\0');
+	std::snprintf(&text[0], text.size() + 1, "%.*f", (int)decimals, (double)value);
+	return text;
 }
 
 void ValueDialogParts::enterEditState(ux_int32 id)

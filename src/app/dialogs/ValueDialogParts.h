@@ -9,6 +9,8 @@
 #include "base/UxString.h"
 #include "base/UxTypes.h"
 
+#include <string>
+
 class UxDialogBase;
 class UxListBox;
 class UxMessageBoxContainer;
@@ -28,6 +30,9 @@ public:
 	// A field with its two buttons, belowMessage pixels under the message
 	// line.
 	void addField(ux_int32 id, ux_int32 belowMessage);
+	// The same at x, the field this wide; the buttons follow its right
+	// edge.
+	void addField(ux_int32 id, ux_int32 x, ux_int32 belowMessage, ux_int32 width);
 	// The caption text with this id, replaced by one centred in the frame.
 	void setCaption(ux_int32 id, const UxString& text, ux_int32 belowMessage);
 	// The separator and the keys 1000 to 1016 along the bottom.
@@ -37,6 +42,10 @@ public:
 	void fit(ux_int32 id, ux_int32 characters);
 	// The field's only item; ends its in-place editing.
 	void setText(ux_int32 id, const UxString& text);
+	// The value printed with that many decimals as the field's only item
+	// (the value itself is not rounded).
+	void setNumber(ux_int32 id, float value, ux_int32 decimals);
+	static std::string formatted(float value, ux_int32 decimals);
 	// The field takes the frame's focus and edits with the cursor after
 	// its text.
 	void enterEditState(ux_int32 id);

@@ -5,6 +5,7 @@
 
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionQuickOptions.h"
+#include "app/settings/SettingsKeys.h"
 #include "editing/ModuleEditor.h"
 #include "editing/ModuleServices.h"
 #include "editing/PatternEditor.h"
@@ -79,7 +80,7 @@ void Tracker::choosePlayModeOfSaveType()
 
 void Tracker::updateAfterLoad(bool succeeded, bool wasPlaying, bool wasPlayingPattern)
 {
-	const UxDictionaryKey* estimate = settingsDatabase->restore("AUTOESTPLAYTIME");
+	const UxDictionaryKey* estimate = settingsDatabase->restore(SettingsKeys::AUTOESTPLAYTIME);
 	QB_ASSERT(estimate != nullptr);
 	if (succeeded && estimate->getIntValue())
 		estimateSongLength(false);

@@ -15,6 +15,7 @@
 #include "app/sections/SectionDiskMenu.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/dialogs/TrackerQuestions.h"
+#include "app/settings/SettingsKeys.h"
 #include "editing/FileExtProvider.h"
 #include "editing/FileIdentificator.h"
 #include "editing/ModuleEditor.h"
@@ -256,7 +257,7 @@ bool Tracker::readSample()
 	ux_int32 channel = 0;
 	if (channels > 1)
 	{
-		const UxDictionaryKey* mixDown = settingsDatabase->restore("AUTOMIXDOWNSAMPLES");
+		const UxDictionaryKey* mixDown = settingsDatabase->restore(SettingsKeys::AUTOMIXDOWNSAMPLES);
 		if (!mixDown || mixDown->getIntValue() == 0)
 		{
 			askSampleChannel(channels);

@@ -18,6 +18,7 @@
 #include "app/sections/SectionTranspose.h"
 #include "app/screen/TabManager.h"
 #include "app/keys/ToolInvokeHelper.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/TrackerConfig.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -224,10 +225,10 @@ void Tracker::eventKeyDownBinding_InvokeSectionSettings()
 	if (isModal())
 		return;
 	TrackerSettingsDatabase& settings = *settingsDatabase;
-	settings.store("FREQTAB", (ux_uint32)(moduleEditor->getModule()->header.frequencyTable & 1));
-	settings.store("PROSPECTIVE", getProspectiveMode() ? 1u : 0u);
-	settings.store("WRAPAROUND", getCursorWrapAround() ? 1u : 0u);
-	settings.store("FOLLOWSONG", followSong ? 1u : 0u);
+	settings.store(SettingsKeys::FREQTAB, (ux_uint32)(moduleEditor->getModule()->header.frequencyTable & 1));
+	settings.store(SettingsKeys::PROSPECTIVE, getProspectiveMode() ? 1u : 0u);
+	settings.store(SettingsKeys::WRAPAROUND, getCursorWrapAround() ? 1u : 0u);
+	settings.store(SettingsKeys::FOLLOWSONG, followSong ? 1u : 0u);
 	settingsDatabaseCopy.reset();
 	settingsDatabaseCopy.reset(new TrackerSettingsDatabase(settings));
 	sectionSwitcher->showUpperSection(sectionSettings, true);

@@ -67,9 +67,12 @@ void Zapper::zapInstruments()
 	end();
 }
 
+// Clearing the cells tells the document nothing, so the zap marks the song
+// changed itself: otherwise quitting would drop it without asking.
 void Zapper::zapPattern()
 {
 	begin(false);
 	tracker.getModuleEditor()->getPatternEditor()->clearPattern();
+	tracker.setChanged();
 	end();
 }

@@ -19,7 +19,8 @@ public:
 	void zapSong();
 	// Instruments and samples; patterns and playback stay.
 	void zapInstruments();
-	// The current pattern's cells, without undo.
+	// The current pattern's cells, without undo; the song counts as
+	// changed.
 	void zapPattern();
 
 private:

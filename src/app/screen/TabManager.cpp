@@ -1,6 +1,7 @@
 #include "app/screen/TabManager.h"
 
 #include "app/screen/Tracker.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/TrackerConfig.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
@@ -32,9 +33,9 @@ namespace
 		PlayerController::PlayModeOptions option;
 	};
 	const OptionKey OPTION_KEYS[] = {
-		{ "PLAYMODE_ADVANCED_ALLOW8xx", PlayerController::PlayModeOptionPanning8xx },
-		{ "PLAYMODE_ADVANCED_ALLOWE8x", PlayerController::PlayModeOptionPanningE8x },
-		{ "PLAYMODE_ADVANCED_PTPITCHLIMIT", PlayerController::PlayModeOptionForcePTPitchLimit },
+		{ SettingsKeys::PLAYMODE_ADVANCED_ALLOW8xx, PlayerController::PlayModeOptionPanning8xx },
+		{ SettingsKeys::PLAYMODE_ADVANCED_ALLOWE8x, PlayerController::PlayModeOptionPanningE8x },
+		{ SettingsKeys::PLAYMODE_ADVANCED_PTPITCHLIMIT, PlayerController::PlayModeOptionForcePTPitchLimit },
 	};
 }
 
@@ -88,14 +89,14 @@ void TabManager::openNewTab(PlayerController* controller, ModuleEditor* editor)
 void TabManager::applyPlayerDefaults(PlayerController& controller)
 {
 	const TrackerSettingsDatabase& settings = *tracker.getSettingsDatabase();
-	if (const UxDictionaryKey* mode = settings.restore("PLAYMODE"))
+	if (const UxDictionaryKey* mode = settings.restore(SettingsKeys::PLAYMODE))
 		controller.switchPlayMode(playModeNamed(mode->getStringValue()), false);
 	for (const OptionKey& option : OPTION_KEYS)
 	{
 		if (const UxDictionaryKey* key = settings.restore(option.key))
 			controller.enablePlayModeOption(option.option, key->getIntValue() != 0);
 	}
-	const UxDictionaryKey* panning = settings.restore("PLAYMODE_ADVANCED_PTPANNING");
+	const UxDictionaryKey* panning = settings.restore(SettingsKeys::PLAYMODE_ADVANCED_PTPANNING);
 	const ux_uint32 channels = (ux_uint32)TrackerConfig::numPlayerChannels;
 	std::vector<ux_uint8> bytes(channels);
 	if (!panning || !UxTools::decodeByteArray(bytes.data(), channels, panning->getStringValue().getStrBuffer()))

@@ -155,8 +155,12 @@ public:
 	// file read over the settings; the built-in answer when neither holds
 	// the key.
 	bool getFullScreenFlagFromDatabase();
-	// Below 1 reads 1.
-	ux_int32 getScreenScaleFactorFromDatabase();
+	// windowWidth: the window's width at factor 1 (the screen's height
+	// when the display is rotated). Below 1 reads 1; a factor that makes
+	// the window wider than MAX_WINDOW_WIDTH reads as the largest that
+	// fits, with one line on standard error.
+	static constexpr ux_int32 MAX_WINDOW_WIDTH = 8192;
+	ux_int32 getScreenScaleFactorFromDatabase(ux_int32 windowWidth);
 	// True without a configuration file: a first run shows the splash.
 	bool getShowSplashFlagFromDatabase();
 	UxSize getWindowSizeFromDatabase();
@@ -509,7 +513,8 @@ public:
 	EventListenerInterface* getPendingSaveListener() const { return pendingSaveListener; }
 	// The disk panel waits as listener behind the Protracker warning.
 	void setPendingSaveListener(EventListenerInterface* listener) { pendingSaveListener = listener; }
-	// The dialog the Tracker holds (channel question or Protracker warning).
+	// The dialog the Tracker holds (channel question, Protracker warning or
+	// zap question).
 	UxDialogBase* getTrackerDialog() const { return trackerDialog.get(); }
 	// The warning text of a Protracker problem code 1 to 5; null otherwise.
 	static const char* modSaveWarningText(ux_int32 code);
@@ -736,6 +741,8 @@ private:
 	// Selects the next or previous order with screen updates paused.
 	void stepOrderPaused(bool next, bool wrap);
 	const TrackerSettingsDatabase& readConfiguration();
+	// Null without a configuration file or when neither holds the key.
+	const UxDictionaryKey* configuredKey(const char* key);
 	ux_int32 configuredValue(const char* key, ux_int32 builtIn);
 
 	// The message box shown last (TrackerMessageBoxes.cpp); owned, deleted
@@ -809,6 +816,9 @@ private:
 	bool readSample();
 	void askSampleChannel(ux_int32 channels);
 	void replaceTrackerDialog(UxDialogBase* dialog, DialogResponder* responder);
+	// The zap question with its handler in the Tracker's dialog slot
+	// (TrackerZapQuestion.cpp).
+	void openZapDialog();
 	bool writeByType(FileTypes type, const UxString& path);
 	// False when the song does not fit the Protracker format: its warning
 	// is shown, and the save waits for the answer.

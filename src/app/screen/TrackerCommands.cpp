@@ -302,8 +302,8 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 }
 
 // Playing, the channel count and the panels.
-// 493 (the recorder panel), 530 (the zap dialog), 531 to 541 and 551 (files
-// and panels) and 552 (switching editing) come with their own actions.
+// 493 (the recorder panel), 531 to 541 and 551 (files and panels) and 552
+// (switching editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
 	const ux_int32 channels = moduleEditor->getModule()->header.channelCount;
@@ -320,6 +320,9 @@ bool Tracker::runPlayCommand(ux_int32 id)
 			return true;
 		case BUTTON_PLAY_POSITION:
 			playerLogic->playPosition(false);
+			return true;
+		case BUTTON_ZAP:
+			openZapDialog();
 			return true;
 		case BUTTON_ADD_CHANNELS:
 		case BUTTON_SUB_CHANNELS:

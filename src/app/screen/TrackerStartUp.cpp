@@ -8,6 +8,7 @@
 #include "app/settings/ColorPaletteContainer.h"
 #include "app/settings/ConfigurationFile.h"
 #include "app/settings/GlobalColorConfig.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/play/PlayerLogic.h"
 #include "app/sections/SectionDiskMenu.h"
 #include "app/sections/SectionHDRecorder.h"
@@ -35,6 +36,7 @@
 #include "base/UxPlatformHooks.h"
 #include "base/UxTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -46,11 +48,6 @@ namespace
 	const char* const SAVE_FAILED = "Error while saving.\nFile might be write protected.";
 	// By play mode 0 to 4.
 	const char* const PLAY_MODE_NAMES[] = { "AUTO", "PROTRACKER2", "PROTRACKER3", "SCREAMTRACKER3", "FASTTRACKER2" };
-	UxString familyKey(const char* prefix, int number)
-	{
-		return TrackerSettingsDatabase::familyKey(prefix, number);
-	}
-
 	void waitForShowTime(ux_uint32 since)
 	{
 		const ux_uint32 rest = SplashFader::remainingShowTime(since, UxGetTickCount());
@@ -74,32 +71,49 @@ const TrackerSettingsDatabase& Tracker::readConfiguration()
 	return *configuredSettings;
 }
 
-ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
+const UxDictionaryKey* Tracker::configuredKey(const char* key)
 {
 	const UxDictionaryKey* stored = readConfiguration().restore(key);
-	return configurationFound && stored ? stored->getIntValue() : builtIn;
+	return configurationFound ? stored : nullptr;
+}
+
+ux_int32 Tracker::configuredValue(const char* key, ux_int32 builtIn)
+{
+	const UxDictionaryKey* stored = configuredKey(key);
+	return stored ? stored->getIntValue() : builtIn;
 }
 
 bool Tracker::getFullScreenFlagFromDatabase()
 {
-	return configuredValue("FULLSCREEN", 0) != 0;
+	return configuredValue(SettingsKeys::FULLSCREEN, 0) != 0;
 }
 
-ux_int32 Tracker::getScreenScaleFactorFromDatabase()
+// A hand-edited factor can ask for a window of gigabytes that takes long
+// to open or cannot be allocated at all.
+ux_int32 Tracker::getScreenScaleFactorFromDatabase(ux_int32 windowWidth)
 {
-	const ux_int32 factor = configuredValue("SCREENSCALEFACTOR", 1);
-	return factor < 1 ? 1 : factor;
+	const ux_int32 factor = configuredValue(SettingsKeys::SCREENSCALEFACTOR, 1);
+	if (factor < 1)
+		return 1;
+	const ux_int32 largest = std::max(1, MAX_WINDOW_WIDTH / std::max(1, windowWidth));
+	if (factor <= largest)
+		return factor;
+	fprintf(stderr, "Setting %s = \"%s\" is outside 1..%i (a window at most %i pixels wide); %i is used.\n",
+	        SettingsKeys::SCREENSCALEFACTOR,
+	        configuredKey(SettingsKeys::SCREENSCALEFACTOR)->getStringValue().getStrBuffer(), largest,
+	        MAX_WINDOW_WIDTH, largest);
+	return largest;
 }
 
 bool Tracker::getShowSplashFlagFromDatabase()
 {
-	return configuredValue("SHOWSPLASH", 1) != 0;
+	return configuredValue(SettingsKeys::SHOWSPLASH, 1) != 0;
 }
 
 UxSize Tracker::getWindowSizeFromDatabase()
 {
-	return UxSize(configuredValue("XRESOLUTION", UxScreen::getDefaultWidth()),
-	              configuredValue("YRESOLUTION", UxScreen::getDefaultHeight()));
+	return UxSize(configuredValue(SettingsKeys::XRESOLUTION, UxScreen::getDefaultWidth()),
+	              configuredValue(SettingsKeys::YRESOLUTION, UxScreen::getDefaultHeight()));
 }
 
 // ----- Start-up.
@@ -144,7 +158,7 @@ void Tracker::takeConfiguration()
 	settingsDatabase = std::move(configuredSettings);
 	// A full screen asked for on the command line is kept, as the screen
 	// is; the key then holds what the screen shows.
-	settingsDatabase->store("FULLSCREEN", trackerScreen->isFullScreen() ? 1u : 0u);
+	settingsDatabase->store(SettingsKeys::FULLSCREEN, trackerScreen->isFullScreen() ? 1u : 0u);
 }
 
 void Tracker::startUp(bool noSplash)
@@ -165,7 +179,7 @@ void Tracker::startUp(bool noSplash)
 	}
 	takeConfiguration();
 	applySettings(settingsDatabase.get(), nullptr, true, false);
-	settingsDatabase->store("VERSION", (ux_uint32)TrackerConfig::version);
+	settingsDatabase->store(SettingsKeys::VERSION, (ux_uint32)TrackerConfig::version);
 	updateSongInfo(false);
 	updateWindowTitle();
 	const bool audioRunning = playerMaster->start();
@@ -221,59 +235,64 @@ bool Tracker::checkForChangesOpenModule()
 void Tracker::storePlayerSettings(TrackerSettingsDatabase& settings)
 {
 	const bool keep = sectionQuickOptions->keepSettings();
-	settings.store("PLAYMODEKEEPSETTINGS", keep ? 1u : 0u);
+	settings.store(SettingsKeys::PLAYMODEKEEPSETTINGS, keep ? 1u : 0u);
 	const int mode = playerController->getPlayMode();
 	QB_ASSERT(mode >= 0 && mode <= 4);
-	settings.store("PLAYMODE", UxString(keep ? PLAY_MODE_NAMES[mode] : "FASTTRACKER2"));
+	settings.store(SettingsKeys::PLAYMODE, UxString(keep ? PLAY_MODE_NAMES[mode] : "FASTTRACKER2"));
 	const auto option = [this](PlayerController::PlayModeOptions which) {
 		return playerController->isPlayModeOptionEnabled(which) ? 1u : 0u;
 	};
-	settings.store("PLAYMODE_ADVANCED_ALLOW8xx", option(PlayerController::PlayModeOptionPanning8xx));
-	settings.store("PLAYMODE_ADVANCED_ALLOWE8x", option(PlayerController::PlayModeOptionPanningE8x));
-	settings.store("PLAYMODE_ADVANCED_PTPITCHLIMIT", option(PlayerController::PlayModeOptionForcePTPitchLimit));
+	settings.store(SettingsKeys::PLAYMODE_ADVANCED_ALLOW8xx, option(PlayerController::PlayModeOptionPanning8xx));
+	settings.store(SettingsKeys::PLAYMODE_ADVANCED_ALLOWE8x, option(PlayerController::PlayModeOptionPanningE8x));
+	settings.store(SettingsKeys::PLAYMODE_ADVANCED_PTPITCHLIMIT,
+	               option(PlayerController::PlayModeOptionForcePTPitchLimit));
 	std::vector<ux_uint8> panning((size_t)TrackerConfig::numPlayerChannels);
 	for (size_t c = 0; c < panning.size(); c++)
 		panning[c] = playerController->getPanning((qb_ubyte)c);
-	settings.store("PLAYMODE_ADVANCED_PTPANNING", UxTools::encodeByteArray(panning.data(), (ux_uint32)panning.size()));
+	settings.store(SettingsKeys::PLAYMODE_ADVANCED_PTPANNING,
+	               UxTools::encodeByteArray(panning.data(), (ux_uint32)panning.size()));
 }
 
 void Tracker::storePanelSettings(TrackerSettingsDatabase& settings)
 {
-	settings.store("INTERNALDISKBROWSERSETTINGS", sectionDiskMenu->getConfigUInt32());
-	settings.store("INTERNALDISKBROWSERLASTPATH", sectionDiskMenu->getCurrentPath());
-	settings.store("HDRECORDER_MIXFREQ", (ux_uint32)sectionHDRecorder->getSettingsFrequency());
-	settings.store("HDRECORDER_MIXERVOLUME", (ux_uint32)sectionHDRecorder->getMixerVolume());
-	settings.store("HDRECORDER_MIXERSHIFT", (ux_uint32)sectionHDRecorder->getSettingsMixerShift());
-	settings.store("HDRECORDER_RAMPING", sectionHDRecorder->getSettingsRamping() ? 1u : 0u);
-	settings.store("HDRECORDER_INTERPOLATION", (ux_uint32)sectionHDRecorder->getSettingsResampler());
-	settings.store("HDRECORDER_ALLOWMUTING", sectionHDRecorder->getSettingsAllowMuting() ? 1u : 0u);
-	settings.store("SAMPLEEDITORDECIMALOFFSETS", sectionSamples->getOffsetFormat());
+	settings.store(SettingsKeys::INTERNALDISKBROWSERSETTINGS, sectionDiskMenu->getConfigUInt32());
+	settings.store(SettingsKeys::INTERNALDISKBROWSERLASTPATH, sectionDiskMenu->getCurrentPath());
+	settings.store(SettingsKeys::HDRECORDER_MIXFREQ, (ux_uint32)sectionHDRecorder->getSettingsFrequency());
+	settings.store(SettingsKeys::HDRECORDER_MIXERVOLUME, (ux_uint32)sectionHDRecorder->getMixerVolume());
+	settings.store(SettingsKeys::HDRECORDER_MIXERSHIFT, (ux_uint32)sectionHDRecorder->getSettingsMixerShift());
+	settings.store(SettingsKeys::HDRECORDER_RAMPING, sectionHDRecorder->getSettingsRamping() ? 1u : 0u);
+	settings.store(SettingsKeys::HDRECORDER_INTERPOLATION, (ux_uint32)sectionHDRecorder->getSettingsResampler());
+	settings.store(SettingsKeys::HDRECORDER_ALLOWMUTING, sectionHDRecorder->getSettingsAllowMuting() ? 1u : 0u);
+	settings.store(SettingsKeys::SAMPLEEDITORDECIMALOFFSETS, sectionSamples->getOffsetFormat());
 	for (ux_int32 group = 0; group < SectionOptimize::getNumFlagGroups(); group++)
-		settings.store(familyKey("OPTIMIZER_", group), sectionOptimize->getOptimizeCheckBoxFlags(group));
+		settings.store(SettingsKeys::familyKey(SettingsKeys::OPTIMIZER_FORMAT, group),
+		               sectionOptimize->getOptimizeCheckBoxFlags(group));
 }
 
 void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 {
-	settings.store("TITLEPAGE", (ux_uint32)TitlePageManager(*trackerScreen).getCurrentTitlePage());
+	settings.store(SettingsKeys::TITLEPAGE, (ux_uint32)TitlePageManager(*trackerScreen).getCurrentTitlePage());
 	TColorPalette colors;
 	colors.count = GlobalColorConfig::NUM_STORED_COLORS;
 	for (int i = 0; i < GlobalColorConfig::NUM_STORED_COLORS; i++)
 		colors.colors[i] = GlobalColorConfig::getInstance()->getColor(i);
-	settings.store("ACTIVECOLORS", ColorPaletteContainer::encodePalette(colors));
+	settings.store(SettingsKeys::ACTIVECOLORS, ColorPaletteContainer::encodePalette(colors));
 	for (ux_int32 n = 0; n < SectionInstruments::getNumPredefinedEnvelopes(); n++)
-		settings.store(familyKey("PREDEFENVELOPEVOLUME_", n),
+		settings.store(SettingsKeys::familyKey(SettingsKeys::PREDEFENVELOPEVOLUME_FORMAT, n),
 		               sectionInstruments->getEncodedEnvelope(SectionInstruments::EnvelopeTypeVolume, n));
 	for (ux_int32 n = 0; n < SectionInstruments::getNumPredefinedEnvelopes(); n++)
-		settings.store(familyKey("PREDEFENVELOPEPANNING_", n),
+		settings.store(SettingsKeys::familyKey(SettingsKeys::PREDEFENVELOPEPANNING_FORMAT, n),
 		               sectionInstruments->getEncodedEnvelope(SectionInstruments::EnvelopeTypePanning, n));
 	for (int n = 0; n < PatternEditor::MACRO_COUNT; n++)
 	{
 		qb_sint32 effect = 0, operand = 0;
 		getPatternEditor()->getMacroOperands(n, effect, operand);
-		settings.store(familyKey("EFFECTMACRO_", n), (ux_uint32)(effect * 256 + operand));
+		settings.store(SettingsKeys::familyKey(SettingsKeys::EFFECTMACRO_FORMAT, n),
+		               (ux_uint32)(effect * 256 + operand));
 	}
 	for (ux_int32 n = 0; n < SectionSettings::getNumPredefinedColorPalettes(); n++)
-		settings.store(familyKey("PREDEFCOLORPALETTE_", n), sectionSettings->getEncodedPalette(n));
+		settings.store(SettingsKeys::familyKey(SettingsKeys::PREDEFCOLORPALETTE_FORMAT, n),
+		               sectionSettings->getEncodedPalette(n));
 }
 
 // The live values, in the order the settings list them. The sample tools'
@@ -282,15 +301,15 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 void Tracker::storeLiveSettings()
 {
 	TrackerSettingsDatabase& settings = *settingsDatabase;
-	settings.store("VERSION", (ux_uint32)TrackerConfig::version);
+	settings.store(SettingsKeys::VERSION, (ux_uint32)TrackerConfig::version);
 	storePlayerSettings(settings);
-	settings.store("PROSPECTIVE", getProspectiveMode() ? 1u : 0u);
-	settings.store("WRAPAROUND", getCursorWrapAround() ? 1u : 0u);
-	settings.store("FOLLOWSONG", followSong ? 1u : 0u);
-	settings.store("LIVESWITCH", playerLogic->getLiveSwitch() ? 1u : 0u);
+	settings.store(SettingsKeys::PROSPECTIVE, getProspectiveMode() ? 1u : 0u);
+	settings.store(SettingsKeys::WRAPAROUND, getCursorWrapAround() ? 1u : 0u);
+	settings.store(SettingsKeys::FOLLOWSONG, followSong ? 1u : 0u);
+	settings.store(SettingsKeys::LIVESWITCH, playerLogic->getLiveSwitch() ? 1u : 0u);
 	storePanelSettings(settings);
-	settings.store("EXTENDEDORDERLIST", orderListExpanded ? 1u : 0u);
-	settings.store("ROWINSERTADD", (ux_uint32)patternEditorControl->rowAdd);
+	settings.store(SettingsKeys::EXTENDEDORDERLIST, orderListExpanded ? 1u : 0u);
+	settings.store(SettingsKeys::ROWINSERTADD, (ux_uint32)patternEditorControl->rowAdd);
 	storeLookSettings(settings);
 }
 

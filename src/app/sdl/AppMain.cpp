@@ -157,7 +157,8 @@ void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool s
 		myTracker->requestFullScreen();
 	else
 		fullScreen = myTracker->getFullScreenFlagFromDatabase();
-	const ux_int32 scaleFactor = myTracker->getScreenScaleFactorFromDatabase();
+	const ux_int32 windowWidth = UxDisplayDevice::isRotated(orientation) ? SCREEN_HEIGHT : SCREEN_WIDTH;
+	const ux_int32 scaleFactor = myTracker->getScreenScaleFactorFromDatabase(windowWidth);
 
 	myDisplayDevice = new UxDisplayDeviceFB(screen, SCREEN_WIDTH, SCREEN_HEIGHT, scaleFactor, bpp, fullScreen,
 	                                        orientation, swapRedBlue);

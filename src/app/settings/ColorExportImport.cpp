@@ -3,11 +3,11 @@
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 #include "app/settings/ColorPaletteContainer.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/settings/TrackerSettingsDatabase.h"
 
 namespace
 {
-	const char* const PALETTE_KEY = "ACTIVECOLORS";
 	// A colour file holds its palette and nothing else.
 	const ux_int32 COLOR_FILE_KEY_LIMIT = 1;
 }
@@ -20,7 +20,7 @@ ColorExportImport::ColorExportImport(const UxString& fileName) :
 bool ColorExportImport::exportColorPalette(const TColorPalette& palette)
 {
 	TrackerSettingsDatabase database(COLOR_FILE_KEY_LIMIT);
-	database.store(PALETTE_KEY, ColorPaletteContainer::encodePalette(palette));
+	database.store(SettingsKeys::ACTIVECOLORS, ColorPaletteContainer::encodePalette(palette));
 	SafeSave save(fileName.getStrBuffer());
 	if (!save.tempPath())
 		return false;
@@ -34,7 +34,7 @@ bool ColorExportImport::importColorPalette(TColorPalette& palette)
 	XMFile file(fileName.getStrBuffer());
 	if (!database.serialize(file))
 		return false;
-	const UxDictionaryKey* key = database.restore(PALETTE_KEY);
+	const UxDictionaryKey* key = database.restore(SettingsKeys::ACTIVECOLORS);
 	if (!key)
 		return false;
 	palette = ColorPaletteContainer::decodePalette(key->getStringValue());

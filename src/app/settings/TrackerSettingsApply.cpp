@@ -5,6 +5,7 @@
 
 #include "app/settings/ColorPaletteContainer.h"
 #include "app/settings/GlobalColorConfig.h"
+#include "app/settings/SettingsKeys.h"
 #include "app/play/PlayerLogic.h"
 #include "app/play/RecorderLogic.h"
 #include "app/sections/SectionDiskMenu.h"
@@ -29,9 +30,7 @@
 #include "base/UxTools.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -68,7 +67,7 @@ namespace
 
 	struct FamilyApplication
 	{
-		const char* prefix;
+		const char* format;
 		void (*apply)(Applying& applying, ux_int32 index);
 	};
 
@@ -77,24 +76,25 @@ namespace
 	{
 		const UxString& name = key.getKey();
 		const ux_int32 value = key.getIntValue();
-		if (name == "MIXERVOLUME")
+		if (name == SettingsKeys::MIXERVOLUME)
 			mixer.mixerVolume = value;
-		else if (name == "MIXERSHIFT")
+		else if (name == SettingsKeys::MIXERSHIFT)
 			mixer.mixerShift = 2 - value;
-		else if (name == "RAMPING")
+		else if (name == SettingsKeys::RAMPING)
 			mixer.ramping = value;
-		else if (name == "INTERPOLATION")
+		else if (name == SettingsKeys::INTERPOLATION)
 			mixer.resampler = value;
-		else if (name == "MIXERFREQ")
+		else if (name == SettingsKeys::MIXERFREQ)
 			mixer.mixFreq = value;
-		else if (name == "FORCEPOWEROFTWOBUFFERSIZE")
+		else if (name == SettingsKeys::FORCEPOWEROFTWOBUFFERSIZE)
 			mixer.powerOfTwoCompensation = value;
-		else if (name == "VIRTUALCHANNELS")
+		else if (name == SettingsKeys::VIRTUALCHANNELS)
 			mixer.numVirtualChannels = value;
 	}
 
-	const char* const MIXER_KEYS[] = { "MIXERVOLUME", "MIXERSHIFT", "RAMPING", "INTERPOLATION", "MIXERFREQ",
-		                               "FORCEPOWEROFTWOBUFFERSIZE", "VIRTUALCHANNELS" };
+	const char* const MIXER_KEYS[] = { SettingsKeys::MIXERVOLUME, SettingsKeys::MIXERSHIFT, SettingsKeys::RAMPING,
+		                               SettingsKeys::INTERPOLATION, SettingsKeys::MIXERFREQ,
+		                               SettingsKeys::FORCEPOWEROFTWOBUFFERSIZE, SettingsKeys::VIRTUALCHANNELS };
 
 	bool isMixerKey(const UxString& name)
 	{
@@ -209,54 +209,62 @@ namespace
 	}
 
 	const KeyApplication KEYS[] = {
-		{ "BUFFERSIZE", applyBufferSize },
-		{ "PLAYMODEKEEPSETTINGS", [](Applying& a) { a.tracker.getSectionQuickOptions()->setKeepSettings(a.on()); } },
-		{ "AUDIODRIVER", applyAudioDriver },
-		{ "PLAYMODE", applyPlayMode },
-		{ "PLAYMODE_ADVANCED_ALLOW8xx",
+		{ SettingsKeys::BUFFERSIZE, applyBufferSize },
+		{ SettingsKeys::PLAYMODEKEEPSETTINGS,
+		  [](Applying& a) { a.tracker.getSectionQuickOptions()->setKeepSettings(a.on()); } },
+		{ SettingsKeys::AUDIODRIVER, applyAudioDriver },
+		{ SettingsKeys::PLAYMODE, applyPlayMode },
+		{ SettingsKeys::PLAYMODE_ADVANCED_ALLOW8xx,
 		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionPanning8xx); } },
-		{ "PLAYMODE_ADVANCED_ALLOWE8x",
+		{ SettingsKeys::PLAYMODE_ADVANCED_ALLOWE8x,
 		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionPanningE8x); } },
-		{ "PLAYMODE_ADVANCED_PTPITCHLIMIT",
+		{ SettingsKeys::PLAYMODE_ADVANCED_PTPITCHLIMIT,
 		  [](Applying& a) { enableOption(a, PlayerController::PlayModeOptionForcePTPitchLimit); } },
-		{ "PLAYMODE_ADVANCED_PTPANNING", applyProTrackerPanning },
-		{ "FULLSCREEN", applyFullScreen },
-		{ "SCOPES", applyScopes },
-		{ "INSTRUMENTBACKTRACE", [](Applying& a) { a.tracker.getPatternEditor()->instrumentBackTrace = a.on(); } },
-		{ "PATTERNAUTORESIZE", [](Applying& a) { a.tracker.getPatternEditor()->autoResize = a.on(); } },
-		{ "WRAPAROUND", [](Applying& a) { a.tracker.setCursorWrapAround(a.on(), false); } },
-		{ "PROSPECTIVE", [](Applying& a) { a.tracker.setProspectiveMode(a.on(), false); } },
-		{ "FOLLOWSONG", [](Applying& a) { a.tracker.setFollowSong(a.on(), false); } },
-		{ "LIVESWITCH", [](Applying& a) { a.tracker.setLiveSwitch(a.on(), false); } },
-		{ "EDITMODE", [](Applying& a) { a.tracker.switchEditMode((EditModes)a.value()); } },
-		{ "SAMPLEEDITORUNDOBUFFER", [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
-		{ "SAMPLEEDITORDECIMALOFFSETS",
+		{ SettingsKeys::PLAYMODE_ADVANCED_PTPANNING, applyProTrackerPanning },
+		{ SettingsKeys::FULLSCREEN, applyFullScreen },
+		{ SettingsKeys::SCOPES, applyScopes },
+		{ SettingsKeys::INSTRUMENTBACKTRACE,
+		  [](Applying& a) { a.tracker.getPatternEditor()->instrumentBackTrace = a.on(); } },
+		{ SettingsKeys::PATTERNAUTORESIZE, [](Applying& a) { a.tracker.getPatternEditor()->autoResize = a.on(); } },
+		{ SettingsKeys::WRAPAROUND, [](Applying& a) { a.tracker.setCursorWrapAround(a.on(), false); } },
+		{ SettingsKeys::PROSPECTIVE, [](Applying& a) { a.tracker.setProspectiveMode(a.on(), false); } },
+		{ SettingsKeys::FOLLOWSONG, [](Applying& a) { a.tracker.setFollowSong(a.on(), false); } },
+		{ SettingsKeys::LIVESWITCH, [](Applying& a) { a.tracker.setLiveSwitch(a.on(), false); } },
+		{ SettingsKeys::EDITMODE, [](Applying& a) { a.tracker.switchEditMode((EditModes)a.value()); } },
+		{ SettingsKeys::SAMPLEEDITORUNDOBUFFER,
+		  [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
+		{ SettingsKeys::SAMPLEEDITORDECIMALOFFSETS,
 		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
-		{ "INTERNALDISKBROWSER", [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
-		{ "INTERNALDISKBROWSERSETTINGS",
+		{ SettingsKeys::INTERNALDISKBROWSER, [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
+		{ SettingsKeys::INTERNALDISKBROWSERSETTINGS,
 		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },
-		{ "INTERNALDISKBROWSERLASTPATH",
+		{ SettingsKeys::INTERNALDISKBROWSERLASTPATH,
 		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setCurrentPath(a.key.getStringValue(), false); } },
-		{ "AUTOESTPLAYTIME",
+		{ SettingsKeys::AUTOESTPLAYTIME,
 		  [](Applying& a) {
 			  if (a.on())
 				  a.tracker.estimateSongLength(false);
 		  } },
-		{ "EXTENDEDORDERLIST", [](Applying& a) { a.tracker.expandOrderlist(a.on()); } },
-		{ "TITLEPAGE", applyTitlePage },
-		{ "MULTICHN_RECORD", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelRecord(a.on()); } },
-		{ "MULTICHN_KEYJAZZ", [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelKeyJazz(a.on()); } },
-		{ "MULTICHN_RECORDKEYOFF", [](Applying& a) { a.tracker.getRecorderLogic().recordKeyOff = a.on(); } },
-		{ "MULTICHN_RECORDNOTEDELAY", [](Applying& a) { a.tracker.getRecorderLogic().recordNoteDelay = a.on(); } },
-		{ "TABS_STOPBACKGROUNDBEHAVIOUR", applyStopBackground },
-		{ "TABS_TABSWITCHRESUMEPLAY", [](Applying& a) { a.tracker.getTabManager()->setResumeOnTabSwitch(a.on()); } },
-		{ "ACTIVECOLORS", applyActiveColors },
-		{ "HDRECORDER_MIXFREQ", [](Applying& a) { recorder(a).setSettingsFrequency(a.value()); } },
-		{ "HDRECORDER_MIXERVOLUME", [](Applying& a) { recorder(a).setMixerVolume(a.value()); } },
-		{ "HDRECORDER_MIXERSHIFT", [](Applying& a) { recorder(a).setSettingsMixerShift(a.value()); } },
-		{ "HDRECORDER_RAMPING", [](Applying& a) { recorder(a).setSettingsRamping(a.on()); } },
-		{ "HDRECORDER_INTERPOLATION", [](Applying& a) { recorder(a).setSettingsResampler(a.value()); } },
-		{ "HDRECORDER_ALLOWMUTING", [](Applying& a) { recorder(a).setSettingsAllowMuting(a.on()); } },
+		{ SettingsKeys::EXTENDEDORDERLIST, [](Applying& a) { a.tracker.expandOrderlist(a.on()); } },
+		{ SettingsKeys::TITLEPAGE, applyTitlePage },
+		{ SettingsKeys::MULTICHN_RECORD,
+		  [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelRecord(a.on()); } },
+		{ SettingsKeys::MULTICHN_KEYJAZZ,
+		  [](Applying& a) { a.tracker.getPlayerMaster()->setMultiChannelKeyJazz(a.on()); } },
+		{ SettingsKeys::MULTICHN_RECORDKEYOFF,
+		  [](Applying& a) { a.tracker.getRecorderLogic().recordKeyOff = a.on(); } },
+		{ SettingsKeys::MULTICHN_RECORDNOTEDELAY,
+		  [](Applying& a) { a.tracker.getRecorderLogic().recordNoteDelay = a.on(); } },
+		{ SettingsKeys::TABS_STOPBACKGROUNDBEHAVIOUR, applyStopBackground },
+		{ SettingsKeys::TABS_TABSWITCHRESUMEPLAY,
+		  [](Applying& a) { a.tracker.getTabManager()->setResumeOnTabSwitch(a.on()); } },
+		{ SettingsKeys::ACTIVECOLORS, applyActiveColors },
+		{ SettingsKeys::HDRECORDER_MIXFREQ, [](Applying& a) { recorder(a).setSettingsFrequency(a.value()); } },
+		{ SettingsKeys::HDRECORDER_MIXERVOLUME, [](Applying& a) { recorder(a).setMixerVolume(a.value()); } },
+		{ SettingsKeys::HDRECORDER_MIXERSHIFT, [](Applying& a) { recorder(a).setSettingsMixerShift(a.value()); } },
+		{ SettingsKeys::HDRECORDER_RAMPING, [](Applying& a) { recorder(a).setSettingsRamping(a.on()); } },
+		{ SettingsKeys::HDRECORDER_INTERPOLATION, [](Applying& a) { recorder(a).setSettingsResampler(a.value()); } },
+		{ SettingsKeys::HDRECORDER_ALLOWMUTING, [](Applying& a) { recorder(a).setSettingsAllowMuting(a.on()); } },
 	};
 
 	void applyMuteFade(PatternEditorControl& view, ux_int32 value)
@@ -267,26 +275,31 @@ namespace
 
 	// Keys of the pattern view, applied only once it exists.
 	const ViewApplication VIEW_KEYS[] = {
-		{ "PATTERNFONT", [](PatternEditorControl& view, ux_int32 value) { view.setFont(UxFont::getFont((ux_uint32)value)); } },
-		{ "SPACING", [](PatternEditorControl& view, ux_int32 value) { view.spacing = value; } },
-		{ "TABTONOTE", [](PatternEditorControl& view, ux_int32 value) { view.tabToNote = value != 0; } },
-		{ "CLICKTOCURSOR", [](PatternEditorControl& view, ux_int32 value) { view.clickToCursor = value != 0; } },
-		{ "HEXCOUNT", [](PatternEditorControl& view, ux_int32 value) { view.hexRowNumbers = value != 0; } },
-		{ "SHOWZEROEFFECT",
+		{ SettingsKeys::PATTERNFONT,
+		  [](PatternEditorControl& view, ux_int32 value) { view.setFont(UxFont::getFont((ux_uint32)value)); } },
+		{ SettingsKeys::SPACING, [](PatternEditorControl& view, ux_int32 value) { view.spacing = value; } },
+		{ SettingsKeys::TABTONOTE, [](PatternEditorControl& view, ux_int32 value) { view.tabToNote = value != 0; } },
+		{ SettingsKeys::CLICKTOCURSOR,
+		  [](PatternEditorControl& view, ux_int32 value) { view.clickToCursor = value != 0; } },
+		{ SettingsKeys::HEXCOUNT, [](PatternEditorControl& view, ux_int32 value) { view.hexRowNumbers = value != 0; } },
+		{ SettingsKeys::SHOWZEROEFFECT,
 		  [](PatternEditorControl& view, ux_int32 value) { view.zeroEffectGlyph = value ? '0' : ZERO_EFFECT_BLANK; } },
-		{ "SCROLLMODE",
+		{ SettingsKeys::SCROLLMODE,
 		  [](PatternEditorControl& view, ux_int32 value) {
 			  view.setScrollMode((PatternEditorControl::ScrollModes)value);
 		  } },
-		{ "MUTEFADE", applyMuteFade },
-		{ "HIGHLIGHTMODULO1",
+		{ SettingsKeys::MUTEFADE, applyMuteFade },
+		{ SettingsKeys::HIGHLIGHTMODULO1,
 		  [](PatternEditorControl& view, ux_int32 value) { view.highlightInterval1 = (ux_uint32)value; } },
-		{ "HIGHLIGHTROW1", [](PatternEditorControl& view, ux_int32 value) { view.highlightRow1 = value != 0; } },
-		{ "HIGHLIGHTMODULO2",
+		{ SettingsKeys::HIGHLIGHTROW1,
+		  [](PatternEditorControl& view, ux_int32 value) { view.highlightRow1 = value != 0; } },
+		{ SettingsKeys::HIGHLIGHTMODULO2,
 		  [](PatternEditorControl& view, ux_int32 value) { view.highlightInterval2 = (ux_uint32)value; } },
-		{ "HIGHLIGHTROW2", [](PatternEditorControl& view, ux_int32 value) { view.highlightRow2 = value != 0; } },
-		{ "ROWINSERTADD", [](PatternEditorControl& view, ux_int32 value) { view.rowAdd = value; } },
-		{ "MULTICHN_EDIT", [](PatternEditorControl& view, ux_int32 value) { view.multiChannelEdit = value != 0; } },
+		{ SettingsKeys::HIGHLIGHTROW2,
+		  [](PatternEditorControl& view, ux_int32 value) { view.highlightRow2 = value != 0; } },
+		{ SettingsKeys::ROWINSERTADD, [](PatternEditorControl& view, ux_int32 value) { view.rowAdd = value; } },
+		{ SettingsKeys::MULTICHN_EDIT,
+		  [](PatternEditorControl& view, ux_int32 value) { view.multiChannelEdit = value != 0; } },
 	};
 
 	void applyEffectMacro(Applying& a, ux_int32 index)
@@ -301,45 +314,27 @@ namespace
 	}
 
 	const FamilyApplication FAMILIES[] = {
-		{ "PREDEFCOLORPALETTE_",
+		{ SettingsKeys::PREDEFCOLORPALETTE_FORMAT,
 		  [](Applying& a, ux_int32 index) {
 			  a.tracker.getSectionSettings()->setEncodedPalette(index, a.key.getStringValue());
 		  } },
-		{ "PREDEFENVELOPEVOLUME_",
+		{ SettingsKeys::PREDEFENVELOPEVOLUME_FORMAT,
 		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypeVolume, index); } },
-		{ "PREDEFENVELOPEPANNING_",
+		{ SettingsKeys::PREDEFENVELOPEPANNING_FORMAT,
 		  [](Applying& a, ux_int32 index) { applyEnvelope(a, SectionInstruments::EnvelopeTypePanning, index); } },
-		{ "EFFECTMACRO_", applyEffectMacro },
-		{ "OPTIMIZER_",
+		{ SettingsKeys::EFFECTMACRO_FORMAT, applyEffectMacro },
+		{ SettingsKeys::OPTIMIZER_FORMAT,
 		  [](Applying& a, ux_int32 index) {
 			  a.tracker.getSectionOptimize()->setOptimizeCheckBoxFlags(index, (ux_uint32)a.value());
 		  } },
 	};
-
-	// The index after a family's prefix: decimal digits and nothing else.
-	bool familyIndex(const char* key, const char* prefix, ux_int32& index)
-	{
-		const size_t prefixLength = strlen(prefix);
-		if (strncmp(key, prefix, prefixLength) != 0)
-			return false;
-		const char* digits = key + prefixLength;
-		if (!*digits || strlen(digits) > 9)
-			return false;
-		for (const char* c = digits; *c; c++)
-		{
-			if (!isdigit((unsigned char)*c))
-				return false;
-		}
-		index = (ux_int32)atoi(digits);
-		return true;
-	}
 
 	bool applyFamily(Applying& a)
 	{
 		for (const FamilyApplication& family : FAMILIES)
 		{
 			ux_int32 index;
-			if (familyIndex(a.key.getKey(), family.prefix, index))
+			if (SettingsKeys::familyIndex(a.key.getKey(), family.format, index))
 			{
 				family.apply(a, index);
 				return true;
@@ -370,23 +365,23 @@ namespace
 	};
 
 	const ValueRange RANGES[] = {
-		{ "MIXERFREQ", 8000, 96000 },
-		{ "BUFFERSIZE", 32, 16384 },
-		{ "MIXERVOLUME", 0, 256 },
-		{ "HDRECORDER_MIXERVOLUME", 0, 256 },
-		{ "MIXERSHIFT", 0, 2 },
-		{ "HDRECORDER_MIXERSHIFT", 0, 2 },
-		{ "INTERPOLATION", 0, 9 },
-		{ "HDRECORDER_INTERPOLATION", 0, 9 },
-		{ "PATTERNFONT", 0, 3 },
-		{ "SCROLLMODE", 0, 2 },
-		{ "EDITMODE", 0, 1 },
-		{ "ROWINSERTADD", 0, 16 },
-		{ "SPACING", 0, 31 },
-		{ "HIGHLIGHTMODULO1", 1, 99 },
-		{ "HIGHLIGHTMODULO2", 1, 99 },
-		{ "VIRTUALCHANNELS", 0, 99 },
-		{ "SAMPLEEDITORDECIMALOFFSETS", 0, 2 },
+		{ SettingsKeys::MIXERFREQ, 8000, 96000 },
+		{ SettingsKeys::BUFFERSIZE, 32, 16384 },
+		{ SettingsKeys::MIXERVOLUME, 0, 256 },
+		{ SettingsKeys::HDRECORDER_MIXERVOLUME, 0, 256 },
+		{ SettingsKeys::MIXERSHIFT, 0, 2 },
+		{ SettingsKeys::HDRECORDER_MIXERSHIFT, 0, 2 },
+		{ SettingsKeys::INTERPOLATION, 0, 9 },
+		{ SettingsKeys::HDRECORDER_INTERPOLATION, 0, 9 },
+		{ SettingsKeys::PATTERNFONT, 0, 3 },
+		{ SettingsKeys::SCROLLMODE, 0, 2 },
+		{ SettingsKeys::EDITMODE, 0, 1 },
+		{ SettingsKeys::ROWINSERTADD, 0, 16 },
+		{ SettingsKeys::SPACING, 0, 31 },
+		{ SettingsKeys::HIGHLIGHTMODULO1, 1, 99 },
+		{ SettingsKeys::HIGHLIGHTMODULO2, 1, 99 },
+		{ SettingsKeys::VIRTUALCHANNELS, 0, 99 },
+		{ SettingsKeys::SAMPLEEDITORDECIMALOFFSETS, 0, 2 },
 	};
 
 	void replaceValuesOutOfRange(TrackerSettingsDatabase& database)
@@ -448,7 +443,7 @@ void Tracker::applySettings(TrackerSettingsDatabase* newDatabase, TrackerSetting
                             bool applyMixer, bool restartMixer)
 {
 	replaceValuesOutOfRange(*newDatabase);
-	const UxDictionaryKey* versionKey = newDatabase->restore("VERSION");
+	const UxDictionaryKey* versionKey = newDatabase->restore(SettingsKeys::VERSION);
 	const ux_int32 version = versionKey ? versionKey->getIntValue() : TrackerConfig::version;
 	TMixerSettings mixerSettings;
 	for (UxDictionaryKey* key = newDatabase->getFirstKey(); key; key = newDatabase->getNextKey())
@@ -470,8 +465,8 @@ void Tracker::getMixerSettingsFromDatabase(TMixerSettings& mixerSettings, Tracke
 {
 	for (const char* name : MIXER_KEYS)
 		fillMixerSettings(mixerSettings, *database.restore(name));
-	mixerSettings.bufferSize = database.restore("BUFFERSIZE")->getIntValue();
-	const UxString& driver = database.restore("AUDIODRIVER")->getStringValue();
+	mixerSettings.bufferSize = database.restore(SettingsKeys::BUFFERSIZE)->getIntValue();
+	const UxString& driver = database.restore(SettingsKeys::AUDIODRIVER)->getStringValue();
 	mixerSettings.audioDriverName = driver.length() ? driver.getStrBuffer() : nullptr;
 }
 
@@ -479,9 +474,9 @@ void Tracker::toggleFullScreen()
 {
 	std::unique_ptr<TrackerSettingsDatabase> changed(new TrackerSettingsDatabase(*settingsDatabase));
 	const ux_uint32 wanted = trackerScreen->isFullScreen() ? 0u : 1u;
-	changed->store("FULLSCREEN", wanted);
+	changed->store(SettingsKeys::FULLSCREEN, wanted);
 	if (settingsDatabaseCopy)
-		settingsDatabaseCopy->store("FULLSCREEN", wanted);
+		settingsDatabaseCopy->store(SettingsKeys::FULLSCREEN, wanted);
 	applySettings(changed.get(), settingsDatabase.get(), true, true);
 	settingsDatabase = std::move(changed);
 	sectionSettings->update(true);

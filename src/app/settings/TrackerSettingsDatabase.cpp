@@ -1,7 +1,5 @@
 #include "app/settings/TrackerSettingsDatabase.h"
 
-#include <cstdio>
-
 #include "quibbplay/core/XMFileBase.h"
 
 #include <string>
@@ -84,11 +82,4 @@ bool TrackerSettingsDatabase::read(XMFileBase& file)
 	for (const auto& entry : entries)
 		store(entry.first.c_str(), entry.second.c_str());
 	return true;
-}
-
-UxString TrackerSettingsDatabase::familyKey(const char* prefix, int number)
-{
-	char key[64];
-	std::snprintf(key, sizeof(key), "%s%i", prefix, number);
-	return UxString(key);
 }

@@ -18,9 +18,6 @@ public:
 	TrackerSettingsDatabase& operator=(const TrackerSettingsDatabase& other);
 
 	bool hasKey(const UxString& key) const { return restore(key) != nullptr; }
-	// The key of member n of a numbered family: the prefix and n in
-	// decimal ("EFFECTMACRO_12").
-	static UxString familyKey(const char* prefix, int number);
 	ux_int32 getKeyLimit() const { return keyLimit; }
 
 	// Writes the database to a file open for writing, or reads the file

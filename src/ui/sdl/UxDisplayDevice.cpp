@@ -45,12 +45,11 @@ namespace
 		}
 		return uxSDLVideo.createCursor(data, mask, 16, 16, image.hotX, image.hotY);
 	}
+}
 
-	bool rotated(UxDisplayDevice::Orientations orientation)
-	{
-		return orientation == UxDisplayDevice::ORIENTATION_ROTATE90CCW ||
-		       orientation == UxDisplayDevice::ORIENTATION_ROTATE90CW;
-	}
+bool UxDisplayDevice::isRotated(Orientations orientation)
+{
+	return orientation == ORIENTATION_ROTATE90CCW || orientation == ORIENTATION_ROTATE90CW;
 }
 
 UxDisplayDevice::UxDisplayDevice(SDL_Surface*& surfaceRef, ux_int32 width, ux_int32 height, ux_int32 scaleFactor,
@@ -122,7 +121,7 @@ void UxDisplayDevice::transformInverse(UxRect& rect) const
 
 void UxDisplayDevice::adjust(ux_int32& width, ux_int32& height) const
 {
-	if (rotated(orientation))
+	if (isRotated(orientation))
 		std::swap(width, height);
 	width *= scaleFactor;
 	height *= scaleFactor;

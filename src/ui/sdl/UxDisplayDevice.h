@@ -29,6 +29,8 @@ public:
 	void transformInverse(ux_int32& x, ux_int32& y) const;
 	// Both corners, then ordered.
 	void transformInverse(UxRect& rect) const;
+	// Whether the logical width runs down the physical display.
+	static bool isRotated(Orientations orientation);
 	// Exchanges the two for rotated orientations, then scales both.
 	void adjust(ux_int32& width, ux_int32& height) const;
 

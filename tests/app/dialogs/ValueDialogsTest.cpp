@@ -5,13 +5,10 @@
 #include "app/dialogs/DialogQuickChooseInstrument.h"
 #include "app/dialogs/DialogWithValues.h"
 #include "ui/DialogResponder.h"
-#include "ui/UxButton.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 #include "base/VirtualKeys.h"
-#include "ui/support/EventBuilders.h"
-#include "ui/support/ScreenFixture.h"
+#include "app/support/DialogStage.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +54,8 @@ public:
 	}
 };
 
-struct Stage
+struct Stage : DialogStage
 {
-	ScreenFixture stage;
 	Answers answers;
 	std::unique_ptr<UxDialogBase> dialog;
 
@@ -77,98 +73,8 @@ struct Stage
 		answers.chooser = made;
 		return *made;
 	}
-
-	UxControl* control(const UxDialogBase& dialog, ux_int32 id) const
-	{
-		return dialog.getMessageBoxContainer()->getControlByID(id);
-	}
-	UxListBox* field(const UxDialogBase& dialog, ux_int32 id) const
-	{
-		return static_cast<UxListBox*>(control(dialog, id));
-	}
-	std::string text(const UxDialogBase& dialog, ux_int32 id) const
-	{
-		const UxString* item = field(dialog, id)->getItem(0);
-		return item ? item->getStrBuffer() : "<none>";
-	}
-	bool isOpen(const UxDialogBase& dialog) const
-	{
-		return stage.screen.getModalControl() == dialog.getMessageBoxContainer();
-	}
-	void click(const UxDialogBase& dialog, ux_int32 id)
-	{
-		const UxControl* button = control(dialog, id);
-		ASSERT_NE(nullptr, button) << id;
-		stage.raise(leftClick(UxPoint(button->getLocation().x + button->getSize().width / 2,
-		                              button->getLocation().y + button->getSize().height / 2)));
-	}
-	void key(ux_uint16 virtualKey, ux_uint16 character = 0)
-	{
-		stage.raise(UxEvent::key(EventKeyPress, virtualKey, 0, character));
-		if (character)
-			stage.raise(UxEvent::character(character));
-		stage.raise(UxEvent::key(EventKeyRelease, virtualKey, 0, character));
-	}
-	void type(const std::string& text)
-	{
-		for (char c : text)
-			key((ux_uint16)c, (ux_uint16)c);
-	}
-	// The focused field emptied, then the text typed.
-	void retype(const std::string& text)
-	{
-		for (int i = 0; i < 12; i++)
-			key(VK_BACK);
-		type(text);
-	}
 };
 
-// A control's place and size, and its text unless empty.
-struct Rect
-{
-	ux_int32 id;
-	ux_int32 x, y, width, height;
-	std::string text;
-};
-
-std::string textOf(const UxControl* control)
-{
-	if (const UxButton* button = dynamic_cast<const UxButton*>(control))
-		return button->getText().getStrBuffer();
-	if (const UxStaticText* label = dynamic_cast<const UxStaticText*>(control))
-		return label->getText().getStrBuffer();
-	return "";
-}
-
-void expectPlaces(const Stage& s, const UxDialogBase& dialog, const std::vector<Rect>& rects)
-{
-	for (const Rect& r : rects)
-	{
-		SCOPED_TRACE(r.id);
-		const UxControl* control = s.control(dialog, r.id);
-		ASSERT_NE(nullptr, control);
-		EXPECT_EQ(UxPoint(r.x, r.y), control->getLocation());
-		EXPECT_EQ(UxSize(r.width, r.height), control->getSize());
-		if (!r.text.empty())
-		{
-			EXPECT_EQ(r.text, textOf(control));
-		}
-	}
-}
-
-// The keypad's places in a 290-wide frame at x 15 whose bottom is at y:
-// the character keys 16 apart and 17 wide, then "Del" and "Back".
-std::vector<Rect> keypad(ux_int32 bottom)
-{
-	std::vector<Rect> keys;
-	const std::string characters = "1234567890+-.<>";
-	for (int i = 0; i < 15; i++)
-		keys.push_back({ 1000 + i, 19 + 16 * i, bottom - 17, 17, 13, characters.substr((size_t)i, 1) });
-	keys.push_back({ 1015, 259, bottom - 17, 20, 13, "Del" });
-	keys.push_back({ 1016, 278, bottom - 17, 23, 13, "Back" });
-	keys.push_back({ 0, 18, bottom - 20, 284, 2, "" });
-	return keys;
-}
 }
 
 // Two values at 320x240: the frame at (15, 42), 157 high; message line at
@@ -184,7 +90,7 @@ TEST(DialogWithValues, TwoValueFramePlacesEveryControl)
 	EXPECT_EQ(UxPoint(15, 42), frame->getLocation());
 	EXPECT_EQ(UxSize(290, 157), frame->getSize());
 	EXPECT_EQ("System request", std::string(frame->getCaption().getStrBuffer()));
-	std::vector<Rect> rects = {
+	std::vector<ControlPlace> rects = {
 		// Texts with their shadow one pixel wider and higher.
 		{ 1, 160 - 20, 70, 41, 9, "Scale" },
 		{ 2, 160 - 72, 90, 145, 9, "Enter start scale:" },
@@ -198,7 +104,7 @@ TEST(DialogWithValues, TwoValueFramePlacesEveryControl)
 		{ OK, 95, 158, 60, 11, "Ok" },
 		{ CANCEL, 165, 158, 60, 11, "Cancel" },
 	};
-	const std::vector<Rect> keys = keypad(42 + 157);
+	const std::vector<ControlPlace> keys = keypadPlaces(42 + 157);
 	rects.insert(rects.end(), keys.begin(), keys.end());
 	expectPlaces(s, dialog, rects);
 	EXPECT_EQ("0", s.text(dialog, ONE));
@@ -223,8 +129,8 @@ TEST(DialogWithValues, OneValueFrameHasNoSecondFieldAndTabDoesNothing)
 	EXPECT_EQ(UxSize(290, 125), dialog.getMessageBoxContainer()->getSize());
 	for (ux_int32 id : { 3, TWO, 201, 202 })
 		EXPECT_EQ(nullptr, s.control(dialog, id)) << id;
-	std::vector<Rect> rects = { { OK, 95, 142, 60, 11, "Ok" }, { CANCEL, 165, 142, 60, 11, "Cancel" } };
-	const std::vector<Rect> keys = keypad(58 + 125);
+	std::vector<ControlPlace> rects = { { OK, 95, 142, 60, 11, "Ok" }, { CANCEL, 165, 142, 60, 11, "Cancel" } };
+	const std::vector<ControlPlace> keys = keypadPlaces(58 + 125);
 	rects.insert(rects.end(), keys.begin(), keys.end());
 	expectPlaces(s, dialog, rects);
 
@@ -372,7 +278,7 @@ TEST(DialogQuickChooseInstrument, FrameHasOneHexFieldWithTheKeypad)
 	dialog.setValueCaption("Enter hex value:");
 	EXPECT_EQ(UxSize(290, 125), dialog.getMessageBoxContainer()->getSize());
 	// 0 to 255: "ff" and one more character, 24 px; the field 34 wide.
-	std::vector<Rect> rects = {
+	std::vector<ControlPlace> rects = {
 		{ 2, 160 - 64, 58 + 28 + 20, 129, 9, "Enter hex value:" },
 		{ 100, 160 - 34, 58 + 28 + 32, 34, 12, "" },
 		{ 101, 162, 118, 16, 11, "+" },
@@ -380,7 +286,7 @@ TEST(DialogQuickChooseInstrument, FrameHasOneHexFieldWithTheKeypad)
 		{ OK, 95, 142, 60, 11, "Ok" },
 		{ CANCEL, 165, 142, 60, 11, "Cancel" },
 	};
-	const std::vector<Rect> keys = keypad(58 + 125);
+	const std::vector<ControlPlace> keys = keypadPlaces(58 + 125);
 	rects.insert(rects.end(), keys.begin(), keys.end());
 	expectPlaces(s, dialog, rects);
 	EXPECT_EQ(nullptr, s.control(dialog, 200));

@@ -113,12 +113,16 @@ TEST_F(ZapperTest, ZapInstrumentsAndZapPatternKeepPlaying)
 
 	calls.clear();
 	selectPattern(2);
+	document.clearChanged();
 	zapper.zapPattern();
 	mix(2);
 	EXPECT_TRUE(controller->isPlaying());
 	EXPECT_EQ(0, cell(2, 0, 0)[0]);
 	EXPECT_EQ(49, cell(1, 0, 0)[0]);
 	EXPECT_FALSE(document.getPatternEditor()->hasUndoStep());
+	// The cleared cells tell the document nothing: the zap marks the song
+	// changed, or quitting would drop it unasked.
+	EXPECT_TRUE(document.hasChanged());
 	EXPECT_EQ((std::vector<std::string>{"wait", "songInfo", "unwait"}), calls);
 }
 }

@@ -9,8 +9,11 @@
 //                               once shown, then after each button release
 //                               "RELEASE <n> CURSOR c,r,i SELECTION c,r,i
 //                               c,r,i MUTED m0 m1 m2 m3"
-// Both wait to be stopped.
+//   tracker_view_page envelope  the envelope view's scenario (ViewPage.h)
+//                               for run-pointer.sh
+// All wait to be stopped.
 #include "app/views/PatternViewScenes.h"
+#include "app/xvfb/ViewPage.h"
 
 #include "ui/UxScreen.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
@@ -20,7 +23,7 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 namespace
 {
@@ -34,12 +37,6 @@ bool initVideo()
 		SDL_Delay(100);
 	}
 	return false;
-}
-
-void announce(const UxDisplayDeviceFB& device, bool done)
-{
-	printf("READY %d bpp\n%s", device.getBitsPerPixel(), done ? "DONE\n" : "");
-	fflush(stdout);
 }
 
 void waitForQuit()
@@ -60,7 +57,7 @@ void runDefaultScene(UxDisplayDeviceFB& device, UxScreen& screen, PatternEditorC
 	PatternEditor editor;
 	setUpDefaultScene(song, editor, view);
 	screen.paint();
-	announce(device, true);
+	announcePage(device, true);
 	waitForQuit();
 	view.attachPatternEditor(nullptr);
 }
@@ -99,7 +96,7 @@ void runPointer(UxDisplayDeviceFB& device, UxScreen& screen, PatternEditorContro
 	view.attachPatternEditor(&editor);
 	view.prospective = true;
 	screen.paint();
-	announce(device, false);
+	announcePage(device, false);
 	int releases = 0;
 	SDL_Event event;
 	while (SDL_WaitEvent(&event) && event.type != SDL_QUIT)
@@ -112,19 +109,24 @@ void runPointer(UxDisplayDeviceFB& device, UxScreen& screen, PatternEditorContro
 	view.attachPatternEditor(nullptr);
 }
 
-int run(bool pointer)
+int run(const std::string& mode)
 {
 	SDL_Surface* surface = nullptr;
 	UxDisplayDeviceFB device(surface, 320, 240, 1, -1, false, UxDisplayDevice::ORIENTATION_NORMAL, false);
 	device.setTitle("QuibbTracker smoke");
 	AnsweringListener owner;
 	UxScreen screen(&device, nullptr);
+	if (mode == "envelope")
+	{
+		runEnvelopePage(device, screen);
+		return 0;
+	}
 	PatternEditorControl* view =
 		new PatternEditorControl(10000, &screen, nullptr, UxPoint(0, 0), UxSize(320, 121));
 	screen.addControl(view);
 	UxEvent focus(EventFocusInQuiet);
 	view->dispatchEvent(&focus);
-	if (pointer)
+	if (mode == "pointer")
 		runPointer(device, screen, *view, owner);
 	else
 		runDefaultScene(device, screen, *view);
@@ -132,15 +134,21 @@ int run(bool pointer)
 }
 }
 
+void announcePage(const UxDisplayDeviceFB& device, bool done)
+{
+	printf("READY %d bpp\n%s", device.getBitsPerPixel(), done ? "DONE\n" : "");
+	fflush(stdout);
+}
+
 int main(int argc, char** argv)
 {
-	const bool pointer = argc > 1 && strcmp(argv[1], "pointer") == 0;
+	const std::string mode = argc > 1 ? argv[1] : "page";
 	if (!initVideo())
 	{
 		fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
 		return 1;
 	}
-	const int result = run(pointer);
+	const int result = run(mode);
 	SDL_Quit();
 	return result;
 }

@@ -6,6 +6,7 @@
 // did.
 #include "app/views/PatternViewFixture.h"
 #include "app/views/PatternViewGeometry.h"
+#include "app/xvfb/ViewPageRun.h"
 
 #include "app/settings/TrackerConfig.h"
 #include "ui/support/Golden.h"
@@ -14,45 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
-bool haveTool(const char* name)
-{
-	return system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The first of the tools the runs need that is not installed, if any.
-const char* missingTool()
-{
-	for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
-	{
-		if (!haveTool(tool))
-			return tool;
-	}
-	return nullptr;
-}
-
-std::string fileText(const std::string& path)
-{
-	std::ifstream file(path);
-	std::stringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
-int geometryValue(const std::string& geometry, const std::string& key)
-{
-	const size_t at = geometry.find(key + "=");
-	return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + key.size() + 1);
-}
-
 // The golden picture as RGB565 keeps it: each component within 8 (red,
 // blue) or 4 (green) of the golden one.
 ::testing::AssertionResult matchesGoldenIn565(const std::string& name, const RgbImage& image)
@@ -76,61 +43,18 @@ int geometryValue(const std::string& geometry, const std::string& key)
 
 const UxSize VIEW_SIZE(320, 121);
 
-// One run of the page under its own X server of the depth: the command
-// line of a script before and after its screenshot and geometry files.
-// Gives the view's area of the screenshot (the window's top 320 x 121
-// pixels) and what the script printed.
-struct PageRun
-{
-	std::string log;
-	RgbImage view;
-};
-
-::testing::AssertionResult runPage(const std::string& name, int depth, const std::string& before,
-                                   const std::string& after, PageRun& run)
-{
-	const std::string base = ::testing::TempDir() + name + "-" + std::to_string(depth);
-	const std::string shot = base + ".xwd", geometry = base + ".geometry", output = base + ".out";
-	std::ostringstream command;
-	// A server number of its own: another test's server may be going away.
-	command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << 1000 + getpid() % 20000 << " -s \"-screen 0 1024x768x"
-	        << depth << "\" " << before << " " << shot << " " << geometry << " " << after << " >" << output
-	        << " 2>&1";
-	const int status = system(command.str().c_str());
-	run.log = fileText(output);
-	const std::string where = fileText(geometry);
-	RgbImage screen;
-	std::string error;
-	const bool read = status == 0 && readXWD(shot, screen, error);
-	remove(shot.c_str());
-	remove(geometry.c_str());
-	remove(output.c_str());
-	if (!read)
-		return ::testing::AssertionFailure() << "status " << status << " " << error << "; the script said: " << run.log;
-	const int x0 = geometryValue(where, "X"), y0 = geometryValue(where, "Y");
-	if (x0 < 0 || y0 < 0 || x0 + VIEW_SIZE.width > screen.width || y0 + VIEW_SIZE.height > screen.height)
-		return ::testing::AssertionFailure() << "the window is at " << where;
-	run.view = RgbImage(VIEW_SIZE.width, VIEW_SIZE.height);
-	for (int y = 0; y < VIEW_SIZE.height; y++)
-	{
-		for (int x = 0; x < VIEW_SIZE.width; x++)
-			run.view.set(x, y, screen.at(x0 + x, y0 + y));
-	}
-	return ::testing::AssertionSuccess();
-}
-
 class PatternViewPage : public ::testing::TestWithParam<int>
 {
 };
 
 TEST_P(PatternViewPage, RealWindowShowsTheDefaultScene)
 {
-	if (const char* tool = missingTool())
+	if (const char* tool = missingPageTool())
 		GTEST_SKIP() << tool << " is not installed";
 	const int depth = GetParam();
 	PageRun run;
 	ASSERT_TRUE(runPage("pattern-view-page", depth, std::string(QB_SMOKE_SCRIPT) + " " + QB_PAGE_PROGRAM + " page 1 0 -",
-	                    "", run));
+	                    "", VIEW_SIZE, run));
 	EXPECT_TRUE(depth == 24 ? matchesGolden("pattern-view-default", run.view)
 	                        : matchesGoldenIn565("pattern-view-default", run.view));
 }
@@ -174,11 +98,6 @@ bool textWithin(const MemoryDisplayDevice& device, const UxRect& area, const std
 	}
 	return false;
 }
-
-std::string point(const UxPoint& at)
-{
-	return std::to_string(at.x) + "," + std::to_string(at.y);
-}
 }
 
 // xdotool's left click on a cell moves the cursor there, its right click
@@ -188,18 +107,18 @@ std::string point(const UxPoint& at)
 // its cells where a view of the same layout in memory puts them.
 TEST(PatternViewPointerPage, ClickRightClickAndDragInARealWindow)
 {
-	if (const char* tool = missingTool())
+	if (const char* tool = missingPageTool())
 		GTEST_SKIP() << tool << " is not installed";
 	PatternViewFixture layout({64}, 32, VIEW_SIZE, 4);
 	layout.view->scrollMode = 0;
 	layout.view->setRow(0, true);
 	ASSERT_EQ(0, layout.view->getFirstVisibleRow());
 	const PatternViewGeometry g(*layout.view);
-	const std::string gestures = "click:1:" + point(g.cell(1, 6, 0)) + " click:3:" + point(g.heading(2)) +
-	                             " drag:" + point(g.cell(2, 8, 0)) + ":" + point(g.cell(3, 12, 7));
+	const std::string gestures = "click:1:" + gesturePoint(g.cell(1, 6, 0)) + " click:3:" + gesturePoint(g.heading(2)) +
+	                             " drag:" + gesturePoint(g.cell(2, 8, 0)) + ":" + gesturePoint(g.cell(3, 12, 7));
 	PageRun run;
 	ASSERT_TRUE(runPage("pattern-view-pointer", 24, std::string(QB_POINTER_SCRIPT) + " " + QB_PAGE_PROGRAM, gestures,
-	                    run));
+	                    VIEW_SIZE, run));
 	EXPECT_NE(std::string::npos, run.log.find("RELEASE 1 CURSOR 1,6,0 ")) << run.log;
 	EXPECT_NE(std::string::npos, run.log.find("RELEASE 2 CURSOR 1,6,0 SELECTION -1,-1,0 -1,-1,7 MUTED 0 0 1 0"))
 		<< run.log;

@@ -8,8 +8,7 @@
 // on the same start in memory tell where each control is and what each
 // click did.
 #include "TrackerXvfbFixture.h"
-
-#include "app/support/TrackerFixture.h"
+#include "XvfbSteps.h"
 
 #include "quibbplay/model/XModule.h"
 #include "app/screen/MainScreenIDs.h"
@@ -32,73 +31,6 @@ namespace
 	// shot is the one that counts; the later ones give a loaded machine
 	// time to start the device.
 	const int PLAYING_SHOTS = 8;
-
-	// The program as it starts with no song, in memory: the controls'
-	// places, and the clicks replayed on it.
-	class SameStart
-	{
-	public:
-		UxPoint centre(ux_int32 containerID, ux_int32 id)
-		{
-			const UxContainer* container = static_cast<UxContainer*>(fixture.screen().getControlByID(containerID));
-			const UxControl* control = container ? container->getControlByID(id) : nullptr;
-			if (!control || !control->isVisible())
-			{
-				ADD_FAILURE() << "control " << id << " of " << containerID << " is not shown";
-				return UxPoint(0, 0);
-			}
-			return UxPoint(control->getLocation().x + control->getSize().width / 2,
-			               control->getLocation().y + control->getSize().height / 2);
-		}
-
-		// The middle of the order list's line of the order.
-		UxPoint order(ux_int32 index)
-		{
-			const UxListBox& list = *tracker().getOrderListBox();
-			const UxRect shown = list.getVisibleRect();
-			const ux_int32 line = list.getItemHeight();
-			return UxPoint(shown.x1 + shown.width() / 2, shown.y1 + (index - list.getStartIndex()) * line + line / 2);
-		}
-
-		void click(const UxPoint& at)
-		{
-			for (EEventDescriptor id : { EventLeftButtonDown, EventLeftButtonUp })
-			{
-				UxEvent event(id, at);
-				fixture.screen().raiseEvent(&event);
-			}
-		}
-
-		UxRect bounds(ux_int32 id) { return fixture.screen().getControlByID(id)->getBounds(); }
-		Tracker& tracker() { return fixture.tracker(); }
-
-	private:
-		TrackerFixture fixture;
-	};
-
-	// The steps for the script's "steps" mode.
-	class Steps
-	{
-	public:
-		explicit Steps(SameStart& same) : same(same) {}
-
-		void click(const UxPoint& at)
-		{
-			add("click:" + std::to_string(at.x) + "," + std::to_string(at.y));
-			same.click(at);
-		}
-		void shot(const std::string& name) { add("shot:" + name); }
-		void caption(int n) { add("caption:" + std::to_string(n)); }
-		void wait(const std::string& seconds) { add("wait:" + seconds); }
-
-		std::string text() const { return text_; }
-
-	private:
-		SameStart& same;
-		std::string text_;
-
-		void add(const std::string& step) { text_ += (text_.empty() ? "" : " ") + step; }
-	};
 
 	std::string playingShot(int n) { return "playing-" + std::to_string(n); }
 

@@ -1,6 +1,10 @@
 #include "TrackerXvfbFixture.h"
 
 #include "support/archives/ArchiveFixtures.h"
+#include "ui/UxFont.h"
+#include "base/UxUIConfig.h"
+#include "ui/support/MemoryDisplayDevice.h"
+#include "ui/support/TextProbe.h"
 #include "ui/support/XwdReader.h"
 
 #include <cstdlib>
@@ -18,15 +22,16 @@ int geometryValue(const std::string& geometry, const std::string& name)
 	return at == std::string::npos ? -1 : atoi(geometry.c_str() + at + name.size() + 1);
 }
 
-RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
+// The message centred 28 px below the top of a 74-px frame.
+::testing::AssertionResult asksToSave(const RgbImage& window)
 {
-	if (picture.width < left + width || picture.height < top + height)
-		return RgbImage();
-	RgbImage part(width, height);
-	for (int y = 0; y < height; y++)
-		for (int x = 0; x < width; x++)
-			part.set(x, y, picture.at(left + x, top + y));
-	return part;
+	MemoryDisplayDevice device(320, 240, 32);
+	copyToDevice(window, device);
+	const std::string question = "Save current changes?";
+	UxFont* font = UxFont::getFont(UxFont::FONT_SYSTEM);
+	const ux_int32 x = 160 - (ux_int32)font->getStrWidth(question.c_str()) / 2;
+	return textAt(device, x, 120 - 74 / 2 + 28, font, question,
+	              UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
 }
 
 void TrackerXvfbFixture::SetUp()

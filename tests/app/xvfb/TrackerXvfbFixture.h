@@ -45,7 +45,7 @@ private:
 std::string fileText(const std::string& path);
 // A NAME=value of xdotool's geometry lines, -1 where it is missing.
 int geometryValue(const std::string& geometry, const std::string& name);
-// A rectangle of a picture; empty where it does not reach.
-RgbImage area(const RgbImage& picture, int left, int top, int width, int height);
+// Whether a 320x240 window shows the "Save current changes?" box.
+::testing::AssertionResult asksToSave(const RgbImage& window);
 
 #endif

@@ -444,19 +444,6 @@ TEST_F(TrackerXvfbTest, AZipsModuleOpensAndCtrlSSavesItBesideTheArchive)
 
 namespace
 {
-	// The quit road's "Save current changes?" box as a 320x240 window shows
-	// it: the message centred 28 px below the top of a 74-px frame.
-	::testing::AssertionResult asksToSave(const RgbImage& window)
-	{
-		MemoryDisplayDevice device(320, 240, 32);
-		copyToDevice(window, device);
-		const std::string question = "Save current changes?";
-		UxFont* font = UxFont::getFont(UxFont::FONT_SYSTEM);
-		const ux_int32 x = 160 - (ux_int32)font->getStrWidth(question.c_str()) / 2;
-		return textAt(device, x, 120 - 74 / 2 + 28, font, question,
-		              UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
-	}
-
 	// Whether the record button 552 shows the record colour on the main
 	// page: its rectangle as the program lays it out.
 	bool recordButtonShowsRecordColour(const RgbImage& window)

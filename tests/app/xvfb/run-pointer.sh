@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Inside an X server (xvfb-run): starts the pattern view page's pointer
-# scenario, makes the gestures in turn with xdotool, each finished once the
-# program reports its button release, then takes a screenshot of the root
-# window and prints what the program said.
+# Inside an X server (xvfb-run): starts a view page's pointer scenario
+# (PAGE_MODE, the pattern view's "pointer" by default), makes the gestures
+# in turn with xdotool, each finished once the program reports its button
+# release, then takes a screenshot of the root window and prints what the
+# program said.
 #   run-pointer.sh <program> <out.xwd> <geometry file> <gesture>...
-# A gesture is "click:<button>:x,y" or "drag:x,y:x,y" (left button held),
-# in window coordinates.
+# A gesture is "click:<button>:x,y", "drag:x,y:x,y" (left button held) or
+# "move:x,y" (no button, so no release to wait for), in window coordinates.
 set -euo pipefail
 program=$1 screenshot=$2 geometry=$3
 shift 3
-coproc page { exec "$program" pointer 2>&1; }
+coproc page { exec "$program" "${PAGE_MODE:-pointer}" 2>&1; }
 pid=$page_PID
 trap 'kill $pid 2>/dev/null || true' EXIT
 said=""
@@ -26,8 +27,14 @@ expectLine() {
 	return 1
 }
 
+# xdotool's --sync waits for a motion, which never comes when the pointer
+# is already there: a move to the same place is left out.
+pointer=""
 moveTo() {
-	xdotool mousemove --sync $((X + ${1%,*})) $((Y + ${1#*,}))
+	local to="$((X + ${1%,*})) $((Y + ${1#*,}))"
+	[ "$to" = "$pointer" ] && return 0
+	xdotool mousemove --sync $to
+	pointer=$to
 }
 
 expectLine READY
@@ -37,6 +44,10 @@ xdotool getwindowgeometry --shell "$window" >"$geometry"
 releases=0
 for gesture in "$@"; do
 	IFS=: read -r kind first second <<<"$gesture"
+	if [ "$kind" = move ]; then
+		moveTo "$first"
+		continue
+	fi
 	if [ "$kind" = drag ]; then
 		moveTo "$first"
 		xdotool mousedown 1

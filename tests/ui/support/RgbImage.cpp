@@ -6,6 +6,17 @@
 #include <fstream>
 #include <sstream>
 
+RgbImage area(const RgbImage& picture, int left, int top, int width, int height)
+{
+	if (picture.width < left + width || picture.height < top + height)
+		return RgbImage();
+	RgbImage part(width, height);
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			part.set(x, y, picture.at(left + x, top + y));
+	return part;
+}
+
 bool writePPM(const std::string& path, const RgbImage& image)
 {
 	std::ofstream file(path, std::ios::binary);

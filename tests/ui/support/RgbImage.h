@@ -36,6 +36,9 @@ struct RgbImage
 	}
 };
 
+// A rectangle of a picture; empty where it does not reach.
+RgbImage area(const RgbImage& picture, int left, int top, int width, int height);
+
 // Binary PPM (P6, maxval 255). Reading gives false for anything else.
 bool writePPM(const std::string& path, const RgbImage& image);
 bool readPPM(const std::string& path, RgbImage& image);

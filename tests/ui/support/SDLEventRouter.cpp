@@ -88,6 +88,14 @@ std::vector<UxEvent> SDLEventRouter::translate(const SDL_Event& event, const UxD
 	case SDL_MOUSEBUTTONUP:
 	{
 		const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+		// The wheel's buttons turn at their release, as in the program.
+		if (event.button.button == SDL_BUTTON_WHEELUP || event.button.button == SDL_BUTTON_WHEELDOWN)
+		{
+			if (down)
+				return {};
+			const UxPoint point = pointerEvent(EventWheel, event.button.x, event.button.y, device).getPoint();
+			return { UxEvent::wheel(point, event.button.button == SDL_BUTTON_WHEELUP ? 1 : -1) };
+		}
 		EEventDescriptor id;
 		if (event.button.button == SDL_BUTTON_LEFT)
 			id = down ? EventLeftButtonDown : EventLeftButtonUp;

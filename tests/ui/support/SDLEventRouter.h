@@ -1,7 +1,8 @@
 // Plays the application's part of the platform hooks for nested loops in
 // tests and in the smoke program: SDL's pointer and key events become the
 // toolkit's and are raised on one screen under the UI lock (when there is
-// one), the application's user event 0 becomes the timer tick. A second
+// one), the wheel's buttons become wheel events, the application's user
+// event 0 becomes the timer tick. A second
 // left press on the same point within DOUBLE_CLICK_TICKS is followed by a
 // double click. Pointer positions go through a display device's transform
 // when one is given.

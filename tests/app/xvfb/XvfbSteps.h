@@ -1,0 +1,65 @@
+// What the runner script's "steps" mode does, written down as it is
+// replayed on the same start in memory: the program as it starts (with
+// no song or with the song named), where each control is, and the clicks
+// raised on it there too, so that a test can ask what each click did.
+#ifndef QUIBBTEST_TRACKER_XVFB_XVFBSTEPS_H
+#define QUIBBTEST_TRACKER_XVFB_XVFBSTEPS_H
+
+#include "app/support/TrackerFixture.h"
+
+#include "base/UxRect.h"
+
+#include <string>
+
+class SameStart
+{
+public:
+	// Empty: the new song the program starts with.
+	explicit SameStart(const std::string& songPath = std::string());
+
+	// The middle of a shown control of a container (a failure when it is
+	// not shown), or of any control.
+	UxPoint centre(ux_int32 containerID, ux_int32 id);
+	static UxPoint centre(const UxControl& control);
+	// The middle of the order list's line of the order.
+	UxPoint order(ux_int32 index);
+	// A left press and release at the point.
+	void click(const UxPoint& at);
+
+	UxRect bounds(ux_int32 id) { return fixture.screen().getControlByID(id)->getBounds(); }
+	Tracker& tracker() { return fixture.tracker(); }
+	TrackerFixture& app() { return fixture; }
+
+private:
+	TrackerFixture fixture;
+};
+
+class Steps
+{
+public:
+	explicit Steps(SameStart& same) : same(same) {}
+
+	// Clicked in the window, and on the same start in memory.
+	void click(const UxPoint& at);
+	// The rest act in the window only: a click on what the window shows
+	// alone (a question of the program's nested loop, which the start in
+	// memory answers from its script), keys, shots, captions, waits.
+	void clickWindowOnly(const UxPoint& at);
+	void key(const std::string& keys) { add("key:" + keys); }
+	void shot(const std::string& name) { add("shot:" + name); }
+	void caption(int n) { add("caption:" + std::to_string(n)); }
+	void wait(const std::string& seconds) { add("wait:" + seconds); }
+	// Ctrl+Q and Return, the last step.
+	void quit() { add("quit"); }
+
+	// For the script's STEPS.
+	std::string text() const { return text_; }
+
+private:
+	SameStart& same;
+	std::string text_;
+
+	void add(const std::string& step) { text_ += (text_.empty() ? "" : " ") + step; }
+};
+
+#endif

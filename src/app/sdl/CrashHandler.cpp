@@ -151,6 +151,9 @@ void CrashHandler::install()
 
 void CrashHandler::restore()
 {
+	// Loops run after this one (a process may run the program again) wait
+	// as usual.
+	SDL_resumeEventWaits();
 	if (!installed)
 		return;
 	for (int i = 0; i < NUM_HANDLED; i++)

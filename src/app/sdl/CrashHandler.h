@@ -19,7 +19,7 @@ namespace CrashHandler
 	void setTracker(Tracker* tracker);
 	// Installs the handler, remembering the actions it replaces.
 	void install();
-	// Puts the remembered actions back.
+	// Puts the remembered actions back; event waits block again.
 	void restore();
 	// A TERM arrived since the last install.
 	bool termReceived();

@@ -466,10 +466,19 @@ public:
 	// True when loaded, cancelled, waiting on the channel question or of a
 	// kind that reads nothing.
 	bool loadTypeFromFile(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
-	// A file of any kind, found out from its content. A file of no known
-	// kind is loaded as the given kind, or ignored without a word (false)
-	// with none.
-	bool loadGenericFileType(const UxString& path, FileTypes unknownKind = FileTypeNone);
+	// What a load of any kind does with a file of no known kind: a dropped
+	// file is ignored, the disk panel's pick is reported, a file named on
+	// the command line takes the module road, whose failure box says what
+	// the open panel would.
+	enum UnknownKindActions
+	{
+		UnknownKindIgnored,
+		UnknownKindReported,
+		UnknownKindLoadedAsModule
+	};
+	// A file of any kind, found out from its content; false for a file of no
+	// known kind unless it is loaded as a module.
+	bool loadGenericFileType(const UxString& path, UnknownKindActions unknownKind = UnknownKindIgnored);
 	// Ends the pending load: the failure box, the player resumed, the
 	// temporary file removed.
 	bool finishLoading();
@@ -504,8 +513,8 @@ public:
 	bool handleSaveProceed();
 	void handleSaveCancel();
 	bool saveCurrentModuleAsSelectedType();
-	// The disk panel's sample format; none before the panel keeps one.
-	FileTypes getCurrentSelectedSampleSaveType() const { return FileTypeNone; }
+	// The disk panel's sample format; none before the panel is built.
+	FileTypes getCurrentSelectedSampleSaveType() const;
 	// The held save: the disk panel puts its own panel in the slot.
 	UxSavePanel* getPendingSavePanel() const { return pendingSavePanel.get(); }
 	void setPendingSavePanel(UxSavePanel* panel);
@@ -721,6 +730,7 @@ private:
 	bool runListCommand(ux_int32 id);
 	bool runPlayCommand(ux_int32 id);
 	bool runTitleCommand(ux_int32 id);
+	bool runPanelCommand(ux_int32 id);
 	void changeSpeed(int bpmDelta, int ticksDelta);
 	void afterInstrumentRemoved(ux_int32 selectedBefore);
 	// Selections (event 32), values (event 33) and the pattern view's

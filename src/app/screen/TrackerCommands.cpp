@@ -97,7 +97,8 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 	// Each group answers false for an id that is not its own.
 	typedef bool (Tracker::*Group)(ux_int32);
 	for (Group group : { &Tracker::runOrderCommand, &Tracker::runTempoCommand, &Tracker::runPatternCommand,
-	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand })
+	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand,
+	                     &Tracker::runPanelCommand })
 	{
 		if ((this->*group)(id))
 			return;
@@ -301,9 +302,9 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 	trackerScreen->update();
 }
 
-// Playing, the channel count and the panels.
-// 493 (the recorder panel), 531 to 541 and 551 (files and panels) and 552
-// (switching editing) come with their own actions.
+// Playing, the channel count, files and the bottom panel.
+// 493 (the recorder panel), 534 to 541 (panels) and 552 (switching
+// editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
 	const ux_int32 channels = moduleEditor->getModule()->header.channelCount;
@@ -336,6 +337,18 @@ bool Tracker::runPlayCommand(ux_int32 id)
 		case BUTTON_HIDE_BOTTOM_PANEL_SECOND:
 			sectionSwitcher->showBottomSection(SectionSwitcher::ActiveBottomSectionNone, true);
 			trackerScreen->paint(true, false);
+			return true;
+		case BUTTON_LOAD:
+			eventKeyDownBinding_Open();
+			return true;
+		case BUTTON_SAVE:
+			eventKeyDownBinding_Save();
+			return true;
+		case BUTTON_SAVE_AS:
+			eventKeyDownBinding_SaveAs();
+			return true;
+		case BUTTON_DISK_MENU:
+			eventKeyDownBinding_InvokeSectionDiskMenu();
 			return true;
 		default:
 			return false;
@@ -374,6 +387,23 @@ bool Tracker::runTitleCommand(ux_int32 id)
 		case BUTTON_SCOPES_SOLO:
 		case BUTTON_SCOPES_REC:
 			selectScopesControl(id - BUTTON_SCOPES_MUTE);
+			return true;
+		default:
+			return false;
+	}
+}
+
+// The panels the main options and the list buttons open, through the
+// actions of their keys.
+bool Tracker::runPanelCommand(ux_int32 id)
+{
+	switch (id)
+	{
+		case BUTTON_TRANSPOSE:
+			eventKeyDownBinding_InvokeSectionTranspose();
+			return true;
+		case BUTTON_OPTIONS:
+			eventKeyDownBinding_InvokeSectionQuickOptions();
 			return true;
 		default:
 			return false;

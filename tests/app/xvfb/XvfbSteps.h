@@ -6,10 +6,13 @@
 #define QUIBBTEST_TRACKER_XVFB_XVFBSTEPS_H
 
 #include "app/support/TrackerFixture.h"
+#include "ui/support/RgbImage.h"
 
+#include "base/UxEvent.h"
 #include "base/UxRect.h"
 
 #include <string>
+#include <vector>
 
 class SameStart
 {
@@ -25,6 +28,10 @@ public:
 	UxPoint order(ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
+	// Events raised on the screen in turn, as the event loop raises them.
+	void raise(const std::vector<UxEvent>& events);
+	// The whole screen repainted.
+	RgbImage picture();
 
 	UxRect bounds(ux_int32 id) { return fixture.screen().getControlByID(id)->getBounds(); }
 	Tracker& tracker() { return fixture.tracker(); }
@@ -46,8 +53,14 @@ public:
 	// memory answers from its script), keys, shots, captions, waits.
 	void clickWindowOnly(const UxPoint& at);
 	void key(const std::string& keys) { add("key:" + keys); }
+	// A key held in the window (its xdotool name) and struck in memory.
+	void keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode);
+	// Lower-case letters typed in the window and in memory.
+	void type(const std::string& letters);
 	void shot(const std::string& name) { add("shot:" + name); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
+	// The audio capture's size into size-n.txt.
+	void size(int n) { add("size:" + std::to_string(n)); }
 	void wait(const std::string& seconds) { add("wait:" + seconds); }
 	// Ctrl+Q and Return, the last step.
 	void quit() { add("quit"); }

@@ -6,12 +6,6 @@
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
 
-namespace
-{
-	// Upper panels keep this width whatever the screen's.
-	constexpr ux_int32 PANEL_WIDTH = 320;
-}
-
 SectionUpperLeft::SectionUpperLeft(Tracker& tracker, UxDialogBase* messageBox, DialogResponder* responder) :
 	SectionAbstract(tracker, messageBox, responder),
 	sectionContainer(nullptr)

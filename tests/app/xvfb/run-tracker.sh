@@ -37,7 +37,9 @@
 #         with the right button), "down:x,y", "move:x,y" and "up" (the
 #         left button pressed, the pointer moved, the button released:
 #         a drag), "key:keys" (a key combination held as holdKeys holds
-#         it, e.g. key:ctrl+alt+t), "type:text" (text typed), "shot:name"
+#         it, e.g. key:ctrl+alt+t), "press:key" or "press:key*n" (a key
+#         without modifiers pressed once, or n times in a row, e.g.
+#         press:BackSpace*16), "type:text" (text typed), "shot:name"
 #         (a screenshot name.xwd), "caption:n" (writeCaption n),
 #         "size:n" (the audio capture's size into size-n.txt) or
 #         "wait:s" (s seconds); then sends TERM (what they changed is not
@@ -249,6 +251,13 @@ case $mode in
 					;;
 				key)
 					holdKeys "$argument"
+					sleep 0.5
+					;;
+				press)
+					case $argument in
+						*\**) xdotool key --repeat "${argument#*\*}" "${argument%\**}" ;;
+						*) xdotool key "$argument" ;;
+					esac
 					sleep 0.5
 					;;
 				type)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace
@@ -322,7 +323,10 @@ qb_uint32 SampleEditor::convertSmpPosToMillis(qb_uint32 position, qb_sint32 note
 	const qb_sint32 rate = XModule::getc4spd(sample->relativeNote + noteOffset, sample->finetune);
 	if (rate <= 0)
 		return 0;
-	return (qb_uint32)((double)position / rate * MILLIS_PER_SECOND);
+	// A long sample at a low note lasts longer than the count holds.
+	const double millis = (double)position / rate * MILLIS_PER_SECOND;
+	const qb_uint32 longest = std::numeric_limits<qb_uint32>::max();
+	return millis >= (double)longest ? longest : (qb_uint32)millis;
 }
 
 // --- selection and loop -----------------------------------------------------

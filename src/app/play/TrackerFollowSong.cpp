@@ -8,7 +8,9 @@
 
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
 #include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "app/views/PeakLevelControl.h"
 #include "app/views/PianoControl.h"
 #include "app/views/ScopesControl.h"
@@ -18,6 +20,7 @@
 #include "editing/ModuleServices.h"
 #include "editing/PlayerController.h"
 #include "editing/PlayerMaster.h"
+#include "editing/SampleEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
@@ -57,7 +60,9 @@ void Tracker::doFollowSong()
 	showRecordLook();
 	const bool pianos = updateShownPianos();
 	const bool time = updatePlayTime();
-	bool views = updateEnvelopeMarks();
+	const bool samples = updateSampleMarks();
+	const bool envelopes = updateEnvelopeMarks();
+	bool views = samples || envelopes;
 	if (playerController->isPlaying() && !playerController->isPlayingRowOnly())
 		views = updateSongPosition(-1, -1, false) || views;
 	const bool peaks = updatePeakLevelControl();
@@ -103,6 +108,40 @@ bool Tracker::updateShownPianos()
 	const bool panel = updatePianoControl(sectionInstruments->getPianoControl());
 	const bool keyboard = updatePianoControl(shownKeyboardPiano());
 	return panel || keyboard;
+}
+
+// Where each channel plays the sample in the sample panel's view (the
+// preview channels too); the view is redrawn when a mark moved while it
+// shows marks or did before.
+bool Tracker::updateSampleMarks()
+{
+	SampleEditorControl* view = sectionSamples->getSampleEditorControl(false);
+	if (!view)
+		return false;
+	const bool visible = view->isVisible();
+	const bool markedBefore = view->showMarksVisible();
+	const TXMSample* sample = view->getSampleEditor()->getSample();
+	const int channels = std::min(playerController->getAllNumPlayingChannels(), view->getNumShowMarks());
+	bool changed = false;
+	for (int channel = 0; channel < channels; channel++)
+	{
+		ShowMark& mark = view->getShowMarks()[channel];
+		int position = 0, volume = 0, panning = 0;
+		if (sample && playerController->isSamplePlaying(*sample, channel, position, volume, panning))
+		{
+			mark = ShowMark{position, volume, panning};
+			changed = true;
+		}
+		else if (mark.position != ShowMark::NO_POSITION)
+		{
+			mark = ShowMark::cleared();
+			changed = true;
+		}
+	}
+	if (!changed || !visible || !(view->showMarksVisible() || markedBefore))
+		return false;
+	sectionSamples->updateSampleWindow(false);
+	return true;
 }
 
 // Where each playing channel is in the envelope the instrument panel

@@ -6,6 +6,7 @@
 
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
 
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -210,9 +211,9 @@ void Tracker::updateSamplesListBox(bool repaint)
 	repaintContainer(CONTAINER_LISTS, repaint, true);
 }
 
-// The sample panel refreshes its view once it exists.
-void Tracker::updateSampleEditor(bool, bool)
+void Tracker::updateSampleEditor(bool repaint, bool force)
 {
+	sectionSamples->realUpdate(repaint, force, true);
 }
 
 void Tracker::updateSampleEditorAndInstrumentSection(bool repaint)
@@ -253,7 +254,9 @@ void Tracker::updateSongInfo(bool update)
 		patternEditorControl->unmuteAll();
 	}
 	sectionInstruments->resetEnvelopeEditor();
+	sectionInstruments->updateEnvelopeEditor(false, true);
 	sectionInstruments->resetPianoAssignment();
+	sectionSamples->resetSampleEditor();
 	setNumChannels(moduleEditor->getModule()->header.channelCount, false);
 	updatePatternEditorControl(update, false);
 	updateSampleEditorAndInstrumentSection(update);

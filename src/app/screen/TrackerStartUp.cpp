@@ -25,6 +25,7 @@
 #include "app/settings/TrackerConfig.h"
 #include "app/dialogs/TrackerQuestions.h"
 #include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
 #include "editing/PlayerController.h"
@@ -33,6 +34,7 @@
 #include "ui/UxModalDialog.h"
 #include "ui/UxScreen.h"
 #include "base/System.h"
+#include "base/UxDictionary.h"
 #include "base/UxDictionaryKey.h"
 #include "base/UxPlatformHooks.h"
 #include "base/UxTools.h"
@@ -265,6 +267,9 @@ void Tracker::storePanelSettings(TrackerSettingsDatabase& settings)
 	settings.store(SettingsKeys::HDRECORDER_INTERPOLATION, (ux_uint32)sectionHDRecorder->getSettingsResampler());
 	settings.store(SettingsKeys::HDRECORDER_ALLOWMUTING, sectionHDRecorder->getSettingsAllowMuting() ? 1u : 0u);
 	settings.store(SettingsKeys::SAMPLEEDITORDECIMALOFFSETS, sectionSamples->getOffsetFormat());
+	if (SampleEditorControl* view = sectionSamples->getSampleEditorControl(false))
+		settings.store(SettingsKeys::SAMPLEEDITORLASTVALUES,
+		               view->getLastValues().convertToDictionary()->serializeToString());
 	for (ux_int32 group = 0; group < SectionOptimize::getNumFlagGroups(); group++)
 		settings.store(SettingsKeys::familyKey(SettingsKeys::OPTIMIZER_FORMAT, group),
 		               sectionOptimize->getOptimizeCheckBoxFlags(group));
@@ -298,8 +303,7 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 		               sectionSettings->getEncodedPalette(n));
 }
 
-// The live values, in the order the settings list them. The sample tools'
-// last values have no receiver yet: their key is written as it was read.
+// The live values, in the order the settings list them.
 void Tracker::storeLiveSettings()
 {
 	TrackerSettingsDatabase& settings = *settingsDatabase;

@@ -213,10 +213,9 @@ void SectionInstruments::initButtonContainers(ux_int32 x, ux_int32 y)
 	build.button(BUTTON_COPY, at(283, 98), FILE_BUTTON, "Copy", TINY);
 	build.button(BUTTON_SWAP, at(283, 108), FILE_BUTTON, "Swap", TINY);
 
-	MainScreenBuilder toTracker(tracker.getScreen(), &tracker);
-	addContainer(toTracker, CONTAINER_PANEL_SWITCH, at(281, 119), PANEL_SWITCH_CONTAINER);
-	toTracker.button(BUTTON_SAMPLE_EDITOR, at(283, 121), PANEL_BUTTON, "Smp.Ed.", TINY);
-	toTracker.button(BUTTON_EXIT, at(283, 134), PANEL_BUTTON, "Exit");
+	addContainer(build, CONTAINER_PANEL_SWITCH, at(281, 119), PANEL_SWITCH_CONTAINER);
+	build.button(BUTTON_SAMPLE_EDITOR, at(283, 121), PANEL_BUTTON, "Smp.Ed.", TINY)->setListener(&tracker);
+	build.button(BUTTON_EXIT, at(283, 134), PANEL_BUTTON, "Exit")->setListener(&tracker);
 }
 
 void SectionInstruments::initPianoContainer(ux_int32 x, ux_int32 y)

@@ -20,6 +20,7 @@
 #include "app/screen/TitlePageManager.h"
 #include "app/settings/TrackerConfig.h"
 #include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "app/dialogs/TrackerQuestions.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
@@ -27,6 +28,7 @@
 #include "editing/SampleEditor.h"
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
+#include "base/UxDictionary.h"
 #include "base/UxDictionaryKey.h"
 #include "base/UxTools.h"
 
@@ -211,6 +213,15 @@ namespace
 			view->setScale(a.value());
 	}
 
+	// An empty or malformed text restores nothing.
+	void applySampleToolValues(Applying& a)
+	{
+		SampleEditorControl* view = a.tracker.getSectionSamples()->getSampleEditorControl(false);
+		const std::unique_ptr<UxDictionary> values(UxDictionary::createFromString(a.key.getStringValue()));
+		if (view && values)
+			view->getLastValues().restoreFromDictionary(*values);
+	}
+
 	SectionHDRecorder& recorder(Applying& a)
 	{
 		return *a.tracker.getSectionHDRecorder();
@@ -244,6 +255,7 @@ namespace
 		{ SettingsKeys::SAMPLEEDITORDECIMALOFFSETS,
 		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
 		{ SettingsKeys::ENVELOPEEDITORSCALE, applyEnvelopeScale },
+		{ SettingsKeys::SAMPLEEDITORLASTVALUES, applySampleToolValues },
 		{ SettingsKeys::INTERNALDISKBROWSER, [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
 		{ SettingsKeys::INTERNALDISKBROWSERSETTINGS,
 		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },

@@ -1,4 +1,4 @@
-// The transpose, quick options and instrument panels and the panning
+// The transpose, quick options, instrument and sample panels and the panning
 // dialog as the screen paints them over a song of two instruments (each
 // picture looked at before it was stored): the panel's or the frame's
 // rectangle only.
@@ -12,6 +12,7 @@
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionQuickOptions.h"
+#include "app/sections/SectionSamples.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/PlayerController.h"
 #include "ui/UxContainer.h"
@@ -95,4 +96,16 @@ TEST(InstrumentPanelPictures, AtTheHandheldsSizeAndLarger)
 		app.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
 		EXPECT_TRUE(matchesGolden(c.golden, shownArea(app, *app.tracker().getSectionInstruments()->getOuterContainer())));
 	}
+}
+
+// The lead's looped 8-bit wave fitted into the view, its loop in the
+// fields, C-4 as the preview note.
+TEST(SamplePanelPictures, TheLeadSample)
+{
+	TempDirectory directory;
+	const std::string path = directory.file("tune.xm");
+	TempDirectory::writeFile(path, XMBuilder::bytes(PanelSongs::tune()));
+	TrackerFixture app(320, 240, path);
+	app.press(MainScreenIDs::BUTTON_SAMPLE_EDITOR);
+	EXPECT_TRUE(matchesGolden("sample-panel", shownArea(app, *app.tracker().getSectionSamples()->getOuterContainer())));
 }

@@ -150,20 +150,27 @@ bool SampleEditor::canRedo() const
 	return ownsUndoStack() && undoStack->canStepForward();
 }
 
+// The stack moves before the restore, so that what the restore's
+// notifications refresh (the panel's Undo and Redo) sees the step taken;
+// a failed restore moves it back.
 bool SampleEditor::undo()
 {
-	if (!canUndo() || !revoke(undoStack->peekBack()))
+	if (!canUndo())
 		return false;
-	undoStack->stepBack();
-	return true;
+	if (revoke(undoStack->stepBack()))
+		return true;
+	undoStack->stepForward();
+	return false;
 }
 
 bool SampleEditor::redo()
 {
-	if (!canRedo() || !revoke(undoStack->peekForward()))
+	if (!canRedo())
 		return false;
-	undoStack->stepForward();
-	return true;
+	if (revoke(undoStack->stepForward()))
+		return true;
+	undoStack->stepBack();
+	return false;
 }
 
 std::unique_ptr<SampleUndoStackEntry> SampleEditor::takeSnapshot()

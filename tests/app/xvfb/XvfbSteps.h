@@ -66,6 +66,14 @@ public:
 	void keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode);
 	// Lower-case letters typed in the window and in memory.
 	void type(const std::string& letters);
+	// For what the window alone shows (a nested loop's panel): a key
+	// without modifiers pressed count times (its xdotool name), any text
+	// typed.
+	void pressWindowOnly(const std::string& name, int count = 1)
+	{
+		add("press:" + name + (count > 1 ? "*" + std::to_string(count) : std::string()));
+	}
+	void typeWindowOnly(const std::string& text) { add("type:" + text); }
 	void shot(const std::string& name) { add("shot:" + name); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
 	// The audio capture's size into size-n.txt.

@@ -456,3 +456,40 @@ TEST_F(SectionSamplesTest, TheToolValuesAreKeptInTheSettings)
 	tracker().applySettingByKey(broken, mixer, 36997);
 	EXPECT_EQ(77, view().getLastValues().silenceSize);
 }
+
+// An unforced refresh waits while the Tracker's own box holds the screen;
+// the view's notices refresh all the same.
+TEST_F(SectionSamplesTest, TheRefreshWaitsUnderTheTrackersBox)
+{
+	open();
+	tracker().showMessageBox(Tracker::MESSAGEBOX_NOTICE, "Notice", Tracker::MessageBox_OK);
+	press(S::BUTTON_NOTE_UP);
+	EXPECT_EQ(49, panel().getPreviewNote());
+	EXPECT_EQ("C-4", text(S::STATICTEXT_PREVIEW_NOTE));
+	UxEvent notice(EventViewNotice);
+	panel().handleEvent(&view(), &notice);
+	EXPECT_EQ("C#4", text(S::STATICTEXT_PREVIEW_NOTE));
+}
+
+// Undoing a step puts back the sample as its snapshot holds it, finetune,
+// relative note and loop included, though their setters make no step.
+TEST_F(SectionSamplesTest, UndoPutsBackTheSnapshotsFinetuneRelativeNoteAndLoop)
+{
+	open();
+	undoWithStack();
+	const qb_sbyte finetune = lead().finetune;
+	const qb_sbyte relativeNote = lead().relativeNote;
+	editor().selectionStart = 300;
+	editor().selectionEnd = 900;
+	press(S::BUTTON_CROP);
+	ASSERT_EQ(600u, lead().length);
+	editor().setFinetune(50);
+	editor().increaseRelNoteNum(5);
+	press(S::BUTTON_START_PLUS);
+	press(S::BUTTON_UNDO);
+	EXPECT_EQ(1200u, lead().length);
+	EXPECT_EQ(finetune, lead().finetune);
+	EXPECT_EQ(relativeNote, lead().relativeNote);
+	EXPECT_EQ(PanelSongs::TUNE_LOOP_START, lead().loopStart);
+	EXPECT_TRUE(clickable(S::BUTTON_REDO));
+}

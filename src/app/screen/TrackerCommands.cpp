@@ -97,7 +97,8 @@ void Tracker::handleCommand(ux_int32 id, bool repeat)
 	// Each group answers false for an id that is not its own.
 	typedef bool (Tracker::*Group)(ux_int32);
 	for (Group group : { &Tracker::runOrderCommand, &Tracker::runTempoCommand, &Tracker::runPatternCommand,
-	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand })
+	                     &Tracker::runListCommand, &Tracker::runPlayCommand, &Tracker::runTitleCommand,
+	                     &Tracker::runPanelCommand })
 	{
 		if ((this->*group)(id))
 			return;
@@ -302,7 +303,7 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 }
 
 // Playing, the channel count and the panels.
-// 493 (the recorder panel), 531 to 541 and 551 (files and panels) and 552
+// 493 (the recorder panel), 531 to 540 and 551 (files and panels) and 552
 // (switching editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
@@ -374,6 +375,19 @@ bool Tracker::runTitleCommand(ux_int32 id)
 		case BUTTON_SCOPES_SOLO:
 		case BUTTON_SCOPES_REC:
 			selectScopesControl(id - BUTTON_SCOPES_MUTE);
+			return true;
+		default:
+			return false;
+	}
+}
+
+// The panels the main options open, through the actions of their keys.
+bool Tracker::runPanelCommand(ux_int32 id)
+{
+	switch (id)
+	{
+		case BUTTON_CONFIG:
+			eventKeyDownBinding_InvokeSectionSettings();
 			return true;
 		default:
 			return false;

@@ -38,7 +38,6 @@ protected:
 
 private:
 	void fitPatternViewAbove();
-	void refitJamPage();
 };
 
 #endif

@@ -204,7 +204,7 @@ void SectionSettings::paintStoreButton()
 {
 	if (!frame)
 		return;
-	UxControl* store = tracker.getScreen()->getControlByID(TabPageLayout_2::BUTTON_STORE);
+	UxControl* store = frame->getControlByID(TabPageLayout_2::BUTTON_STORE);
 	static_cast<UxButton*>(store)->setPressed(storeMode);
 	tracker.getScreen()->paintControl(store);
 }

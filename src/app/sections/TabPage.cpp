@@ -78,10 +78,12 @@ UxSlider* TabPage::slider(MainScreenBuilder& build, ux_int32 sliderID, const UxP
 }
 
 UxRadioGroup* TabPage::radioGroup(MainScreenBuilder& build, ux_int32 groupID, const UxPoint& at,
-                                  const UxSize& size, std::initializer_list<const char*> items)
+                                  const UxSize& size, std::initializer_list<const char*> items, bool tiny)
 {
 	UxRadioGroup* group = build.add(new UxRadioGroup(groupID, build.getScreen(), this, at, size, RADIO_ROW_SPACING));
 	group->setColor(&TrackerConfig::colorThemeMain);
+	if (tiny)
+		group->setFont(UxFont::getFont(UxFont::FONT_TINY));
 	for (const char* item : items)
 		group->addItem(item);
 	return group;

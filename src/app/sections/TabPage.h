@@ -80,8 +80,9 @@ protected:
 	UxCheckBox* checkBox(MainScreenBuilder& build, ux_int32 boxID, const UxPoint& at);
 	UxSlider* slider(MainScreenBuilder& build, ux_int32 sliderID, const UxPoint& at, ux_int32 length,
 	                 ux_uint32 maximum, ux_int32 barSize);
+	// The items are measured in the group's font: tiny or the system font.
 	UxRadioGroup* radioGroup(MainScreenBuilder& build, ux_int32 groupID, const UxPoint& at, const UxSize& size,
-	                         std::initializer_list<const char*> items);
+	                         std::initializer_list<const char*> items, bool tiny = false);
 	void separator(MainScreenBuilder& build, const UxPoint& at, ux_int32 length);
 
 	// The page's control of that id (it must be there).

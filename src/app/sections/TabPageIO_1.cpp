@@ -5,7 +5,6 @@
 #include "app/settings/TrackerSettingsDatabase.h"
 #include "editing/PlayerMaster.h"
 #include "ui/UxCheckBox.h"
-#include "ui/UxFont.h"
 #include "ui/UxRadioGroup.h"
 #include "ui/UxSlider.h"
 #include "ui/UxStaticText.h"
@@ -37,9 +36,8 @@ void TabPageIO_1::init(UxScreen* uxScreen)
 	build.value(STATICTEXT_MIXER_VOLUME, UxPoint(76, 52), "100%");
 	slider(build, SLIDER_MIXER_VOLUME, UxPoint(4, 62), 151, FULL_VOLUME, BAR_EIGHTH);
 	build.label(0, UxPoint(4, 77), "Amp:");
-	UxRadioGroup* amplify = radioGroup(build, RADIOGROUP_AMPLIFY, UxPoint(42, 74), UxSize(120, 16), {"25%", "50%", "100%"});
-	amplify->setHorizontal(true);
-	amplify->setFont(UxFont::getFont(UxFont::FONT_TINY));
+	radioGroup(build, RADIOGROUP_AMPLIFY, UxPoint(42, 74), UxSize(120, 16), {"25%", "50%", "100%"}, true)
+		->setHorizontal(true);
 	build.label(0, UxPoint(4, 91), "Resampling:");
 	build.button(BUTTON_RESAMPLER, UxPoint(96, 89), UxSize(58, 11), "Select\xef", tinyButton);
 	build.label(0, UxPoint(4, 103), "Volume ramping:");

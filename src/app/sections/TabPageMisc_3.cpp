@@ -1,7 +1,6 @@
 #include "app/sections/TabPageMisc_3.h"
 
 #include "app/settings/SettingsKeys.h"
-#include "ui/UxFont.h"
 #include "ui/UxRadioGroup.h"
 
 namespace
@@ -27,8 +26,7 @@ void TabPageMisc_3::init(UxScreen* uxScreen)
 	tinyLabel(build, 0, UxPoint(2, 41), "Estimate playtime after load");
 	checkBox(build, CHECKBOX_ESTIMATE_PLAYTIME, UxPoint(144, 38));
 	build.label(STATICTEXT_SCOPE_STYLE, UxPoint(2, 51), "Scope Style:");
-	radioGroup(build, RADIOGROUP_SCOPE_STYLE, UxPoint(0, 61), UxSize(160, 42), {"Dots", "Solid", "Smooth Lines"})
-		->setFont(UxFont::getFont(UxFont::FONT_TINY));
+	radioGroup(build, RADIOGROUP_SCOPE_STYLE, UxPoint(0, 61), UxSize(160, 42), {"Dots", "Solid", "Smooth Lines"}, true);
 }
 
 void TabPageMisc_3::update(UxScreen*, TrackerSettingsDatabase* database, ModuleEditor&)

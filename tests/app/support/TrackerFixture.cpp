@@ -7,6 +7,7 @@
 #include "editing/ModuleEditor.h"
 #include "ui/UxListBox.h"
 #include "ui/UxFont.h"
+#include "base/KeyModifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,26 @@ UxControl* TrackerFixture::control(ux_int32 id)
 
 void TrackerFixture::press(ux_int32 id, bool repeat)
 {
-	UxControl* pressed = control(id);
+	press(control(id), repeat);
+}
+
+void TrackerFixture::press(UxControl* pressed, bool repeat)
+{
 	if (!pressed || !pressed->getListener())
 		return;
 	UxEvent event(repeat ? EventActionRepeat : EventAction);
 	pressed->getListener()->handleEvent(pressed, &event);
+}
+
+bool TrackerFixture::key(ux_uint16 virtualKey, ux_uint32 modifiers)
+{
+	setForceKeyModifier(modifiers);
+	UxEvent press = UxEvent::key(EventKeyPress, virtualKey, 0, 0);
+	trackerScreen->raiseEvent(&press);
+	UxEvent release = UxEvent::key(EventKeyRelease, virtualKey, 0, 0);
+	trackerScreen->raiseEvent(&release);
+	clearForceKeyModifier(KeyModifierAlt | KeyModifierShift | KeyModifierCtrl);
+	return press.getID() == EventInvalid;
 }
 
 std::vector<std::string> listItems(const UxListBox& list)

@@ -71,6 +71,11 @@ public:
 	// (event 30), reported to the control's own listener: the Tracker for
 	// the main screen's buttons, the panel for a panel's.
 	void press(ux_int32 id, bool repeat = false);
+	// The same for a control found otherwise (one of two with an id).
+	void press(UxControl* control, bool repeat = false);
+	// A key pressed and released with these modifiers held (Alt 1, Shift
+	// 2, Ctrl 4), through the screen: true when the press was consumed.
+	bool key(ux_uint16 virtualKey, ux_uint32 modifiers = 0);
 
 private:
 	SharedLook sharedLook;

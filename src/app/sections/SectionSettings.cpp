@@ -18,6 +18,7 @@
 #include "app/settings/TColorPalette.h"
 #include "app/settings/TrackerConfig.h"
 #include "app/views/PatternEditorControl.h"
+#include "editing/PlayerMaster.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxFont.h"
@@ -358,12 +359,18 @@ void SectionSettings::hide()
 
 // A commit whose mixer could not start confirms nothing: the restore point,
 // the mixer snapshot and the copy stay, so that Cancel gets back to the
-// last settings that played.
+// last settings that played. A mixer that an earlier commit left silent
+// is started again with the settings committed now.
 void SectionSettings::commit(bool close)
 {
 	storeCurrentPaletteToDatabase();
-	const bool played =
-		tracker.applySettings(tracker.getSettingsDatabase(), tracker.getSettingsDatabaseCopy(), true, true);
+	bool played = tracker.applySettings(tracker.getSettingsDatabase(), tracker.getSettingsDatabaseCopy(), true, true);
+	if (played && !tracker.getPlayerMaster()->getMasterMixer()->isStarted())
+	{
+		TMixerSettings settings;
+		saveCurrentMixerSettings(settings);
+		played = applyMixerSettingsNow(settings);
+	}
 	// The committed colours are shown also when their key equals the copy's
 	// (a preview whose edits were undone again).
 	for (ux_int32 n = 0; n < NUM_COLORS; n++)

@@ -191,7 +191,8 @@ private:
 	void takeMixerSnapshot();
 	void restoreCurrentMixerSettings();
 	static bool sameMixerSettings(const TMixerSettings& a, const TMixerSettings& b);
-	void applyMixerSettingsNow(const TMixerSettings& settings);
+	// False when the mixer could not take them (system message 0 shown).
+	bool applyMixerSettingsNow(const TMixerSettings& settings);
 
 	// SectionSettingsColors.cpp.
 	void initColorEntries();

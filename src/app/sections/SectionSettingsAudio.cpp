@@ -70,10 +70,12 @@ void SectionSettings::storeResampler(ux_int32 index)
 	applyMixerSettingsNow(settings);
 }
 
-void SectionSettings::applyMixerSettingsNow(const TMixerSettings& settings)
+bool SectionSettings::applyMixerSettingsNow(const TMixerSettings& settings)
 {
-	if (!tracker.getPlayerMaster()->applyNewMixerSettings(settings, true))
-		tracker.getQuestions().showSystemMessage(*tracker.getScreen(), SystemMessage::MessageSoundDriverInitFailed);
+	if (tracker.getPlayerMaster()->applyNewMixerSettings(settings, true))
+		return true;
+	tracker.getQuestions().showSystemMessage(*tracker.getScreen(), SystemMessage::MessageSoundDriverInitFailed);
+	return false;
 }
 
 void SectionSettings::saveCurrentMixerSettings(TMixerSettings& settings)

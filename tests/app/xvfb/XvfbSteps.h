@@ -9,6 +9,8 @@
 
 #include "base/UxRect.h"
 
+class UxListBox;
+
 #include <string>
 
 class SameStart
@@ -23,6 +25,8 @@ public:
 	static UxPoint centre(const UxControl& control);
 	// The middle of the order list's line of the order.
 	UxPoint order(ux_int32 index);
+	// The middle of a list's line of an item in view.
+	static UxPoint listRow(const UxListBox& list, ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
 
@@ -46,11 +50,16 @@ public:
 	// memory answers from its script), keys, shots, captions, waits.
 	void clickWindowOnly(const UxPoint& at);
 	void key(const std::string& keys) { add("key:" + keys); }
+	void type(const std::string& text) { add("type:" + text); }
 	void shot(const std::string& name) { add("shot:" + name); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
 	void wait(const std::string& seconds) { add("wait:" + seconds); }
-	// Ctrl+Q and Return, the last step.
+	// The audio capture's size, or a copy of the capture as name.raw.
+	void size(int n) { add("size:" + std::to_string(n)); }
+	void copyCapture(const std::string& name) { add("copy:" + name); }
+	// Ctrl+Q and Return, or the window manager's close: the last step.
 	void quit() { add("quit"); }
+	void close() { add("close"); }
 
 	// For the script's STEPS.
 	std::string text() const { return text_; }

@@ -25,10 +25,10 @@ const UxSimpleVector<Descriptor>& DecompressorBase::describe(const char* extensi
 	return descriptors;
 }
 
-bool DecompressorBase::startsWith(XMFile& file, qb_uint32 signature)
+bool DecompressorBase::startsWith(XMFile& file, qb_uint32 signature, qb_uint32 mask)
 {
 	if (file.size() < 4)
 		return false;
 	file.seek(0);
-	return file.readDword() == signature;
+	return (file.readDword() & mask) == signature;
 }

@@ -50,8 +50,8 @@ protected:
 	// Replaces the own list with one pair.
 	const UxSimpleVector<Descriptor>& describe(const char* extension, const char* description);
 	// Whether the file is at least four bytes long and its first little-endian
-	// 32-bit word is `signature`.
-	static bool startsWith(XMFile& file, qb_uint32 signature);
+	// 32-bit word is `signature` in the bits of `mask`.
+	static bool startsWith(XMFile& file, qb_uint32 signature, qb_uint32 mask = 0xFFFFFFFF);
 	static bool servesModulesOnly(Hints hint) { return hint == HintAll || hint == HintModules; }
 };
 

@@ -9,15 +9,18 @@
 
 namespace
 {
-	// 1F 8B 08 08: the gzip signature, deflate, and of the flags exactly the
-	// one for a stored file name.
-	constexpr qb_uint32 SIGNATURE = 0x08088B1F;
+	// 1F 8B 08: the gzip signature and deflate, then flags of which the
+	// three reserved ones are clear. Whether a name is stored (as gzip does
+	// for a named file, not with -n or from a pipe) does not matter: it is
+	// never used.
+	constexpr qb_uint32 SIGNATURE = 0x00088B1F;
+	constexpr qb_uint32 SIGNATURE_MASK = 0xE0FFFFFF;
 	constexpr unsigned BUFFER_SIZE = 65536;
 }
 
 bool DecompressorGZIP::identify(XMFile& file)
 {
-	return startsWith(file, SIGNATURE);
+	return startsWith(file, SIGNATURE, SIGNATURE_MASK);
 }
 
 bool DecompressorGZIP::doesServeHint(Hints)

@@ -1,5 +1,4 @@
-// gzip files that store their file name (flags exactly 08): the whole
-// decompressed stream. The stored name is never used.
+// gzip files: the whole decompressed stream. A stored name is never used.
 #ifndef QUIBBCOMPRESSION_DECOMPRESSORGZIP_H
 #define QUIBBCOMPRESSION_DECOMPRESSORGZIP_H
 

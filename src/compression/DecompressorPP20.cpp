@@ -30,11 +30,11 @@ const UxSimpleVector<Descriptor>& DecompressorPP20::getDescriptors(Hints)
 bool DecompressorPP20::decompress(const UxString& outFilename, Hints)
 {
 	XMFile in(filename);
-	const qb_uint32 size = in.size();
 	// The output is at most 16 MiB by its 24-bit length; reading more than the
 	// cap would only waste memory on a hostile file.
-	if (!in.isOpen() || size > CappedOutput::MAX_OUTPUT_SIZE)
+	if (!in.isOpen() || in.size() > CappedOutput::MAX_OUTPUT_SIZE)
 		return false;
+	const qb_uint32 size = (qb_uint32)in.size();
 	std::unique_ptr<qb_ubyte[]> data(new (std::nothrow) qb_ubyte[size + 1]);
 	if (!data || !in.readRecord(data.get(), size))
 		return false;

@@ -61,16 +61,11 @@ bool DecompressorUMX::decompress(const UxString& outFilename, Hints hint)
 	qb_uint32 offset = 0;
 	while (offset < SCAN_SIZE && !moduleStartAt(buffer.get(), offset, start))
 		offset++;
-	// Everything after the start is copied; a rest beyond the cap is a bomb.
-	if (offset == SCAN_SIZE || in.size() - start > CappedOutput::MAX_OUTPUT_SIZE)
+	// Everything after the start is copied; a rest beyond the cap is a bomb,
+	// refused before anything is written.
+	if (offset == SCAN_SIZE || in.size() - start > CappedOutput::MAX_OUTPUT_SIZE || in.seek(start) != 0)
 		return false;
-	in.seek(start);
 	CappedOutput out(outFilename);
-	qb_sint32 got = BUFFER_SIZE;
-	while (got == (qb_sint32)BUFFER_SIZE && out.isOpen())
-	{
-		got = in.read(buffer.get(), 1, BUFFER_SIZE);
-		out.write(buffer.get(), (qb_uint32)got);
-	}
-	return out.close();
+	const bool copied = out.isOpen() && out.copyRest(in);
+	return out.close() && copied;
 }

@@ -80,7 +80,7 @@ namespace
 			target += file->size();
 		if (target < 0 || target > MAX_SEEK_TARGET)
 			return NO_HANDLE;
-		file->seek((qb_uint32)target);
+		file->seek(target);
 		return (zzip_off_t)file->pos();
 	}
 

@@ -51,7 +51,7 @@ bool FileIdentificator::isPatternFile(const char* extension)
 {
 	if (!file)
 		return false;
-	const qb_uint32 size = file->size();
+	const qb_uint64 size = file->size();
 	// Shorter than the header is neither (no wrap of size − 4).
 	if (size < PATTERN_HEADER_SIZE || (size - PATTERN_HEADER_SIZE) % PATTERN_ROW_SIZE != 0)
 		return false;

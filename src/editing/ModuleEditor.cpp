@@ -119,7 +119,7 @@ ModuleEditor::ModuleEditor() :
 	currentSampleIndex(0),
 	currentCursorPositionChannel(0),
 	currentCursorPositionRow(0),
-	currentCursorPositionInner(0),
+	currentCursorPositionInner(PatternEditorTools::INNER_NOTE),
 	criticalSection(nullptr),
 	changed(false),
 	saveType(ModSaveTypeXM),

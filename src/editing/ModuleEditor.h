@@ -367,6 +367,9 @@ private:
 	template<class Visit>
 	void forEachCell(Visit visit);
 	int markChanged(int count);
+	// markChanged for a change of pattern cells made without the pattern
+	// editor: its undo steps go.
+	int markCellsChanged(int count);
 	void markPlayedSamples(SampleMarks& marks) const;
 	// Whether any sample moved.
 	bool compactSlots(int index, const SampleMarks& marks);

@@ -1,6 +1,7 @@
 // Song-wide pattern tools and the removal of what the song does not use.
 #include "editing/ModuleEditor.h"
 
+#include "editing/PatternEditor.h"
 #include "editing/PatternEditorTools.h"
 #include "editing/SampleEditor.h"
 
@@ -71,33 +72,50 @@ int ModuleEditor::markChanged(int count)
 	return count;
 }
 
+// The song-wide tools record no undo step; the pattern editor's steps
+// would put back cells from before them (and redo could not bring the
+// change back), so they go.
+int ModuleEditor::markCellsChanged(int count)
+{
+	if (count)
+		patternEditor->clearUndoHistory();
+	return markChanged(count);
+}
+
 int ModuleEditor::noteTransposeSong(const PatternEditorTools::TransposeParameters& parameters, bool evaluate)
 {
-	const int count = sumOverPatterns([&](PatternEditorTools& t) { return t.noteTranspose(parameters, evaluate); });
-	return evaluate ? count : markChanged(count);
+	const auto transpose = [&](bool counting)
+	{ return sumOverPatterns([&](PatternEditorTools& t) { return t.noteTranspose(parameters, counting); }); };
+	const int erased = transpose(true);
+	if (evaluate)
+		return erased;
+	// The count is of the notes moved; erased notes change the song too.
+	const int moved = transpose(false);
+	markCellsChanged(moved + erased);
+	return moved;
 }
 
 int ModuleEditor::insRemapSong(int oldIns, int newIns)
 {
-	return markChanged(sumOverPatterns([&](PatternEditorTools& t) { return t.insRemap(oldIns, newIns); }));
+	return markCellsChanged(sumOverPatterns([&](PatternEditorTools& t) { return t.insRemap(oldIns, newIns); }));
 }
 
 int ModuleEditor::fillOperands(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate)
 {
 	const int count = sumOverPatterns([&](PatternEditorTools& t) { return t.fillOperands(parameters, evaluate); });
-	return evaluate ? count : markChanged(count);
+	return evaluate ? count : markCellsChanged(count);
 }
 
 int ModuleEditor::zeroOperands(const PatternEditorTools::OperandOptimizeParameters& parameters, bool evaluate)
 {
 	const int count = sumOverPatterns([&](PatternEditorTools& t) { return t.zeroOperands(parameters, evaluate); });
-	return evaluate ? count : markChanged(count);
+	return evaluate ? count : markCellsChanged(count);
 }
 
 int ModuleEditor::relocateCommands(const PatternEditorTools::RelocateParameters& parameters, bool evaluate)
 {
 	const int count = sumOverPatterns([&](PatternEditorTools& t) { return t.relocateCommands(parameters, evaluate); });
-	return evaluate ? count : markChanged(count);
+	return evaluate ? count : markCellsChanged(count);
 }
 
 template<class Visit>
@@ -144,7 +162,7 @@ int ModuleEditor::panConvertSong(PanConversionTypes type)
 		}
 		count++;
 	});
-	return markChanged(count);
+	return markCellsChanged(count);
 }
 
 // ---- Removing what the song does not use ----
@@ -154,7 +172,8 @@ int ModuleEditor::removeUnusedPatterns(bool evaluate)
 	const int count = module->removeUnusedPatterns(evaluate);
 	if (evaluate || !count)
 		return count;
-	changed = true;
+	// The patterns moved to new numbers under their undo steps.
+	markCellsChanged(count);
 	currentPatternIndex = std::min(currentPatternIndex, module->header.patternCount - 1);
 	return count;
 }

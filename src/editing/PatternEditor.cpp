@@ -107,6 +107,12 @@ void PatternEditor::Selection::restore()
 	copyValid = false;
 }
 
+void PatternEditor::Selection::unset()
+{
+	start = {-1, -1, PatternEditorTools::INNER_NOTE};
+	end = {-1, -1, PatternEditorTools::INNER_LAST};
+}
+
 PatternEditor::PatternEditor() :
 	visibleChannels(-1),
 	autoResize(false),
@@ -199,7 +205,7 @@ void PatternEditor::selectChannel(qb_sint32 channel)
 {
 	if (!pattern)
 		return;
-	selection.start = {channel, 0, 0};
+	selection.start = {channel, 0, PatternEditorTools::INNER_NOTE};
 	selection.end = {channel, pattern->rows - 1, PatternEditorTools::INNER_LAST};
 }
 
@@ -207,7 +213,7 @@ void PatternEditor::selectAll()
 {
 	if (!pattern)
 		return;
-	selection.start = {0, 0, 0};
+	selection.start = {0, 0, PatternEditorTools::INNER_NOTE};
 	selection.end = {getNumChannels() - 1, pattern->rows - 1, PatternEditorTools::INNER_LAST};
 }
 
@@ -353,8 +359,12 @@ void PatternEditor::attachPattern(TXMPattern* newPattern, XModule* newModule)
 
 void PatternEditor::reset()
 {
-	selection.start = {-1, -1, 0};
-	selection.end = {-1, -1, PatternEditorTools::INNER_LAST};
+	selection.unset();
+	clearUndoHistory();
+}
+
+void PatternEditor::clearUndoHistory()
+{
 	history.reset(new UndoHistory<TXMPattern, PatternUndoStackEntry>(UNDO_HISTORY_SIZE));
 	undoStack = newUndoStack();
 	lastChange = LastChangeNone;
@@ -661,7 +671,7 @@ TXMPattern* PatternEditor::directTarget(qb_sint32 orderPosition) const
 
 PatternEditor::Position PatternEditor::directPosition(qb_sint32 channel, qb_sint32 row) const
 {
-	return {channel == -1 ? cursor.channel : channel, row == -1 ? cursor.row : row, 0};
+	return {channel == -1 ? cursor.channel : channel, row == -1 ? cursor.row : row, PatternEditorTools::INNER_NOTE};
 }
 
 bool PatternEditor::writeDirectNote(qb_sint32 note, qb_sint32 channel, qb_sint32 row, qb_sint32 orderPosition)
@@ -961,7 +971,7 @@ qb_sint32 PatternEditor::splitTrack(qb_sint32 extraChannels, bool useSelection, 
 {
 	if (!hasCells())
 		return 0;
-	Position start = {cursor.channel, 0, 0};
+	Position start = {cursor.channel, 0, PatternEditorTools::INNER_NOTE};
 	Position end = {cursor.channel, pattern->rows - 1, PatternEditorTools::INNER_LAST};
 	if (useSelection)
 	{
@@ -1002,15 +1012,18 @@ qb_sint32 PatternEditor::scaleVolumeTrack(float startScale, float endScale)
 {
 	if (!hasCells())
 		return 0;
-	return scaleVolume({cursor.channel, 0, 0}, {cursor.channel, pattern->rows - 1, 0}, startScale, endScale);
+	const Position start = {cursor.channel, 0, PatternEditorTools::INNER_NOTE};
+	const Position end = {cursor.channel, pattern->rows - 1, PatternEditorTools::INNER_NOTE};
+	return scaleVolume(start, end, startScale, endScale);
 }
 
 qb_sint32 PatternEditor::scaleVolumePattern(float startScale, float endScale)
 {
 	if (!hasCells())
 		return 0;
-	return scaleVolume({0, 0, 0}, {pattern->channels - 1, pattern->rows - 1, PatternEditorTools::INNER_LAST},
-		startScale, endScale);
+	const Position start = {0, 0, PatternEditorTools::INNER_NOTE};
+	const Position end = {pattern->channels - 1, pattern->rows - 1, PatternEditorTools::INNER_LAST};
+	return scaleVolume(start, end, startScale, endScale);
 }
 
 qb_sint32 PatternEditor::scaleVolumeSelection(float startScale, float endScale)

@@ -95,13 +95,15 @@ public:
 	struct Selection
 	{
 		bool copyValid = false;
-		Position start = {-1, -1, 0};
+		Position start = {-1, -1, PatternEditorTools::INNER_NOTE};
 		Position end = {-1, -1, PatternEditorTools::INNER_LAST};
-		Position keptStart = {-1, -1, 0};
+		Position keptStart = {-1, -1, PatternEditorTools::INNER_NOTE};
 		Position keptEnd = {-1, -1, PatternEditorTools::INNER_LAST};
 
 		void backup();
 		void restore();
+		// Both corners unset, their inner columns spanning the whole cell.
+		void unset();
 	};
 
 	// A block of copied cells; three of them (one per ClipBoardTypes) serve
@@ -260,6 +262,10 @@ public:
 
 	void attachPattern(TXMPattern* pattern, XModule* module);
 	void reset();
+	// Forgets every undo step, the attached pattern's and those parked
+	// with other patterns: a change made without the editor left their
+	// snapshots behind the cells.
+	void clearUndoHistory();
 	bool undo();
 	bool redo();
 

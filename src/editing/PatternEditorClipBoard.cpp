@@ -5,7 +5,7 @@
 #include <cstring>
 
 PatternEditor::ClipBoard::ClipBoard() :
-	start({-1, -1, 0}),
+	start({-1, -1, PatternEditorTools::INNER_NOTE}),
 	end({-1, -1, PatternEditorTools::INNER_LAST}),
 	width(0),
 	height(0)

@@ -70,21 +70,20 @@ namespace
 	{
 		return std::max(0, std::min(value, last));
 	}
+}
 
-	// Instrument digits and volume digits are each one unit of a block.
-	qb_sint32 widenStart(qb_sint32 inner)
-	{
-		if (inner == PatternEditorTools::INNER_INSTRUMENT_LOW)
-			return PatternEditorTools::INNER_INSTRUMENT_HIGH;
-		return inner == PatternEditorTools::INNER_VOLUME_LOW ? PatternEditorTools::INNER_VOLUME_HIGH : inner;
-	}
+qb_sint32 PatternEditorTools::widenStart(qb_sint32 inner)
+{
+	if (inner == INNER_INSTRUMENT_LOW)
+		return INNER_INSTRUMENT_HIGH;
+	return inner == INNER_VOLUME_LOW ? INNER_VOLUME_HIGH : inner;
+}
 
-	qb_sint32 widenEnd(qb_sint32 inner)
-	{
-		if (inner == PatternEditorTools::INNER_INSTRUMENT_HIGH)
-			return PatternEditorTools::INNER_INSTRUMENT_LOW;
-		return inner == PatternEditorTools::INNER_VOLUME_HIGH ? PatternEditorTools::INNER_VOLUME_LOW : inner;
-	}
+qb_sint32 PatternEditorTools::widenEnd(qb_sint32 inner)
+{
+	if (inner == INNER_INSTRUMENT_HIGH)
+		return INNER_INSTRUMENT_LOW;
+	return inner == INNER_VOLUME_HIGH ? INNER_VOLUME_LOW : inner;
 }
 
 bool PatternEditorTools::normalizeSelection(const TXMPattern* pattern, const Position& start, const Position& end,

@@ -22,13 +22,15 @@ public:
 	{
 		qb_sint32 channel = 0;
 		qb_sint32 row = 0;
-		qb_sint32 inner = 0;
+		qb_sint32 inner = INNER_NOTE;
 
 		bool operator==(const Position& other) const
 		{
 			return channel == other.channel && row == other.row && inner == other.inner;
 		}
 		bool operator!=(const Position& other) const { return !(*this == other); }
+		// Channel, row and inner column all set.
+		bool isSet() const { return channel >= 0 && row >= 0 && inner >= 0; }
 	};
 
 	static constexpr qb_sint32 INNER_NOTE = 0;
@@ -91,6 +93,11 @@ public:
 	// channelLimit channels (-1: all of them).
 	static bool hasValidSelection(const TXMPattern* pattern, const Position& start, const Position& end,
 		qb_sint32 channelLimit = -1);
+
+	// Instrument digits and volume digits are each one unit of a block: an
+	// inner column widened to its unit's first or last column.
+	static qb_sint32 widenStart(qb_sint32 inner);
+	static qb_sint32 widenEnd(qb_sint32 inner);
 
 	// normalizeSelection with the inner columns widened so that the volume
 	// column is one unit and the instrument's two digits one; false when the
@@ -180,7 +187,7 @@ public:
 private:
 	TXMPattern* pattern;
 
-	Position trackStart(qb_sint32 channel) const { return {channel, 0, 0}; }
+	Position trackStart(qb_sint32 channel) const { return {channel, 0, INNER_NOTE}; }
 	Position trackEnd(qb_sint32 channel) const { return {channel, pattern ? pattern->rows - 1 : 0, INNER_LAST}; }
 	// Walks the cells of the block whose inner columns [first, last] lie
 	// inside it, calling visit(cell, row index, channel index).

@@ -154,12 +154,17 @@ void UxDialogBase::initDialog(UxScreen* screen, DialogResponder* responder, ux_i
 void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, ux_int32 width,
                              ux_int32 height, ux_int32& x, ux_int32& y)
 {
+	initFrame(screen, responder, id, SYSTEM_REQUEST, width, height, x, y);
+}
+
+void UxDialogBase::initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& caption,
+                             ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y)
+{
 	this->screen = screen;
 	this->responder = responder;
 	x = screen->getWidth() / 2 - width / 2;
 	y = screen->getHeight() / 2 - height / 2;
-	setMessageBoxContainer(
-		new UxMessageBoxContainer(id, screen, this, UxPoint(x, y), UxSize(width, height), SYSTEM_REQUEST));
+	setMessageBoxContainer(new UxMessageBoxContainer(id, screen, this, UxPoint(x, y), UxSize(width, height), caption));
 	frame->show(false);
 }
 

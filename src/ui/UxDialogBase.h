@@ -94,9 +94,12 @@ protected:
 	UxDialogBase();
 
 	// Stores screen and responder and builds the hidden, empty frame
-	// centred on the screen; x and y return its corner.
+	// centred on the screen, under the caption "System request" or the one
+	// given; x and y return its corner.
 	void initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, ux_int32 width, ux_int32 height,
 	               ux_int32& x, ux_int32& y);
+	void initFrame(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& caption,
+	               ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y);
 	// The same frame with the message as one line.
 	void initCommon(UxScreen* screen, DialogResponder* responder, ux_int32 id, const UxString& message,
 	                ux_int32 width, ux_int32 height, ux_int32& x, ux_int32& y);

@@ -4,7 +4,9 @@
 #include "ui/UxPathEntry.h"
 #include "ui/UxPathFactory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <strings.h>
 #include <initializer_list>
 #include <vector>
@@ -41,6 +43,8 @@ UxListBoxFileBrowser::UxListBoxFileBrowser(ux_int32 id, UxScreen* screen, EventL
 	sortType(SortByName),
 	sortAscending(true),
 	path(UxPathFactory::createPath()),
+	directory(path->getCurrent()),
+	readFailed(false),
 	entries(false),
 	history(),
 	backPosition(-1),
@@ -73,7 +77,10 @@ void UxListBoxFileBrowser::deleteEntries()
 void UxListBoxFileBrowser::refreshFiles()
 {
 	deleteEntries();
-	for (const UxPathEntry* entry = path->getFirstEntry(); entry; entry = path->getNextEntry())
+	const UxPathEntry* entry = path->getFirstEntry();
+	// A readable directory lists at least "." and "..".
+	readFailed = entry == nullptr;
+	for (; entry; entry = path->getNextEntry())
 	{
 		if (!entry->isHidden() && passesFilter(*entry))
 			entries.add(entry->clone());
@@ -126,10 +133,14 @@ void UxListBoxFileBrowser::sortFileList()
 
 UxString UxListBoxFileBrowser::rowText(const UxPathEntry& entry) const
 {
-	bool directory = entry.isDirectory();
-	UxString text(directory ? directoryPrefix : filePrefix);
-	text.append(entry.getName());
-	text.append(directory ? directorySuffix : fileSuffix);
+	bool isDirectory = entry.isDirectory();
+	UxString text(isDirectory ? directoryPrefix : filePrefix);
+	// A line feed would take the text on to the next row: it shows as "?",
+	// while the entry keeps the name's real bytes.
+	std::string name(entry.getName().getStrBuffer());
+	std::replace(name.begin(), name.end(), '\n', '?');
+	text.append(name.c_str());
+	text.append(isDirectory ? directorySuffix : fileSuffix);
 	if (entry.isFile())
 		text.append(sizeText(entry.getSize()));
 	return text;
@@ -208,7 +219,7 @@ void UxListBoxFileBrowser::cycle(ux_uint16 character)
 
 bool UxListBoxFileBrowser::gotoPath(const UxString& newPath, bool reload)
 {
-	bool changed = path->change(newPath);
+	bool changed = entered(path->change(newPath));
 	if (changed && reload)
 		refreshFiles();
 	return changed;
@@ -218,10 +229,10 @@ bool UxListBoxFileBrowser::stepInto(const UxPathEntry& entry)
 {
 	if (!entry.isDirectory())
 		return false;
-	UxString from = path->getCurrent();
-	if (!path->stepInto(entry.getName()))
+	UxString from = directory;
+	if (!entered(path->stepInto(entry.getName())))
 		return false;
-	moved(from);
+	moved(from, true);
 	return true;
 }
 
@@ -231,34 +242,38 @@ bool UxListBoxFileBrowser::stepIntoCurrentSelection()
 	return entry && stepInto(*entry);
 }
 
-void UxListBoxFileBrowser::gotoHome()
+bool UxListBoxFileBrowser::gotoHome()
 {
-	UxString from = path->getCurrent();
-	path->gotoHome();
-	moved(from);
+	UxString from = directory;
+	return moved(from, entered(path->gotoHome()));
 }
 
-void UxListBoxFileBrowser::gotoParent()
+bool UxListBoxFileBrowser::gotoParent()
 {
-	UxString from = path->getCurrent();
-	path->gotoParent();
-	moved(from);
+	UxString from = directory;
+	return moved(from, entered(path->gotoParent()));
 }
 
-void UxListBoxFileBrowser::gotoRoot()
+bool UxListBoxFileBrowser::gotoRoot()
 {
-	UxString from = path->getCurrent();
-	path->gotoRoot();
-	moved(from);
+	UxString from = directory;
+	return moved(from, entered(path->gotoRoot()));
 }
 
-// After a navigation (also a failed one): records a real move, re-reads.
-void UxListBoxFileBrowser::moved(const UxString& from)
+// The directory as the system names it once the path holds it.
+bool UxListBoxFileBrowser::entered(bool succeeded)
 {
-	UxString to = path->getCurrent();
-	if (from != to)
-		record(from, to);
+	if (succeeded)
+		directory = path->getCurrent();
+	return succeeded;
+}
+
+bool UxListBoxFileBrowser::moved(const UxString& from, bool succeeded)
+{
+	if (from != directory)
+		record(from, directory);
 	refreshFiles();
+	return succeeded;
 }
 
 bool UxListBoxFileBrowser::canGotoHome() const
@@ -278,12 +293,12 @@ bool UxListBoxFileBrowser::canGotoParent() const
 
 UxString UxListBoxFileBrowser::getCurrentPathAsString() const
 {
-	return path->getCurrent();
+	return directory;
 }
 
 UxString UxListBoxFileBrowser::getCurrentPathAsASCIIString() const
 {
-	return path->getCurrent();
+	return directory;
 }
 
 // History
@@ -311,20 +326,20 @@ void UxListBoxFileBrowser::putInHistory(const UxString& directory)
 	lastIndex = backPosition;
 }
 
-void UxListBoxFileBrowser::prev()
+bool UxListBoxFileBrowser::prev()
 {
 	if (!canPrev())
-		return;
+		return false;
 	UxString target(*history[backPosition]);
 	backPosition--;
-	gotoPath(target, true);
+	return gotoPath(target, true);
 }
 
-void UxListBoxFileBrowser::next()
+bool UxListBoxFileBrowser::next()
 {
 	if (!canNext())
-		return;
+		return false;
 	backPosition++;
 	UxString target(*history[backPosition + 1]);
-	gotoPath(target, true);
+	return gotoPath(target, true);
 }

@@ -2,7 +2,9 @@
 // sorted by name, size or extension in either direction, each row a prefix,
 // the name, a suffix and for files the size; typed letters select entries
 // by their first letter, and the directories visited form a back/forward
-// history. Entry i is shown in row i; ".." always comes first.
+// history. Entry i is shown in row i; ".." always comes first. The browser
+// keeps the directory it lists: the working directory, which any other
+// navigator may move, does not change where its names lead.
 #ifndef UI_UXLISTBOXFILEBROWSER_H
 #define UI_UXLISTBOXFILEBROWSER_H
 
@@ -36,24 +38,29 @@ public:
 
 	// Re-reads the directory; the selection goes to the first row.
 	void refreshFiles();
+	// The last re-read could not open the directory (nothing is listed).
+	bool lastReadFailed() const { return readFailed; }
 	// Does not touch the history.
 	bool gotoPath(const UxString& path, bool reload);
 	// Only a directory; false, without re-reading, when it cannot be entered.
 	bool stepInto(const UxPathEntry& entry);
 	bool stepIntoCurrentSelection();
-	// Re-read also when the move fails.
-	void gotoHome();
-	void gotoParent();
-	void gotoRoot();
-	void prev();
-	void next();
+	// Re-read also when the move fails; false when it failed.
+	bool gotoHome();
+	bool gotoParent();
+	bool gotoRoot();
+	// Re-read only when the move succeeds; false when there was nowhere to
+	// go or the directory could not be entered.
+	bool prev();
+	bool next();
 	bool canPrev() const { return backPosition != -1; }
 	bool canNext() const { return lastIndex != backPosition + 1; }
 	bool canGotoHome() const;
 	bool canGotoRoot() const;
 	bool canGotoParent() const;
 
-	// The working directory with a trailing separator.
+	// The directory listed, as the system resolved it when the browser
+	// entered it, with a trailing separator.
 	UxString getCurrentPathAsString() const;
 	UxString getCurrentPathAsASCIIString() const;
 	// Null outside the list.
@@ -88,6 +95,8 @@ private:
 	static constexpr ux_int32 HISTORY_SLOTS = HISTORY_SIZE + 1;
 
 	UxPath* path;
+	UxString directory;
+	bool readFailed;
 	// Owned; reordered by the sort, so deleted by hand.
 	UxSimpleVector<UxPathEntry> entries;
 	UxString* history[HISTORY_SLOTS];
@@ -105,7 +114,9 @@ private:
 	void sortFileList();
 	UxString rowText(const UxPathEntry& entry) const;
 	void cycle(ux_uint16 character);
-	void moved(const UxString& from);
+	// After a navigation: records a real move, re-reads.
+	bool moved(const UxString& from, bool succeeded);
+	bool entered(bool succeeded);
 	void record(const UxString& from, const UxString& to);
 	void putInHistory(const UxString& directory);
 };

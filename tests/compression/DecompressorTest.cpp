@@ -8,12 +8,14 @@
 #include "support/archives/ArchiveFixtures.h"
 #include "support/archives/LhaHeaderBuilder.h"
 #include "support/archives/PP20Cruncher.h"
+#include "support/files/MemoryFile.h"
 #include "support/files/TempDirectory.h"
 #include "support/archives/UmxBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -67,23 +69,27 @@ TEST(DecompressorRegistryTest, DescriptorsSortedByDescription)
 	EXPECT_EQ(prototypes.get(4)->getDescriptors(DecompressorBase::HintSamples).size(), 1);
 }
 
-TEST_F(DecompressorTest, GzipStoringItsNameOnly)
+// With a stored name or without one (gzip -n, or fed from a pipe); flags
+// gzip reserves make no gzip file.
+TEST_F(DecompressorTest, GzipWithOrWithoutAStoredName)
 {
 	if (!toolAvailable("gzip"))
 		GTEST_SKIP() << "gzip is not installed";
 	writeFileIn(work, "tune.mod", tuneModule());
 	ASSERT_TRUE(runIn(work, "gzip -c tune.mod > named.gz && gzip -nc tune.mod > plain.gz && gzip -c < tune.mod > stdin.gz"));
-	EXPECT_TRUE(recognised(work.file("named.gz")));
-	EXPECT_TRUE(unpack(work.file("named.gz")));
-	EXPECT_EQ(unpacked(), tuneModule());
 	ASSERT_TRUE(runIn(work, "gzip -dc named.gz > peer.mod"));
-	EXPECT_EQ(unpacked(), readFileBytes(work.file("peer.mod")));
-	for (const char* name : {"plain.gz", "stdin.gz"})
+	ASSERT_EQ(readFileBytes(work.file("peer.mod")), tuneModule());
+	for (const char* name : {"named.gz", "plain.gz", "stdin.gz"})
 	{
 		SCOPED_TRACE(name);
-		EXPECT_FALSE(recognised(work.file(name)));
-		EXPECT_FALSE(unpack(work.file(name)));
+		EXPECT_TRUE(recognised(work.file(name)));
+		EXPECT_TRUE(unpack(work.file(name)));
+		EXPECT_EQ(unpacked(), tuneModule());
 	}
+	std::vector<uint8_t> reserved = readFileBytes(work.file("plain.gz"));
+	ASSERT_EQ(reserved[3], 0);
+	reserved[3] = 0x20;
+	EXPECT_FALSE(recognised(writeFileIn(work, "reserved.gz", reserved)));
 }
 
 TEST_F(DecompressorTest, DamagedOrHostileGzipLeavesNoFile)
@@ -203,4 +209,48 @@ TEST_F(DecompressorTest, NothingRecognisedRemovesTheOutput)
 	EXPECT_FALSE(unpack(writeFileIn(work, "readme.txt", readmeText())));
 	EXPECT_FALSE(unpack(work.file("missing.gz")));
 	EXPECT_FALSE(unpack(writeFileIn(work, "tiny.pp", {'P', 'P'})));
+}
+
+// A package is measured in 64 bits: one larger than the output cap is
+// refused before its output file is made, also where its size taken
+// modulo 2^32 would pass. The files are sparse.
+TEST_F(DecompressorTest, UmxPackageBeyondTheCapIsRefusedAtOnce)
+{
+	const std::vector<uint8_t> package = umxPackage(tuneModule());
+	const std::string path = writeFileIn(work, "huge.umx", package);
+	const qb_uint64 gib = (qb_uint64)1 << 30;
+	const qb_uint64 wrapsSmall = package.size() + 4096;
+	for (qb_uint64 size : {CappedOutput::MAX_OUTPUT_SIZE + 4096, 4 * gib + wrapsSmall, 16 * gib + wrapsSmall})
+	{
+		SCOPED_TRACE(size);
+		ASSERT_EQ(::truncate(path.c_str(), (off_t)size), 0);
+		EXPECT_FALSE(DecompressorUMX(path.c_str()).decompress(output().c_str(), DecompressorBase::HintModules));
+		EXPECT_FALSE(fileExists(output()));
+	}
+}
+
+// The copy ends at the first write that fails and reads no further.
+TEST(CappedOutputTest, FailedWriteStopsTheCopy)
+{
+	TempDirectory out;
+	MemoryFile in(std::vector<qb_ubyte>(16 * CappedOutput::COPY_PIECE, 7));
+	FileSizeLimit full(100);
+	CappedOutput output(out.file("copy").c_str());
+	ASSERT_TRUE(output.isOpen());
+	EXPECT_FALSE(output.copyRest(in));
+	EXPECT_EQ(in.pos(), CappedOutput::COPY_PIECE);
+	EXPECT_FALSE(output.close());
+}
+
+TEST(CappedOutputTest, CopiesTheRestOfTheFile)
+{
+	TempDirectory out;
+	std::vector<qb_ubyte> bytes(2 * CappedOutput::COPY_PIECE + 5);
+	for (size_t i = 0; i < bytes.size(); i++)
+		bytes[i] = (qb_ubyte)(i * 7);
+	MemoryFile in(bytes, 3);
+	CappedOutput output(out.file("copy").c_str());
+	EXPECT_TRUE(output.copyRest(in));
+	EXPECT_TRUE(output.close());
+	EXPECT_EQ(readFileBytes(out.file("copy")), std::vector<qb_ubyte>(bytes.begin() + 3, bytes.end()));
 }

@@ -73,7 +73,7 @@ TEST(FileIdentificatorTest, ArchivesAndPatchesBeforeThem)
 	ASSERT_TRUE(runIn(dir, "gzip -c tune.mod > named.gz && gzip -nc tune.mod > plain.gz && "
 						   "zip -q tune.zip tune.mod && cat tune.zip >> patch.zip && zip -q -A patch.zip"));
 	EXPECT_EQ(typeOf(dir.file("named.gz")), FileIdentificator::IdentifiedTypeArchive);
-	EXPECT_EQ(typeOf(dir.file("plain.gz")), FileIdentificator::IdentifiedTypeSample);
+	EXPECT_EQ(typeOf(dir.file("plain.gz")), FileIdentificator::IdentifiedTypeArchive);
 	EXPECT_EQ(typeOf(dir.file("tune.zip")), FileIdentificator::IdentifiedTypeArchive);
 	EXPECT_TRUE(FileIdentificator(dir.file("patch.zip").c_str()).isCompressed());
 	EXPECT_EQ(typeOf(dir.file("patch.zip")), FileIdentificator::IdentifiedTypeInstrument);

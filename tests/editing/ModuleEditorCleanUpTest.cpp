@@ -2,11 +2,13 @@
 
 #include "PatternGrid.h"
 
+#include "editing/PatternEditor.h"
 #include "editing/SampleEditor.h"
 
 #include "quibbplay/model/ModuleEffectCodes.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,73 @@ TEST_F(SongCleanUp, SongWideToolsSumAndEvaluateLeavesTheSong)
 	EXPECT_EQ(cell(1, 6, 7), "=== 02 .. 100");
 	EXPECT_TRUE(first.hasChanged());
 	EXPECT_EQ(first.insRemapSong(2, 3), 2);
+}
+
+// Erased notes are no moves (the count), but the song changed.
+TEST_F(SongCleanUp, ASongTransposeThatOnlyErasesMarksTheSongChanged)
+{
+	setCell(1, 3, 2, "B-7 01 .. ...");
+	first.clearChanged();
+	const PatternEditorTools::TransposeParameters octaveUp = {96, 0, 255, 1, 96, 12};
+	EXPECT_EQ(first.noteTransposeSong(octaveUp, true), 1);
+	EXPECT_FALSE(first.hasChanged());
+	EXPECT_EQ(first.noteTransposeSong(octaveUp, false), 0);
+	EXPECT_EQ(cell(1, 3, 2), "... 01 .. ...");
+	EXPECT_TRUE(first.hasChanged());
+}
+
+// The song-wide tools record no undo step: the pattern editor's steps,
+// the attached pattern's and those parked with another, would put back
+// cells from before them, so a tool that changed cells takes them all;
+// one that counted or changed nothing leaves them.
+TEST_F(SongCleanUp, SongWideToolsThatChangeCellsTakeThePatternEditorsUndoSteps)
+{
+	const PatternEditorTools::TransposeParameters up = {96, 0, 255, 1, 96, 1};
+	PatternEditorTools::OperandOptimizeParameters portamentoUp = {};
+	portamentoUp.command[0] = true;
+	const PatternEditorTools::RelocateParameters all = {true, true, true, true, true, true, true, true};
+	struct Case
+	{
+		const char* what;
+		std::function<int()> run;
+		bool changes;
+	};
+	const Case cases[] = {
+		{"transpose counted", [&] { return first.noteTransposeSong(up, true); }, false},
+		{"transpose", [&] { return first.noteTransposeSong(up, false); }, true},
+		{"remap of an unused number", [&] { return first.insRemapSong(9, 3); }, false},
+		{"remap", [&] { return first.insRemapSong(2, 3); }, true},
+		{"fill", [&] { return first.fillOperands(portamentoUp, false); }, true},
+		{"zero", [&] { return first.zeroOperands(portamentoUp, false); }, true},
+		{"relocate", [&] { return first.relocateCommands(all, false); }, true},
+		{"panning", [&] { return first.panConvertSong(ModuleEditor::PanConversionTypeConvert80x); }, true},
+		{"unused patterns", [&] { return first.removeUnusedPatterns(false); }, true},
+	};
+	PatternEditor& editor = *first.getPatternEditor();
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		song(first).header.patternCount = 3;
+		song(first).header.orderCount = 2;
+		for (int p = 0; p < 3; p++)
+			std::memset(first.getPattern(p, false)->data, 0, pattern(p).dataSize());
+		setCell(0, 1, 0, "C-4 02 .. 101");
+		setCell(0, 2, 0, "C-4 02 .. 100");
+		setCell(0, 3, 0, "C-4 02 .. 101");
+		setCell(1, 1, 1, "D-4 02 .. 880");
+		// A step in pattern 0, parked when pattern 1 takes the editor, and
+		// one in pattern 1.
+		for (int p : {0, 1})
+		{
+			first.setCurrentPatternIndex(p);
+			ASSERT_TRUE(editor.writeNote(49));
+		}
+		EXPECT_EQ(c.changes, c.run() != 0);
+		EXPECT_EQ(!c.changes, editor.hasUndoStep());
+		first.setCurrentPatternIndex(0);
+		EXPECT_EQ(!c.changes, editor.hasUndoStep());
+		first.getPatternEditor()->clearUndoHistory();
+	}
 }
 
 TEST_F(SongCleanUp, RemovingUnusedInstrumentsMovesTheUsedOnesDown)

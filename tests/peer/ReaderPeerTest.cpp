@@ -266,8 +266,8 @@ namespace
 	}
 
 	// libxmp makes a sample of the tiny samples of SoundFX and Game Music
-	// Creator files that we make none of, and gives GMC files 31
-	// instruments.
+	// Creator files that we make none of (and an empty one of AMF sample
+	// headers without sample), and gives GMC files 31 instruments.
 	void alignTinySamples(PeerView& ours, PeerView& theirs)
 	{
 		const unsigned TINY = 4;
@@ -444,7 +444,7 @@ namespace
 		// ASYLUM samples of 2 bytes or fewer play nothing for us, as for
 		// libopenmpt.
 		if (libxmp && (std::strcmp(fixture.format, "SFX") == 0 || std::strcmp(fixture.format, "GMC") == 0 ||
-			std::strcmp(fixture.format, "AMF_1") == 0))
+			std::strncmp(fixture.format, "AMF_", 4) == 0))
 			alignTinySamples(ours, theirs);
 		if (libxmp && std::strcmp(fixture.format, "DBM") == 0)
 			alignDBMKeyOffs(ours, theirs);
@@ -496,21 +496,24 @@ namespace
 	}
 }
 
-TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
+namespace
 {
-	for (const ReaderFixture& fixture : readerFixtures())
+	// Patterns in the order the song plays them: readers that merge
+	// identical patterns and readers that keep one per order compare alike.
+	void patternsAsPlayed(PeerView& song)
 	{
-		// Neither peer reads CBA, Digitrekker, flat Digisound Interface Kit
-		// or Dynamic Studio files; the XM export comparison covers them.
-		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0
-			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
-			continue;
-		SCOPED_TRACE(fixture.name);
-		// No peer library reads MXM or "DMF" files; the XM-export peer test
-		// checks them. libmikmod reads UNI files (UniPeerTest).
-		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0 ||
-			std::strcmp(fixture.format, "UNI") == 0)
-			continue;
+		std::vector<PeerView::Pattern> played;
+		for (int& order : song.orders)
+		{
+			played.push_back(song.patterns[(size_t)order]);
+			order = (int)played.size() - 1;
+		}
+		song.patterns = played;
+	}
+
+	// Our reading of the fixture against each peer's.
+	void expectPeersAgree(const ReaderFixture& fixture)
+	{
 		const bool s3m = std::strcmp(fixture.format, "S3M") == 0;
 		PeerView ours;
 		ASSERT_TRUE(QuibbPeer::read(fixture.bytes, ours));
@@ -519,10 +522,19 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 		const bool manyHeaders = fixture.name == "XM 23 sample headers";
 		if (std::strcmp(fixture.format, "669") == 0)
 			dropChannel(ours, 0);
+		// We merge the identical patterns of track-based AMF files, the peers
+		// keep one for every order.
+		const bool trackBasedAMF = std::strcmp(fixture.format, "AMF_2") == 0;
+		if (trackBasedAMF)
+			patternsAsPlayed(ours);
 
 		for (const PeerLibrary& peer : PEER_LIBRARIES)
 		{
 			SCOPED_TRACE(peer.name);
+			// libxmp 4.5 reads the panning of version 12 files as 16 bytes,
+			// libopenmpt (and we) as 32.
+			if (peer.isLibxmp && fixture.name == "AMF version 12")
+				continue;
 			PeerView theirs;
 			const bool loaded = peer.read(fixture.bytes, theirs);
 			// libxmp recognises 15-instrument files by heuristics of its own,
@@ -577,6 +589,8 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 				if (i < ours.instruments.size() && i < theirs.instruments.size())
 					theirs.instruments[i] = ours.instruments[i];
 			}
+			if (trackBasedAMF)
+				patternsAsPlayed(theirs);
 			PeerView mine = ours;
 			alignFormatWays(fixture, peer.isLibxmp, mine, theirs);
 			const PeerIgnore compared = notesAndVolumes(mine, theirs);
@@ -594,6 +608,35 @@ TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
 			};
 			EXPECT_EQ(peerDifferences(mine, theirs, ignore), "");
 		}
+	}
+}
+
+TEST(ReaderPeers, FixturesAgreeWithLibopenmptAndLibxmp)
+{
+	for (const ReaderFixture& fixture : readerFixtures())
+	{
+		// Neither peer reads CBA, Digitrekker, flat Digisound Interface Kit
+		// or Dynamic Studio files; the XM export comparison covers them.
+		if (std::strcmp(fixture.format, "CBA") == 0 || std::strcmp(fixture.format, "DTM_1") == 0
+			|| std::strcmp(fixture.format, "DSMv1") == 0 || std::strcmp(fixture.format, "DSm") == 0)
+			continue;
+		SCOPED_TRACE(fixture.name);
+		// No peer library reads MXM or "DMF" files; the XM-export peer test
+		// checks them. libmikmod reads UNI files (UniPeerTest).
+		if (std::strcmp(fixture.format, "MXM") == 0 || std::strcmp(fixture.format, "AMF_2") == 0 ||
+			std::strcmp(fixture.format, "UNI") == 0)
+			continue;
+		expectPeersAgree(fixture);
+	}
+}
+
+// The track-based AMF files that DSMI's programs wrote, one of each version.
+TEST(ReaderPeers, TitledAMFAgreesWithLibopenmptAndLibxmp)
+{
+	for (const ReaderFixture& fixture : titledAMFFixtures())
+	{
+		SCOPED_TRACE(fixture.name);
+		expectPeersAgree(fixture);
 	}
 }
 

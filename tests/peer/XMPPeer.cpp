@@ -23,6 +23,9 @@ namespace
 			{"General Digital Music", PeerFormat::GDM},
 			{"Digital Tracker", PeerFormat::DTM2}, {"Imago Orpheus v1.0", PeerFormat::IMF}, {"Protracker Studio", PeerFormat::PSM},
 			{"Epic MegaGames MASI", PeerFormat::PSM}, {"Asylum Music Format v1.0", PeerFormat::ASYLUM},
+			// The track-based AMF files share the module type (and so the
+			// peer format) of the ASYLUM ones, as in libopenmpt's "amf".
+			{"DSMI Advanced Module Format", PeerFormat::ASYLUM},
 			{"DigiBooster Pro", PeerFormat::DBM}}, format);
 	}
 

@@ -291,4 +291,87 @@ TEST_F(BrowserTest, TheHistoryHolds1024Directories)
 	EXPECT_EQ(UxListBoxFileBrowser::HISTORY_SIZE - 1, steps);
 	EXPECT_EQ(resolvedPath(root.path() + "/d") + "/", current()) << "the first directory fell out";
 }
+
+TEST_F(BrowserTest, EveryMoveTellsWhetherItGotThere)
+{
+	TempDirectory root;
+	const std::string a = root.makeDirectory("A");
+	open(a);
+	EXPECT_FALSE(browser->prev()) << "nowhere back";
+	EXPECT_FALSE(browser->next()) << "nowhere forward";
+	EXPECT_TRUE(browser->gotoParent());
+	EXPECT_EQ(resolvedPath(root.path()) + "/", current());
+	EXPECT_TRUE(browser->prev());
+	EXPECT_EQ(resolvedPath(a) + "/", current());
+	EXPECT_TRUE(browser->gotoRoot());
+	EXPECT_EQ("/", current());
+
+	const char* saved = getenv("HOME");
+	const std::string home = saved ? saved : "";
+	setenv("HOME", (root.path() + "/missing").c_str(), 1);
+	EXPECT_FALSE(browser->gotoHome());
+	EXPECT_EQ("/", current()) << "stays where it was";
+	setenv("HOME", a.c_str(), 1);
+	EXPECT_TRUE(browser->gotoHome());
+	EXPECT_EQ(resolvedPath(a) + "/", current());
+	if (saved)
+		setenv("HOME", home.c_str(), 1);
+	else
+		unsetenv("HOME");
+}
+
+// Another navigator (the system file selector) moves the working
+// directory: the browser's names still lead into the directory it lists.
+TEST_F(BrowserTest, KeepsItsDirectoryWhenTheWorkingDirectoryMoves)
+{
+	FileTree tree;
+	open(tree.path());
+	ASSERT_EQ(0, chdir(tree.file("sub").c_str()));
+	EXPECT_EQ(resolvedPath(tree.path()) + "/", current());
+	browser->refreshFiles();
+	EXPECT_EQ("sub", names()[1]);
+}
+
+TEST_F(BrowserTest, AnUnreadableDirectoryListsNothingAndSaysSo)
+{
+	TempDirectory root;
+	const std::string a = root.makeDirectory("A");
+	open(a);
+	EXPECT_FALSE(browser->lastReadFailed());
+	// The directory goes while it is the one listed.
+	ASSERT_EQ(0, rmdir(a.c_str()));
+	browser->refreshFiles();
+	EXPECT_TRUE(browser->lastReadFailed());
+	EXPECT_EQ(0, browser->getNumItems());
+	EXPECT_TRUE(browser->gotoPath(root.path().c_str(), true));
+	EXPECT_FALSE(browser->lastReadFailed());
+}
+
+// A line feed in a name would draw the rest of the row over the next
+// one: the row shows "?" there, the entry keeps the name.
+TEST_F(BrowserTest, ALineFeedInANameShowsAsAQuestionMarkAndLeavesTheNextRowAlone)
+{
+	TempDirectory directory;
+	writeSizedFile(directory.file("a\nz"), 1);
+	writeSizedFile(directory.file("b"), 1);
+	open(directory.path());
+	ASSERT_EQ((Names{"..", "a\nz", "b"}), names());
+	EXPECT_EQ((Names{"<DIR>  ..", "<FILE> a?z (1b)", "<FILE> b (1b)"}), rows());
+
+	// Rows start 2 px inside the border.
+	const ux_int32 line = browser->getItemHeight();
+	const ux_int32 top = browser->getLocation().y + 2 + 2 * line;
+	auto nextRow = [&] {
+		stage.screen.paint(false, false);
+		const RgbImage picture = stage.device.snapshot();
+		std::vector<UxColor> band;
+		for (ux_int32 y = top; y < top + line; y++)
+			for (ux_int32 x = browser->getLocation().x; x < browser->getLocation().x + browser->getSize().width; x++)
+				band.push_back(picture.at(x, y));
+		return band;
+	};
+	const std::vector<UxColor> withName = nextRow();
+	browser->updateItem(1, "");
+	EXPECT_TRUE(withName == nextRow());
+}
 }

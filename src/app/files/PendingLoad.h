@@ -13,8 +13,12 @@ struct PendingLoad
 	// What the reader opens: the caller's path, or the unpacked temporary
 	// file.
 	UxString readPath;
-	// The caller's path: the name the loaded song or sample takes.
+	// The caller's path: the file the song or sample came from.
 	UxString givenPath;
+	// The name the loaded song or sample takes: the caller's path, or for an
+	// unpacked archive that path without the archive's extension, as gunzip
+	// names what it unpacks (tune.xm.gz holds tune.xm).
+	UxString name;
 	bool suspendPlayer = false;
 	bool repaint = false;
 	bool succeeded = true;

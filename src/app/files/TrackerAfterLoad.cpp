@@ -48,7 +48,7 @@ void Tracker::startAtTheSongsBeginning()
 
 void Tracker::placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern)
 {
-	patternEditorControl->setChannel(0, 0);
+	patternEditorControl->setChannel(0, PatternEditorTools::INNER_NOTE);
 	getPatternEditor()->currentInstrument = 1;
 	const bool following = followsSongNow();
 	if (!wasPlaying || following)

@@ -19,6 +19,7 @@
 #include "editing/FileExtProvider.h"
 #include "editing/FileIdentificator.h"
 #include "editing/ModuleEditor.h"
+#include "editing/ModuleServices.h"
 #include "editing/PatternEditor.h"
 #include "editing/PlayerController.h"
 #include "ui/UxListBox.h"
@@ -174,6 +175,7 @@ bool Tracker::prepareLoading(FileTypes type, const UxString& path, bool suspendP
 	pendingLoad.fileType = type;
 	pendingLoad.readPath = path;
 	pendingLoad.givenPath = path;
+	pendingLoad.name = path;
 	pendingLoad.suspendPlayer = suspendPlayer;
 	pendingLoad.repaint = repaint;
 	if (askUnsaved && type == FileTypeSongAllModules && !checkForChangesOpenModule())
@@ -214,6 +216,8 @@ bool Tracker::unpackForLoading()
 	}
 	pendingLoad.readPath = temporary;
 	pendingLoad.deleteTempFile = true;
+	UxString extension;
+	ModuleServices::splitExtension(pendingLoad.givenPath, pendingLoad.name, extension);
 	return true;
 }
 
@@ -223,7 +227,7 @@ void Tracker::readByType()
 	switch (pendingLoad.fileType)
 	{
 		case FileTypeSongAllModules:
-			pendingLoad.succeeded = moduleEditor->openSong(readPath, nameOrNull(pendingLoad.givenPath));
+			pendingLoad.succeeded = moduleEditor->openSong(readPath, nameOrNull(pendingLoad.name));
 			if (pendingLoad.succeeded)
 				documentOwnPath = pendingLoad.givenPath;
 			updateAfterLoad(pendingLoad.succeeded, pendingLoad.playbackWasRunning, pendingLoad.patternWasPlaying);
@@ -265,7 +269,7 @@ bool Tracker::readSample()
 		}
 		channel = ALL_CHANNELS_MIXED;
 	}
-	pendingLoad.succeeded = loadSampleChannel(pendingLoad.readPath, channel, pendingLoad.givenPath);
+	pendingLoad.succeeded = loadSampleChannel(pendingLoad.readPath, channel, pendingLoad.name);
 	return true;
 }
 
@@ -286,7 +290,7 @@ void Tracker::askSampleChannel(ux_int32 channels)
 	for (ux_int32 i = 0; i < channels; i++)
 		dialog->getListBox()->addItem(ModuleEditor::getNameOfSampleChannel(pendingLoad.readPath, i));
 	handler->setCurrentFileName(pendingLoad.readPath);
-	handler->setPreferredFileName(pendingLoad.givenPath);
+	handler->setPreferredFileName(pendingLoad.name);
 	signalWaitState(false);
 	dialog->show(true);
 }
@@ -328,7 +332,7 @@ bool Tracker::finishLoading()
 	return pendingLoad.cancelled || pendingLoad.succeeded;
 }
 
-bool Tracker::loadGenericFileType(const UxString& path)
+bool Tracker::loadGenericFileType(const UxString& path, bool reportUnknownKind)
 {
 	FileTypes kind = FileTypeNone;
 	if (FileIdentificator(path).getFileType() == FileIdentificator::IdentifiedTypeArchive)
@@ -349,7 +353,11 @@ bool Tracker::loadGenericFileType(const UxString& path)
 	else
 		kind = loadKindOf(path);
 	if (kind == FileTypeNone)
+	{
+		if (reportUnknownKind)
+			showMessageBox(MESSAGEBOX_NOTICE, UNPACK_FAILED, MessageBox_OK);
 		return false;
+	}
 	return loadTypeFromFile(kind, path, true, true, true);
 }
 

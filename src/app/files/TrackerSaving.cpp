@@ -189,8 +189,19 @@ void Tracker::saveType(FileTypes type)
 	}
 	prepareLoadSaveUI();
 	sectionDiskMenu->selectSaveType(type);
+	// A rendering keeps ".wav": the song's own save type is not taken in.
+	const bool songAsWAV = type == FileTypeSongWAV;
+	if (songAsWAV)
+		sectionDiskMenu->setUseDocumentSaveType(false);
 	eventKeyDownBinding_InvokeSectionDiskMenu();
+	if (songAsWAV)
+		sectionDiskMenu->setUseDocumentSaveType(true);
 	finishLoadSaveUI();
+}
+
+FileTypes Tracker::getCurrentSelectedSampleSaveType() const
+{
+	return sectionDiskMenu->getCurrentSelectedSampleSaveType();
 }
 
 void Tracker::setPendingSavePanel(UxSavePanel* panel)

@@ -10,6 +10,7 @@
 #include "app/sections/SectionAbout.h"
 #include "app/sections/SectionAdvancedEdit.h"
 #include "app/sections/SectionDiskMenu.h"
+#include "ui/UxListBoxFileBrowser.h"
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
@@ -154,6 +155,8 @@ void Tracker::eventKeyDownBinding_Edit()
 		return;
 	if (!trackerScreen->hasFocus(patternEditorControl) && patternEditorControl->isVisible())
 		trackerScreen->setFocus(patternEditorControl);
+	else if (sectionDiskMenu->isFileBrowserVisible())
+		trackerScreen->setFocus(sectionDiskMenu->getFileBrowser());
 	else
 		trackerScreen->setFocus(listBoxInstruments);
 }

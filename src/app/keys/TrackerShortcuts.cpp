@@ -7,6 +7,7 @@
 #include "app/play/PlayerLogic.h"
 #include "app/play/RecorderLogic.h"
 #include "app/sections/SectionAbstract.h"
+#include "app/sections/SectionDiskMenu.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
@@ -141,6 +142,10 @@ void Tracker::processShortcutsQuibbTracker(UxEvent* event)
 		return;
 	}
 	if (modifiers != NONE)
+		return;
+	// In the own layout typing picks names in the disk panel's browser.
+	if (editMode == EditModeDefault && sectionDiskMenu->isFileBrowserVisible() &&
+	    sectionDiskMenu->fileBrowserHasFocus())
 		return;
 	getRecorderLogic().sendNoteDownToPatternEditor(event, noteOfKey(*event), patternEditorControl);
 }

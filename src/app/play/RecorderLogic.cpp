@@ -81,7 +81,7 @@ void RecorderLogic::sendNoteDownToPatternEditor(UxEvent* event, int note, Patter
 	PatternEditor& editor = *view->getPatternEditor();
 	const PatternEditorTools::Position cursor = editor.cursor;
 	const bool live = isRecordingLive(*controller, *view);
-	const bool noteKey = live ? cursor.inner == 0 : !isRecording(*view);
+	const bool noteKey = live ? cursor.inner == PatternEditorTools::INNER_NOTE : !isRecording(*view);
 	int channel = cursor.channel;
 	if (noteKey)
 	{
@@ -97,7 +97,7 @@ void RecorderLogic::sendNoteDownToPatternEditor(UxEvent* event, int note, Patter
 	}
 	else
 	{
-		if (cursor.inner != 0)
+		if (cursor.inner != PatternEditorTools::INNER_NOTE)
 			return;
 		if (editor.getCurrentActiveInstrument() >= 0)
 			instrument = editor.getCurrentActiveInstrument();

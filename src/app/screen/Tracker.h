@@ -473,8 +473,9 @@ public:
 	// kind that reads nothing.
 	bool loadTypeFromFile(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
 	// A file of any kind, found out from its content; a file of no known
-	// kind is ignored without a word (false).
-	bool loadGenericFileType(const UxString& path);
+	// kind is false, shown in a notice only when reportUnknownKind is set
+	// (a drop passes silently, a file picked in the disk panel does not).
+	bool loadGenericFileType(const UxString& path, bool reportUnknownKind = false);
 	// Ends the pending load: the failure box, the player resumed, the
 	// temporary file removed.
 	bool finishLoading();
@@ -504,8 +505,8 @@ public:
 	bool handleSaveProceed();
 	void handleSaveCancel();
 	bool saveCurrentModuleAsSelectedType();
-	// The disk panel's sample format; none before the panel keeps one.
-	FileTypes getCurrentSelectedSampleSaveType() const { return FileTypeNone; }
+	// The disk panel's sample format; none before the panel is built.
+	FileTypes getCurrentSelectedSampleSaveType() const;
 	// The held save: the disk panel puts its own panel in the slot.
 	UxSavePanel* getPendingSavePanel() const { return pendingSavePanel.get(); }
 	void setPendingSavePanel(UxSavePanel* panel);

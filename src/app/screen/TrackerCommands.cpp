@@ -302,9 +302,9 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 	trackerScreen->update();
 }
 
-// Playing, the channel count and the panels.
-// 493 (the recorder panel), 531 to 540 and 551 (files and panels) and 552
-// (switching editing) come with their own actions.
+// Playing, the channel count, files and the bottom panel.
+// 493 (the recorder panel), 534 to 541 (panels) and 552 (switching
+// editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
 	const ux_int32 channels = moduleEditor->getModule()->header.channelCount;
@@ -337,6 +337,18 @@ bool Tracker::runPlayCommand(ux_int32 id)
 		case BUTTON_HIDE_BOTTOM_PANEL_SECOND:
 			sectionSwitcher->showBottomSection(SectionSwitcher::ActiveBottomSectionNone, true);
 			trackerScreen->paint(true, false);
+			return true;
+		case BUTTON_LOAD:
+			eventKeyDownBinding_Open();
+			return true;
+		case BUTTON_SAVE:
+			eventKeyDownBinding_Save();
+			return true;
+		case BUTTON_SAVE_AS:
+			eventKeyDownBinding_SaveAs();
+			return true;
+		case BUTTON_DISK_MENU:
+			eventKeyDownBinding_InvokeSectionDiskMenu();
 			return true;
 		default:
 			return false;
@@ -381,11 +393,18 @@ bool Tracker::runTitleCommand(ux_int32 id)
 	}
 }
 
-// The panels the main options open, through the actions of their keys.
+// The panels the main options and the list buttons open, through the
+// actions of their keys.
 bool Tracker::runPanelCommand(ux_int32 id)
 {
 	switch (id)
 	{
+		case BUTTON_TRANSPOSE:
+			eventKeyDownBinding_InvokeSectionTranspose();
+			return true;
+		case BUTTON_OPTIONS:
+			eventKeyDownBinding_InvokeSectionQuickOptions();
+			return true;
 		case BUTTON_CONFIG:
 			eventKeyDownBinding_InvokeSectionSettings();
 			return true;

@@ -71,7 +71,8 @@ SectionAbstract::SectionAbstract(Tracker& tracker, UxDialogBase* messageBox, Dia
 	lastFocusedControl(nullptr),
 	messageBox(messageBox),
 	responder(responder),
-	savedHidden()
+	savedHidden(),
+	listsWidened(false)
 {
 }
 
@@ -120,7 +121,10 @@ void SectionAbstract::refitJamPage()
 
 void SectionAbstract::replaceInstrumentListBoxes(bool widen, ux_int32 height)
 {
+	if (!widen && !listsWidened)
+		return;
 	UxContainer& lists = listContainer(tracker);
+	listsWidened = widen;
 	if (!widen)
 	{
 		tracker.showMainMenu(true, true);
@@ -137,6 +141,16 @@ void SectionAbstract::replaceInstrumentListBoxes(bool widen, ux_int32 height)
 	showAll(lists, WIDE_HIDDEN_IDS, sizeof(WIDE_HIDDEN_IDS) / sizeof(WIDE_HIDDEN_IDS[0]), false);
 	showAll(lists, WIDE_SHOWN_IDS, sizeof(WIDE_SHOWN_IDS) / sizeof(WIDE_SHOWN_IDS[0]), true);
 	placeRenderButton(lists);
+}
+
+void SectionAbstract::arrangeBottomPanel(bool shown, ux_int32 listHeight)
+{
+	PatternEditorControl* view = tracker.getPatternEditorControl();
+	if (view)
+		view->show(!shown);
+	replaceInstrumentListBoxes(shown, listHeight);
+	if (shown)
+		tracker.hideInputControl(true);
 }
 
 void SectionAbstract::saveListLayout(UxContainer& lists)

@@ -72,7 +72,8 @@ protected:
 	// The panels that need both lists at full width: widen shows the list
 	// page in place of the bottom bar with both lists side by side, height
 	// pixels high, and the "Render" button; the other way puts back what
-	// the widening saved. Callers always pair the two.
+	// this section's widening saved, and does nothing when none of its
+	// widenings is pending.
 	void replaceInstrumentListBoxes(bool widen, ux_int32 height);
 	// The widened lists' geometry, also used alone to re-fit them.
 	void replaceAndResizeInstrumentListContainer(ux_int32 height);
@@ -80,6 +81,10 @@ protected:
 	// re-laid above the on-screen keyboard: the jam page, when it is the
 	// current page, covers that keyboard again.
 	void refitJamPage();
+	// A bottom panel's arrangement: shown, the pattern view and the
+	// on-screen keyboard give way and the lists are widened to listHeight
+	// above the panel; hidden, the view and the lists come back.
+	void arrangeBottomPanel(bool shown, ux_int32 listHeight);
 
 private:
 	static DestructionObserver destructionObserver;
@@ -100,6 +105,8 @@ private:
 	UxPoint savedListContainerLocation;
 	UxPoint savedLocations[NUM_SAVED_LOCATIONS];
 	bool savedHidden[NUM_SAVED_HIDDEN];
+	// A widening whose layout the saved fields hold waits for its restore.
+	bool listsWidened;
 
 	void saveListLayout(UxContainer& lists);
 	void restoreListLayout(UxContainer& lists);

@@ -51,6 +51,7 @@ void SectionInstruments::show(bool shown)
 {
 	SectionAbstract::show(shown);
 	visible = shown;
+	arrangeBottomPanel(shown, LIST_HEIGHT);
 	showSection(shown);
 }
 

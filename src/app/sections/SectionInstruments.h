@@ -15,6 +15,8 @@ class SectionInstruments : public SectionAbstract
 public:
 	// 188 px above the bottom of the screen.
 	static constexpr ux_int32 PANEL_HEIGHT = 188;
+	// The widened lists above the panel.
+	static constexpr ux_int32 LIST_HEIGHT = 52;
 
 	enum EnvelopeTypes
 	{

@@ -33,6 +33,7 @@ void SectionSamples::show(bool shown)
 {
 	SectionAbstract::show(shown);
 	visible = shown;
+	arrangeBottomPanel(shown, LIST_HEIGHT);
 	showSection(shown);
 }
 

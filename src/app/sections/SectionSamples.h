@@ -13,6 +13,8 @@ class SectionSamples : public SectionAbstract
 public:
 	// 184 px above the bottom of the screen.
 	static constexpr ux_int32 PANEL_HEIGHT = 184;
+	// The widened lists above the panel.
+	static constexpr ux_int32 LIST_HEIGHT = 56;
 
 	enum OffsetFormats
 	{

@@ -34,6 +34,11 @@ void SectionSwitcher::showUpperSection(SectionAbstract* section, bool hideInput)
 {
 	UxScreen& screen = *tracker.getScreen();
 	screen.pauseUpdate(true);
+	// A panel over the bottom area shows alone: over a bottom panel it
+	// would take none of the clicks, and the two list widenings would
+	// interleave.
+	if (section)
+		hideBottomSection();
 	if (currentUpperSection)
 		currentUpperSection->show(false);
 	if (section)
@@ -57,6 +62,11 @@ void SectionSwitcher::showBottomPanel(ActiveBottomSections which, bool shown)
 
 void SectionSwitcher::showBottomSection(ActiveBottomSections which, bool repaint)
 {
+	// A bottom panel about to show takes the place of the upper panel.
+	const bool showsPanel = which != bottomSection && (which == ActiveBottomSectionInstrumentEditor ||
+	                                                   which == ActiveBottomSectionSampleEditor);
+	if (showsPanel && currentUpperSection)
+		showUpperSection(nullptr, false);
 	showBottomPanel(bottomSection, false);
 	if (which == bottomSection)
 	{

@@ -44,10 +44,12 @@ public:
 	// Hides the current upper panel and shows this one (null: none), with
 	// the screen's updates paused in between. The current panel shown
 	// again is hidden and shown once more, not toggled. hideInput hides
-	// the on-screen keyboard first.
+	// the on-screen keyboard first. A panel shown hides the bottom panel
+	// first: one panel over the bottom area at a time.
 	void showUpperSection(SectionAbstract* section, bool hideInput);
 	// Toggles a bottom panel: the one shown goes; asking for it again
-	// leaves none, with the pattern view re-laid.
+	// leaves none, with the pattern view re-laid. A bottom panel shown
+	// hides the current upper panel first.
 	void showBottomSection(ActiveBottomSections which, bool repaint);
 	// Hides the bottom panel shown, without repainting; none: nothing.
 	void hideBottomSection();

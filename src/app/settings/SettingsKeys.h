@@ -88,6 +88,13 @@ struct SettingsKeys
 	static constexpr const char* HDRECORDER_ALLOWMUTING = "HDRECORDER_ALLOWMUTING";
 	static constexpr const char* EFFECTMACRO_FORMAT = "EFFECTMACRO_%i";
 	static constexpr const char* PREDEFCOLORPALETTE_FORMAT = "PREDEFCOLORPALETTE_%i";
+	// The disk panel's five stored directories of each kind; no defaults.
+	static constexpr const char* PREDEF_PATH_ALL_FORMAT = "PREDEF_PATH_ALL_%i";
+	static constexpr const char* PREDEF_PATH_MODULES_FORMAT = "PREDEF_PATH_MODULES_%i";
+	static constexpr const char* PREDEF_PATH_INSTRUMENTS_FORMAT = "PREDEF_PATH_INSTRUMENTS_%i";
+	static constexpr const char* PREDEF_PATH_SAMPLES_FORMAT = "PREDEF_PATH_SAMPLES_%i";
+	static constexpr const char* PREDEF_PATH_PATTERNS_FORMAT = "PREDEF_PATH_PATTERNS_%i";
+	static constexpr const char* PREDEF_PATH_TRACKS_FORMAT = "PREDEF_PATH_TRACKS_%i";
 	// Not among the defaults: the song's frequency-table bit, stored when
 	// the configuration screen opens.
 	static constexpr const char* FREQTAB = "FREQTAB";

@@ -261,10 +261,16 @@ private:
 	void adjustExtents();
 	void createScrollbars();
 	void deleteScrollbars();
+	// The grid and the scrollbars follow a new size or place.
+	void placeAnew();
 	void buildChannelMenu(UxFont* menuFont);
 	void adjustScrollBarSizes();
 	void setScrollbarPositions(ux_int32 row, ux_int32 channel);
 	void setBothBars(ScrollbarIDs first, ScrollbarIDs second, ux_int32 position);
+	// One row or channel further in the given direction: in scroll mode 2
+	// the cursor moves a row, otherwise the rows or channels in view.
+	void scrollOneRow(bool down);
+	void scrollOneChannel(bool right);
 	void scrollVertically(EEventDescriptor id, ux_int32 fraction);
 	void scrollHorizontally(EEventDescriptor id, ux_int32 fraction);
 	ux_int32 notifyOwner(ControlNotifications code);
@@ -286,6 +292,11 @@ private:
 	void enterVolume(ux_uint16 key, ux_uint16 character);
 	void enterEffect(ux_uint16 key, ux_uint16 character);
 	void enterOperand(ux_uint16 key, ux_uint16 character);
+	typedef bool (PatternEditor::*DigitWriter)(PatternEditor::NibbleTypes, qb_sint32, bool,
+	                                           PatternEditor::PatternAdvanceInterface*);
+	// A typed hex digit into the cursor's high or low digit, or the cleared
+	// value into both.
+	void writeDigit(DigitWriter write, bool high, ux_int32 value, ux_int32 cleared);
 	bool selectionModifierHeld() const;
 	void movePage(ux_int32 delta);
 	void jumpToRow(ux_int32 row);
@@ -294,7 +305,14 @@ private:
 	void lazily(Change change);
 	template<class Action>
 	void keepingCursorAndSelection(Action action);
+	// Cut or copy of the selection, the cursor's track or the pattern; the
+	// last copy position remembers the cursor.
+	void takeSelected(PatternEditor::ClipBoardTypes type, bool cut);
+	void takeTrack(bool cut);
+	void takePattern(bool cut);
 	void pasteSelection(bool transparent);
+	void pasteTrack(bool transparent);
+	void pastePattern(bool transparent);
 	bool canSwapWithMenuChannel() const;
 	void toggleMute(ux_int32 channel);
 	void soloChannel(ux_int32 channel);
@@ -302,6 +320,8 @@ private:
 	UxPoint toGrid(const UxPoint& point) const;
 	ux_int32 innerColumnAt(ux_int32 gx) const;
 	UxScrollbar* scrollbarAt(const UxPoint& point) const;
+	bool pressScrollbar(UxEvent* event, bool& capture, bool otherCapture);
+	void releaseScrollbar(UxEvent* event);
 	bool setPressRow(ux_int32 gy);
 	void leftButtonDown(UxEvent* event);
 	void leftButtonUp(UxEvent* event);
@@ -378,5 +398,13 @@ private:
 	UxColor cellColor(const UxColor& base, bool muted, bool neighbour) const;
 	ux_int32 slotLeft(ux_int32 c) const;
 };
+
+template<class Change>
+void PatternEditorControl::lazily(Change change)
+{
+	patternEditor->lazyUpdateNotifications = true;
+	change();
+	patternEditor->lazyUpdateNotifications = false;
+}
 
 #endif

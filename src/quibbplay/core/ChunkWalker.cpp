@@ -12,14 +12,16 @@ ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian, bool padded) :
 	padded(padded),
 	chunkTag(),
 	chunkSize(0),
-	dataStart(0)
+	dataStart(0),
+	fileEnd(file.size())
 {
 }
 
 bool ChunkWalker::readHeader()
 {
 	qb_ubyte header[HEADER_SIZE];
-	if (file.read(header, 1, HEADER_SIZE) != (qb_sint32)HEADER_SIZE)
+	static const qb_ubyte BLANK[HEADER_SIZE] = {};
+	if (file.read(header, 1, HEADER_SIZE) != (qb_sint32)HEADER_SIZE || std::memcmp(header, BLANK, HEADER_SIZE) == 0)
 		return false;
 	std::memcpy(chunkTag, header, TAG_SIZE);
 	chunkSize = bigEndian ? BigEndian::GET_DWORD(header + TAG_SIZE) : LittleEndian::GET_DWORD(header + TAG_SIZE);
@@ -40,9 +42,9 @@ qb_uint64 ChunkWalker::chunkEnd() const
 bool ChunkWalker::skip()
 {
 	const qb_uint64 end = chunkEnd();
-	if (end > file.size())
+	if (end > fileEnd)
 		return false;
-	return file.seek((qb_uint32)end) == 0;
+	return file.seek((qb_sint64)end) == 0;
 }
 
 bool ChunkWalker::readTag(char* tag)

@@ -3,7 +3,10 @@
 // that borrowed the scheme without the pad byte walk unpadded). Chunk ends
 // are computed in 64 bits and a walk never moves to an end beyond the file,
 // so no size a file gives can make it wrap around, loop or seek wild: every
-// step moves forward and the walk ends with the file.
+// step moves forward and the walk ends with the file. The file is measured
+// once per walk, and a blank header (no tag, size 0) ends the walk: no
+// format names a chunk so, and a run of zero bytes would otherwise be
+// walked as millions of empty chunks.
 #ifndef QUIBBPLAY_CHUNKWALKER_H
 #define QUIBBPLAY_CHUNKWALKER_H
 
@@ -20,7 +23,7 @@ public:
 	ChunkWalker(XMFileBase& file, bool bigEndian, bool padded = true);
 
 	// Reads the chunk header at the current position; false when the file
-	// does not hold a whole one.
+	// does not hold a whole one or it is blank.
 	bool readHeader();
 	bool is(const char* tag) const;
 	qb_uint32 size() const { return chunkSize; }
@@ -45,6 +48,7 @@ private:
 	char chunkTag[TAG_SIZE];
 	qb_uint32 chunkSize;
 	qb_uint64 dataStart;
+	qb_uint64 fileEnd;
 
 	qb_uint64 chunkEnd() const;
 };

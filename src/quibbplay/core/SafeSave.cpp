@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/XMFile.h"
 
+#include <climits>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,16 @@ namespace
 	{
 		std::string::size_type slash = path.rfind('/');
 		return slash == std::string::npos ? path : path.substr(slash + 1);
+	}
+
+	// A hidden name beside the target's, made unique by mkstemp; the
+	// target's name is cut so that the whole stays a name the system takes
+	// (a target named with the longest name would otherwise never save).
+	std::string temporaryPattern(const std::string& target)
+	{
+		const std::string prefix = ".", suffix = ".XXXXXX";
+		const std::string name = nameOf(target).substr(0, NAME_MAX - prefix.size() - suffix.size());
+		return directoryOf(target) + "/" + prefix + name + suffix;
 	}
 
 	// The mode a newly created file would get, or the existing target's.
@@ -47,7 +58,7 @@ SafeSave::SafeSave(const SYSCHAR* targetPath) :
 		direct = true;
 		return;
 	}
-	std::string pattern = directoryOf(target) + "/." + nameOf(target) + ".XXXXXX";
+	std::string pattern = temporaryPattern(target);
 	std::vector<char> name(pattern.begin(), pattern.end());
 	name.push_back('\0');
 	int fd = ::mkstemp(name.data());

@@ -20,6 +20,8 @@ XMFile::XMFile(const SYSCHAR* path, bool writing) :
 		if (!stream)
 			error = true;
 	}
+	else
+		readSize = measure();
 }
 
 XMFile::~XMFile()
@@ -96,7 +98,7 @@ qb_sint32 XMFile::flush()
 	return writeToStream(writeBuffer, 1, n);
 }
 
-qb_sint32 XMFile::seek(qb_uint32 offset, SeekOffsetTypes type)
+qb_sint32 XMFile::seek(qb_sint64 offset, SeekOffsetTypes type)
 {
 	if (!stream)
 		return -1;
@@ -111,29 +113,31 @@ qb_sint32 XMFile::seek(qb_uint32 offset, SeekOffsetTypes type)
 		whence = SEEK_CUR;
 	else if (type == SeekOffsetTypeEnd)
 		whence = SEEK_END;
-	// Offsets are unsigned 32-bit values; relative seeks take them as signed
-	// so that a caller can step backwards by passing a wrapped value.
-	long distance = whence == SEEK_SET ? (long)offset : (long)(qb_sint32)offset;
-	return std::fseek(stream, distance, whence);
+	return ::fseeko(stream, (off_t)offset, whence);
 }
 
-qb_uint32 XMFile::pos()
+qb_uint64 XMFile::pos()
 {
 	if (!stream)
 		return 0;
-	long position = std::ftell(stream);
-	return position < 0 ? 0 : (qb_uint32)position;
+	const off_t position = ::ftello(stream);
+	return position < 0 ? 0 : (qb_uint64)position;
 }
 
-qb_uint32 XMFile::size()
+qb_uint64 XMFile::measure()
 {
 	if (!stream)
 		return 0;
-	qb_uint32 remembered = pos();
-	std::fseek(stream, 0, SEEK_END);
-	qb_uint32 total = pos();
-	seek(remembered, SeekOffsetTypeStart);
+	const qb_uint64 remembered = pos();
+	::fseeko(stream, 0, SEEK_END);
+	const qb_uint64 total = pos();
+	seek((qb_sint64)remembered, SeekOffsetTypeStart);
 	return total;
+}
+
+qb_uint64 XMFile::size()
+{
+	return writing ? measure() : readSize;
 }
 
 const char* XMFile::getFileNameASCII()

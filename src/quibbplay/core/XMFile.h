@@ -2,6 +2,9 @@
 // with a 16 KB write buffer that turns the writers' many small writes into
 // large ones. Write failures are sticky: a short write, a failed flush or a
 // failed close sets the error state, so writers can report a failed save.
+// A reading file is measured once, when it is opened: readers ask for the
+// size at every step of a walk, and measuring means seeks that throw away
+// stdio's read buffer.
 #ifndef QUIBBPLAY_XMFILE_H
 #define QUIBBPLAY_XMFILE_H
 
@@ -23,9 +26,9 @@ public:
 
 	qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	qb_sint32 write(const void* data, qb_sint32 size, qb_sint32 count) override;
-	qb_sint32 seek(qb_uint32 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
-	qb_uint32 pos() override;
-	qb_uint32 size() override;
+	qb_sint32 seek(qb_sint64 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
+	qb_uint64 pos() override;
+	qb_uint64 size() override;
 	const SYSCHAR* getFileName() override { return fileName; }
 	const char* getFileNameASCII() override;
 	bool isOpen() override { return stream != nullptr; }
@@ -52,7 +55,12 @@ private:
 	qb_ubyte* writeFill;
 	bool error;
 
+	// The size of a reading file, measured when it was opened.
+	qb_uint64 readSize = 0;
+
 	qb_sint32 bufferedBytes() const { return (qb_sint32)(writeFill - writeBuffer); }
+	// Moves to the end and back: the stream's size now.
+	qb_uint64 measure();
 	qb_sint32 writeToStream(const void* data, qb_sint32 size, qb_sint32 count);
 };
 

@@ -1,5 +1,6 @@
 #include "quibbplay/core/XMFileBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool XMFileBase::isEOF()
@@ -80,26 +81,31 @@ void XMFileBase::writeString(const char* string)
 	write(string, 1, (qb_sint32)std::strlen(string));
 }
 
-qb_sint32 XMFileBase::seekWithBaseOffset(qb_uint32 position)
+qb_sint32 XMFileBase::seekWithBaseOffset(qb_uint64 position)
 {
-	return seek(baseOffset + position, SeekOffsetTypeStart);
+	return seek((qb_sint64)(baseOffset + position), SeekOffsetTypeStart);
 }
 
-qb_uint32 XMFileBase::posWithBaseOffset()
+qb_uint64 XMFileBase::posWithBaseOffset()
 {
 	return pos() - baseOffset;
 }
 
-qb_uint32 XMFileBase::sizeWithBaseOffset()
+qb_uint64 XMFileBase::sizeWithBaseOffset()
 {
 	return size() - baseOffset;
 }
 
-qb_uint32 XMFileBase::bytesLeft()
+qb_uint64 XMFileBase::bytesLeft()
 {
-	qb_uint32 position = pos();
-	qb_uint32 total = size();
+	const qb_uint64 position = pos();
+	const qb_uint64 total = size();
 	return position < total ? total - position : 0;
+}
+
+qb_uint32 XMFileBase::heldBytes(qb_uint32 wanted)
+{
+	return (qb_uint32)std::min<qb_uint64>(wanted, bytesLeft());
 }
 
 bool XMFileBase::readRecord(void* buffer, qb_uint32 size)

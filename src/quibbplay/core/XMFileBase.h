@@ -21,9 +21,11 @@ public:
 
 	virtual qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) = 0;
 	virtual qb_sint32 write(const void* data, qb_sint32 size, qb_sint32 count) = 0;
-	virtual qb_sint32 seek(qb_uint32 offset, SeekOffsetTypes type = SeekOffsetTypeStart) = 0;
-	virtual qb_uint32 pos() = 0;
-	virtual qb_uint32 size() = 0;
+	// Positions and sizes are 64-bit: a file may be larger than 4 GiB. A
+	// relative offset may be negative.
+	virtual qb_sint32 seek(qb_sint64 offset, SeekOffsetTypes type = SeekOffsetTypeStart) = 0;
+	virtual qb_uint64 pos() = 0;
+	virtual qb_uint64 size() = 0;
 	virtual bool isEOF();
 	virtual const SYSCHAR* getFileName() = 0;
 	virtual const char* getFileNameASCII() = 0;
@@ -43,11 +45,11 @@ public:
 	void writeDwords(const qb_uint32* values, qb_sint32 count);
 	void writeString(const char* string);
 
-	void setBaseOffset(qb_uint32 offset) { baseOffset = offset; }
-	qb_uint32 getBaseOffset() const { return baseOffset; }
-	qb_sint32 seekWithBaseOffset(qb_uint32 position);
-	qb_uint32 posWithBaseOffset();
-	qb_uint32 sizeWithBaseOffset();
+	void setBaseOffset(qb_uint64 offset) { baseOffset = offset; }
+	qb_uint64 getBaseOffset() const { return baseOffset; }
+	qb_sint32 seekWithBaseOffset(qb_uint64 position);
+	qb_uint64 posWithBaseOffset();
+	qb_uint64 sizeWithBaseOffset();
 
 	// Reads one on-disk record of `size` bytes into a buffer that is
 	// zero-filled first; true when the file held all of it.
@@ -55,10 +57,13 @@ public:
 
 	// Bytes between the current position and the end of the stream (0 when
 	// the position lies past the end); readers bound file-given sizes by it.
-	qb_uint32 bytesLeft();
+	qb_uint64 bytesLeft();
+	// How many of `wanted` bytes the file holds from the current position:
+	// a file-given size bounded by bytesLeft().
+	qb_uint32 heldBytes(qb_uint32 wanted);
 
 private:
-	qb_uint32 baseOffset;
+	qb_uint64 baseOffset;
 };
 
 #endif

@@ -480,17 +480,17 @@ qb_sint32 LoaderToolkit::readChunks(XMFileBase& file, const ChunkReader& read)
 
 void LoaderToolkit::seekInModule(XMFileBase& file, qb_uint64 position)
 {
-	file.seekWithBaseOffset((qb_uint32)std::min<qb_uint64>(position, file.sizeWithBaseOffset()));
+	file.seekWithBaseOffset(std::min(position, file.sizeWithBaseOffset()));
 }
 
 void LoaderToolkit::skipFileBytes(XMFileBase& file, qb_uint64 count)
 {
-	file.seek((qb_uint32)std::min<qb_uint64>(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
+	file.seek((qb_sint64)std::min(count, file.bytesLeft()), XMFileBase::SeekOffsetTypeCurrent);
 }
 
-std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint32 size)
+std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint64 size)
 {
-	std::vector<qb_ubyte> bytes(std::min(size, file.bytesLeft()));
+	std::vector<qb_ubyte> bytes(file.heldBytes((qb_uint32)std::min<qb_uint64>(size, UINT32_MAX)));
 	file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 	return bytes;
 }

@@ -189,7 +189,7 @@ namespace LoaderToolkit
 	// Moves `count` bytes on, at most to the end of the file.
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 	// The next `size` bytes of the file, as many as it holds (a chunk's data).
-	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint32 size);
+	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint64 size);
 	// Whether the chunk heads of an identification header (4-byte tag,
 	// 32-bit length, unpadded data), followed from `start` while they start
 	// below byte 2040, include every one of the `count` tags.

@@ -344,7 +344,7 @@ void XModule::setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte end
 bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 {
 	// The size word of the file's read calls bounds a message too.
-	const qb_uint32 available = std::min({length, file.bytesLeft(), (qb_uint32)0x7FFFFFFE});
+	const qb_uint32 available = std::min(file.heldBytes(length), (qb_uint32)0x7FFFFFFE);
 	allocateSongMessage(available + 1);
 	if (!message)
 		return false;
@@ -386,7 +386,7 @@ void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uin
 
 void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)
 {
-	std::vector<qb_ubyte> text(std::min(length, file.bytesLeft()));
+	std::vector<qb_ubyte> text(file.heldBytes(length));
 	file.readRecord(text.data(), (qb_uint32)text.size());
 	addSongMessageLines(text.data(), (qb_uint32)text.size(), width, options);
 }

@@ -13,10 +13,7 @@ qb_sint32 ADPCMSampleLoader::load_sample_8bits(void* buffer, qb_sint32 size, qb_
 	file.read(table, 1, DELTA_TABLE_SIZE);
 
 	qb_uint32 packedBytes = (qb_uint32)(((qb_uint64)count + 1) / 2);
-	qb_uint32 toRead = packedBytes;
-	qb_uint32 available = file.bytesLeft();
-	if (toRead > available)
-		toRead = available;
+	const qb_uint32 toRead = file.heldBytes(packedBytes);
 	nibbles.reset(new (std::nothrow) qb_ubyte[toRead]);
 	if (!nibbles)
 		return -1;

@@ -23,10 +23,7 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 	decoded.reset();
 	if (!buffer || count < 0)
 		return -1;
-	qb_uint32 packedSize = size > 0 ? (qb_uint32)size : 0;
-	qb_uint32 available = file.bytesLeft();
-	if (packedSize > available)
-		packedSize = available;
+	const qb_uint32 packedSize = file.heldBytes(size > 0 ? (qb_uint32)size : 0);
 	size_t decodedSize = (size_t)count * bytesPerValue;
 	packed.reset(new (std::nothrow) qb_ubyte[(size_t)packedSize + PACKED_PADDING]());
 	decoded.reset(new (std::nothrow) qb_ubyte[decodedSize + DECODE_PADDING]());

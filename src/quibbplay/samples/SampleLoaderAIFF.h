@@ -45,7 +45,7 @@ private:
 		qb_ubyte commonBytes[COMM_READ_SIZE];
 		qb_uint32 commonSize;
 		// Where the SSND chunk's data start, and its size.
-		qb_uint32 soundDataStart;
+		qb_uint64 soundDataStart;
 		qb_uint32 soundDataSize;
 
 		bool complete() const { return form && common && soundData && (!aifc || formatVersion); }

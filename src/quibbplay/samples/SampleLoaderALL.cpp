@@ -24,7 +24,7 @@ qb_sint32 SampleLoaderALL::loadSample(qb_sint32 index, qb_sint32 channel)
 	if (!sample || !file.isOpen())
 		return MODULE_LOAD_MALFORMED;
 
-	qb_uint32 size = std::min(file.size(), MAX_RAW_SIZE);
+	qb_uint32 size = (qb_uint32)std::min<qb_uint64>(file.size(), MAX_RAW_SIZE);
 	qb_ubyte* block = SampleBlock::allocate(size);
 	if (!block)
 		return MODULE_LOAD_OUT_OF_MEMORY;

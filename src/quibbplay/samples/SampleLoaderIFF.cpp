@@ -120,7 +120,7 @@ void SampleLoaderIFF::readVoiceHeader(XMFile& file, TVoiceHeader& header)
 // -7 or -8.
 qb_sint32 SampleLoaderIFF::readBody(XMFile& file, qb_uint32 size, bool sixteenBit, TVoiceHeader& header, TBody& body)
 {
-	const qb_uint32 present = std::min(size, file.bytesLeft());
+	const qb_uint32 present = file.heldBytes(size);
 	const qb_uint64 maxBytes = (qb_uint64)XModule::MAX_SAMPLE_LENGTH * (sixteenBit ? 2 : 1);
 
 	if (header.compression == COMPRESSION_NONE)

@@ -38,10 +38,7 @@ namespace
 	void readPlainBytes(XMFileBase& file, qb_ubyte* buffer, qb_uint32 size)
 	{
 		std::memset(buffer, 0, size);
-		qb_uint32 remaining = size;
-		qb_uint32 available = file.bytesLeft();
-		if (remaining > available)
-			remaining = available;
+		qb_uint32 remaining = file.heldBytes(size);
 		while (remaining > 0)
 		{
 			qb_uint32 chunk = remaining < READ_CHUNK ? remaining : READ_CHUNK;

@@ -106,16 +106,13 @@ bool UxPath_POSIX::canGotoHome() const
 bool UxPath_POSIX::gotoHome()
 {
 	const char* home = getenv("HOME");
-	if (!home)
-		return false;
-	change(home);
-	return updatePath();
+	// A home that cannot be entered is a refused move, not a stay.
+	return home && change(home);
 }
 
 bool UxPath_POSIX::gotoRoot()
 {
-	change(UxString("/"));
-	return updatePath();
+	return change(UxString("/"));
 }
 
 bool UxPath_POSIX::gotoParent()

@@ -733,6 +733,56 @@ TEST_F(TrackerLoadSaveTest, TheDiskPanelsOrderWaitsForTheWarningAndTellsItsListe
 	EXPECT_EQ(nullptr, tracker.getPendingSavePanel());
 }
 
+// A song or sample unpacked from an archive is named after the archive
+// without the archive's extension, as gunzip names what it unpacks: an
+// extension the song already has is not doubled, a gzip file without a
+// stored name opens like any other, and Ctrl+S writes the name beside the
+// archive.
+TEST_F(TrackerLoadSaveTest, WhatAnArchiveHoldsIsNamedAfterTheArchive)
+{
+	ASSERT_TRUE(toolAvailable("gzip"));
+	const std::vector<qb_ubyte> xm = XMBuilder::bytes(XMFixtures::twoInstruments());
+	write("tune.xm", xm);
+	write("tune.mod", bytesOf(tuneModule()));
+	ASSERT_TRUE(pythonZip(directory.file("pack.zip"), { { "tune.xm", std::vector<uint8_t>(xm.begin(), xm.end()) } }));
+	ASSERT_TRUE(pythonZip(directory.file("tune.xm.zip"), { { "inner.xm", std::vector<uint8_t>(xm.begin(), xm.end()) } }));
+	ASSERT_TRUE(runIn(directory, "gzip -c tune.xm > tune.xm.gz && gzip -nc tune.mod > tune.mod.gz && "
+	                             "gzip -c < tune.xm > piped.xm.gz && gzip -nc tune.xm > song.gz && rm tune.xm tune.mod"));
+	const struct
+	{
+		const char* archive;
+		const char* name;
+	} cases[] = {
+		{ "tune.xm.gz", "tune.xm" },   { "tune.mod.gz", "tune.mod" }, { "piped.xm.gz", "piped.xm" },
+		{ "song.gz", "song.xm" },      { "pack.zip", "pack.xm" },     { "tune.xm.zip", "tune.xm" },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.archive);
+		ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, directory.file(c.archive).c_str(), true, true, true));
+		EXPECT_EQ("", shownBox());
+		EXPECT_STREQ(c.name, tracker.getWindowTitleName().getStrBuffer());
+		EXPECT_STREQ(c.name, document.getModuleFileName().getStrBuffer());
+		tracker.setChanged();
+		tracker.save();
+		EXPECT_FALSE(document.hasChanged());
+		XModule saved;
+		EXPECT_EQ(MODULE_LOAD_OK, saved.loadModule(directory.file(c.name).c_str()));
+		std::remove(directory.file(c.name).c_str());
+	}
+	EXPECT_EQ(0, questions->overwriteAsked);
+	// Nothing but the archives is left: no doubled name was written.
+	EXPECT_EQ(std::vector<std::string>({ "pack.zip", "piped.xm.gz", "song.gz", "tune.mod.gz", "tune.xm.gz", "tune.xm.zip" }),
+	          directory.entries());
+
+	write("kick.wav", wav16({ 1, 2, 3, 4 }, 1));
+	ASSERT_TRUE(runIn(directory, "gzip -nc kick.wav > kick.wav.gz"));
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSampleAll, directory.file("kick.wav.gz").c_str(), true, true, true));
+	char sampleName[32] = {};
+	document.getSampleName(tracker.getSelectedInstrumentIndex(), tracker.getSelectedSampleIndex(), sampleName, 22);
+	EXPECT_STREQ("kick.wav", sampleName);
+}
+
 TEST_F(TrackerLoadSaveTest, SavingAnImportedSongAsksBeforeReplacingAnotherFile)
 {
 	const std::string imported = write("imp.s3m", XMBuilder::bytes(XMFixtures::twoInstruments()));

@@ -8,11 +8,13 @@
 
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionDiskMenu.h"
+#include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/PatternEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
+#include "base/KeyModifiers.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +352,72 @@ namespace
 			EXPECT_EQ(first, restored);
 			EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
 		}
+	}
+
+	// A restore with no widening of that section pending leaves the lists
+	// and the panel shown above them alone.
+	TEST_F(MainScreenTest, ARestoreWithoutItsWideningDoesNothing)
+	{
+		WideListsSection section(tracker());
+		UxContainer& lists = container(CONTAINER_LISTS);
+		const std::vector<Place> first = placesIn(lists);
+		switcher().showUpperSection(tracker().getSectionTranspose(), true);
+		section.replaceInstrumentListBoxes(false, 52);
+		EXPECT_FALSE(control(CONTAINER_BOTTOMBAR)->isVisible());
+		EXPECT_FALSE(lists.isVisible());
+		EXPECT_EQ(first, placesIn(lists));
+	}
+
+	// One panel over the bottom area at a time: the transpose panel's key
+	// over the instrument panel hides the instrument panel first, so the
+	// lists are as the screen was built; the instrument panel's key over
+	// the transpose panel hides that first.
+	TEST_F(MainScreenTest, AnUpperPanelAndABottomPanelTakeEachOthersPlace)
+	{
+		constexpr ux_uint32 CTRL_ALT = KeyModifierCtrl | KeyModifierAlt;
+		UxContainer& lists = container(CONTAINER_LISTS);
+		const std::vector<Place> first = placesIn(lists);
+		const UxRect listBounds = lists.getBounds();
+		const UxSize normal = viewSize();
+		SectionTranspose& transpose = *tracker().getSectionTranspose();
+		PatternEditorControl& view = *tracker().getPatternEditorControl();
+
+		fixture.key('I', CTRL_ALT);
+		ASSERT_EQ(SectionSwitcher::ActiveBottomSectionInstrumentEditor, switcher().getBottomSection());
+		EXPECT_EQ(UxRect(0, 0, 320, 52), lists.getBounds());
+		EXPECT_FALSE(view.isVisible());
+
+		fixture.key('T', CTRL_ALT);
+		EXPECT_EQ(SectionSwitcher::ActiveBottomSectionNone, switcher().getBottomSection());
+		EXPECT_FALSE(tracker().getSectionInstruments()->isVisible());
+		EXPECT_EQ(&transpose, switcher().getCurrentUpperSection());
+		EXPECT_TRUE(transpose.getSectionContainer()->isVisible());
+		EXPECT_EQ(listBounds, lists.getBounds());
+		std::vector<Place> restored = placesIn(lists);
+		ASSERT_EQ(first.size() + 1, restored.size());
+		EXPECT_EQ(BUTTON_RENDER, restored.back().id);
+		EXPECT_FALSE(restored.back().visible);
+		restored.pop_back();
+		EXPECT_EQ(first, restored);
+		EXPECT_FALSE(lists.isVisible());
+		EXPECT_FALSE(control(CONTAINER_BOTTOMBAR)->isVisible());
+		EXPECT_TRUE(view.isVisible());
+		EXPECT_EQ(UxSize(320, 240 - 118), viewSize());
+
+		fixture.key('I', CTRL_ALT);
+		EXPECT_EQ(nullptr, switcher().getCurrentUpperSection());
+		EXPECT_FALSE(transpose.getSectionContainer()->isVisible());
+		EXPECT_EQ(SectionSwitcher::ActiveBottomSectionInstrumentEditor, switcher().getBottomSection());
+		EXPECT_EQ(UxRect(0, 0, 320, 52), lists.getBounds());
+
+		fixture.key('I', CTRL_ALT);
+		EXPECT_EQ(SectionSwitcher::ActiveBottomSectionNone, switcher().getBottomSection());
+		EXPECT_EQ(listBounds, lists.getBounds());
+		EXPECT_TRUE(control(CONTAINER_BOTTOMBAR)->isVisible());
+		EXPECT_TRUE(control(CONTAINER_MAINOPTIONS)->isVisible());
+		EXPECT_FALSE(lists.isVisible());
+		EXPECT_TRUE(view.isVisible());
+		EXPECT_EQ(normal, viewSize());
 	}
 
 	TEST_F(MainScreenTest, TheDiskPanelRefitEndsTheWidenedListsAtTheKeyboardInUse)

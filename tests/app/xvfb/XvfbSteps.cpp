@@ -1,9 +1,20 @@
 #include "XvfbSteps.h"
 
+#include "ui/support/EventBuilders.h"
+
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace
+{
+	// The PC scan codes of the letters, a to z.
+	const ux_uint16 LETTER_SCAN_CODES[] = { 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+	                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44 };
+}
 
 SameStart::SameStart(const std::string& songPath) :
 	fixture(UxScreen::DEFAULT_WIDTH, UxScreen::DEFAULT_HEIGHT, songPath)
@@ -46,6 +57,38 @@ void SameStart::click(const UxPoint& at)
 	{
 		UxEvent event(id, at);
 		fixture.screen().raiseEvent(&event);
+	}
+}
+
+void SameStart::raise(const std::vector<UxEvent>& events)
+{
+	for (UxEvent event : events)
+		fixture.screen().raiseEvent(&event);
+}
+
+RgbImage SameStart::picture()
+{
+	fixture.screen().paint(false, false);
+	return fixture.device().snapshot();
+}
+
+void Steps::keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode)
+{
+	key(name);
+	same.raise(::keyStroke(virtualKey, scanCode, 0));
+}
+
+void Steps::type(const std::string& letters)
+{
+	add("type:" + letters);
+	for (char letter : letters)
+	{
+		if (letter < 'a' || letter > 'z')
+		{
+			ADD_FAILURE() << "no lower-case letter: " << letter;
+			continue;
+		}
+		same.raise(::keyStroke((ux_uint16)toupper(letter), LETTER_SCAN_CODES[letter - 'a'], (ux_uint16)letter));
 	}
 }
 

@@ -6,12 +6,15 @@
 #define QUIBBTEST_TRACKER_XVFB_XVFBSTEPS_H
 
 #include "app/support/TrackerFixture.h"
+#include "ui/support/RgbImage.h"
 
+#include "base/UxEvent.h"
 #include "base/UxRect.h"
 
-class UxListBox;
-
 #include <string>
+#include <vector>
+
+class UxListBox;
 
 class SameStart
 {
@@ -29,6 +32,10 @@ public:
 	static UxPoint listRow(const UxListBox& list, ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
+	// Events raised on the screen in turn, as the event loop raises them.
+	void raise(const std::vector<UxEvent>& events);
+	// The whole screen repainted.
+	RgbImage picture();
 
 	UxRect bounds(ux_int32 id) { return fixture.screen().getControlByID(id)->getBounds(); }
 	Tracker& tracker() { return fixture.tracker(); }
@@ -50,12 +57,16 @@ public:
 	// memory answers from its script), keys, shots, captions, waits.
 	void clickWindowOnly(const UxPoint& at);
 	void key(const std::string& keys) { add("key:" + keys); }
-	void type(const std::string& text) { add("type:" + text); }
+	// A key held in the window (its xdotool name) and struck in memory.
+	void keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode);
+	// Lower-case letters typed in the window and in memory.
+	void type(const std::string& letters);
 	void shot(const std::string& name) { add("shot:" + name); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
-	void wait(const std::string& seconds) { add("wait:" + seconds); }
-	// The audio capture's size, or a copy of the capture as name.raw.
+	// The audio capture's size into size-n.txt.
 	void size(int n) { add("size:" + std::to_string(n)); }
+	void wait(const std::string& seconds) { add("wait:" + seconds); }
+	// A copy of the audio capture as it is now into name.raw.
 	void copyCapture(const std::string& name) { add("copy:" + name); }
 	// Ctrl+Q and Return, or the window manager's close: the last step.
 	void quit() { add("quit"); }

@@ -19,13 +19,13 @@ namespace
 		seen.push_back(file.pos());
 		seen.push_back(file.isEOF());
 		seen.push_back(file.readByte());
-		seen.push_back(file.seek((qb_uint32)-2, XMFileBase::SeekOffsetTypeCurrent));
+		seen.push_back(file.seek(-2, XMFileBase::SeekOffsetTypeCurrent));
 		seen.push_back(file.pos());
 		seen.push_back(file.seek(1, XMFileBase::SeekOffsetTypeEnd));
 		seen.push_back(file.pos());
 		seen.push_back(file.read(buffer, 1, 1));
 		seen.push_back(file.bytesLeft());
-		seen.push_back(file.seek((qb_uint32)-10, XMFileBase::SeekOffsetTypeCurrent) != 0);
+		seen.push_back(file.seek(-10, XMFileBase::SeekOffsetTypeCurrent) != 0);
 		seen.push_back(file.pos());
 		seen.push_back(file.seek(2, (XMFileBase::SeekOffsetTypes)7));
 		seen.push_back(file.pos());

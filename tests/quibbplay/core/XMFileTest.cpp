@@ -167,6 +167,22 @@ TEST(SafeSave, ReplacesTheTargetOnlyWhenComplete)
 	EXPECT_EQ(dir.entries(), std::vector<std::string>{"song.xm"}) << "no temporary file remains";
 }
 
+TEST(SafeSave, SavesUnderTheLongestNameTheSystemTakes)
+{
+	TempDirectory dir;
+	const std::string target = dir.file(std::string(252, 'L') + ".xm");
+	TempDirectory::writeFile(target, {'o', 'l', 'd'});
+	{
+		SafeSave save(target.c_str());
+		ASSERT_NE(save.tempPath(), nullptr);
+		XMFile file(save.tempPath(), true);
+		file.writeString("new");
+		ASSERT_TRUE(save.commit(file));
+	}
+	EXPECT_EQ(readFileBytes(target), (std::vector<qb_ubyte>{'n', 'e', 'w'}));
+	EXPECT_EQ(dir.entries().size(), 1u);
+}
+
 TEST(SafeSave, FailsInAnUnwritableDirectory)
 {
 	if (::geteuid() == 0)
@@ -180,4 +196,48 @@ TEST(SafeSave, FailsInAnUnwritableDirectory)
 	SafeSave save(dir.file("x").c_str());
 	EXPECT_EQ(save.tempPath(), nullptr);
 	::chmod(dir.path().c_str(), 0700);
+}
+
+// Sizes and positions beyond 4 GiB are exact: a sparse 5 GiB file with a
+// byte written past 4 GiB.
+TEST(XMFile, PositionsAndSizesBeyond4GiB)
+{
+	TempDirectory dir;
+	const std::string path = dir.file("huge");
+	const qb_uint64 size = 5ull << 30;
+	const qb_uint64 marked = (4ull << 30) + 10;
+	{
+		XMFile file(path.c_str(), true);
+		ASSERT_EQ(file.seek((qb_sint64)marked), 0);
+		file.writeByte(0x5A);
+		ASSERT_TRUE(file.close());
+	}
+	ASSERT_EQ(::truncate(path.c_str(), (off_t)size), 0);
+	XMFile file(path.c_str());
+	EXPECT_EQ(file.size(), size);
+	ASSERT_EQ(file.seek((qb_sint64)marked), 0);
+	EXPECT_EQ(file.pos(), marked);
+	EXPECT_EQ(file.bytesLeft(), size - marked);
+	EXPECT_EQ(file.readByte(), 0x5A);
+	file.setBaseOffset(marked);
+	EXPECT_EQ(file.sizeWithBaseOffset(), size - marked);
+	EXPECT_EQ(file.posWithBaseOffset(), 1u);
+	ASSERT_EQ(file.seek(-11, XMFileBase::SeekOffsetTypeCurrent), 0);
+	EXPECT_EQ(file.pos(), 4ull << 30);
+	EXPECT_FALSE(file.isEOF());
+	EXPECT_EQ(file.heldBytes(100), 100u);
+}
+
+// A reading file is measured when it is opened; what is appended later is
+// not part of it.
+TEST(XMFile, ReadingFileIsMeasuredWhenOpened)
+{
+	TempDirectory dir;
+	const std::string path = dir.file("growing");
+	TempDirectory::writeFile(path, {1, 2, 3});
+	XMFile file(path.c_str());
+	TempDirectory::writeFile(path, {1, 2, 3, 4, 5, 6});
+	EXPECT_EQ(file.size(), 3u);
+	EXPECT_EQ(file.readByte(), 1);
+	EXPECT_EQ(file.bytesLeft(), 2u);
 }

@@ -26,7 +26,7 @@ namespace
 	{
 		bool ok;
 		Values values;
-		qb_uint32 position;
+		qb_uint64 position;
 	};
 
 	Values readValues(const qb_ubyte* buffer, size_t count, bool sixteenBit)

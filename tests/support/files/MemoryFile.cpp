@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-MemoryFile::MemoryFile(std::vector<qb_ubyte> bytes, qb_uint32 position, qb_uint32 baseOffset, std::string name) :
+MemoryFile::MemoryFile(std::vector<qb_ubyte> bytes, qb_uint64 position, qb_uint64 baseOffset, std::string name) :
 	bytes(std::move(bytes)),
 	position(position),
 	name(std::move(name))
@@ -21,21 +21,19 @@ qb_sint32 MemoryFile::read(void* buffer, qb_sint32 size, qb_sint32 count)
 	qb_uint64 available = bytes.size() - position;
 	size_t n = (size_t)(wanted < available ? wanted : available);
 	std::memcpy(buffer, bytes.data() + position, n);
-	position += (qb_uint32)n;
+	position += n;
 	return (qb_sint32)(n / (size_t)size) * size;
 }
 
-qb_sint32 MemoryFile::seek(qb_uint32 offset, SeekOffsetTypes type)
+qb_sint32 MemoryFile::seek(qb_sint64 offset, SeekOffsetTypes type)
 {
-	qb_sint64 target;
+	qb_sint64 target = offset;
 	if (type == SeekOffsetTypeCurrent)
-		target = (qb_sint64)position + (qb_sint32)offset;
+		target = (qb_sint64)position + offset;
 	else if (type == SeekOffsetTypeEnd)
-		target = (qb_sint64)bytes.size() + (qb_sint32)offset;
-	else
-		target = offset;
-	if (target < 0 || target > 0xFFFFFFFFll)
+		target = (qb_sint64)bytes.size() + offset;
+	if (target < 0)
 		return -1;
-	position = (qb_uint32)target;
+	position = (qb_uint64)target;
 	return 0;
 }

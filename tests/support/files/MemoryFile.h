@@ -16,13 +16,13 @@ class MemoryFile : public XMFileBase
 public:
 	// Starts at `position`; with `baseOffset` set as well, the logical file
 	// begins there (as for a module embedded in a larger file).
-	explicit MemoryFile(std::vector<qb_ubyte> bytes, qb_uint32 position = 0, qb_uint32 baseOffset = 0, std::string name = "memory");
+	explicit MemoryFile(std::vector<qb_ubyte> bytes, qb_uint64 position = 0, qb_uint64 baseOffset = 0, std::string name = "memory");
 
 	qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	qb_sint32 write(const void* data, qb_sint32 size, qb_sint32 count) override { return 0; }
-	qb_sint32 seek(qb_uint32 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
-	qb_uint32 pos() override { return position; }
-	qb_uint32 size() override { return (qb_uint32)bytes.size(); }
+	qb_sint32 seek(qb_sint64 offset, SeekOffsetTypes type = SeekOffsetTypeStart) override;
+	qb_uint64 pos() override { return position; }
+	qb_uint64 size() override { return bytes.size(); }
 	const SYSCHAR* getFileName() override { return name.c_str(); }
 	const char* getFileNameASCII() override { return name.c_str(); }
 	bool isOpen() override { return true; }
@@ -30,7 +30,7 @@ public:
 
 private:
 	std::vector<qb_ubyte> bytes;
-	qb_uint32 position;
+	qb_uint64 position;
 	std::string name;
 };
 

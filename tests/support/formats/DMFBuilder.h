@@ -1,7 +1,9 @@
-// Builds the bytes of a track-based AMF module ("DMF", versions 10 to 14):
-// the header, each order's rows (version 14) and track numbers, the
-// 20-byte sample headers, the track map, the tracks as counted 3-byte
-// events, then the 8-bit sample data.
+// Builds the bytes of a track-based AMF module of versions 10 to 14, in the
+// compact kind ("DMF") or as DSMI's programs wrote them ("AMF", with a
+// title, channel panning and named 65-byte sample headers): the header,
+// each order's rows (version 14) and track numbers, the sample headers, the
+// track map, the tracks as counted 3-byte events, then the 8-bit sample
+// data.
 #ifndef QUIBBTESTS_DMFBUILDER_H
 #define QUIBBTESTS_DMFBUILDER_H
 
@@ -33,6 +35,7 @@ namespace DMFTrack
 
 struct DMFSampleSpec
 {
+	std::string name;            // "AMF" files only
 	uint8_t type = 1;            // 0: no sample
 	uint8_t volume = 64;
 	uint16_t rate = 8363;
@@ -51,6 +54,9 @@ class DMFBuilder
 {
 public:
 	uint8_t version = 14;
+	// "AMF" with title and names, else "DMF".
+	bool titled = false;
+	std::string title;
 	uint8_t channels = 4;
 	uint8_t tempo = 125;
 	uint8_t speed = 6;
@@ -64,7 +70,8 @@ public:
 
 	std::vector<uint8_t> build() const;
 	std::vector<FieldLocation> sizeFields() const;
-	// Where the track map starts in the built bytes.
+	// Where the sample headers and the track map start in the built bytes.
+	size_t sampleHeadersAt() const;
 	size_t trackMapAt() const;
 };
 

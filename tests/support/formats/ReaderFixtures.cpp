@@ -712,7 +712,7 @@ namespace
 	// Version 14: orders of 64 and 32 rows, two orders that build the same
 	// pattern, copy-backs and every placement of entries. Version 10: the
 	// same tracks placed through the channel table.
-	ReaderFixture dmfFixture(uint8_t version)
+	DMFBuilder dmfSong(uint8_t version)
 	{
 		using namespace DMFTrack;
 		DMFBuilder dmf;
@@ -747,6 +747,12 @@ namespace
 		plain.rate = 16726;
 		plain.data.assign(40, 0x20);
 		dmf.samples = {looped, none, plain};
+		return dmf;
+	}
+
+	ReaderFixture dmfFixture(uint8_t version)
+	{
+		const DMFBuilder dmf = dmfSong(version);
 		return {"AMF DMF version " + std::to_string(version), "AMF_2", dmf.build(), dmf.sizeFields()};
 	}
 
@@ -1617,6 +1623,8 @@ std::vector<ReaderFixture> everyFixture()
 	std::vector<ReaderFixture> all = readerFixtures();
 	for (ReaderFixture& fixture : refusedFixtures())
 		all.push_back(std::move(fixture));
+	for (ReaderFixture& fixture : titledAMFFixtures())
+		all.push_back(std::move(fixture));
 	return all;
 }
 
@@ -1628,4 +1636,33 @@ std::vector<uint8_t> readerFixtureBytes(const std::string& name)
 			return fixture.bytes;
 	}
 	return {};
+}
+
+std::vector<ReaderFixture> titledAMFFixtures()
+{
+	std::vector<ReaderFixture> fixtures;
+	for (uint8_t version = 10; version <= 14; version++)
+	{
+		DMFBuilder amf = dmfSong(version);
+		amf.titled = true;
+		amf.title = "fixture amf " + std::to_string(version);
+		// Players of these files take version 10's table for nothing.
+		amf.remap = {0, 1, 2, 3};
+		// The players show one volume per cell, the last one set; ours keeps
+		// each in a column of its own, played in order. One volume a cell
+		// (the note's) compares alike.
+		for (std::vector<DMFEvent>& track : amf.tracks)
+		{
+			for (DMFEvent& event : track)
+			{
+				if (event.command == DMFTrack::entry(0, 3, 0).command)
+					event.command = DMFTrack::entry(0, 9, 0).command;
+			}
+		}
+		const char* const names[] = {"looped", "no sample", "plain"};
+		for (size_t i = 0; i < amf.samples.size(); i++)
+			amf.samples[i].name = names[i];
+		fixtures.push_back({"AMF version " + std::to_string(version), "AMF_2", amf.build(), amf.sizeFields()});
+	}
+	return fixtures;
 }

@@ -97,6 +97,10 @@ TEST_F(PathTest, HomeFollowsTheEnvironment)
 	EXPECT_FALSE(path.canGotoHome());
 	EXPECT_FALSE(path.gotoHome());
 	EXPECT_EQ(resolved("sub"), cwd());
+	// A home that cannot be entered is a refused move, not a stay.
+	setenv("HOME", (tree.path() + "missing").c_str(), 1);
+	EXPECT_FALSE(path.gotoHome());
+	EXPECT_EQ(resolved("sub"), cwd());
 	if (saved)
 		setenv("HOME", home.c_str(), 1);
 }

@@ -84,3 +84,8 @@ bool writePNG(const std::string& path, const RgbImage& image)
 	file.write(png.data(), (std::streamsize)png.size());
 	return (bool)file;
 }
+
+RgbImage area(const RgbImage& picture, const UxRect& rect)
+{
+	return area(picture, rect.x1, rect.y1, rect.width(), rect.height());
+}

@@ -3,6 +3,7 @@
 #define QUIBBTEST_UI_RGBIMAGE_H
 
 #include "base/UxColor.h"
+#include "base/UxRect.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct RgbImage
 
 // A rectangle of a picture; empty where it does not reach.
 RgbImage area(const RgbImage& picture, int left, int top, int width, int height);
+RgbImage area(const RgbImage& picture, const UxRect& rect);
 
 // Binary PPM (P6, maxval 255). Reading gives false for anything else.
 bool writePPM(const std::string& path, const RgbImage& image);

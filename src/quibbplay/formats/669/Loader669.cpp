@@ -168,7 +168,7 @@ namespace
 				cell.effect(1) = EffectFormatCommand;
 				cell.operand(1) = (qb_ubyte)(SET_TEMPO | (tempo & 15));
 			}
-			const qb_uint32 held = std::min(PATTERN_SIZE, file.bytesLeft());
+			const qb_uint32 held = file.heldBytes(PATTERN_SIZE);
 			file.readRecord(bytes.data(), held);
 			const qb_uint32 events = std::min<qb_uint32>(pattern.rows * TRACKS, held / EVENT_SIZE);
 			for (qb_uint32 e = 0; e < events; e++)

@@ -13,26 +13,45 @@
 namespace
 {
 	const char* const FORMAT_NAME = "AMF_2";
-	const char SIGNATURE[] = "DMF";
+	const char COMPACT_SIGNATURE[] = "DMF";
+	const char TITLED_SIGNATURE[] = "AMF";
 	const qb_uint32 SIGNATURE_SIZE = 3;
+	const qb_uint32 TITLE_SIZE = 32;
 	const qb_ubyte FIRST_VERSION = 10;
 	const qb_ubyte LAST_VERSION = 14;
-	// Version 10 places an order's tracks through a channel table; 13 adds
-	// BPM and speed behind a longer block; 14 gives every order its rows.
+	// Version 10 of the compact files places an order's tracks through a
+	// channel table; 13 adds BPM and speed behind a longer block; 14 gives
+	// every order its rows.
 	const qb_ubyte REMAP_VERSION = 10;
 	const qb_ubyte TIMING_VERSION = 13;
 	const qb_ubyte ROWS_VERSION = 14;
 	const qb_uint32 REMAP_SIZE = 16;
 	const qb_uint32 TIMING_BLOCK_SIZE = 32;
+	// The "AMF" files keep a panning byte per channel instead, for 16
+	// channels in version 11 and 32 from version 12 on (where version 10
+	// has its channel table, which players of these files disregard).
+	const qb_ubyte WIDE_PANNING_VERSION = 12;
+	const qb_uint32 PANNING_SIZE = 16;
+	const qb_uint32 WIDE_PANNING_SIZE = 32;
 
-	const qb_uint32 SAMPLE_HEADER_SIZE = 20;
-	const qb_uint32 SAMPLE_LENGTH_AT = 5;
-	const qb_uint32 SAMPLE_VOLUME_AT = 9;
-	const qb_uint32 SAMPLE_RATE_AT = 10;
-	const qb_uint32 SAMPLE_LOOP_START_AT = 12;
-	const qb_uint32 SAMPLE_LOOP_END_AT = 16;
-	// Sizes and loop points sit in the upper 24 bits of their fields.
-	const qb_uint32 POSITION_SHIFT = 8;
+	const qb_uint32 ABSENT = 0xFFFFFFFF;
+	// Where a sample header keeps its fields: the compact one of "DMF"
+	// files holds sizes and loop points in the upper 24 bits of its
+	// fields, the one of "AMF" files holds a name and plain values.
+	struct SampleLayout
+	{
+		qb_uint32 size;
+		qb_uint32 nameAt;
+		qb_uint32 lengthAt;
+		qb_uint32 rateAt;
+		qb_uint32 volumeAt;
+		qb_uint32 loopStartAt;
+		qb_uint32 loopEndAt;
+		qb_uint32 positionShift;
+	};
+	const SampleLayout COMPACT_SAMPLES = {20, ABSENT, 5, 10, 9, 12, 16, 8};
+	const SampleLayout TITLED_SAMPLES = {65, 1, 50, 54, 56, 57, 61, 0};
+	const qb_uint32 SAMPLE_NAME_SIZE = 32;
 	const qb_sint64 SHORTEST_LOOP = 2;
 
 	const qb_uint32 TRACK_ROWS = 64;
@@ -185,6 +204,8 @@ namespace
 	private:
 		std::vector<qb_ubyte> bytes;
 		ByteCursor cursor;
+		// A file DSMI's programs wrote ("AMF"), not a compact one ("DMF").
+		bool titled = false;
 		qb_ubyte version = 0;
 		qb_uint32 instrumentCount = 0;
 		qb_uint32 trackCount = 0;
@@ -195,6 +216,7 @@ namespace
 		std::vector<TrackCell> tracks;
 
 		qb_sint32 readHeader();
+		void readChannelBlock();
 		void readOrders();
 		void readSampleHeader(const qb_ubyte* header, TXMSample& sample);
 		void readSampleHeaders();
@@ -207,25 +229,17 @@ namespace
 	qb_sint32 DMFReader::readHeader()
 	{
 		cursor.read((qb_ubyte*)song.signature, SIGNATURE_SIZE);
+		titled = std::memcmp(song.signature, TITLED_SIGNATURE, SIGNATURE_SIZE) == 0;
 		version = cursor.u8();
+		if (titled)
+			cursor.read((qb_ubyte*)song.title, TITLE_SIZE);
 		instrumentCount = cursor.u8();
 		const qb_uint32 orderCount = cursor.u8();
 		trackCount = cursor.le16();
 		const qb_uint32 channels = cursor.u8();
 		if (cursor.overrun() || version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
 			return MODULE_LOAD_MALFORMED;
-		song.speed = 6;
-		song.tempo = 125;
-		if (version == REMAP_VERSION)
-			cursor.read(remap, REMAP_SIZE);
-		else if (version < TIMING_VERSION)
-			cursor.skip(REMAP_SIZE);
-		else
-		{
-			cursor.skip(TIMING_BLOCK_SIZE);
-			song.tempo = cursor.u8();
-			song.speed = cursor.u8();
-		}
+		readChannelBlock();
 		song.channelCount = (qb_uword)channels;
 		song.instrumentCount = (qb_uword)instrumentCount;
 		song.orderCount = (qb_uword)orderCount;
@@ -236,8 +250,28 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// In version 10 the j-th track number belongs to the channel the remap
-	// table names; numbers without a channel of the song are dropped.
+	// The block behind the counts: the channel table or panning, and from
+	// version 13 on BPM and speed. The panning is not kept.
+	void DMFReader::readChannelBlock()
+	{
+		song.speed = 6;
+		song.tempo = 125;
+		if (titled)
+			cursor.skip(version >= WIDE_PANNING_VERSION ? WIDE_PANNING_SIZE : version == REMAP_VERSION ? REMAP_SIZE : PANNING_SIZE);
+		else if (version == REMAP_VERSION)
+			cursor.read(remap, REMAP_SIZE);
+		else
+			cursor.skip(version < TIMING_VERSION ? REMAP_SIZE : TIMING_BLOCK_SIZE);
+		if (version >= TIMING_VERSION)
+		{
+			song.tempo = cursor.u8();
+			song.speed = cursor.u8();
+		}
+	}
+
+	// In a compact file of version 10 the j-th track number belongs to the
+	// channel the remap table names; numbers without a channel of the song
+	// are dropped.
 	void DMFReader::readOrders()
 	{
 		orders.resize(song.orderCount);
@@ -249,7 +283,7 @@ namespace
 			{
 				const qb_uword track = cursor.le16();
 				qb_uint32 channel = j;
-				if (version == REMAP_VERSION)
+				if (version == REMAP_VERSION && !titled)
 					channel = j < REMAP_SIZE ? remap[j] : XModule::MAX_CHANNELS;
 				if (channel < song.channelCount)
 					order.tracks[channel] = track;
@@ -259,23 +293,30 @@ namespace
 
 	void DMFReader::readSampleHeader(const qb_ubyte* header, TXMSample& sample)
 	{
-		sample.length = LittleEndian::GET_DWORD(header + SAMPLE_LENGTH_AT) >> POSITION_SHIFT;
-		sample.volume = LoaderToolkit::scaleVolume64(header[SAMPLE_VOLUME_AT]);
+		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
+		sample.length = LittleEndian::GET_DWORD(header + layout.lengthAt) >> layout.positionShift;
+		sample.volume = LoaderToolkit::scaleVolume64(header[layout.volumeAt]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
-		XModule::convertc4spd(LittleEndian::GET_WORD(header + SAMPLE_RATE_AT), &sample.finetune, &sample.relativeNote);
-		const qb_sint64 loopStart = LittleEndian::GET_DWORD(header + SAMPLE_LOOP_START_AT) >> POSITION_SHIFT;
-		const qb_sint64 loopEnd = LittleEndian::GET_DWORD(header + SAMPLE_LOOP_END_AT) >> POSITION_SHIFT;
+		XModule::convertc4spd(LittleEndian::GET_WORD(header + layout.rateAt), &sample.finetune, &sample.relativeNote);
+		const qb_sint64 loopStart = LittleEndian::GET_DWORD(header + layout.loopStartAt) >> layout.positionShift;
+		const qb_sint64 loopEnd = LittleEndian::GET_DWORD(header + layout.loopEndAt) >> layout.positionShift;
 		LoaderToolkit::fitSampleLoop(sample, loopStart, loopEnd - loopStart > SHORTEST_LOOP ? loopEnd : 0, TXMSample::TYPE_LOOP_FORWARD);
+		if (layout.nameAt != ABSENT)
+			std::memcpy(sample.name, header + layout.nameAt, SAMPLE_NAME_SIZE);
 	}
 
-	// Instruments of type 0 have no sample and take no sample number.
+	// Instruments of type 0 have no sample and take no sample number; in
+	// "AMF" files they keep their names.
 	void DMFReader::readSampleHeaders()
 	{
+		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
 		qb_uint32 made = 0;
 		for (qb_uint32 i = 0; i < instrumentCount; i++)
 		{
-			qb_ubyte header[SAMPLE_HEADER_SIZE];
-			cursor.read(header, SAMPLE_HEADER_SIZE);
+			qb_ubyte header[TITLED_SAMPLES.size];
+			cursor.read(header, layout.size);
+			if (layout.nameAt != ABSENT)
+				std::memcpy(module.instruments[i].name, header + layout.nameAt, SAMPLE_NAME_SIZE);
 			if (header[0] == 0)
 				continue;
 			readSampleHeader(header, module.samples[made]);
@@ -383,7 +424,7 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		tracks = std::vector<TrackCell>();
-		file.seekWithBaseOffset((qb_uint32)cursor.tell());
+		file.seekWithBaseOffset(cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		mergeIdenticalPatterns();
@@ -447,8 +488,8 @@ bool LoaderAMF_2::convertEntry(qb_ubyte code, qb_ubyte argument, qb_ubyte& effec
 
 const char* LoaderAMF_2::identifyModule(const qb_ubyte* header)
 {
-	const bool known = std::memcmp(header, SIGNATURE, SIGNATURE_SIZE) == 0 && header[3] >= FIRST_VERSION && header[3] <= LAST_VERSION;
-	return known ? FORMAT_NAME : nullptr;
+	const bool known = std::memcmp(header, COMPACT_SIGNATURE, SIGNATURE_SIZE) == 0 || std::memcmp(header, TITLED_SIGNATURE, SIGNATURE_SIZE) == 0;
+	return known && header[3] >= FIRST_VERSION && header[3] <= LAST_VERSION ? FORMAT_NAME : nullptr;
 }
 
 qb_sint32 LoaderAMF_2::load(XMFileBase& file, XModule* module)

@@ -1,6 +1,8 @@
-// The track-based AMF modules that begin with "DMF" (versions 10 to 14):
-// every order names one shared track per channel, tracks hold 3-byte
-// events, and orders whose tracks make the same pattern share it.
+// The track-based AMF modules of versions 10 to 14: the files DSMI's
+// programs wrote, which begin with "AMF" and carry a title, names and
+// channel panning, and the compact kind that begins with "DMF". Every order
+// names one shared track per channel, tracks hold 3-byte events, and
+// orders whose tracks make the same pattern share it.
 #ifndef QUIBBPLAY_LOADERAMF_2_H
 #define QUIBBPLAY_LOADERAMF_2_H
 

@@ -188,7 +188,7 @@ namespace
 		qb_ubyte head[PACKED_HEADER_SIZE];
 		file.readRecord(head, PACKED_HEADER_SIZE);
 		const qb_uint32 unpacked = std::min(LittleEndian::GET_DWORD(head), XModule::MAX_SAMPLE_LENGTH);
-		const qb_uint32 packed = std::min(LittleEndian::GET_DWORD(head + 4), file.bytesLeft());
+		const qb_uint32 packed = file.heldBytes(LittleEndian::GET_DWORD(head + 4));
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
 		// What d bytes hold of the sample.
 		sample.length = std::min(sample.length, unpacked / width);

@@ -62,7 +62,7 @@ namespace
 
 	void readMessage(XMFileBase& file, XModule& module)
 	{
-		std::vector<qb_ubyte> stored(std::min<qb_uint32>(file.readWord(), file.bytesLeft()));
+		std::vector<qb_ubyte> stored(file.heldBytes(file.readWord()));
 		file.readRecord(stored.data(), (qb_uint32)stored.size());
 		const std::vector<qb_ubyte> text = expandBlanks(stored);
 		module.addSongMessageLines(text.data(), (qb_uint32)text.size(), MESSAGE_LINE, 0);
@@ -78,7 +78,7 @@ namespace
 		module.header.patternCount = (qb_uword)std::min(header.patterns, XModule::MAX_PATTERNS);
 		for (qb_uint32 p = 0; p < header.patterns; p++)
 		{
-			const qb_uint32 length = std::min(file.readDword(), file.bytesLeft());
+			const qb_uint32 length = file.heldBytes(file.readDword());
 			if (p >= XModule::MAX_PATTERNS)
 			{
 				LoaderToolkit::skipFileBytes(file, length);

@@ -204,7 +204,7 @@ namespace
 		if (size < MESSAGE_HEAD_SIZE)
 			return MODULE_LOAD_MALFORMED;
 		const qb_uint32 length = LittleEndian::GET_DWORD(head + 4);
-		std::vector<qb_ubyte> packed(std::min(size - MESSAGE_HEAD_SIZE, file.bytesLeft()));
+		std::vector<qb_ubyte> packed(file.heldBytes(size - MESSAGE_HEAD_SIZE));
 		file.readRecord(packed.data(), (qb_uint32)packed.size());
 		ByteCursor cursor(packed.data(), packed.size());
 		std::vector<qb_ubyte> text;
@@ -257,7 +257,7 @@ namespace
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate(rows, patternChannels, (qb_ubyte)std::max<qb_uint32>(columns, 1)))
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			std::vector<qb_ubyte> events(std::min(length - PATTERN_HEAD_SIZE - nameLength, file.bytesLeft()));
+			std::vector<qb_ubyte> events(file.heldBytes(length - PATTERN_HEAD_SIZE - nameLength));
 			file.readRecord(events.data(), (qb_uint32)events.size());
 			ByteCursor cursor(events.data(), events.size());
 			AMSCommon::decodePattern(cursor, pattern, columns, convertNote);

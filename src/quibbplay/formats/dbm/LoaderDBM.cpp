@@ -219,7 +219,7 @@ namespace
 			if (at + SAMPLE_HEAD_SIZE > end)
 				break;
 			qb_ubyte head[SAMPLE_HEAD_SIZE];
-			file.seek((qb_uint32)at);
+			file.seek((qb_sint64)at);
 			file.readRecord(head, SAMPLE_HEAD_SIZE);
 			at += SAMPLE_HEAD_SIZE;
 			const qb_uint32 type = BigEndian::GET_DWORD(head);
@@ -339,7 +339,7 @@ namespace
 		LoaderToolkit::fitSampleLoop(sample, instrument.loopStart, (qb_sint64)loopEnd, loop);
 		sample.volumeEnvelope = (qb_uword)(instrument.envelope[XModule::EnvelopeVolume] + 1);
 		sample.panningEnvelope = (qb_uword)(instrument.envelope[XModule::EnvelopePanning] + 1);
-		file.seek((qb_uint32)source.dataAt);
+		file.seek((qb_sint64)source.dataAt);
 		return module.loadModuleSample(file, (qb_sint32)index, 0, XModule::DECODE_16BIT | XModule::DECODE_BIG_ENDIAN);
 	}
 

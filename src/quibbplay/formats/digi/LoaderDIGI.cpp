@@ -88,7 +88,7 @@ namespace
 	// Bytes the file still holds, at most `count`.
 	std::vector<qb_ubyte> readAvailable(XMFileBase& file, qb_uint32 count)
 	{
-		std::vector<qb_ubyte> bytes(std::min(count, file.bytesLeft()));
+		std::vector<qb_ubyte> bytes(file.heldBytes(count));
 		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 		return bytes;
 	}

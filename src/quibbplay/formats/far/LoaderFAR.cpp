@@ -128,7 +128,7 @@ namespace
 			tables.patternSizes[p] = LittleEndian::GET_WORD(bytes + ORDER_TABLE_SIZE + 3 + p * 2);
 		const qb_sint64 extra = (qb_sint64)headerLength - TABLES_END - messageLength;
 		if (extra > 0)
-			file.seekWithBaseOffset(file.posWithBaseOffset() + (qb_uint32)extra);
+			file.seekWithBaseOffset(file.posWithBaseOffset() + (qb_uint64)extra);
 
 		std::copy_n(tables.orders, tables.orderCount, song.orders);
 		song.orderCount = tables.orderCount;
@@ -153,7 +153,7 @@ namespace
 	// hold stay empty.
 	qb_sint32 FARReader::readPattern(TXMPattern& pattern, qb_uint32 size)
 	{
-		std::vector<qb_ubyte> bytes(std::min(size, file.bytesLeft()));
+		std::vector<qb_ubyte> bytes(file.heldBytes(size));
 		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 		const qb_uint32 rows = size ? patternRows(bytes.empty() ? 0 : bytes[0], size) : 1;
 		if (!pattern.allocate((qb_uword)rows, CHANNELS, 2))
@@ -187,7 +187,7 @@ namespace
 			if (module.loadModuleSample(file, (qb_sint32)made, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 				return MODULE_LOAD_OUT_OF_MEMORY;
 			// An odd byte of 16-bit data belongs to no value.
-			file.seekWithBaseOffset((qb_uint32)std::min<qb_uint64>(next, file.sizeWithBaseOffset()));
+			file.seekWithBaseOffset(std::min(next, file.sizeWithBaseOffset()));
 			made++;
 		}
 		song.sampleCount = (qb_uword)made;

@@ -248,7 +248,7 @@ namespace
 		qb_ubyte sizeField[PATTERN_SIZE_FIELD];
 		file.readRecord(sizeField, PATTERN_SIZE_FIELD);
 		const qb_uint32 size = LittleEndian::GET_WORD(sizeField);
-		const qb_uint32 eventBytes = std::min(size > PATTERN_SIZE_FIELD ? size - PATTERN_SIZE_FIELD : 0, file.bytesLeft());
+		const qb_uint32 eventBytes = file.heldBytes(size > PATTERN_SIZE_FIELD ? size - PATTERN_SIZE_FIELD : 0);
 		std::vector<qb_ubyte> bytes(eventBytes);
 		file.readRecord(bytes.data(), eventBytes);
 		std::vector<qb_ubyte> grid((size_t)ROWS * song.channelCount * WORK_CELL_SIZE);

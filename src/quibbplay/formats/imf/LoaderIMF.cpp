@@ -306,7 +306,7 @@ namespace
 			loopEnd /= 2;
 		}
 
-		const qb_uint32 dataAt = file.pos();
+		const qb_uint64 dataAt = file.pos();
 		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)index, 0, XModule::DECODE_16BIT);
 		if (result != MODULE_LOAD_OK)
 			return result;

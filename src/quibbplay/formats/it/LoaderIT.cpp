@@ -487,7 +487,7 @@ namespace
 					return MODULE_LOAD_MALFORMED;
 				const qb_uword rows = LittleEndian::GET_WORD(bytes + 2);
 				pattern.rows = (qb_uword)std::clamp<qb_uint32>(rows, 1, XModule::MAX_ROWS);
-				pattern.packed.resize(std::min<qb_uint32>(LittleEndian::GET_WORD(bytes), file.bytesLeft()));
+				pattern.packed.resize(file.heldBytes(LittleEndian::GET_WORD(bytes)));
 				file.readRecord(pattern.packed.data(), (qb_uint32)pattern.packed.size());
 
 				ITPatternUnpacker unpacker(pattern);

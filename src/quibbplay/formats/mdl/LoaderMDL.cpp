@@ -246,7 +246,7 @@ namespace
 		if (packing == PACKING_ABSENT)
 			return MODULE_LOAD_OK;
 		const bool packed = packing != PACKING_NONE;
-		const qb_uint32 size = packed ? std::min(file.readDword(), file.bytesLeft()) : 0;
+		const qb_uint32 size = packed ? file.heldBytes(file.readDword()) : 0;
 		TXMSample& sample = module.samples[slot];
 		std::memset(&sample, 0, sizeof(sample));
 		sample.type = record.is16Bit() ? TXMSample::TYPE_16BIT : 0;
@@ -322,6 +322,15 @@ namespace
 		module.envelopeCapacity[kind] = listSize;
 		module.envelopeCount[kind] = listSize;
 		return MODULE_LOAD_OK;
+	}
+
+	// False at the end of the file and at a blank head (no ID, length 0):
+	// no chunk is named so, and a run of zero bytes would otherwise be read
+	// as millions of empty chunks.
+	bool readChunkHead(XMFileBase& file, qb_ubyte* head)
+	{
+		static const qb_ubyte BLANK[CHUNK_HEAD_SIZE] = {};
+		return file.read(head, 1, CHUNK_HEAD_SIZE) == (qb_sint32)CHUNK_HEAD_SIZE && std::memcmp(head, BLANK, CHUNK_HEAD_SIZE) != 0;
 	}
 
 	qb_sint32 readChunk(XMFileBase& file, const char* id, qb_uint32 length, XModule& module, MdlSong& song)
@@ -706,7 +715,7 @@ qb_sint32 LoaderMDL::load(XMFileBase& file, XModule* module)
 	MdlSong song;
 	song.version = head[SIGNATURE_SIZE];
 	qb_ubyte chunk[CHUNK_HEAD_SIZE];
-	while (file.read(chunk, 1, CHUNK_HEAD_SIZE) == (qb_sint32)CHUNK_HEAD_SIZE)
+	while (readChunkHead(file, chunk))
 	{
 		const qb_sint32 result = readChunk(file, reinterpret_cast<const char*>(chunk), LittleEndian::GET_DWORD(chunk + 2), *module, song);
 		if (result != MODULE_LOAD_OK)

@@ -230,7 +230,7 @@ namespace
 	// An "M.K." file whose size is exactly that of 8-channel patterns, with
 	// the restart byte 0 and every sample at finetune 0 and volume 64 (the
 	// size alone can match a 4-channel file).
-	bool isWideMK(const qb_ubyte* header, qb_uint32 fileSize, qb_uint32 patterns)
+	bool isWideMK(const qb_ubyte* header, qb_uint64 fileSize, qb_uint32 patterns)
 	{
 		if (header[LAYOUT_31.songLengthOffset() + 1] != 0)
 			return false;
@@ -242,7 +242,7 @@ namespace
 				return false;
 			sampleBytes += in.length;
 		}
-		return (fileSize & ~1u) == LAYOUT_31.headerSize() + (qb_uint64)patterns * patternBytes(WIDE_MK_CHANNELS) + sampleBytes;
+		return (fileSize & ~(qb_uint64)1) == LAYOUT_31.headerSize() + (qb_uint64)patterns * patternBytes(WIDE_MK_CHANNELS) + sampleBytes;
 	}
 
 	// A sample's data may begin with "ADPCM" and be packed; anything else is
@@ -252,7 +252,7 @@ namespace
 		qb_sint32 flags8 = 0;
 		if (file.bytesLeft() >= ADPCM_TAG_SIZE)
 		{
-			const qb_uint32 start = file.pos();
+			const qb_uint64 start = file.pos();
 			char tag[ADPCM_TAG_SIZE];
 			file.read(tag, 1, ADPCM_TAG_SIZE);
 			if (std::memcmp(tag, "ADPCM", ADPCM_TAG_SIZE) == 0)

@@ -43,7 +43,7 @@ namespace
 	// The bytes of a chunk that the file still holds.
 	std::vector<qb_ubyte> readChunk(XMFileBase& file, qb_uint32 length)
 	{
-		std::vector<qb_ubyte> bytes(std::min(length, file.bytesLeft()));
+		std::vector<qb_ubyte> bytes(file.heldBytes(length));
 		file.readRecord(bytes.data(), (qb_uint32)bytes.size());
 		return bytes;
 	}
@@ -149,7 +149,7 @@ namespace
 			return;
 		}
 		song.samplesListed = true;
-		const qb_uint32 fileSize = file.sizeWithBaseOffset();
+		const qb_uint32 fileSize = (qb_uint32)std::min<qb_uint64>(file.sizeWithBaseOffset(), UINT32_MAX);
 		const qb_uint32 entries = length / SAMPLE_ENTRY_SIZE;
 		const qb_uint32 kept = std::min(entries, XModule::MAX_INSTRUMENTS);
 		const std::vector<qb_ubyte> bytes = readChunk(file, kept * SAMPLE_ENTRY_SIZE);
@@ -212,7 +212,7 @@ namespace
 	// leaves the rest of the sample zero.
 	qb_sint32 readSampleData(XMFileBase& file, qb_uint32 length, XModule& module, OktSong& song)
 	{
-		const qb_uint32 present = std::min(length, file.bytesLeft());
+		const qb_uint32 present = file.heldBytes(length);
 		if (song.samplesFilled >= module.header.sampleCount)
 		{
 			LoaderToolkit::skipFileBytes(file, present);

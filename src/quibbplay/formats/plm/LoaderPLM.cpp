@@ -116,7 +116,7 @@ namespace
 
 	void PLMReader::seek(qb_uint64 offset)
 	{
-		file.seekWithBaseOffset((qb_uint32)std::min<qb_uint64>(offset, file.sizeWithBaseOffset()));
+		file.seekWithBaseOffset(std::min(offset, file.sizeWithBaseOffset()));
 	}
 
 	qb_sint32 PLMReader::readHeader()

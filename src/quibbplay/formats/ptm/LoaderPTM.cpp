@@ -217,7 +217,7 @@ namespace
 			if (header.patternPointers[p] != 0)
 			{
 				file.seekWithBaseOffset(header.patternPointers[p] * 16u);
-				packed.resize(std::min(packedLength(p), file.bytesLeft()));
+				packed.resize(file.heldBytes(packedLength(p)));
 				file.readRecord(packed.data(), (qb_uint32)packed.size());
 			}
 			ByteCursor cursor(packed.data(), packed.size());

@@ -159,7 +159,7 @@ namespace
 		const qb_uword packedLength = file.readWord();
 		if (packedLength < 2)
 			return {};
-		std::vector<qb_ubyte> packed(std::min<qb_uint32>(packedLength - 2u, file.bytesLeft()));
+		std::vector<qb_ubyte> packed(file.heldBytes(packedLength - 2u));
 		file.readRecord(packed.data(), (qb_uint32)packed.size());
 		return packed;
 	}

@@ -141,7 +141,7 @@ namespace
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate(ROWS, CHANNELS, 2))
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			const qb_uint32 held = std::min(PATTERN_SIZE, file.bytesLeft());
+			const qb_uint32 held = file.heldBytes(PATTERN_SIZE);
 			file.readRecord(bytes.data(), held);
 			for (qb_uint32 i = 0; i < held / CELL_SIZE; i++)
 				convertCell(&bytes[i * CELL_SIZE], TXMCell(pattern.data + i * pattern.cellSize()));

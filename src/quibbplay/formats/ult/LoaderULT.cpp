@@ -276,16 +276,15 @@ namespace
 			return result;
 
 		// The tracks end where their data ends; the sample data follows.
-		const qb_uint32 tracksStart = file.posWithBaseOffset();
-		std::vector<qb_ubyte> data(file.bytesLeft());
-		file.readRecord(data.data(), (qb_uint32)data.size());
+		const qb_uint64 tracksStart = file.posWithBaseOffset();
+		const std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, file.bytesLeft());
 		ByteCursor cursor(data.data(), data.size());
 		TrackTable tracks(song.channelCount * patterns);
 		tracks.read(cursor);
 		result = buildPatterns(tracks);
 		if (result != MODULE_LOAD_OK)
 			return result;
-		file.seekWithBaseOffset(tracksStart + (qb_uint32)cursor.tell());
+		file.seekWithBaseOffset(tracksStart + cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 

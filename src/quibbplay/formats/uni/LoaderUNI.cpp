@@ -410,7 +410,7 @@ namespace
 	// The data follows the tracks, sample after sample.
 	qb_sint32 UNIReader::readSampleData()
 	{
-		file.seekWithBaseOffset((qb_uint32)cursor.tell());
+		file.seekWithBaseOffset(cursor.tell());
 		for (qb_uint32 s = 0; s < song.sampleCount; s++)
 		{
 			TXMSample& sample = module.samples[s];

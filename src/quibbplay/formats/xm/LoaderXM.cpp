@@ -616,7 +616,7 @@ namespace
 		{
 			if (sample.slot < 0)
 			{
-				file.seek(file.pos() + (qb_uint32)std::min<qb_uint64>(sample.droppedBytes, file.bytesLeft()));
+				file.seek((qb_sint64)(file.pos() + std::min<qb_uint64>(sample.droppedBytes, file.bytesLeft())));
 				continue;
 			}
 			qb_sint32 result = readSample((qb_uint32)sample.slot);
@@ -642,7 +642,7 @@ namespace
 		if (sample.hasADPCMMark())
 			sample.setADPCMMark(false);
 
-		qb_uint32 available = file.bytesLeft();
+		const qb_uint32 available = file.heldBytes(UINT32_MAX);
 		qb_uint32 dataBytes = sample.length;
 		if (adpcm)
 		{
@@ -663,7 +663,7 @@ namespace
 			sample.loopLength /= 2;
 		}
 
-		qb_uint32 start = file.pos();
+		const qb_uint64 start = file.pos();
 		if (sample.length > 0)
 		{
 			qb_sint32 flags8 = adpcm ? XModule::DECODE_ADPCM : XModule::DECODE_DELTA;

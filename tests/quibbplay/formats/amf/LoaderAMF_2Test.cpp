@@ -1,5 +1,6 @@
 #include "quibbplay/formats/amf/LoaderAMF_2.h"
 #include "support/formats/DMFBuilder.h"
+#include "support/formats/ReaderFixtures.h"
 #include "support/formats/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -236,5 +237,77 @@ TEST(LoaderAMF_2, HostileFiles)
 		{"orders beyond the file", 5, 200, 1, MODULE_LOAD_MALFORMED},
 		{"map entry 0", map, 0, 2, MODULE_LOAD_OK},
 		{"60000 rows", 43, 60000, 2, MODULE_LOAD_OK},
+	});
+}
+
+// The files DSMI's programs wrote: "AMF", the title, a panning block of
+// 16 (version 11) or 32 bytes (12 on) where version 10 has its channel
+// table, and named sample headers with plain sizes.
+TEST(LoaderAMF_2, TitledFilesOfEachVersion)
+{
+	for (const ReaderFixture& fixture : titledAMFFixtures())
+	{
+		SCOPED_TRACE(fixture.name);
+		const int version = fixture.bytes[3];
+		XModule module;
+		ASSERT_EQ(loadBytes(module, fixture.bytes), MODULE_LOAD_OK);
+		EXPECT_EQ(module.type, XModule::ModuleType_AMF);
+		EXPECT_STREQ(module.header.signature, "AMF");
+		EXPECT_EQ(std::string(module.header.title), "fixture amf " + std::to_string(version));
+		EXPECT_EQ(module.header.tempo, 125);
+		EXPECT_EQ(module.header.speed, 6);
+		EXPECT_EQ(module.header.orderCount, 3);
+		EXPECT_EQ(module.header.patternCount, 2);
+		EXPECT_EQ(module.patterns[1].rows, version == 14 ? 32 : 64);
+		ASSERT_EQ(module.header.instrumentCount, 3);
+		EXPECT_STREQ(module.instruments[0].name, "looped");
+		EXPECT_STREQ(module.instruments[1].name, "no sample");
+		EXPECT_EQ(module.instruments[1].sampleCount, 0);
+		ASSERT_EQ(module.header.sampleCount, 2);
+		EXPECT_STREQ(module.samples[1].name, "plain");
+		EXPECT_EQ(module.samples[0].length, 96u);
+		EXPECT_EQ(module.samples[0].loopStart, 24u);
+		EXPECT_EQ(module.samples[0].loopLength, 48u);
+		EXPECT_EQ(module.samples[1].length, 40u);
+		EXPECT_EQ(module.samples[1].volume, 160);
+		EXPECT_EQ(module.samples[1].relativeNote, 12);
+		EXPECT_EQ(valuesOf(module.samples[1])[39], 0x20);
+	}
+}
+
+TEST(LoaderAMF_2, TitledTimingAndChannels)
+{
+	DMFBuilder amf = oneTrack({note(0, 60, 64)}, 13);
+	amf.titled = true;
+	amf.tempo = 150;
+	amf.speed = 3;
+	amf.channels = 20;
+	amf.orders[0].tracks.assign(20, 0);
+	amf.orders[0].tracks[18] = 1;
+	XModule module;
+	ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK);
+	EXPECT_EQ(module.header.tempo, 150);
+	EXPECT_EQ(module.header.speed, 3);
+	EXPECT_EQ(module.header.channelCount, 20);
+	EXPECT_EQ(cellOf(module, 0, 0, 18)[0], 49);
+
+	// Version 10's table places nothing: channels beyond its 16 entries
+	// keep their tracks.
+	amf.version = 10;
+	amf.remap = std::vector<uint8_t>(16, 0);
+	ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK);
+	EXPECT_EQ(module.header.tempo, 125);
+	EXPECT_EQ(cellOf(module, 0, 0, 18)[0], 49);
+	EXPECT_EQ(cellOf(module, 0, 0, 0)[0], 0);
+}
+
+TEST(LoaderAMF_2, TitledVersionsOutsideTheRangeAreRefused)
+{
+	const std::vector<uint8_t> good = titledAMFFixtures()[0].bytes;
+	expectFieldChangeResults(good, {
+		{"version 9", 3, 9, 1, MODULE_LOAD_UNKNOWN_FORMAT},
+		{"version 15", 3, 15, 1, MODULE_LOAD_UNKNOWN_FORMAT},
+		{"no channels", 40, 0, 1, MODULE_LOAD_MALFORMED},
+		{"33 channels", 40, 33, 1, MODULE_LOAD_MALFORMED},
 	});
 }

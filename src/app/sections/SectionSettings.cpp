@@ -78,7 +78,8 @@ SectionSettings::SectionSettings(Tracker& tracker) :
 	predefinedPalettes(new ColorPaletteContainer(TrackerConfig::numPredefinedColorPalettes)),
 	restorePoint(new TColorPalette()),
 	storeMode(false),
-	colorFileName(TrackerConfig::untitledSong)
+	colorFileName(TrackerConfig::untitledSong),
+	mixerSilenced(false)
 {
 	initColorEntries();
 	for (ux_int32 index = 0; index < TrackerConfig::numPredefinedColorPalettes; index++)
@@ -359,18 +360,20 @@ void SectionSettings::hide()
 
 // A commit whose mixer could not start confirms nothing: the restore point,
 // the mixer snapshot and the copy stay, so that Cancel gets back to the
-// last settings that played. A mixer that an earlier commit left silent
-// is started again with the settings committed now.
+// last settings that played. A mixer that the screen left silent is
+// started again with the settings committed now, also when they equal
+// the copy's (the rate that played committed again).
 void SectionSettings::commit(bool close)
 {
 	storeCurrentPaletteToDatabase();
 	bool played = tracker.applySettings(tracker.getSettingsDatabase(), tracker.getSettingsDatabaseCopy(), true, true);
-	if (played && !tracker.getPlayerMaster()->getMasterMixer()->isStarted())
+	if (played && mixerSilenced && !tracker.getPlayerMaster()->getMasterMixer()->isStarted())
 	{
 		TMixerSettings settings;
 		saveCurrentMixerSettings(settings);
 		played = applyMixerSettingsNow(settings);
 	}
+	mixerSilenced = !played;
 	// The committed colours are shown also when their key equals the copy's
 	// (a preview whose edits were undone again).
 	for (ux_int32 n = 0; n < NUM_COLORS; n++)

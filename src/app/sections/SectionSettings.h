@@ -173,6 +173,8 @@ private:
 	// The snapshot's own copy of the driver name.
 	std::string snapshotDriverName;
 	UxString colorFileName;
+	// A mixer setting of the screen's failed: the mixer may be stopped.
+	bool mixerSilenced;
 
 	void createPages();
 	void initFrame(ux_int32 x, ux_int32 y);

@@ -74,6 +74,7 @@ bool SectionSettings::applyMixerSettingsNow(const TMixerSettings& settings)
 {
 	if (tracker.getPlayerMaster()->applyNewMixerSettings(settings, true))
 		return true;
+	mixerSilenced = true;
 	tracker.getQuestions().showSystemMessage(*tracker.getScreen(), SystemMessage::MessageSoundDriverInitFailed);
 	return false;
 }

@@ -14,7 +14,7 @@
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/sections/SectionTranspose.h"
 #include "app/screen/TabManager.h"

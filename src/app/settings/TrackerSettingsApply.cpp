@@ -14,7 +14,7 @@
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionSamples.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/dialogs/SystemMessage.h"
 #include "app/screen/TabManager.h"
 #include "app/screen/TitlePageManager.h"

@@ -436,9 +436,15 @@ public:
 	// Every key of newDatabase, or with oldDatabase only the keys it holds
 	// with another text; the mixer keys go to the mixer in one call when
 	// applyMixer is set. Values no receiver can take are first replaced by
-	// their defaults in newDatabase.
-	void applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
+	// their defaults in newDatabase. False when the mixer could not take
+	// its settings (system message 0 has been shown).
+	bool applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
 	                   bool restartMixer);
+	// The configuration screen's copy of the settings: taken anew from the
+	// live settings; or made live again, its keys that differ applied
+	// (the mixer's not), and gone.
+	void renewSettingsDatabaseCopy();
+	void revertToSettingsDatabaseCopy();
 	// One key; mixer keys only fill mixerSettings.
 	void applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version);
 	// The nine mixer keys of a database that holds them all; the driver name

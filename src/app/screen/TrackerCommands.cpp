@@ -414,6 +414,9 @@ bool Tracker::runPanelCommand(ux_int32 id)
 		case BUTTON_ABOUT:
 			eventKeyDownBinding_InvokeSectionAbout();
 			return true;
+		case BUTTON_CONFIG:
+			eventKeyDownBinding_InvokeSectionSettings();
+			return true;
 		default:
 			return false;
 	}

@@ -64,6 +64,10 @@ protected:
 	// A modal Yes/No box (Yes/No/Cancel with the third button) answered by
 	// the section's responder; it replaces the section's previous box.
 	void showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel = false);
+	// Any dialog made with the section's responder, shown modally as the
+	// section's message box in place of the previous one.
+	void showOwnDialog(UxDialogBase* dialog);
+	DialogResponder* getResponder() const { return responder.get(); }
 
 	// The panels that need both lists at full width: widen shows the list
 	// page in place of the bottom bar with both lists side by side, height
@@ -73,6 +77,10 @@ protected:
 	void replaceInstrumentListBoxes(bool widen, ux_int32 height);
 	// The widened lists' geometry, also used alone to re-fit them.
 	void replaceAndResizeInstrumentListContainer(ux_int32 height);
+	// After a panel over the bottom area went and the pattern view was
+	// re-laid above the on-screen keyboard: the jam page, when it is the
+	// current page, covers that keyboard again.
+	void refitJamPage();
 	// A bottom panel's arrangement: shown, the pattern view and the
 	// on-screen keyboard give way and the lists are widened to listHeight
 	// above the panel; hidden, the view and the lists come back.

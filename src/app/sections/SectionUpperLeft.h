@@ -40,7 +40,6 @@ protected:
 
 private:
 	void fitPatternViewAbove();
-	void refitJamPage();
 };
 
 #endif

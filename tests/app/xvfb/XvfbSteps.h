@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class UxListBox;
+
 class SameStart
 {
 public:
@@ -26,6 +28,8 @@ public:
 	static UxPoint centre(const UxControl& control);
 	// The middle of the order list's line of the order.
 	UxPoint order(ux_int32 index);
+	// The middle of a list's line of an item in view.
+	static UxPoint listRow(const UxListBox& list, ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
 	// A left press, a drag to a point while it is held, its release.
@@ -79,8 +83,11 @@ public:
 	// The audio capture's size into size-n.txt.
 	void size(int n) { add("size:" + std::to_string(n)); }
 	void wait(const std::string& seconds) { add("wait:" + seconds); }
-	// Ctrl+Q and Return, the last step.
+	// A copy of the audio capture as it is now into name.raw.
+	void copyCapture(const std::string& name) { add("copy:" + name); }
+	// Ctrl+Q and Return, or the window manager's close: the last step.
 	void quit() { add("quit"); }
+	void close() { add("close"); }
 
 	// For the script's STEPS.
 	std::string text() const { return text_; }

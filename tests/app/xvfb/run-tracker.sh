@@ -41,10 +41,12 @@
 #         without modifiers pressed once, or n times in a row, e.g.
 #         press:BackSpace*16), "type:text" (text typed), "shot:name"
 #         (a screenshot name.xwd), "caption:n" (writeCaption n),
-#         "size:n" (the audio capture's size into size-n.txt) or
+#         "size:n" (the audio capture's size into size-n.txt),
+#         "copy:name" (the audio capture as it is now into name.raw) or
 #         "wait:s" (s seconds); then sends TERM (what they changed is not
 #         asked about), unless the last step is "quit" (Ctrl+Q and
-#         Return)
+#         Return) or "close" (the window closed as $WINDOW_CLOSER closes
+#         it)
 #   modified0  (edit mode 0) types q, writes the caption, types Space
 #         and q, writes the caption, presses Ctrl+Q and Return, writes
 #         the screenshot of the save question, answers it "No"
@@ -267,9 +269,14 @@ case $mode in
 				shot) xwd -id "$window" -silent -out "$home/$argument.xwd" ;;
 				caption) writeCaption "$argument" ;;
 				size) stat -c %s "$home/capture.raw" >"$home/size-$argument.txt" 2>/dev/null || echo 0 >"$home/size-$argument.txt" ;;
+				copy) cp "$home/capture.raw" "$home/$argument.raw" 2>/dev/null || : >"$home/$argument.raw" ;;
 				wait) sleep "$argument" ;;
 				quit)
 					quitKeys
+					quit=yes
+					;;
+				close)
+					"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 					quit=yes
 					;;
 				*) echo "unknown step $step" ;;

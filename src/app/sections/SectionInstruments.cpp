@@ -3,7 +3,6 @@
 #include "app/screen/MainScreenIDs.h"
 #include "app/screen/TabManager.h"
 #include "app/screen/Tracker.h"
-#include "app/sections/SectionSamples.h"
 #include "app/settings/TrackerConfig.h"
 #include "app/views/EnvelopeEditorControl.h"
 #include "app/views/InputControlListener.h"
@@ -311,13 +310,6 @@ void SectionInstruments::updateEnvelopeWindow(bool push)
 		tracker.getScreen()->paintControl(envelopeView, push);
 }
 
-void SectionInstruments::updateAfterLoad()
-{
-	tracker.updateInstrumentsListBox(false);
-	tracker.updateSamplesListBox(false);
-	tracker.updateSampleEditorAndInstrumentSection(false);
-}
-
 // ----- Events.
 
 int SectionInstruments::handleEvent(UxObject* sender, UxEvent* event)
@@ -514,27 +506,27 @@ void SectionInstruments::handleValue(UxObject* sender, const UxEvent& event)
 {
 	const ux_int32 id = static_cast<UxControl*>(sender)->getID();
 	SampleEditor& editor = *tracker.getSampleEditor();
-	const ux_int32 value =
-	    id == CONTROL_PIANO ? 0 : (ux_int32) static_cast<UxSlider*>(sender)->getCurrentValue();
+	// Only the sliders are asked for a value.
+	const auto value = [sender]() { return (ux_int32) static_cast<UxSlider*>(sender)->getCurrentValue(); };
 	switch (id)
 	{
 		case SLIDER_VOLUME:
-			editor.setFT2Volume(value);
+			editor.setFT2Volume(value());
 			updateSampleSliders(true);
 			return;
 		case SLIDER_PANNING:
-			editor.setPanning(value);
+			editor.setPanning(value());
 			updateSampleSliders(true);
 			return;
 		case SLIDER_FINETUNE:
-			editor.setFinetune(value - FINETUNE_OFFSET);
+			editor.setFinetune(value() - FINETUNE_OFFSET);
 			updateSampleSliders(true);
 			return;
 		case SLIDER_FADEOUT:
 		case SLIDER_VIBRATO_RATE:
 		case SLIDER_VIBRATO_DEPTH:
 		case SLIDER_VIBRATO_SWEEP:
-			changeInstrument(id, value);
+			changeInstrument(id, value());
 			return;
 		case CONTROL_PIANO:
 			if (currentInstrument() < 0)

@@ -146,7 +146,6 @@ public:
 	void resetPianoAssignment();
 	bool isEnvelopeVisible() const;
 	void updateEnvelopeWindow(bool push);
-	void updateAfterLoad();
 
 	// Null until the panel is built.
 	EnvelopeEditorControl* getEnvelopeEditorControl() const { return envelopeView; }

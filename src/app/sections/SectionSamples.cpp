@@ -322,7 +322,8 @@ UxString SectionSamples::timeText(ux_uint32 position) const
 		if (char* fraction = std::strrchr(time, '.'))
 			std::strcpy(fraction, "s");
 	}
-	char aligned[FIELD_WIDTH + 1];
+	// Times below the modulo are eight characters at most once cut.
+	char aligned[sizeof(time)];
 	std::snprintf(aligned, sizeof(aligned), "%*s", (int)FIELD_WIDTH, time);
 	return aligned;
 }

@@ -95,13 +95,16 @@ void SectionAbstract::show(bool shown)
 
 void SectionAbstract::showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel)
 {
-	// The new box replaces the old one, even one still shown; the old goes
-	// only once the new has taken the modal place, which the screen leaves
-	// by telling the old one.
+	showOwnDialog(new UxDialogBase(tracker.getScreen(), responder.get(), id, text,
+	                               yesNoCancel ? UxDialogBase::MessageBox_YESNOCANCEL : UxDialogBase::MessageBox_YESNO));
+}
+
+// The old box goes only once the new has taken the modal place, which
+// the screen leaves by telling the old one.
+void SectionAbstract::showOwnDialog(UxDialogBase* dialog)
+{
 	const std::unique_ptr<UxDialogBase> previous = std::move(messageBox);
-	messageBox.reset(new UxDialogBase(tracker.getScreen(), responder.get(), id, text,
-	                                  yesNoCancel ? UxDialogBase::MessageBox_YESNOCANCEL
-	                                              : UxDialogBase::MessageBox_YESNO));
+	messageBox.reset(dialog);
 	messageBox->show(true);
 }
 

@@ -64,6 +64,11 @@ protected:
 	// A modal Yes/No box (Yes/No/Cancel with the third button) answered by
 	// the section's responder; it replaces the section's previous box.
 	void showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel = false);
+	// Any other dialog as the section's message box, shown modally: it
+	// takes the modal place first, then the previous box goes, so that a
+	// box replaced while it is shown is never used after it is freed.
+	void showOwnDialog(UxDialogBase* dialog);
+	DialogResponder* getResponder() const { return responder.get(); }
 
 	// The panels that need both lists at full width: widen shows the list
 	// page in place of the bottom bar with both lists side by side, height

@@ -17,8 +17,8 @@
 #include "editing/PatternEditor.h"
 #include "ui/UxCheckBox.h"
 #include "ui/UxDialogBase.h"
-#include "ui/UxContainer.h"
 #include "ui/UxMessageBoxContainer.h"
+#include "ui/UxContainer.h"
 #include "ui/UxRadioGroup.h"
 #include "ui/UxStaticText.h"
 
@@ -75,18 +75,6 @@ namespace
 		}
 		void setCell(ux_int32 row, ux_int32 channel, const std::string& text) { parseCell(text, pattern().cell(row, channel)); }
 		std::string cell(ux_int32 row, ux_int32 channel) { return formatCell(pattern().cell(row, channel)); }
-		// The notice shown, "" when none; it is answered.
-		std::string notice()
-		{
-			UxControl* modal = app.screen().getModalControl();
-			if (!modal || modal->getID() != Tracker::MESSAGEBOX_NOTICE)
-				return "";
-			UxMessageBoxContainer& box = *static_cast<UxMessageBoxContainer*>(modal);
-			const std::string text = static_cast<UxStaticText*>(box.getControlByID(1))->getText().getStrBuffer();
-			app.press(box.getControlByID(Tracker::MESSAGEBOX_BUTTON_YES));
-			return text;
-		}
-
 		TempDirectory directory;
 		TrackerFixture app;
 	};
@@ -137,7 +125,7 @@ TEST_F(SectionAdvancedEditTest, ACountFromAWiderSongIsLimitedByTheNarrowerOne)
 		setCell(row, 0, "C-4 01 .. ...");
 	editor().cursor = {0, 0, PatternEditorTools::INNER_NOTE};
 	press(A::BUTTON_SPLIT);
-	EXPECT_EQ("", notice());
+	EXPECT_EQ("", app.answerBox());
 	// The notes go round the first channel and the three after it.
 	for (int row = 0; row < 5; row++)
 		EXPECT_EQ("C-4 01 .. ...", cell(row, row % 4)) << row;
@@ -148,7 +136,7 @@ TEST_F(SectionAdvancedEditTest, TheToolsReportWhatTheyDidOrThatThereWasNothing)
 	// Interpolation needs two values.
 	select(0, 0, 0, 3);
 	press(A::BUTTON_INTERPOLATE);
-	EXPECT_EQ("Please select at least 2 values.", notice());
+	EXPECT_EQ("Please select at least 2 values.", app.answerBox());
 
 	// A block split within two tracks changes nothing.
 	setCell(0, 0, "C-4 01 .. ...");
@@ -157,27 +145,27 @@ TEST_F(SectionAdvancedEditTest, TheToolsReportWhatTheyDidOrThatThereWasNothing)
 	static_cast<UxCheckBox&>(child(A::CHECKBOX_BLOCK_ONLY)).checkIt(true);
 	const std::vector<std::string> before = formatGrid(pattern());
 	press(A::BUTTON_SPLIT);
-	EXPECT_EQ("Please select only within one track.", notice());
+	EXPECT_EQ("Please select only within one track.", app.answerBox());
 	EXPECT_EQ(before, formatGrid(pattern()));
 
 	// Nothing to convert or remove.
 	press(A::BUTTON_CONVERT);
-	EXPECT_EQ("Nothing to do", notice());
+	EXPECT_EQ("Nothing to do", app.answerBox());
 	press(A::BUTTON_REMOVE);
-	EXPECT_EQ("Nothing to do", notice());
+	EXPECT_EQ("Nothing to do", app.answerBox());
 
 	// Three E8x become 8xx, position x at x * 16; then the 8xx go.
 	setCell(2, 1, "... .. .. E83");
 	setCell(3, 2, "... .. .. E80");
 	setCell(4, 3, "... .. .. E8F");
 	press(A::BUTTON_CONVERT);
-	EXPECT_EQ("3 commands have been converted", notice());
+	EXPECT_EQ("3 commands have been converted", app.answerBox());
 	EXPECT_EQ("... .. .. 830", cell(2, 1));
 	EXPECT_EQ("... .. .. 800", cell(3, 2));
 	EXPECT_EQ("... .. .. 8FF", cell(4, 3));
 	static_cast<UxRadioGroup&>(child(A::RADIOGROUP_REMOVAL)).setChoice(1);
 	press(A::BUTTON_REMOVE);
-	EXPECT_EQ("3 commands have been erased", notice());
+	EXPECT_EQ("3 commands have been erased", app.answerBox());
 	EXPECT_EQ("... .. .. ...", cell(2, 1));
 
 	// With two values the interpolation fills the rows between.
@@ -185,7 +173,7 @@ TEST_F(SectionAdvancedEditTest, TheToolsReportWhatTheyDidOrThatThereWasNothing)
 	setCell(3, 3, "... .. 40 ...");
 	select(3, 0, 3, 3);
 	press(A::BUTTON_INTERPOLATE);
-	EXPECT_EQ("", notice());
+	EXPECT_EQ("", app.answerBox());
 	EXPECT_EQ("... .. 20 ...", cell(1, 3));
 }
 
@@ -194,10 +182,10 @@ TEST_F(SectionAdvancedEditTest, AHeldConvertOrRemoveRunsOnlyOnItsClick)
 	setCell(0, 0, "... .. .. E84");
 	press(A::BUTTON_CONVERT, true);
 	press(A::BUTTON_REMOVE, true);
-	EXPECT_EQ("", notice());
+	EXPECT_EQ("", app.answerBox());
 	EXPECT_EQ("... .. .. E84", cell(0, 0));
 	press(A::BUTTON_CONVERT);
-	EXPECT_EQ("1 commands have been converted", notice());
+	EXPECT_EQ("1 commands have been converted", app.answerBox());
 }
 
 TEST_F(SectionAdvancedEditTest, TheScalesAndTheRemapperOpenTheirDialogs)

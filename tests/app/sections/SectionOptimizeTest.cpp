@@ -2,17 +2,24 @@
 // words, the enabling rule, the result log (its order, zeros included),
 // "Nothing to do." with the song playing on, Analyze changing nothing,
 // the undo histories after an Optimize, and the twelve operand buttons by
-// their scope.
+// their scope; and "Optimize" keeping the sound: the recorder's WAV of a
+// song before and after it is the same frame for frame (an XM with unused
+// patterns, instruments and samples, looped samples with tails, a 16-bit
+// sample of 8-bit values and an instrument reached only behind a jump; a
+// MOD with an unused instrument, a sample swap and a sample played whole
+// once before it loops).
 #include "app/support/TrackerFixture.h"
 
 #include "editing/PatternGrid.h"
 
 #include "support/files/TempDirectory.h"
+#include "support/formats/ModBuilder.h"
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
 
 #include "app/play/PlayerLogic.h"
 #include "app/screen/MainScreenIDs.h"
+#include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionOptimize.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -23,7 +30,6 @@
 #include "ui/UxDialogBase.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 
 #include "quibbplay/model/XModule.h"
 
@@ -51,6 +57,21 @@ namespace
 		for (int i = 0; i < 3; i++)
 			song.instruments.push_back(XMBuilder::Instrument(XMFixtures::loopedSquare(40)));
 		return song;
+	}
+
+	// The lines of the result log the screen shows, answered with Okay;
+	// none when the log is not shown.
+	std::vector<std::string> optimizeLog(TrackerFixture& app)
+	{
+		UxDialogBase* dialog = app.tracker().getSectionOptimize()->getMessageBox();
+		if (!dialog || app.screen().getModalControl() != dialog->getMessageBoxContainer())
+			return {};
+		EXPECT_EQ(O::RESULT_LOG_ID, dialog->getID());
+		const UxListBox& list = *static_cast<UxListBox*>(dialog->getMessageBoxContainer()->getControlByID(400));
+		EXPECT_FALSE(list.getShowIndex());
+		const std::vector<std::string> lines = listItems(list);
+		app.press(dialog->getMessageBoxContainer()->getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES));
+		return lines;
 	}
 
 	class SectionOptimizeTest : public ::testing::Test
@@ -92,28 +113,115 @@ namespace
 			EXPECT_EQ(0, document().getModule()->saveExtendedModule(path.c_str()));
 			return readFileBytes(path);
 		}
-		// The lines of the shown log, answered with Okay.
-		std::vector<std::string> log()
+		std::vector<std::string> log() { return optimizeLog(app); }
+
+		TempDirectory directory;
+		TrackerFixture app;
+	};
+
+	constexpr qb_ubyte E4 = 53;
+	constexpr qb_ubyte JUMP = 0x0B;
+	constexpr qb_ubyte BREAK = 0x0D;
+
+	// A square of the period over length values, looped over the first loop
+	// values (none when 0); 16-bit values keep their low byte 0.
+	XMBuilder::Sample square(int length, int loop, int period, bool is16Bit = false)
+	{
+		XMBuilder::Sample sample;
+		for (int i = 0; i < length; i++)
+			sample.values.push_back(((i % period) < period / 2 ? 90 : -90) * (is16Bit ? 256 : 1));
+		sample.is16Bit = is16Bit;
+		sample.loopKind = loop ? 1 : 0;
+		sample.loopLength = (qb_uint32)loop;
+		return sample;
+	}
+
+	// Orders 0 and 3; patterns 1 and 2 in no order. Instrument 1 with a
+	// second sample no note reaches, 2 only in pattern 1, 3 a 16-bit
+	// sample, 4 only behind the jump of pattern 0.
+	std::vector<qb_ubyte> xmSong()
+	{
+		XMBuilder::Song song;
+		song.speed = 2;
+		song.orders = {0, 3};
+		for (int p = 0; p < 4; p++)
+			song.patterns.push_back(XMBuilder::Pattern(32));
+		song.patterns[0].set(0, 0, {C4, 1, 0, 0, 0});
+		song.patterns[0].set(4, 1, {E4, 3, 0, 0, 0});
+		song.patterns[0].set(8, 0, {0, 0, 0, JUMP, 1});
+		song.patterns[0].set(10, 2, {C4, 1, 0, 0, 0});
+		song.patterns[1].set(0, 0, {C4, 2, 0, 0, 0});
+		song.patterns[3].set(0, 2, {C4, 4, 0, 0, 0});
+		song.patterns[3].set(4, 2, {E4, 0, 0, 0, 0});
+		song.patterns[3].set(12, 0, {0, 0, 0, BREAK, 0});
+		XMBuilder::Instrument first(square(96, 64, 16));
+		first.samples.push_back(square(64, 0, 8));
+		song.instruments = {first, XMBuilder::Instrument(square(64, 0, 32)),
+		                    XMBuilder::Instrument(square(400, 0, 20, true)),
+		                    XMBuilder::Instrument(square(300, 150, 12))};
+		return XMBuilder::bytes(song);
+	}
+
+	std::vector<uint8_t> squareBytes(int length, int period)
+	{
+		std::vector<uint8_t> bytes;
+		for (int i = 0; i < length; i++)
+			bytes.push_back((uint8_t)((i % period) < period / 2 ? 90 : -90));
+		return bytes;
+	}
+
+	// Sample 1 loops over its first 32 bytes after playing whole once;
+	// sample 2 is in no cell; sample 3 comes in by a swap (its number alone)
+	// and by a note. Pattern 1 is in no order.
+	std::vector<qb_ubyte> modSong()
+	{
+		ModBuilder mod;
+		mod.samples[0] = modSample("once", 64, 0, 64, 0, 16, squareBytes(128, 16));
+		mod.samples[1] = modSample("unused", 32, 0, 64, 0, 0, squareBytes(64, 8));
+		mod.samples[2] = modSample("swapped", 128, 0, 48, 0, 0, squareBytes(256, 24));
+		mod.songLength = 1;
+		mod.orders[1] = 1;
+		mod.addPattern();
+		mod.cell(0, 0, 428, 1, 0, 0).cell(6, 0, 0, 3, 0, 0).cell(16, 1, 339, 3, 0, 0).cell(32, 0, 0, 0, 0xD, 0);
+		mod.addPattern();
+		mod.cell(0, 0, 428, 2, 0, 0);
+		const std::vector<uint8_t> bytes = mod.build();
+		return std::vector<qb_ubyte>(bytes.begin(), bytes.end());
+	}
+
+	class OptimizeSoundTest : public ::testing::TestWithParam<const char*>
+	{
+	protected:
+		// Loaded as a user loads it: the recorder's range and the play mode
+		// follow the song.
+		OptimizeSoundTest()
 		{
-			UxDialogBase* dialog = panel().getMessageBox();
-			if (!dialog || app.screen().getModalControl() != dialog->getMessageBoxContainer())
-				return {};
-			EXPECT_EQ(O::RESULT_LOG_ID, dialog->getID());
-			const UxListBox& list = *static_cast<UxListBox*>(dialog->getMessageBoxContainer()->getControlByID(400));
-			EXPECT_FALSE(list.getShowIndex());
-			const std::vector<std::string> lines = listItems(list);
-			app.press(dialog->getMessageBoxContainer()->getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES));
-			return lines;
+			EXPECT_TRUE(app.tracker().loadTypeFromFile(FileTypeSongAllModules, writeSong(directory, GetParam()).c_str(),
+			                                           true, false, false));
 		}
-		std::string notice()
+
+		static std::string writeSong(TempDirectory& directory, const std::string& name)
 		{
-			UxControl* modal = app.screen().getModalControl();
-			if (!modal || modal->getID() != Tracker::MESSAGEBOX_NOTICE)
-				return "";
-			UxMessageBoxContainer& shown = *static_cast<UxMessageBoxContainer*>(modal);
-			const std::string text = static_cast<UxStaticText*>(shown.getControlByID(1))->getText().getStrBuffer();
-			app.press(shown.getControlByID(Tracker::MESSAGEBOX_BUTTON_YES));
-			return text;
+			const std::string path = directory.file(name);
+			TempDirectory::writeFile(path, name == "song.mod" ? modSong() : xmSong());
+			return path;
+		}
+
+		UxControl& child(SectionAbstract& section, ux_int32 id)
+		{
+			UxControl* found =
+				static_cast<UxContainer*>(static_cast<SectionUpperLeft&>(section).getSectionContainer())->getControlByID(id);
+			EXPECT_NE(nullptr, found) << id;
+			return *found;
+		}
+		std::vector<qb_ubyte> record(const std::string& name)
+		{
+			SectionHDRecorder& recorder = *app.tracker().getSectionHDRecorder();
+			app.tracker().eventKeyDownBinding_InvokeSectionHDRecorder();
+			recorder.setCurrentFileName(directory.file(name).c_str());
+			app.press(&child(recorder, SectionHDRecorder::BUTTON_RECORD));
+			EXPECT_NE(std::string::npos, app.answerBox().find("successfully recorded"));
+			return readFileBytes(directory.file(name));
 		}
 
 		TempDirectory directory;
@@ -229,11 +337,11 @@ TEST_F(SectionOptimizeTest, NothingToDoLetsTheSongPlayOn)
 	PlayerController& controller = *tracker().getPlayerController();
 	ASSERT_TRUE(controller.isPlaying());
 	press(O::BUTTON_OPTIMIZE);
-	EXPECT_EQ("Nothing to do.", notice());
+	EXPECT_EQ("Nothing to do.", app.answerBox());
 	EXPECT_TRUE(controller.isPlaying());
 	EXPECT_FALSE(controller.isSuspended());
 	press(O::BUTTON_ANALYZE);
-	EXPECT_EQ("Nothing to do.", notice());
+	EXPECT_EQ("Nothing to do.", app.answerBox());
 	EXPECT_TRUE(controller.isPlaying());
 }
 
@@ -321,3 +429,42 @@ TEST_F(SectionOptimizeTest, TheOperandButtonsWorkOnTheirScope)
 				<< place.channel;
 	}
 }
+
+
+TEST_P(OptimizeSoundTest, TheRecordingBeforeAndAfterIsTheSame)
+{
+	const std::vector<qb_ubyte> before = record("before.wav");
+	const XModule& song = *app.tracker().getModuleEditor()->getModule();
+	const int patterns = song.header.patternCount, instruments = song.header.instrumentCount;
+
+	app.tracker().eventKeyDownBinding_InvokeSectionOptimize();
+	app.press(&child(*app.tracker().getSectionOptimize(), SectionOptimize::BUTTON_OPTIMIZE));
+	const std::vector<std::string> log = optimizeLog(app);
+	ASSERT_EQ(5u, log.size());
+	// Every step had something to do, but what would change the sound.
+	const std::vector<std::string> expected =
+		std::string(GetParam()) == "song.xm"
+			? std::vector<std::string>{"Unused patterns: 2", "Unused instruments: 1", "Unused samples: 1",
+		                               "Minimized samples: 2", "Converted samples: 1"}
+			: std::vector<std::string>{"Unused patterns: 1", "Unused instruments: 1", "Unused samples: 0",
+		                               "Minimized samples: 0", "Converted samples: 0"};
+	EXPECT_EQ(expected, log);
+	EXPECT_LT(song.header.patternCount, patterns);
+	EXPECT_LT(song.header.instrumentCount, instruments);
+
+	const std::vector<qb_ubyte> after = record("after.wav");
+	ASSERT_GT(before.size(), 44u + 4 * 4410);
+	ASSERT_EQ(before.size(), after.size());
+	size_t differing = 0, first = before.size();
+	for (size_t i = 0; i < before.size(); i++)
+	{
+		if (before[i] != after[i])
+		{
+			differing++;
+			first = std::min(first, i);
+		}
+	}
+	EXPECT_EQ(0u, differing) << "from byte " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Songs, OptimizeSoundTest, ::testing::Values("song.xm", "song.mod"));

@@ -319,6 +319,7 @@ TEST_F(SectionOptimizeTest, OptimizeRemovesWhatTheSongDoesNotUse)
 	const XModule& song = *document().getModule();
 	EXPECT_EQ(3, song.header.patternCount);
 	EXPECT_EQ(2, song.header.instrumentCount);
+	EXPECT_EQ(2, song.getNumUsedInstruments());
 	EXPECT_TRUE(document().hasChanged());
 	// The instrument that followed the removed one took its number.
 	const TXMPattern& moved = song.patterns[song.header.orders[1]];

@@ -1,9 +1,16 @@
 // The live displays at the timer rate: one scopes tick (poll and paint)
-// with 32 channels playing, per style, at 320 and 1280 pixels wide; and
-// one paint of the large jam piano (x scale 6, y scale 3) with keys held.
+// with 32 channels playing, per style, at 320 and 1280 pixels wide; one
+// paint of the large jam piano (x scale 6, y scale 3) with keys held; and
+// one frame of the about display (2000 stars rendered, the logo blended,
+// the picture copied, both texts drawn, the scroller and the stars moved
+// on) at 16 and 32 bits per pixel, aim 0.5 ms, with the allocations it
+// makes (none).
+#include "allocation/AllocationWatch.h"
+#include "app/support/FakeClock.h"
 #include "editing/SteppingDriver.h"
 #include "ui/support/ScreenFixture.h"
 
+#include "app/views/AnimatedFXControl.h"
 #include "app/views/PianoControl.h"
 #include "app/views/ScopesControl.h"
 #include "editing/ModuleEditor.h"
@@ -98,4 +105,23 @@ void largeJamPianoPaint(benchmark::State& state)
 		stage.screen.paintControl(piano, true);
 }
 BENCHMARK(largeJamPianoPaint)->Unit(benchmark::kMicrosecond);
+
+void aboutFrame(benchmark::State& state)
+{
+	FakeClock clock(1000);
+	ScreenFixture stage((ux_int32)state.range(0), 320, 240);
+	AnimatedFXControl* display =
+		new AnimatedFXControl(9000, &stage.screen, &stage.listener, UxPoint(0, 240 - 118), UxSize(320, 118));
+	stage.screen.addControl(display);
+	display->show(true);
+	stage.screen.paintControl(display, false);
+	AllocationWatch watch;
+	for (auto _ : state)
+	{
+		clock.advance(40);
+		stage.screen.paintControl(display, false);
+	}
+	state.counters["allocations"] = (double)watch.count();
+}
+BENCHMARK(aboutFrame)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 }

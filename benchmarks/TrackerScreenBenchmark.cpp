@@ -8,7 +8,9 @@
 // no heap allocation (counted below); start-up to the first frame (the
 // screen built, the 120 built-in settings applied, the screen painted;
 // audio on the dummy driver), aim 50 ms; applying the settings against a
-// copy that differs in one key, aim 1 ms.
+// copy that differs in one key, aim 1 ms; one step of a slider of the
+// configuration screen (the key stored, all ten pages refreshed, the
+// screen's frame painted and the screen pushed), aim 2 ms.
 #include "allocation/AllocationWatch.h"
 #include "support/files/TempDirectory.h"
 #include "support/formats/XMBuilder.h"
@@ -20,10 +22,13 @@
 #include "app/play/PlayerLogic.h"
 #include "app/screen/TabManager.h"
 #include "app/screen/Tracker.h"
+#include "app/configuration/SectionSettings.h"
+#include "app/configuration/TabPageIO_1.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
 #include "editing/PlayerMaster.h"
 #include "ui/UxScreen.h"
+#include "ui/UxSlider.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 
 #include "quibbplay/model/XModule.h"
@@ -194,4 +199,25 @@ namespace
 		}
 	}
 	BENCHMARK(applyOneChangedKey)->Unit(benchmark::kMicrosecond);
+
+	void settingsSliderStep(benchmark::State& state)
+	{
+		Stage stage(16, 1);
+		stage.tracker->eventKeyDownBinding_InvokeSectionSettings();
+		if (!stage.tracker->getSectionSettings()->isVisible())
+		{
+			state.SkipWithError("the configuration screen did not open");
+			return;
+		}
+		UxSlider& slider = *static_cast<UxSlider*>(stage.screen->getControlByID(TabPageIO_1::SLIDER_MIXER_VOLUME));
+		ux_uint32 value = 0;
+		for (auto _ : state)
+		{
+			value = (value + 1) % (slider.getMaxValue() + 1);
+			slider.setCurrentValue(value);
+			UxEvent step(EventValueEdited);
+			slider.getListener()->handleEvent(&slider, &step);
+		}
+	}
+	BENCHMARK(settingsSliderStep)->Unit(benchmark::kMicrosecond);
 }

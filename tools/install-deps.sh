@@ -7,6 +7,8 @@ packages=(
 	libgtest-dev libbenchmark-dev
 	libsdl1.2-dev zlib1g-dev libzzip-dev
 	libopenmpt-dev openmpt123 libxmp-dev xmp sox libmikmod-dev
+	# The reference of the effects library's vector, matrix and quaternion tests.
+	libglm-dev
 	# Makers and readers of LHA archives for the extractor's tests.
 	lhasa 7zip jlha-utils libjlha-java default-jdk-headless
 	# Makers and readers of ZIP, gzip and PowerPacker files for the unpacking tests.

@@ -28,8 +28,8 @@ public:
 
 	void setColor(UxColor* newColor) { faceColor = newColor; }
 	UxColor* getColor() const { return faceColor; }
-	void setTextColor(UxColor* newColor) { textColor = newColor; }
-	UxColor* getTextColor() const { return textColor; }
+	void setTextColor(const UxColor* newColor) { textColor = newColor; }
+	const UxColor* getTextColor() const { return textColor; }
 	void setFont(UxFont* newFont) { font = newFont; }
 	UxFont* getFont() const { return font; }
 	void setVerticalText(bool vertical) { verticalText = vertical; }
@@ -49,7 +49,7 @@ public:
 
 private:
 	UxColor* faceColor;
-	UxColor* textColor;
+	const UxColor* textColor;
 	bool border;
 	bool clickable;
 	bool update;

@@ -332,7 +332,7 @@ bool Tracker::finishLoading()
 	return pendingLoad.cancelled || pendingLoad.succeeded;
 }
 
-bool Tracker::loadGenericFileType(const UxString& path, bool reportUnknownKind)
+bool Tracker::loadGenericFileType(const UxString& path, UnknownKindActions unknownKind)
 {
 	FileTypes kind = FileTypeNone;
 	if (FileIdentificator(path).getFileType() == FileIdentificator::IdentifiedTypeArchive)
@@ -354,9 +354,11 @@ bool Tracker::loadGenericFileType(const UxString& path, bool reportUnknownKind)
 		kind = loadKindOf(path);
 	if (kind == FileTypeNone)
 	{
-		if (reportUnknownKind)
+		if (unknownKind == UnknownKindReported)
 			showMessageBox(MESSAGEBOX_NOTICE, UNPACK_FAILED, MessageBox_OK);
-		return false;
+		if (unknownKind != UnknownKindLoadedAsModule)
+			return false;
+		kind = FileTypeSongAllModules;
 	}
 	return loadTypeFromFile(kind, path, true, true, true);
 }
@@ -366,7 +368,8 @@ void Tracker::handleOpenFileEvent(UxEvent& event)
 	// Drops while a dialog is open are ignored.
 	if (trackerScreen->getModalControl())
 		return;
-	loadGenericFileType(*event.getPointer<UxString>());
+	const bool named = event.getMetaData() == OPEN_FILE_NAMED;
+	loadGenericFileType(*event.getPointer<UxString>(), named ? UnknownKindLoadedAsModule : UnknownKindIgnored);
 	event.cancel();
 }
 

@@ -1,6 +1,7 @@
 // Saving by kind: a save panel proposing a name, the Protracker check and
 // its warning before a song is written as MOD, the writer of the kind, the
-// failure box, and the reread event for the disk panel that asked.
+// failure box, and the reread event for the disk panel that asked. A song's
+// name typed with the other song format's extension saves in that format.
 #include "app/screen/Tracker.h"
 
 #include "quibbplay/core/XMFile.h"
@@ -17,7 +18,10 @@
 #include "ui/UxModalDialog.h"
 #include "ui/UxScreen.h"
 #include "base/UxEvent.h"
+#include "ui/sdl/UxDummySavePanel.h"
 #include "ui/sdl/UxSavePanel.h"
+
+#include <strings.h>
 
 namespace
 {
@@ -66,6 +70,23 @@ namespace
 				return path.subString(0, (ux_uint32)i);
 		}
 		return path;
+	}
+
+	// The song format a typed name's extension names, in any case; the
+	// panel's own type for any other extension, and for other kinds.
+	FileTypes songTypeNamedBy(const UxString& name, FileTypes panelType)
+	{
+		if (panelType != FileTypeSongXM && panelType != FileTypeSongMOD)
+			return panelType;
+		const UxString stem = withoutExtension(name);
+		if (stem.length() == name.length())
+			return panelType;
+		const char* extension = name.getStrBuffer() + stem.length() + 1;
+		if (strcasecmp(extension, FileExtProvider::getModuleExtension(FileExtProvider::ModuleExtensionMOD)) == 0)
+			return FileTypeSongMOD;
+		if (strcasecmp(extension, FileExtProvider::getModuleExtension(FileExtProvider::ModuleExtensionXM)) == 0)
+			return FileTypeSongXM;
+		return panelType;
 	}
 
 	UxString withExtension(const UxString& name, const char* extension)
@@ -237,8 +258,11 @@ bool Tracker::prepareSavingWithDialog(FileTypes type)
 	UxSavePanel* panel = getQuestions().makeSavePanel(*trackerScreen, kind->caption, proposal);
 	panel->addExtension(kind->extension, kind->description);
 	setPendingSavePanel(panel);
-	if (type != FileTypeSongMOD)
-		return true;
+	return type != FileTypeSongMOD || passesProtrackerCheck();
+}
+
+bool Tracker::passesProtrackerCheck()
+{
 	const ux_int32 code = moduleEditor->getModule()->isPTCompatible();
 	if (code == 0)
 		return true;
@@ -296,6 +320,21 @@ bool Tracker::saveTypeWithDialog(FileTypes type, EventListenerInterface* listene
 	if (panel->runModal() != UxModalDialog::ReturnCodeOK || !panel->getFileName().length())
 		return true;
 	const UxString name = panel->getFileName();
+	const FileTypes named = songTypeNamedBy(name, type);
+	if (named != type)
+	{
+		// The typed extension names the other song format: that format's
+		// road, its check and warning included, with the typed name held
+		// for the warning's answer.
+		pendingSaveType = named;
+		setPendingSavePanel(new UxDummySavePanel(name));
+		if (named == FileTypeSongMOD && !passesProtrackerCheck())
+		{
+			pendingSaveListener = listener;
+			return true;
+		}
+		return saveTypeWithDialog(named, listener);
+	}
 	signalWaitState(true);
 	if (commitsListNames(type))
 		commitListBoxChanges();

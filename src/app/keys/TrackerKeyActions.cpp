@@ -14,7 +14,7 @@
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/sections/SectionTranspose.h"
 #include "app/screen/TabManager.h"
@@ -222,18 +222,19 @@ void Tracker::eventKeyDownBinding_InvokeSectionSamples()
 }
 
 // The configuration screen shows the live state and compares against the
-// settings as they were when it opened.
+// settings as they were when it opened. Opened again while it is shown, a
+// copy taken from its unconfirmed changes would keep Cancel from dropping
+// them: nothing happens.
 void Tracker::eventKeyDownBinding_InvokeSectionSettings()
 {
-	if (isModal())
+	if (isModal() || sectionSettings->isVisible())
 		return;
 	TrackerSettingsDatabase& settings = *settingsDatabase;
 	settings.store(SettingsKeys::FREQTAB, (ux_uint32)(moduleEditor->getModule()->header.frequencyTable & 1));
 	settings.store(SettingsKeys::PROSPECTIVE, getProspectiveMode() ? 1u : 0u);
 	settings.store(SettingsKeys::WRAPAROUND, getCursorWrapAround() ? 1u : 0u);
 	settings.store(SettingsKeys::FOLLOWSONG, followSong ? 1u : 0u);
-	settingsDatabaseCopy.reset();
-	settingsDatabaseCopy.reset(new TrackerSettingsDatabase(settings));
+	renewSettingsDatabaseCopy();
 	sectionSwitcher->showUpperSection(sectionSettings, true);
 	trackerScreen->paint(true, true);
 }

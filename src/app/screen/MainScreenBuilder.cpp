@@ -5,6 +5,7 @@
 #include "ui/UxContainer.h"
 #include "ui/UxFont.h"
 #include "ui/UxStaticText.h"
+#include "ui/UxTransparentContainer.h"
 #include "base/UxUIConfig.h"
 
 #include <cassert>
@@ -20,6 +21,12 @@ UxContainer* MainScreenBuilder::beginContainer(ux_int32 id, const UxPoint& locat
 {
 	container = new UxContainer(id, screen, listener, location, size, false);
 	container->setColor(&TrackerConfig::colorThemeMain);
+	return container;
+}
+
+UxContainer* MainScreenBuilder::beginTransparentContainer(ux_int32 id, const UxPoint& location, const UxSize& size)
+{
+	container = new UxTransparentContainer(id, screen, listener, location, size);
 	return container;
 }
 

@@ -42,6 +42,9 @@ public:
 	// The container the next controls go into; the caller adds it to the
 	// screen.
 	UxContainer* beginContainer(ux_int32 id, const UxPoint& location, const UxSize& size);
+	// The same without a background of its own: a group of controls laid
+	// over another container.
+	UxContainer* beginTransparentContainer(ux_int32 id, const UxPoint& location, const UxSize& size);
 	UxButton* button(ux_int32 id, const UxPoint& location, const UxSize& size, const UxString& text,
 	                 ux_uint32 flags = STANDARD);
 	// A label with a 1-px shadow and no listener.

@@ -4,7 +4,7 @@
 #include "app/play/PlayerLogic.h"
 #include "app/play/RecorderLogic.h"
 #include "app/sections/SectionAbstract.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/screen/TabManager.h"
 #include "app/keys/ToolInvokeHelper.h"

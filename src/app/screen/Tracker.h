@@ -436,9 +436,15 @@ public:
 	// Every key of newDatabase, or with oldDatabase only the keys it holds
 	// with another text; the mixer keys go to the mixer in one call when
 	// applyMixer is set. Values no receiver can take are first replaced by
-	// their defaults in newDatabase.
-	void applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
+	// their defaults in newDatabase. False when the mixer could not take
+	// its settings (system message 0 has been shown).
+	bool applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase, bool applyMixer,
 	                   bool restartMixer);
+	// The configuration screen's copy of the settings: taken anew from the
+	// live settings; or made live again, its keys that differ applied
+	// (the mixer's not), and gone.
+	void renewSettingsDatabaseCopy();
+	void revertToSettingsDatabaseCopy();
 	// One key; mixer keys only fill mixerSettings.
 	void applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSettings, ux_int32 version);
 	// The nine mixer keys of a database that holds them all; the driver name
@@ -468,17 +474,31 @@ public:
 	// True when loaded, cancelled, waiting on the channel question or of a
 	// kind that reads nothing.
 	bool loadTypeFromFile(FileTypes type, const UxString& path, bool suspendPlayer, bool repaint, bool askUnsaved);
-	// A file of any kind, found out from its content; a file of no known
-	// kind is false, shown in a notice only when reportUnknownKind is set
-	// (a drop passes silently, a file picked in the disk panel does not).
-	bool loadGenericFileType(const UxString& path, bool reportUnknownKind = false);
+	// What a load of any kind does with a file of no known kind: a dropped
+	// file is ignored, the disk panel's pick is reported, a file named on
+	// the command line takes the module road, whose failure box says what
+	// the open panel would.
+	enum UnknownKindActions
+	{
+		UnknownKindIgnored,
+		UnknownKindReported,
+		UnknownKindLoadedAsModule
+	};
+	// A file of any kind, found out from its content; false for a file of no
+	// known kind unless it is loaded as a module.
+	bool loadGenericFileType(const UxString& path, UnknownKindActions unknownKind = UnknownKindIgnored);
 	// Ends the pending load: the failure box, the player resumed, the
 	// temporary file removed.
 	bool finishLoading();
 	void prepareLoadSaveUI();
 	void finishLoadSaveUI();
+	// The mark of event 21 (its metadata) for a file named on the command
+	// line; a dropped file has none.
+	static constexpr ux_uint32 OPEN_FILE_NAMED = 1;
 	// Event 21 (a dropped or command-line file): ignored while a modal
-	// control is shown, else loaded by its kind and consumed.
+	// control is shown, else loaded by its kind and consumed. A named file
+	// that no reader recognises takes the module road, whose failure box
+	// says so; a dropped one is ignored.
 	void handleOpenFileEvent(UxEvent& event);
 	PendingLoad& getPendingLoad() { return pendingLoad; }
 	DialogChannelSelector* getDialogChannelSelector() const;
@@ -817,6 +837,9 @@ private:
 	// (TrackerZapQuestion.cpp).
 	void openZapDialog();
 	bool writeByType(FileTypes type, const UxString& path);
+	// False when the song does not fit the Protracker format: its warning
+	// is shown, and the save waits for the answer.
+	bool passesProtrackerCheck();
 	// Leaves nothing behind of a load still waiting on its question.
 	void dropPendingLoad();
 	// ----- The instrument chooser and remapper's own state and steps.

@@ -303,8 +303,8 @@ void Tracker::afterInstrumentRemoved(ux_int32 selectedBefore)
 }
 
 // Playing, the channel count, files and the bottom panel.
-// 493 (the recorder panel), 534 to 541 (panels) and 552 (switching
-// editing) come with their own actions.
+// 493 (the recorder panel), 534 to 536, 539 and 541 (panels) and 552
+// (switching editing) come with their own actions.
 bool Tracker::runPlayCommand(ux_int32 id)
 {
 	const ux_int32 channels = moduleEditor->getModule()->header.channelCount;
@@ -404,6 +404,12 @@ bool Tracker::runPanelCommand(ux_int32 id)
 			return true;
 		case BUTTON_OPTIONS:
 			eventKeyDownBinding_InvokeSectionQuickOptions();
+			return true;
+		case BUTTON_ABOUT:
+			eventKeyDownBinding_InvokeSectionAbout();
+			return true;
+		case BUTTON_CONFIG:
+			eventKeyDownBinding_InvokeSectionSettings();
 			return true;
 		case BUTTON_ADVANCED_EDIT:
 			eventKeyDownBinding_InvokeSectionAdvancedEdit();

@@ -1,6 +1,9 @@
 #include "app/screen/Tracker.h"
 
 #include "app/screen/MainScreenIDs.h"
+#include "app/screen/TabManager.h"
+#include "app/screen/TabTitleProvider.h"
+#include "app/views/TabHeaderControl.h"
 #include "editing/ModuleEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
@@ -58,7 +61,27 @@ void Tracker::updateAboutToggleButton(ux_int32 id, bool pressed, bool repaint)
 		trackerScreen->paintControl(button);
 }
 
-// The main screen has no tab strip: there is no tab to retitle.
+// The main screen builds no tab strip; on a screen that holds one, every
+// tab of the current document shows its title, "*" at the end while it is
+// changed.
 void Tracker::updateTabTitle()
 {
+	UxControl* control = trackerScreen->getControlByID(TabHeaderControl::TAB_HEADER_ID);
+	if (!control)
+		return;
+	TabHeaderControl& strip = *static_cast<TabHeaderControl*>(control);
+	UxString title = TabTitleProvider(*moduleEditor).getTabTitle();
+	if (moduleEditor->hasChanged())
+		title.append("*");
+	bool retitled = false;
+	for (ux_int32 i = 0; i < strip.getNumTabs(); i++)
+	{
+		const TabHeaderControl::TabHeader& tab = *strip.getTab(i);
+		if (tabManager->getModuleEditorFromTabIndex(tab.id) != moduleEditor || tab.text == title)
+			continue;
+		strip.setTabHeaderText(i, title);
+		retitled = true;
+	}
+	if (retitled)
+		trackerScreen->paintControl(&strip);
 }

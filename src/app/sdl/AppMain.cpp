@@ -12,6 +12,7 @@
 #include "base/UxPlatformHooks.h"
 #include "base/VirtualKeys.h"
 #include "ui/posix/UxPath_POSIX.h"
+#include "ui/sdl/SDL_EventWait.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 #include "ui/sdl/UxSDLVideo.h"
 
@@ -36,7 +37,6 @@ namespace
 	constexpr int KEY_REPEAT_INTERVAL = 30;
 
 	SDL_Joystick* joystick = nullptr;
-	SDL_TimerID timer = nullptr;
 
 	void exitEventLoop(bool callerHoldsLock)
 	{
@@ -89,7 +89,7 @@ namespace
 		UxPath_POSIX path;
 		const UxString now = path.getCurrent();
 		path.change(startDirectory);
-		SendFile(file.c_str());
+		SendFile(file.c_str(), true);
 		path.change(now);
 		// The Return confirms a channel question; it must not click away
 		// unseen the box that says the file could not be loaded.
@@ -106,8 +106,7 @@ namespace
 		timerMutex->lock();
 		ticking = false;
 		timerMutex->unlock();
-		SDL_RemoveTimer(timer);
-		timer = nullptr;
+		SDL_setEventWaitTicker(0, nullptr);
 
 		timerMutex->lock();
 		globalMutex->lock();
@@ -138,7 +137,9 @@ namespace
 void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool swapRedBlue, bool fullScreen,
                  bool noSplash)
 {
-	if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+	// No SDL timer: its thread would wake every millisecond. The event
+	// wait runs the timer's work instead.
+	if (SDL_Init(SDL_INIT_VIDEO) < 0)
 	{
 		fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
 		exit(1);
@@ -169,16 +170,16 @@ void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool s
 	myTracker->setScreen(myTrackerScreen);
 	myTracker->startUp(noSplash);
 
-	timer = SDL_AddTimer(TIMER_PERIOD, timerCallback, nullptr);
+	SDL_setEventWaitTicker(TIMER_PERIOD, [] { timerCallback(TIMER_PERIOD, nullptr); });
 	timerMutex->lock();
 	ticking = true;
 	timerMutex->unlock();
 }
 
-void SendFile(const char* name)
+void SendFile(const char* name, bool namedOnCommandLine)
 {
 	UxString path(name);
-	UxEvent event = UxEvent::withPointer(EventOpenFile, &path);
+	UxEvent event = UxEvent::withPointer(EventOpenFile, &path, namedOnCommandLine ? Tracker::OPEN_FILE_NAMED : 0);
 	RaiseEventSerialized(&event);
 }
 
@@ -209,6 +210,12 @@ int appMain(int argc, char** argv)
 		openCommandLineFile(startDirectory, line.file);
 	done = false;
 	runSDLEventLoop();
+	if (CrashHandler::termReceived())
+	{
+		globalMutex->lock();
+		CrashHandler::saveChangedSong();
+		globalMutex->unlock();
+	}
 	teardown();
 	return 0;
 }

@@ -11,7 +11,8 @@ int appMain(int argc, char** argv);
 
 void initTracker(ux_int32 bpp, UxDisplayDevice::Orientations orientation, bool swapRedBlue, bool fullScreen,
                  bool noSplash);
-// Delivers a file name to the screen as an opened file (event 21).
-void SendFile(const char* name);
+// Delivers a file name to the screen as an opened file (event 21), marked
+// when it was named on the command line.
+void SendFile(const char* name, bool namedOnCommandLine = false);
 
 #endif

@@ -1,6 +1,8 @@
 #include "app/sdl/CrashHandler.h"
 
 #include "app/screen/Tracker.h"
+#include "editing/ModuleEditor.h"
+#include "ui/sdl/SDL_EventWait.h"
 
 #include <SDL.h>
 
@@ -88,10 +90,14 @@ namespace
 
 	void crashHandler(int signalNumber)
 	{
+		// TERM may come at any moment of the main thread's work, so the
+		// handler only says so and wakes the event wait: the main thread
+		// saves the changed song once it is back in its loop.
 		if (signalNumber == SIGTERM)
 		{
 			writeText(TERM_TEXT);
 			termFlag = 1;
+			SDL_endEventWaits();
 			return;
 		}
 		signal(SIGALRM, SIG_DFL);
@@ -122,9 +128,17 @@ void CrashHandler::setTracker(Tracker* tracker)
 	crashTracker = tracker;
 }
 
+void CrashHandler::saveChangedSong()
+{
+	Tracker* tracker = crashTracker;
+	if (tracker && tracker->getModuleEditor()->hasChanged())
+		saveBackup();
+}
+
 void CrashHandler::install()
 {
 	termFlag = 0;
+	SDL_resumeEventWaits();
 	struct sigaction action;
 	memset(&action, 0, sizeof(action));
 	action.sa_handler = crashHandler;
@@ -137,6 +151,9 @@ void CrashHandler::install()
 
 void CrashHandler::restore()
 {
+	// Loops run after this one (a process may run the program again) wait
+	// as usual.
+	SDL_resumeEventWaits();
 	if (!installed)
 		return;
 	for (int i = 0; i < NUM_HANDLED; i++)

@@ -1,5 +1,6 @@
-// The handler of TERM, ILL, ABRT, FPE and SEGV. TERM asks the event loop
-// to end (the teardown then runs, without the shut-down question); a crash
+// The handler of TERM, ILL, ABRT, FPE and SEGV. TERM ends every event wait,
+// so the event loop ends (after it the changed song is saved as a crash
+// saves it, and the teardown runs without the shut-down question); a crash
 // saves the song to the first free BACKUPnn.XM of the backup directory and
 // ends the process by the same signal.
 #ifndef TRACKER_SDL_CRASHHANDLER_H
@@ -18,10 +19,14 @@ namespace CrashHandler
 	void setTracker(Tracker* tracker);
 	// Installs the handler, remembering the actions it replaces.
 	void install();
-	// Puts the remembered actions back.
+	// Puts the remembered actions back; event waits block again.
 	void restore();
 	// A TERM arrived since the last install.
 	bool termReceived();
+	// On the main thread, under the UI lock: a song with unsaved changes
+	// goes to the first free backup name, as a crash saves it; an unchanged
+	// one writes nothing.
+	void saveChangedSong();
 }
 
 #endif

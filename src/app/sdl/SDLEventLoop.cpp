@@ -6,6 +6,7 @@
 #include "base/UxMutex.h"
 #include "base/UxPlatformHooks.h"
 #include "base/VirtualKeys.h"
+#include "ui/sdl/SDL_EventWait.h"
 #include "ui/sdl/UxDisplayDeviceFB.h"
 
 #include <atomic>
@@ -46,7 +47,8 @@ namespace
 	};
 
 	// One mouse button's state. The held flag, the press tick and the
-	// queued-repeat flag are shared with the timer thread, one word each.
+	// queued-repeat flag are read by the timer's work, one word each, so
+	// that it may run on a thread of its own.
 	struct ButtonState
 	{
 		std::atomic<bool> down { false };
@@ -83,7 +85,7 @@ namespace
 		std::atomic<int> moveCount { 0 };
 		std::atomic<int> motionMode { 0 };
 		// The position computed on the previous move, before clamping
-		// (timer thread only).
+		// (the timer's work only).
 		int lastX = 0;
 		int lastY = 0;
 
@@ -240,7 +242,7 @@ void runSDLEventLoop()
 	SDL_Event event;
 	while (!done)
 	{
-		if (!SDL_WaitEvent(&event) || CrashHandler::termReceived())
+		if (!SDL_waitForEvent(event) || CrashHandler::termReceived())
 			return;
 		switch (event.type)
 		{

@@ -35,6 +35,8 @@ void translateMouseUpEvent(int button, int x, int y);
 void translateMouseMoveEvent(int button, int x, int y);
 void caanooMouseEvent(const SDL_Event& event);
 void caanooMouseMove();
+// The 20 ms timer's work; the event wait runs it on the main thread. It
+// returns the interval unchanged.
 Uint32 timerCallback(Uint32 interval, void* parameter);
 
 // The joystick pointer as the timer last left it.

@@ -96,16 +96,27 @@ void SectionAbstract::show(bool shown)
 void SectionAbstract::showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel)
 {
 	showOwnDialog(new UxDialogBase(tracker.getScreen(), responder.get(), id, text,
-	                               yesNoCancel ? UxDialogBase::MessageBox_YESNOCANCEL : UxDialogBase::MessageBox_YESNO));
+	                               yesNoCancel ? UxDialogBase::MessageBox_YESNOCANCEL
+	                                           : UxDialogBase::MessageBox_YESNO));
 }
 
-// The old box goes only once the new has taken the modal place, which
-// the screen leaves by telling the old one.
 void SectionAbstract::showOwnDialog(UxDialogBase* dialog)
 {
+	// The new box replaces the old one, even one still shown; the old goes
+	// only once the new has taken the modal place, which the screen leaves
+	// by telling the old one.
 	const std::unique_ptr<UxDialogBase> previous = std::move(messageBox);
 	messageBox.reset(dialog);
 	messageBox->show(true);
+}
+
+// The jam page is shown once more, now taking the view's size from the
+// keyboard's top.
+void SectionAbstract::refitJamPage()
+{
+	SectionSwitcher& switcher = *tracker.getSectionSwitcher();
+	if (switcher.getCurrentPage() == SectionSwitcher::ActiveLowerSectionPageJam)
+		switcher.showSubMenu(SectionSwitcher::ActiveLowerSectionPageJam, false);
 }
 
 void SectionAbstract::replaceInstrumentListBoxes(bool widen, ux_int32 height)

@@ -64,9 +64,8 @@ protected:
 	// A modal Yes/No box (Yes/No/Cancel with the third button) answered by
 	// the section's responder; it replaces the section's previous box.
 	void showMessageBox(ux_int32 id, const UxString& text, bool yesNoCancel = false);
-	// Any other dialog as the section's message box, shown modally: it
-	// takes the modal place first, then the previous box goes, so that a
-	// box replaced while it is shown is never used after it is freed.
+	// Any dialog made with the section's responder, shown modally as the
+	// section's message box in place of the previous one.
 	void showOwnDialog(UxDialogBase* dialog);
 	DialogResponder* getResponder() const { return responder.get(); }
 
@@ -78,6 +77,10 @@ protected:
 	void replaceInstrumentListBoxes(bool widen, ux_int32 height);
 	// The widened lists' geometry, also used alone to re-fit them.
 	void replaceAndResizeInstrumentListContainer(ux_int32 height);
+	// After a panel over the bottom area went and the pattern view was
+	// re-laid above the on-screen keyboard: the jam page, when it is the
+	// current page, covers that keyboard again.
+	void refitJamPage();
 	// A bottom panel's arrangement: shown, the pattern view and the
 	// on-screen keyboard give way and the lists are widened to listHeight
 	// above the panel; hidden, the view and the lists come back.

@@ -217,7 +217,7 @@ void SectionDiskMenu::loadSelected()
 {
 	const UxString path = fullPathOf(fileBrowser->getPathEntry(fileBrowser->getSelectedIndex())->getName());
 	if (kind == ClassicViewAll)
-		tracker.loadGenericFileType(path, true);
+		tracker.loadGenericFileType(path, Tracker::UnknownKindReported);
 	else
 		tracker.loadTypeFromFile(LOAD_TYPES[kind], path, true, true, true);
 	updateFilenameEditFieldExtension();

@@ -1,16 +1,9 @@
 #include "app/sections/SectionUpperLeft.h"
 
-#include "app/sections/SectionSwitcher.h"
 #include "app/screen/Tracker.h"
 #include "app/settings/TrackerConfig.h"
 #include "ui/UxContainer.h"
 #include "ui/UxScreen.h"
-
-namespace
-{
-	// Upper panels keep this width whatever the screen's.
-	constexpr ux_int32 PANEL_WIDTH = 320;
-}
 
 SectionUpperLeft::SectionUpperLeft(Tracker& tracker, UxDialogBase* messageBox, DialogResponder* responder) :
 	SectionAbstract(tracker, messageBox, responder),
@@ -50,15 +43,6 @@ void SectionUpperLeft::show(bool shown)
 	}
 	showSection(shown);
 	tracker.getScreen()->paint(true, false);
-}
-
-// The jam page covers the keyboard that the re-layout has just shown: it
-// is shown once more, now taking the view's size from the keyboard's top.
-void SectionUpperLeft::refitJamPage()
-{
-	SectionSwitcher& switcher = *tracker.getSectionSwitcher();
-	if (switcher.getCurrentPage() == SectionSwitcher::ActiveLowerSectionPageJam)
-		switcher.showSubMenu(SectionSwitcher::ActiveLowerSectionPageJam, false);
 }
 
 void SectionUpperLeft::fitPatternViewAbove()

@@ -9,6 +9,8 @@
 class SectionUpperLeft : public SectionAbstract
 {
 public:
+	// Upper panels keep this width whatever the screen's.
+	static constexpr ux_int32 PANEL_WIDTH = 320;
 	static constexpr ux_int32 PANEL_HEIGHT = 118;
 
 	explicit SectionUpperLeft(Tracker& tracker, UxDialogBase* messageBox = nullptr,
@@ -38,7 +40,6 @@ protected:
 
 private:
 	void fitPatternViewAbove();
-	void refitJamPage();
 };
 
 #endif

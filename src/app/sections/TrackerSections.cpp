@@ -8,7 +8,7 @@
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionSamples.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/sections/SectionTranspose.h"
 
 // The list order is the order of every broadcast to the sections and of

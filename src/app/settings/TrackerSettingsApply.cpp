@@ -14,7 +14,7 @@
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionSamples.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/dialogs/SystemMessage.h"
 #include "app/screen/TabManager.h"
 #include "app/screen/TitlePageManager.h"
@@ -439,7 +439,7 @@ void Tracker::applySettingByKey(UxDictionaryKey& key, TMixerSettings& mixerSetti
 		applyFontFace(key);
 }
 
-void Tracker::applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase,
+bool Tracker::applySettings(TrackerSettingsDatabase* newDatabase, TrackerSettingsDatabase* oldDatabase,
                             bool applyMixer, bool restartMixer)
 {
 	replaceValuesOutOfRange(*newDatabase);
@@ -456,9 +456,25 @@ void Tracker::applySettings(TrackerSettingsDatabase* newDatabase, TrackerSetting
 		}
 		applySettingByKey(*key, mixerSettings, version);
 	}
-	if (applyMixer && !playerMaster->applyNewMixerSettings(mixerSettings, restartMixer))
+	const bool mixerTook = !applyMixer || playerMaster->applyNewMixerSettings(mixerSettings, restartMixer);
+	if (!mixerTook)
 		getQuestions().showSystemMessage(*trackerScreen, SystemMessage::MessageSoundDriverInitFailed);
 	mixerDriverName.clear();
+	return mixerTook;
+}
+
+void Tracker::renewSettingsDatabaseCopy()
+{
+	settingsDatabaseCopy.reset();
+	settingsDatabaseCopy.reset(new TrackerSettingsDatabase(*settingsDatabase));
+}
+
+void Tracker::revertToSettingsDatabaseCopy()
+{
+	if (!settingsDatabaseCopy)
+		return;
+	applySettings(settingsDatabaseCopy.get(), settingsDatabase.get(), false, true);
+	settingsDatabase = std::move(settingsDatabaseCopy);
 }
 
 void Tracker::getMixerSettingsFromDatabase(TMixerSettings& mixerSettings, TrackerSettingsDatabase& database)

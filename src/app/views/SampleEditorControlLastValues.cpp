@@ -2,6 +2,9 @@
 
 #include "base/UxDictionary.h"
 #include "base/UxDictionaryKey.h"
+#include "editing/ResamplerHelper.h"
+
+#include <cmath>
 
 namespace
 {
@@ -15,6 +18,18 @@ namespace
 		float LastValues::*real;
 		bool LastValues::*flag;
 	};
+
+	// A value the dialogs could not take (a hand-edited file, another
+	// program's) reads as not entered, so that the defaults apply.
+	float finiteOrNotSet(float value)
+	{
+		return std::isfinite(value) ? value : LastValues::FLOAT_NOT_SET;
+	}
+
+	ux_int32 resamplerOrNotSet(ux_int32 index)
+	{
+		return index >= 0 && (ux_uint32)index < ResamplerHelper::NUM_RESAMPLERS ? index : LastValues::INT_NOT_SET;
+	}
 
 	const Field FIELDS[] = {
 		{ "newSampleSize", &LastValues::newSampleSize, nullptr, nullptr },
@@ -57,9 +72,11 @@ void SampleEditorControlLastValues::restoreFromDictionary(UxDictionary& dictiona
 				continue;
 			const ux_int32 value = key->getIntValue();
 			if (field.integer)
-				this->*field.integer = value;
+				this->*field.integer = field.integer == &LastValues::resampleInterpolationType
+				                           ? resamplerOrNotSet(value)
+				                           : value;
 			else if (field.real)
-				this->*field.real = UxDictionary::convertIntToFloatNonLossy((ux_uint32)value);
+				this->*field.real = finiteOrNotSet(UxDictionary::convertIntToFloatNonLossy((ux_uint32)value));
 			else
 				this->*field.flag = value != 0;
 		}

@@ -37,7 +37,8 @@ struct SampleEditorControlLastValues
 	// The ten stored fields in order.
 	std::unique_ptr<UxDictionary> convertToDictionary() const;
 	// Known keys set their fields; unknown keys are ignored and fields
-	// without a key keep their values.
+	// without a key keep their values. A float that is not finite and a
+	// resampler index that names no resampler read as not entered.
 	void restoreFromDictionary(UxDictionary& dictionary);
 };
 

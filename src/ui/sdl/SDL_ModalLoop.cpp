@@ -6,6 +6,7 @@
 #include "ui/UxScreen.h"
 #include "base/UxMutex.h"
 #include "base/UxPlatformHooks.h"
+#include "ui/sdl/SDL_EventWait.h"
 
 #include <SDL.h>
 
@@ -97,7 +98,7 @@ ux_int32 SDL_runModalLoop(UxScreen* screen, UxDialogBase* dialog)
 	// Closing the window ends the question unanswered and goes back to
 	// the main loop, which closes the program.
 	SDL_Event event;
-	while (!done && SDL_WaitEvent(&event))
+	while (!done && SDL_waitForEvent(event))
 	{
 		if (event.type == SDL_QUIT)
 		{

@@ -1,6 +1,7 @@
 // A save panel that asks nothing: it answers Okay at once with the path it
 // was made with, so that the save road writes there (the disk panel's
-// name field has chosen it already).
+// name field, or the name typed into the other song format's panel, has
+// chosen it already).
 #ifndef UI_SDL_UXDUMMYSAVEPANEL_H
 #define UI_SDL_UXDUMMYSAVEPANEL_H
 

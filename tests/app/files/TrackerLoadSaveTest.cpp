@@ -21,7 +21,6 @@
 #include "editing/PatternEditor.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 #include "base/System.h"
 #include "ui/UxModalDialog.h"
 #include "base/UxEvent.h"
@@ -178,19 +177,7 @@ namespace
 			UxMessageBoxContainer* box = tracker.getMessageBoxContainer();
 			if (!box || fixture.screen().getModalControl() != box)
 				return std::string();
-			return linesOf(*box);
-		}
-
-		static std::string linesOf(const UxContainer& box)
-		{
-			std::string text;
-			for (ux_int32 id = 1; const UxControl* line = box.getControlByID(id); id++)
-			{
-				if (id > 1)
-					text += "\n";
-				text += static_cast<const UxStaticText*>(line)->getText().getStrBuffer();
-			}
-			return text;
+			return messageLines(*box);
 		}
 
 		// What the private temporary directory holds.
@@ -697,7 +684,7 @@ TEST_F(TrackerLoadSaveTest, ProtrackerWarningsShowTheirTextAndOnlyYesWrites)
 				UxDialogBase* warning = tracker.getTrackerDialog();
 				ASSERT_NE(nullptr, warning);
 				EXPECT_EQ(warning->getMessageBoxContainer(), fixture.screen().getModalControl());
-				EXPECT_EQ(texts[code - 1], linesOf(*warning->getMessageBoxContainer()));
+				EXPECT_EQ(texts[code - 1], messageLines(*warning->getMessageBoxContainer()));
 				EXPECT_EQ(318, warning->getMessageBoxContainer()->getSize().width);
 				if (answer == ESCAPE)
 				{
@@ -731,6 +718,85 @@ TEST_F(TrackerLoadSaveTest, TheDiskPanelsOrderWaitsForTheWarningAndTellsItsListe
 	EXPECT_TRUE(fileExists(directory.file("disk.mod")));
 	EXPECT_EQ(1, listener.reloads);
 	EXPECT_EQ(nullptr, tracker.getPendingSavePanel());
+}
+
+namespace
+{
+	// The song format of a written file, by its signature.
+	std::string songFormat(const std::string& path)
+	{
+		const std::vector<qb_ubyte> bytes = readFileBytes(path);
+		const std::string text(bytes.begin(), bytes.end());
+		if (text.compare(0, 17, "Extended Module: ") == 0)
+			return "XM";
+		if (text.size() > 1084 && text.compare(1080, 4, "M.K.") == 0)
+			return "MOD";
+		return bytes.empty() ? "none" : "other";
+	}
+}
+
+// A name typed with the other song format's extension saves in that format,
+// through its road: the Protracker warning comes first, and only Yes
+// writes. Another extension keeps the panel's format. The song then takes
+// the typed name, so Save writes the same file again.
+TEST_F(TrackerLoadSaveTest, ATypedExtensionOfTheOtherSongFormatSavesInThatFormat)
+{
+	const std::string tune = write("tune.mod", bytesOf(tuneModule()));
+	constexpr ux_int32 UNASKED = 0;
+	struct TypedCase
+	{
+		FileTypes panel;
+		const char* typed;
+		bool fits;  // false: linear frequencies, warning 2
+		ux_int32 answer;
+		const char* written;  // the format found in the typed file
+		const char* title;  // empty: the name is not checked
+	} cases[] = {
+		{ FileTypeSongXM, "typed.mod", true, UNASKED, "MOD", "typed.mod" },
+		{ FileTypeSongXM, "typed.MOD", true, UNASKED, "MOD", "" },
+		{ FileTypeSongXM, "typed.mod", false, Tracker::MESSAGEBOX_BUTTON_YES, "MOD", "typed.mod" },
+		{ FileTypeSongXM, "typed.mod", false, Tracker::MESSAGEBOX_BUTTON_NO, "none", "" },
+		{ FileTypeSongMOD, "typed.xm", true, UNASKED, "XM", "typed.xm" },
+		// The MOD panel warns before it is shown.
+		{ FileTypeSongMOD, "typed.xm", false, Tracker::MESSAGEBOX_BUTTON_YES, "XM", "typed.xm" },
+		{ FileTypeSongXM, "typed.txt", true, UNASKED, "XM", "" },
+		{ FileTypeSongMOD, "typed.txt", true, UNASKED, "MOD", "" },
+	};
+	for (const TypedCase& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.typed) + (c.panel == FileTypeSongXM ? " in the XM panel" : " in the MOD panel") +
+		             (c.fits ? "" : ", linear"));
+		ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, tune.c_str(), true, true, true));
+		if (!c.fits)
+			document.getModule()->header.frequencyTable |= 1;
+		const std::string path = directory.file(c.typed);
+		std::remove(path.c_str());
+		questions->panelPaths.push_back(path);
+		Listener listener;
+		EXPECT_TRUE(tracker.saveTypeWithDialog(c.panel, &listener));
+		const bool warned = c.answer != UNASKED;
+		EXPECT_EQ(warned, tracker.getTrackerDialog() &&
+		                      fixture.screen().getModalControl() == tracker.getTrackerDialog()->getMessageBoxContainer());
+		if (warned)
+		{
+			EXPECT_FALSE(fileExists(path));
+			clickDialog(c.answer);
+		}
+		EXPECT_EQ(c.written, songFormat(path));
+		EXPECT_EQ(std::string(c.written) == "none" ? 0 : 1, listener.reloads);
+		EXPECT_EQ(nullptr, tracker.getPendingSavePanel());
+		if (!*c.title)
+			continue;
+		EXPECT_STREQ(c.title, tracker.getWindowTitleName().getStrBuffer());
+		const std::vector<std::string> entries = directory.entries();
+		tracker.setChanged();
+		tracker.save();
+		if (tracker.getTrackerDialog() && fixture.screen().getModalControl())
+			clickDialog(Tracker::MESSAGEBOX_BUTTON_YES);
+		EXPECT_FALSE(document.hasChanged());
+		EXPECT_EQ(entries, directory.entries());
+		EXPECT_EQ(c.written, songFormat(path));
+	}
 }
 
 // A song or sample unpacked from an archive is named after the archive
@@ -866,7 +932,7 @@ TEST_F(TrackerLoadSaveTest, TheChannelDialogsControlsSitWhereTheQuestionPutsThem
 	EXPECT_EQ(UxDialogBase::SYSTEM_DIALOG_ID, frame.getID());
 	EXPECT_EQ(290, frame.getSize().width);
 	EXPECT_EQ(142, frame.getSize().height);
-	EXPECT_EQ("Choose channel to load\xef", linesOf(frame));
+	EXPECT_EQ("Choose channel to load\xef", messageLines(frame));
 	const ux_int32 centre = frame.getLocation().x + 145;
 	const ux_int32 buttons = frame.getLocation().y + 142 - 26;
 	struct Place

@@ -5,7 +5,7 @@
 #include "app/support/TrackerFixture.h"
 
 #include "support/files/TempDirectory.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/dialogs/SystemMessage.h"
 #include "editing/ModuleEditor.h"
 #include "ui/UxMessageBoxContainer.h"

@@ -2,13 +2,21 @@
 // directory, claimed without replacing any existing name or link, and the
 // process still ends by the signal. The children are death tests; each
 // redirects its standard error into a file the test then reads whole.
+// TERM saves a changed song the same way, also while a question waits for
+// its answer, and the program ends with 0; an unchanged song writes
+// nothing.
 #include "app/support/AppHarness.h"
 #include "app/support/ModulePeers.h"
+
+#include "app/screen/Tracker.h"
+#include "app/sdl/FrontEnd.h"
+#include "ui/UxScreen.h"
 
 #include "quibbplay/model/XModule.h"
 #include "support/files/TempDirectory.h"
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
+#include "support/formats/SongEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace
@@ -164,6 +173,132 @@ namespace
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashBackupTest, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<CrashCase>& info) {
+	                         std::string name = info.param.what;
+	                         for (char& c : name)
+		                         c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
+	                         return name;
+                         });
+
+namespace
+{
+	struct TermCase
+	{
+		const char* what;
+		bool changed;
+		int taken;  // BACKUP00.XM and on that exist already
+		bool quitQuestionOpen;  // TERM comes while the save question waits
+		qb_uint64 fileSizeLimit;  // 0: none
+		const char* expectedBackup;  // null: none written
+		const char* expectedMessage;  // after the TERM text: "%s" is the backup path
+	};
+
+	const TermCase TERM_CASES[] = {
+		{ "changed", true, 0, false, 0, "BACKUP00.XM", "\nA backup has been saved to %s\n\n" },
+		{ "changed five taken", true, 5, false, 0, "BACKUP05.XM", "\nA backup has been saved to %s\n\n" },
+		{ "changed question open", true, 0, true, 0, "BACKUP00.XM", "\nA backup has been saved to %s\n\n" },
+		{ "changed full disk", true, 0, false, 1024, nullptr, "\nBackup could not be saved to %s\n\n" },
+		{ "unchanged", false, 0, false, 0, nullptr, "" },
+	};
+
+	void PrintTo(const TermCase& c, std::ostream* out)
+	{
+		*out << c.what;
+	}
+
+	class TermBackupTest : public ::testing::TestWithParam<TermCase>
+	{
+	};
+
+	// Standard error into a file while it lives.
+	class CapturedError
+	{
+	public:
+		explicit CapturedError(const std::string& path) : saved(dup(STDERR_FILENO))
+		{
+			const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+			dup2(file, STDERR_FILENO);
+			close(file);
+		}
+		~CapturedError()
+		{
+			dup2(saved, STDERR_FILENO);
+			close(saved);
+		}
+
+	private:
+		int saved;
+	};
+
+	bool quitQuestionShown()
+	{
+		return myTrackerScreen->getModalControl() != nullptr;
+	}
+}
+
+TEST_P(TermBackupTest, AChangedSongIsSavedAndTheProgramEndsWithZero)
+{
+	const TermCase& c = GetParam();
+	TempDirectory songs;
+	const std::string song = writeFileIn(songs, "tune.xm", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	AppHarness app;
+	const std::string home = app.home().path();
+	occupy(home, c.taken);
+	const std::vector<std::string> before = app.home().entries();
+	const std::string errorFile = songs.file("stderr.txt");
+	int result = -1;
+	{
+		CapturedError error(errorFile);
+		std::unique_ptr<FileSizeLimit> limit(c.fileSizeLimit ? new FileSizeLimit(c.fileSizeLimit) : nullptr);
+		result = app.run({ song }, [&c](AppHarness& h) {
+			h.inspect([&c] {
+				if (c.changed)
+					myTracker->setChanged();
+			});
+			if (c.quitQuestionOpen)
+			{
+				h.pushQuit();
+				bool shown = false;
+				for (int tries = 0; tries < 500 && !shown; tries++)
+				{
+					h.waitTicks(1);
+					h.inspect([&shown] { shown = quitQuestionShown(); });
+				}
+				ASSERT_TRUE(shown);
+			}
+			raise(SIGTERM);
+		});
+	}
+	EXPECT_EQ(0, result);
+
+	char message[2048];
+	snprintf(message, sizeof(message), c.expectedMessage,
+	         (home + "/" + backupName(c.taken)).c_str());
+	const std::string expected = std::string("\nTERM signal received.\n") + message;
+	const std::vector<qb_ubyte> error = readFileBytes(errorFile);
+	const std::string text(error.begin(), error.end());
+	ASSERT_GE(text.size(), expected.size()) << text;
+	EXPECT_EQ(expected, text.substr(text.size() - expected.size())) << text;
+
+	std::set<std::string> expectedEntries(before.begin(), before.end());
+	if (c.expectedBackup)
+		expectedEntries.insert(c.expectedBackup);
+	const std::vector<std::string> after = app.home().entries();
+	std::set<std::string> backups;
+	for (const std::string& entry : after)
+		if (entry.compare(0, 6, "BACKUP") == 0 || expectedEntries.count(entry))
+			backups.insert(entry);
+	EXPECT_EQ(expectedEntries, backups);
+	if (c.expectedBackup)
+	{
+		XModule original, saved;
+		ASSERT_EQ(0, original.loadModule(song.c_str()));
+		ASSERT_EQ(0, saved.loadModule((home + "/" + c.expectedBackup).c_str()));
+		EXPECT_EQ("", SongEquality::describe(original, saved));
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TermBackupTest, ::testing::ValuesIn(TERM_CASES),
+                         [](const ::testing::TestParamInfo<TermCase>& info) {
 	                         std::string name = info.param.what;
 	                         for (char& c : name)
 		                         c = isalnum(static_cast<unsigned char>(c)) ? c : '_';

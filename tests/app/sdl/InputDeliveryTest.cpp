@@ -4,6 +4,8 @@
 // repeat, coalesced motion and the queue that a stalled loop leaves.
 #include "app/support/AppHarness.h"
 
+#include "app/sdl/SDLEventLoop.h"
+
 #include "base/KeyModifiers.h"
 #include "base/UxMutex.h"
 #include "base/UxPlatformHooks.h"
@@ -233,7 +235,8 @@ TEST(InputDeliveryTest, QueuedMotionCollapsesToTheNewest)
 		h.clearEvents();
 		globalMutex->lock();
 		h.push(AppHarness::keyEvent(true, SDLK_SPACE, 57, ' '));
-		h.waitTicks(3);  // the loop now waits for the lock with the key
+		// The loop then waits for the lock with the key.
+		ASSERT_TRUE(h.waitUntilTaken(SDL_KEYDOWNMASK));
 		for (int i = 1; i <= 5; i++)
 			h.pushMotion(10 * i, i);
 		globalMutex->unlock();
@@ -245,9 +248,9 @@ TEST(InputDeliveryTest, QueuedMotionCollapsesToTheNewest)
 	EXPECT_EQ(UxPoint(50, 5), seen[2].event.getPoint());
 }
 
-// A loop that does not take events for many ticks finds only one tick
-// (and one repeat per held button) waiting, so keys are not crowded out
-// of SDL's queue.
+// The timer's work, run many times while the loop takes no events, leaves
+// only one tick (and one repeat per held button) waiting, so keys are not
+// crowded out of SDL's queue.
 TEST(InputDeliveryTest, AStalledLoopFindsOneTickQueued)
 {
 	AppHarness app;
@@ -257,7 +260,9 @@ TEST(InputDeliveryTest, AStalledLoopFindsOneTickQueued)
 		ASSERT_TRUE(h.waitForEvent(DOWN));
 		globalMutex->lock();
 		h.push(AppHarness::keyEvent(true, SDLK_LCTRL, 37, 0));
-		h.waitTicks(60);
+		ASSERT_TRUE(h.waitUntilTaken(SDL_KEYDOWNMASK));
+		for (int tick = 0; tick < 60; tick++)
+			timerCallback(20, nullptr);
 		SDL_Event queued[128];
 		const int count = SDL_PeepEvents(queued, 128, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT));
 		queuedTicks = queuedRepeats = 0;
@@ -281,27 +286,25 @@ TEST(InputDeliveryTest, HeldButtonRepeatsFromTheTwentySixthTick)
 	AppHarness app;
 	std::vector<DeliveredEvent> seen;
 	EXPECT_EQ(0, app.run({}, [&seen](AppHarness& h) {
-		// Counting ticks needs the press and the ticks in one order: hold
-		// the timer while the press is handled.
-		timerMutex->lock();
-		h.pushButton(true, SDL_BUTTON_LEFT, 40, 30);
-		const bool pressed = h.waitForEvent(DOWN);
 		h.clearEvents();
-		timerMutex->unlock();
-		ASSERT_TRUE(pressed);
+		h.pushButton(true, SDL_BUTTON_LEFT, 40, 30);
 		ASSERT_TRUE(h.waitForEvent(EventLeftButtonRepeat, 3));
 		h.pushButton(false, SDL_BUTTON_LEFT, 40, 30);
 		ASSERT_TRUE(h.waitForEvent(UP));
 		seen = h.events();
 	}));
+	size_t at = 0;
+	while (at < seen.size() && seen[at].id != DOWN)
+		at++;
 	size_t ticksBeforeRepeat = 0;
-	while (ticksBeforeRepeat < seen.size() && seen[ticksBeforeRepeat].id == EventTimerTick)
+	for (at++; at < seen.size() && seen[at].id == EventTimerTick; at++)
 		ticksBeforeRepeat++;
-	ASSERT_LT(ticksBeforeRepeat, seen.size());
-	EXPECT_EQ(EventLeftButtonRepeat, seen[ticksBeforeRepeat].id);
-	EXPECT_EQ(UxPoint(40, 30), seen[ticksBeforeRepeat].event.getPoint());
-	// Ticks and their repeats may meet in either order in the queue: the
-	// 26th tick posts the first repeat.
-	EXPECT_GE(ticksBeforeRepeat, 25u);
-	EXPECT_LE(ticksBeforeRepeat, 26u);
+	ASSERT_LT(at, seen.size());
+	EXPECT_EQ(EventLeftButtonRepeat, seen[at].id);
+	EXPECT_EQ(UxPoint(40, 30), seen[at].event.getPoint());
+	// The timer's work runs on the loop's thread, so the 26th tick after
+	// the press posts the first repeat right behind its own tick; a tick
+	// posted before the press was handled may still wait behind it.
+	EXPECT_GE(ticksBeforeRepeat, 26u);
+	EXPECT_LE(ticksBeforeRepeat, 27u);
 }

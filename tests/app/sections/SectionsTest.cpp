@@ -16,7 +16,7 @@
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionSamples.h"
-#include "app/sections/SectionSettings.h"
+#include "app/configuration/SectionSettings.h"
 #include "app/sections/SectionTranspose.h"
 #include "app/sections/SectionUpperLeft.h"
 #include "app/settings/TrackerConfig.h"

@@ -6,6 +6,7 @@
 #include "base/KeyModifiers.h"
 #include "base/UxMutex.h"
 #include "base/UxPlatformHooks.h"
+#include "ui/sdl/SDL_EventWait.h"
 #include "ui/support/SurfaceProbe.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ int AppHarness::run(const std::vector<std::string>& arguments, const std::functi
 void AppHarness::push(SDL_Event event)
 {
 	ASSERT_EQ(0, SDL_PushEvent(&event)) << SDL_GetError();
+	SDL_wakeEventWait();
 }
 
 SDL_Event AppHarness::keyEvent(bool down, SDLKey symbol, Uint8 scanCode, Uint16 unicode)
@@ -147,11 +149,20 @@ void AppHarness::pushQuit()
 	SDL_Event event {};
 	event.type = SDL_QUIT;
 	SDL_PushEvent(&event);
+	SDL_wakeEventWait();
 }
 
 bool AppHarness::waitUntilDone()
 {
 	return waitUntil([] { return done.load(); });
+}
+
+bool AppHarness::waitUntilTaken(Uint32 mask)
+{
+	return waitUntil([mask] {
+		SDL_Event queued;
+		return SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, mask) == 0;
+	});
 }
 
 void AppHarness::waitTicks(Uint32 ticks)

@@ -55,6 +55,9 @@ public:
 	void pushQuit();
 	// Waits until the event loop is told to end; false after 5 s.
 	bool waitUntilDone();
+	// Waits until the loop has taken every queued event of the mask (an
+	// SDL event mask) from SDL's queue; false after 5 s.
+	bool waitUntilTaken(Uint32 mask);
 	// Waits until the timer has ticked that many more times.
 	void waitTicks(Uint32 ticks);
 	// Waits until an event with the id has been recorded (counting from

@@ -18,6 +18,8 @@ class UxListBox;
 class DialogStage
 {
 public:
+	explicit DialogStage(ux_int32 bpp = 32) : stage(bpp) {}
+
 	ScreenFixture stage;
 
 	UxControl* control(const UxDialogBase& dialog, ux_int32 id) const;

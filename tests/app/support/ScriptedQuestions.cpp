@@ -27,3 +27,15 @@ UxString ScriptedQuestions::askSavePath(UxScreen&, const UxString& caption, cons
 	savePaths.pop_front();
 	return UxString(path.c_str());
 }
+
+UxString ScriptedQuestions::askOpenPath(UxScreen&, const UxString& caption, const char* const* extensions)
+{
+	openPanel = { caption.getStrBuffer() };
+	for (const char* const* text = extensions; *text; text++)
+		openPanel.push_back(*text);
+	if (openPaths.empty())
+		return UxString("");
+	const std::string path = openPaths.front();
+	openPaths.pop_front();
+	return UxString(path.c_str());
+}

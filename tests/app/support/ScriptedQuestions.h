@@ -1,6 +1,6 @@
 // The Tracker's nested-loop questions answered from a script: system
-// messages are recorded, the save question and the save panel take the
-// next prepared answer (Cancel and no path when none is left).
+// messages are recorded, the save question and the open and save panels
+// take the next prepared answer (Cancel and no path when none is left).
 #ifndef QUIBBTEST_TRACKER_SCRIPTEDQUESTIONS_H
 #define QUIBBTEST_TRACKER_SCRIPTEDQUESTIONS_H
 
@@ -17,6 +17,7 @@ public:
 	ux_int32 askSaveChanges(UxScreen& screen) override;
 	UxString askSavePath(UxScreen& screen, const UxString& caption, const UxString& proposedName,
 	                     const char* extension, const char* description) override;
+	UxString askOpenPath(UxScreen& screen, const UxString& caption, const char* const* extensions) override;
 
 	std::vector<int> systemMessages;
 	// UxModalDialog's codes.
@@ -27,6 +28,11 @@ public:
 	// description.
 	std::vector<std::string> savePanel;
 	int saveQuestionsAsked = 0;
+	// Empty: the open panel is cancelled.
+	std::deque<std::string> openPaths;
+	// What the open panel was shown with: the caption, then the extension
+	// and description pairs.
+	std::vector<std::string> openPanel;
 };
 
 #endif

@@ -5,11 +5,12 @@
 #include "app/settings/GlobalColorConfig.h"
 #include "app/settings/TrackerConfig.h"
 #include "editing/ModuleEditor.h"
+#include "ui/UxContainer.h"
 #include "ui/UxDialogBase.h"
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 #include "ui/UxFont.h"
+#include "ui/UxStaticText.h"
 #include "base/KeyModifiers.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,16 @@ std::vector<std::string> listItems(const UxListBox& list)
 	for (ux_int32 i = 0; i < list.getNumItems(); i++)
 		texts.push_back(list.getItem(i)->getStrBuffer());
 	return texts;
+}
+
+std::string messageLines(const UxContainer& box)
+{
+	std::string text;
+	for (ux_int32 id = 1; const UxControl* line = box.getControlByID(id); id++)
+	{
+		if (id > 1)
+			text += "\n";
+		text += static_cast<const UxStaticText*>(line)->getText().getStrBuffer();
+	}
+	return text;
 }

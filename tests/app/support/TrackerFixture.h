@@ -20,6 +20,7 @@
 #include <vector>
 
 class AudioDriverInterface;
+class UxContainer;
 class UxControl;
 class UxListBox;
 
@@ -91,5 +92,7 @@ private:
 
 // The texts of a list box's items, in order.
 std::vector<std::string> listItems(const UxListBox& list);
+// A message box's lines (its static texts 1, 2, ...) joined by line breaks.
+std::string messageLines(const UxContainer& box);
 
 #endif

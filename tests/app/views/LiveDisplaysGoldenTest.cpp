@@ -1,8 +1,14 @@
 // Pictures of the live displays, looked at before they were stored: the
 // large jam piano with keys held and muted, the peak meter, 8- and
-// 24-channel scopes over a playing song, and both on-screen keyboards as
-// the main screen shows them.
+// 24-channel scopes over a playing song, both on-screen keyboards as the
+// main screen shows them, the about display after 25 frames and a tab
+// strip of six tabs scrolled to its end.
+#include "app/support/FakeClock.h"
 #include "app/support/TrackerFixture.h"
+
+#include "app/screen/MainScreenIDs.h"
+#include "app/sections/SectionAbout.h"
+#include "app/views/TabHeaderControl.h"
 
 #include "app/views/PeakLevelControl.h"
 #include "app/views/PianoControl.h"
@@ -110,5 +116,35 @@ TEST(LiveDisplaysGolden, BothKeyboardsOnTheMainScreen)
 	fixture.screen().paint(true, true);
 	EXPECT_TRUE(matchesGolden("keyboard-extended", controlPicture(fixture.device().snapshot(),
 	                                                              *tracker.getInputControlExtended())));
+}
+
+TEST(LiveDisplaysGolden, AboutDisplayAfter25Frames)
+{
+	FakeClock clock(1000);
+	std::srand(1);
+	TrackerFixture fixture;
+	// The first frame is painted as the panel shows.
+	fixture.press(MainScreenIDs::BUTTON_ABOUT);
+	UxControl& display = *fixture.control(SectionAbout::DISPLAY_ID);
+	for (int frame = 1; frame < 25; frame++)
+	{
+		clock.advance(40);
+		fixture.screen().paintControl(&display);
+	}
+	EXPECT_TRUE(matchesGolden("about-display", controlPicture(fixture.device().snapshot(), display)));
+}
+
+TEST(LiveDisplaysGolden, TabStripOfSixTabsScrolledToItsEnd)
+{
+	ScreenFixture stage;
+	TabHeaderControl* strip =
+		new TabHeaderControl(TabHeaderControl::TAB_HEADER_ID, &stage.screen, nullptr, UxPoint(0, 0), UxSize(320, 20));
+	stage.screen.addControl(strip);
+	const char* const titles[] = {"Untitled*", "intro.mod", "Tune*", "Abcdef.gh", "long song name.xm*", "last"};
+	for (int i = 0; i < 6; i++)
+		strip->addTab(TabHeaderControl::TabHeader(titles[i], i));
+	strip->setSelectedTab(4);
+	stage.screen.paintControl(strip, true);
+	EXPECT_TRUE(matchesGolden("tab-strip-scrolled", controlPicture(stage, *strip)));
 }
 }

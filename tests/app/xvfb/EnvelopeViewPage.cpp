@@ -64,7 +64,7 @@ void runEnvelopePage(UxDisplayDeviceFB& device, UxScreen& screen)
 		if (event.type == SDL_MOUSEBUTTONUP)
 			printState(++releases, *view, screen);
 	}
-	// The view goes before its owner and its editor.
+	// The view goes (its container deletes it) before its owner and its
+	// editor.
 	screen.removeControl(view);
-	delete view;
 }

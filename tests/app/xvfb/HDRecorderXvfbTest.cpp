@@ -99,14 +99,6 @@ namespace
 		return SameStart::centre(*control);
 	}
 
-	// The middle of a list's line of the item.
-	UxPoint item(const UxListBox& list, ux_int32 index)
-	{
-		const UxRect shown = list.getVisibleRect();
-		const ux_int32 line = list.getItemHeight();
-		return UxPoint(shown.x1 + shown.width() / 2, shown.y1 + (index - list.getStartIndex()) * line + line / 2);
-	}
-
 	// Near the right end of the name field: the cursor goes behind the name.
 	UxPoint nameField(Disk& disk)
 	{
@@ -161,7 +153,7 @@ TEST_F(HDRecorderXvfb, RendersToTheFileTheDiskPanelNamesAndIntoASample)
 	// 2. "No interpolation", ramping off.
 	steps.click(inPanel(recorder, Recorder::BUTTON_RESAMPLER));
 	ASSERT_NE(nullptr, same.shownBox()) << "in memory";
-	steps.click(item(*static_cast<UxListBox*>(same.shownBox()->getControlByID(400)), 0));
+	steps.click(SameStart::listRow(*static_cast<UxListBox*>(same.shownBox()->getControlByID(400)), 0));
 	steps.click(inBox(same, UxDialogBase::MESSAGEBOX_BUTTON_YES));
 	ASSERT_EQ(0, recorder.getSettingsResampler()) << "in memory";
 	steps.click(inPanel(recorder, Recorder::CHECKBOX_RAMPING));

@@ -11,6 +11,7 @@
 //                               c,r,i MUTED m0 m1 m2 m3"
 //   tracker_view_page envelope  the envelope view's scenario (ViewPage.h)
 //                               for run-pointer.sh
+//   tracker_view_page sample    the sample view's scenario likewise
 // All wait to be stopped.
 #include "app/views/PatternViewScenes.h"
 #include "app/xvfb/ViewPage.h"
@@ -119,6 +120,11 @@ int run(const std::string& mode)
 	if (mode == "envelope")
 	{
 		runEnvelopePage(device, screen);
+		return 0;
+	}
+	if (mode == "sample")
+	{
+		runSamplePage(device, screen);
 		return 0;
 	}
 	PatternEditorControl* view =

@@ -4,9 +4,11 @@
 // main screen as the harness's frame and the main page's picture show it;
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
-// 0, SEGV leaves a backup that libxmp loads, and typed keys arrive as the
-// translation tables say; and the pattern view edits by typed keys and
-// the pointer.
+// 0 (after an edit leaving a backup that libopenmpt reads), SEGV leaves a
+// backup that libxmp loads, and typed keys arrive as the translation tables
+// say; the pattern view edits by typed keys and the pointer; a missing file
+// on the command line shows the load failure; a name typed with the MOD
+// extension in the XM save panel saves a MOD after its warning.
 #include "app/views/PatternViewGeometry.h"
 #include "peer/OpenMPTPeer.h"
 #include "TrackerXvfbFixture.h"
@@ -487,6 +489,55 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNo
 	keepScreenshotsOnFailure({ "before", "editing", "save-question" });
 }
 
+namespace
+{
+	// The cells libopenmpt reads differently in the two songs, as
+	// "pattern/row/channel note n"; the songs' shapes must agree.
+	std::vector<std::string> changedCells(const std::vector<qb_ubyte>& original, const std::vector<qb_ubyte>& saved)
+	{
+		PeerView before, after;
+		std::vector<std::string> changed;
+		EXPECT_TRUE(OpenMPTPeer::read(original, before));
+		EXPECT_TRUE(OpenMPTPeer::read(saved, after));
+		EXPECT_EQ(before.patterns.size(), after.patterns.size());
+		EXPECT_EQ(before.channels, after.channels);
+		if (before.patterns.size() != after.patterns.size() || before.channels != after.channels)
+			return { "the songs differ in shape" };
+		for (size_t p = 0; p < before.patterns.size(); p++)
+		{
+			EXPECT_EQ(before.patterns[p].rows, after.patterns[p].rows);
+			for (int row = 0; row < std::min(before.patterns[p].rows, after.patterns[p].rows); row++)
+			{
+				for (int channel = 0; channel < before.channels; channel++)
+				{
+					const PeerView::Cell& was = before.cell((int)p, row, channel);
+					const PeerView::Cell& is = after.cell((int)p, row, channel);
+					if (was.note != is.note || was.instrument != is.instrument ||
+					    was.volumeEffect != is.volumeEffect || was.volumeOperand != is.volumeOperand ||
+					    was.effect != is.effect || was.operand != is.operand)
+						changed.push_back(std::to_string(p) + "/" + std::to_string(row) + "/" +
+						                  std::to_string(channel) + " note " + std::to_string(is.note));
+				}
+			}
+		}
+		return changed;
+	}
+
+	// The saved song is the original with one note typed on the first
+	// channel: C-5, where the cursor was.
+	::testing::AssertionResult holdsTheTypedNote(const std::vector<qb_ubyte>& original,
+	                                             const std::vector<qb_ubyte>& saved)
+	{
+		constexpr int C5 = 61;
+		const std::string wanted = "/0 note " + std::to_string(C5);
+		const std::vector<std::string> changed = changedCells(original, saved);
+		if (changed.size() == 1 && changed[0].size() > wanted.size() &&
+		    changed[0].compare(changed[0].size() - wanted.size(), wanted.size(), wanted) == 0)
+			return ::testing::AssertionSuccess();
+		return ::testing::AssertionFailure() << "changed cells: " << ::testing::PrintToString(changed);
+	}
+}
+
 // The song named on the command line plays into the disk driver's capture;
 // Escape stops it, Space switches editing on and q writes a note: the
 // caption says the song is modified. Ctrl+Shift+S with edited.xm typed
@@ -496,7 +547,6 @@ TEST_F(TrackerXvfbTest, FastTrackerLayoutNoteAfterSpaceMarksTheSongModifiedAndNo
 // typed, C-5 on the first channel; tune.xm is as it was.
 TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
 {
-	constexpr int C5 = 61;
 	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
 	TempDirectory temporary;
 	environment = "TRACKER_AUDIODRIVER=disk TMPDIR='" + temporary.path() + "' NAME_FIELD='160 194'";
@@ -514,28 +564,86 @@ TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
 
 	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
 	EXPECT_EQ(original, readFileBytes(home.file("tune.xm")));
+	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(home.file("edited.xm"))));
+}
+
+// An edit, then TERM: the changed song goes to the first free backup name
+// of the home directory, which libopenmpt reads as the song with the typed
+// note, and the program ends with 0.
+TEST_F(TrackerXvfbTest, TermSavesTheEditedSongToABackupAndEndsWithZero)
+{
+	environment = "STEPS='wait:1 key:Escape key:space key:q'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm")) << log;
+	const std::string error = fileText(home.file("stderr.txt"));
+	EXPECT_NE(std::string::npos,
+	          error.find("\nTERM signal received.\n\nA backup has been saved to " + home.file("BACKUP00.XM") + "\n\n"))
+		<< error;
+	ASSERT_TRUE(fileExists(home.file("BACKUP00.XM")));
+	EXPECT_TRUE(
+		holdsTheTypedNote(XMBuilder::bytes(XMFixtures::twoInstruments()), readFileBytes(home.file("BACKUP00.XM"))));
+}
+
+namespace
+{
+	// The notice with that text as the screen paints it: its rectangle's
+	// pixels, and where it lies.
+	RgbImage paintedNotice(const char* text, UxRect& where)
+	{
+		TrackerFixture app;
+		app.tracker().showMessageBox(Tracker::MESSAGEBOX_NOTICE, text, Tracker::MessageBox_OK);
+		const UxControl* box = app.screen().getModalControl();
+		EXPECT_NE(nullptr, box);
+		if (!box)
+			return RgbImage();
+		const UxPoint at = box->getLocation();
+		where = UxRect(at.x, at.y, at.x + box->getSize().width, at.y + box->getSize().height);
+		return area(app.device().snapshot(), where.x1, where.y1, where.width(), where.height());
+	}
+}
+
+// A file named on the command line that does not exist: the window shows
+// the load road's failure box over the empty song, as the open panel
+// would, and nothing was written.
+TEST_F(TrackerXvfbTest, AMissingFileOnTheCommandLineShowsTheLoadFailureOverTheEmptySong)
+{
+	environment = "STEPS='wait:0.5 shot:box'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash missing.xm")) << log;
+	UxRect where;
+	const RgbImage expected = paintedNotice("Error while loading/unknown format", where);
+	const RgbImage window = screenshot("box.xwd");
+	EXPECT_TRUE(expected == area(window, where.x1, where.y1, where.width(), where.height()));
+	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
+	keepScreenshotsOnFailure({ "box" });
+}
+
+// Save As offers the XM panel for tune.xm; tune.mod typed there takes the
+// MOD road: the song's linear frequencies bring the Protracker warning,
+// Return says Yes, and tune.mod holds a MOD that libopenmpt reads, named in
+// the caption; tune.xm is as it was.
+TEST_F(TrackerXvfbTest, ANameTypedWithTheModExtensionSavesAModAfterItsWarning)
+{
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
+	environment = "STEPS='wait:1 key:Escape key:ctrl+shift+s click:160,194 press:BackSpace*16 type:tune.mod "
+	              "press:Return press:Return shot:warning press:Return caption:1'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm")) << log;
+	EXPECT_EQ("QuibbTracker - tune.mod\n", fileText(home.file("caption-1.txt")));
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	EXPECT_EQ(original, readFileBytes(home.file("tune.xm")));
+	const std::vector<qb_ubyte> saved = readFileBytes(home.file("tune.mod"));
+	ASSERT_GT(saved.size(), 1084u);
+	EXPECT_EQ("M.K.", std::string(saved.begin() + 1080, saved.begin() + 1084));
 	PeerView before, after;
 	ASSERT_TRUE(OpenMPTPeer::read(original, before));
-	ASSERT_TRUE(OpenMPTPeer::read(readFileBytes(home.file("edited.xm")), after));
-	ASSERT_EQ(before.patterns.size(), after.patterns.size());
-	ASSERT_EQ(before.channels, after.channels);
-	std::vector<std::string> changed;
-	for (size_t p = 0; p < before.patterns.size(); p++)
-	{
-		ASSERT_EQ(before.patterns[p].rows, after.patterns[p].rows);
-		for (int row = 0; row < before.patterns[p].rows; row++)
-		{
-			for (int channel = 0; channel < before.channels; channel++)
-			{
-				const PeerView::Cell& was = before.cell((int)p, row, channel);
-				const PeerView::Cell& is = after.cell((int)p, row, channel);
-				if (was.note != is.note || was.instrument != is.instrument || was.volumeEffect != is.volumeEffect ||
-				    was.volumeOperand != is.volumeOperand || was.effect != is.effect || was.operand != is.operand)
-					changed.push_back(std::to_string(p) + "/" + std::to_string(row) + "/" + std::to_string(channel) +
-					                  " note " + std::to_string(is.note));
-			}
-		}
-	}
-	ASSERT_EQ(1u, changed.size()) << ::testing::PrintToString(changed);
-	EXPECT_NE(std::string::npos, changed[0].find("/0 note " + std::to_string(C5))) << changed[0];
+	ASSERT_TRUE(OpenMPTPeer::read(saved, after));
+	EXPECT_EQ(before.channels, after.channels);
+
+	TrackerFixture app;
+	app.tracker().buildMODSaveErrorWarning(2);
+	const UxControl* box = app.screen().getModalControl();
+	ASSERT_NE(nullptr, box);
+	const UxPoint at = box->getLocation();
+	const UxSize size = box->getSize();
+	EXPECT_TRUE(area(app.device().snapshot(), at.x, at.y, size.width, size.height) ==
+	            area(screenshot("warning.xwd"), at.x, at.y, size.width, size.height));
+	keepScreenshotsOnFailure({ "warning" });
 }

@@ -47,7 +47,11 @@ UxPoint SameStart::centre(const UxControl& control)
 
 UxPoint SameStart::order(ux_int32 index)
 {
-	const UxListBox& list = *tracker().getOrderListBox();
+	return listRow(*tracker().getOrderListBox(), index);
+}
+
+UxPoint SameStart::listRow(const UxListBox& list, ux_int32 index)
+{
 	const UxRect shown = list.getVisibleRect();
 	const ux_int32 line = list.getItemHeight();
 	return UxPoint(shown.x1 + shown.width() / 2, shown.y1 + (index - list.getStartIndex()) * line + line / 2);

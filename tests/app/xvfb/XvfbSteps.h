@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class UxListBox;
 class UxMessageBoxContainer;
 
 class SameStart
@@ -30,6 +31,8 @@ public:
 	static UxPoint centre(const UxControl& control);
 	// The middle of the order list's line of the order.
 	UxPoint order(ux_int32 index);
+	// The middle of a list's line of an item in view.
+	static UxPoint listRow(const UxListBox& list, ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
 	// Events raised on the screen in turn, as the event loop raises them.
@@ -79,8 +82,11 @@ public:
 	// The audio capture's size into size-n.txt.
 	void size(int n) { add("size:" + std::to_string(n)); }
 	void wait(const std::string& seconds) { add("wait:" + seconds); }
-	// Ctrl+Q and Return, the last step.
+	// A copy of the audio capture as it is now into name.raw.
+	void copyCapture(const std::string& name) { add("copy:" + name); }
+	// Ctrl+Q and Return, or the window manager's close: the last step.
 	void quit() { add("quit"); }
+	void close() { add("close"); }
 
 	// For the script's STEPS.
 	std::string text() const { return text_; }

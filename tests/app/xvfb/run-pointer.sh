@@ -6,7 +6,11 @@
 # program said.
 #   run-pointer.sh <program> <out.xwd> <geometry file> <gesture>...
 # A gesture is "click:<button>:x,y", "drag:x,y:x,y" (left button held) or
-# "move:x,y" (no button, so no release to wait for), in window coordinates.
+# "move:x,y" (no button, so no release to wait for), in window coordinates;
+# or a key gesture, finished once the program reports each key's release
+# ("KEY <n>"): "keydown:<keys>" (held, e.g. ctrl, for the gestures that
+# follow; nothing to wait for), "keyup:<keys>", "key:<keys>[:<times>]"
+# (pressed and released, e.g. Tab or BackSpace:12) or "type:<text>".
 set -euo pipefail
 program=$1 screenshot=$2 geometry=$3
 shift 3
@@ -42,12 +46,45 @@ window=$(xdotool search --sync --name "QuibbTracker smoke" | head -n 1)
 xdotool getwindowgeometry --shell "$window" >"$geometry"
 . "$geometry"
 releases=0
+keys=0
+# The keys of a combination ("ctrl+alt+t" is three), each reported at its
+# release.
+released() {
+	local plus=${1//[^+]/}
+	keys=$((keys + ${#plus} + 1))
+}
 for gesture in "$@"; do
 	IFS=: read -r kind first second <<<"$gesture"
-	if [ "$kind" = move ]; then
-		moveTo "$first"
-		continue
-	fi
+	case $kind in
+		move)
+			moveTo "$first"
+			continue
+			;;
+		keydown)
+			xdotool keydown "$first"
+			continue
+			;;
+		keyup)
+			xdotool keyup "$first"
+			released "$first"
+			expectLine "KEY $keys "
+			continue
+			;;
+		key)
+			for _ in $(seq "${second:-1}"); do
+				xdotool key "$first"
+				released "$first"
+			done
+			expectLine "KEY $keys "
+			continue
+			;;
+		type)
+			xdotool type --delay 30 "$first"
+			keys=$((keys + ${#first}))
+			expectLine "KEY $keys "
+			continue
+			;;
+	esac
 	if [ "$kind" = drag ]; then
 		moveTo "$first"
 		xdotool mousedown 1

@@ -37,12 +37,16 @@
 #         with the right button), "down:x,y", "move:x,y" and "up" (the
 #         left button pressed, the pointer moved, the button released:
 #         a drag), "key:keys" (a key combination held as holdKeys holds
-#         it, e.g. key:ctrl+alt+t), "type:text" (text typed), "shot:name"
+#         it, e.g. key:ctrl+alt+t), "press:key" or "press:key*n" (a key
+#         without modifiers pressed once, or n times in a row, e.g.
+#         press:BackSpace*16), "type:text" (text typed), "shot:name"
 #         (a screenshot name.xwd), "caption:n" (writeCaption n),
-#         "size:n" (the audio capture's size into size-n.txt) or
+#         "size:n" (the audio capture's size into size-n.txt),
+#         "copy:name" (the audio capture as it is now into name.raw) or
 #         "wait:s" (s seconds); then sends TERM (what they changed is not
 #         asked about), unless the last step is "quit" (Ctrl+Q and
-#         Return)
+#         Return) or "close" (the window closed as $WINDOW_CLOSER closes
+#         it)
 #   modified0  (edit mode 0) types q, writes the caption, types Space
 #         and q, writes the caption, presses Ctrl+Q and Return, writes
 #         the screenshot of the save question, answers it "No"
@@ -251,6 +255,13 @@ case $mode in
 					holdKeys "$argument"
 					sleep 0.5
 					;;
+				press)
+					case $argument in
+						*\**) xdotool key --repeat "${argument#*\*}" "${argument%\**}" ;;
+						*) xdotool key "$argument" ;;
+					esac
+					sleep 0.5
+					;;
 				type)
 					xdotool type --delay 50 "$argument"
 					sleep 0.5
@@ -258,9 +269,14 @@ case $mode in
 				shot) xwd -id "$window" -silent -out "$home/$argument.xwd" ;;
 				caption) writeCaption "$argument" ;;
 				size) stat -c %s "$home/capture.raw" >"$home/size-$argument.txt" 2>/dev/null || echo 0 >"$home/size-$argument.txt" ;;
+				copy) cp "$home/capture.raw" "$home/$argument.raw" 2>/dev/null || : >"$home/$argument.raw" ;;
 				wait) sleep "$argument" ;;
 				quit)
 					quitKeys
+					quit=yes
+					;;
+				close)
+					"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 					quit=yes
 					;;
 				*) echo "unknown step $step" ;;

@@ -39,6 +39,9 @@ public:
 	// Kept in order: a window would set its caption.
 	void setTitle(const UxString& title) override { titleLog.push_back(title.getStrBuffer()); }
 	const std::vector<std::string>& titles() const { return titleLog; }
+	// Kept in order: a window would show the wait cursor.
+	void signalWaitState(bool wait, const UxColor&) override { waitLog.push_back(wait); }
+	const std::vector<bool>& waitStates() const { return waitLog; }
 
 	UxGraphicsFrameBuffer* frameBuffer() const { return static_cast<UxGraphicsFrameBuffer*>(graphics); }
 	const std::vector<UxRect>& pushed() const { return pushLog; }
@@ -64,6 +67,7 @@ private:
 	std::vector<ux_uint8> memory;
 	std::vector<UxRect> pushLog;
 	std::vector<std::string> titleLog;
+	std::vector<bool> waitLog;
 	size_t firstPixel;
 
 	ux_uint8* pixelAddress(ux_int32 x, ux_int32 y);

@@ -212,6 +212,10 @@ int ModuleEditor::removeUnusedInstruments(bool evaluate, bool)
 		target++;
 	}
 	const int remaining = std::max(kept, 1);
+	// The cleared records hold no samples: the XM writer, which counts the
+	// instruments with samples, would save them again as empty ones.
+	for (int i = remaining; i < count; i++)
+		module->instruments[i].sampleCount = 0;
 	module->header.instrumentCount = (qb_uword)remaining;
 	module->header.sampleCount = (qb_uword)(remaining * SLOTS_PER_INSTRUMENT);
 	return markChanged(removed);

@@ -199,6 +199,24 @@ TEST_F(SongCleanUp, RemovingUnusedInstrumentsMovesTheUsedOnesDown)
 	EXPECT_EQ(sampleOf(0, 0).data, nullptr);
 }
 
+// The XM writer saves the instruments it counts as used: what the removal
+// cleared must not count, though the note maps' entries past the 96 notes
+// still name the first instrument's sample.
+TEST_F(SongCleanUp, RemovedInstrumentsAreNotSaved)
+{
+	giveSample(first, 0, 0, 4, 10);
+	giveSample(first, 2, 0, 4, 30);
+	setCell(0, 0, 0, "C-4 01 .. ...");
+	setCell(1, 0, 1, "C-4 03 .. ...");
+	ASSERT_EQ(song(first).getNumUsedInstruments(), song(first).header.instrumentCount);
+	EXPECT_EQ(first.removeUnusedInstruments(false, false), song(first).header.instrumentCount - 2);
+	EXPECT_EQ(song(first).header.instrumentCount, 2);
+	EXPECT_EQ(song(first).getNumUsedInstruments(), 2);
+	// Allocating brings an instrument back as the song's own.
+	EXPECT_EQ(first.allocateInstrument(), 0);
+	EXPECT_EQ(song(first).header.instrumentCount, 3);
+}
+
 TEST_F(SongCleanUp, RemovingUnusedSamplesKeepsWhatAnyPathPlays)
 {
 	// Instrument 1: notes below C-4 slot 0, from C-4 slot 1; slots 2 and 3

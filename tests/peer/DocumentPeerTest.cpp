@@ -4,6 +4,7 @@
 // estimate match the peers' renders.
 #include "OpenMPTPeer.h"
 #include "PeerRender.h"
+#include "RenderTiming.h"
 #include "SignalAnalysis.h"
 
 #include "support/peers/PeerSongs.h"
@@ -29,8 +30,6 @@
 namespace
 {
 const qb_uint32 RATE = 48000;
-// Frames of one beat packet (rate / 250).
-const size_t PACKET = RATE / 250;
 
 bool programExists(const std::string& name)
 {
@@ -52,34 +51,20 @@ std::string output(const std::string& command)
 	return text;
 }
 
-// Onsets counted from each render's first one: our replayer starts a tick
-// later than libopenmpt's.
 void expectSameOnsets(const SignalAnalysis::Signal& expected, const SignalAnalysis::Signal& actual, const std::string& what)
 {
-	const std::vector<size_t> a = SignalAnalysis::noteOnsets(expected);
-	const std::vector<size_t> b = SignalAnalysis::noteOnsets(actual);
-	ASSERT_EQ(a.size(), b.size()) << what;
-	ASSERT_FALSE(a.empty()) << what;
-	for (size_t i = 1; i < a.size(); i++)
-		EXPECT_LE(std::labs(((long)a[i] - (long)a[0]) - ((long)b[i] - (long)b[0])), (long)PACKET) << what << " onset " << i;
+	EXPECT_TRUE(RenderTiming::sameOnsets(expected, actual, RATE)) << what;
 }
 
-// Lengths from the first onset, within two packets.
 void expectSameDuration(const SignalAnalysis::Signal& expected, double expectedLength, const SignalAnalysis::Signal& actual,
 	const std::string& what)
 {
-	const double a = expectedLength - (double)SignalAnalysis::firstOnset(expected);
-	const double b = (double)actual.size() - (double)SignalAnalysis::firstOnset(actual);
-	EXPECT_LE(std::fabs(a - b), 2.0 * PACKET) << what << ": " << a << " and " << b;
+	EXPECT_TRUE(RenderTiming::sameDuration(expected, expectedLength, actual, RATE)) << what;
 }
 
 double openmptLength(const std::vector<qb_ubyte>& bytes)
 {
-	openmpt_module* module = OpenMPTPeer::open(bytes);
-	const double length = module ? openmpt_module_get_duration_seconds(module) * RATE : 0;
-	if (module)
-		openmpt_module_destroy(module);
-	return length;
+	return RenderTiming::openmptLength(bytes, RATE);
 }
 
 struct OpenMPTModule

@@ -1,6 +1,7 @@
 #include "app/play/TrackerPlayServices.h"
 
 #include "app/screen/Tracker.h"
+#include "app/sections/SectionHDRecorder.h"
 #include "ui/UxScreen.h"
 
 PlayerController* TrackerPlayServices::getPlayerController()
@@ -126,4 +127,9 @@ void TrackerPlayServices::repaintScreen()
 void TrackerPlayServices::paintPatternView()
 {
 	tracker.getScreen()->paintControl(tracker.getPatternEditorControl());
+}
+
+void TrackerPlayServices::resetRecorderRange()
+{
+	tracker.getSectionHDRecorder()->adjustOrders();
 }

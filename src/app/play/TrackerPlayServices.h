@@ -34,6 +34,7 @@ public:
 	void setOrderListIndex(int index) override;
 	void setChanged() override;
 	void signalWaitState(bool wait) override;
+	void resetRecorderRange() override;
 
 	void updatePattern(bool repaint) override;
 	void updateSongRow(bool repaint) override;

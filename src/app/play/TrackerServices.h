@@ -46,6 +46,8 @@ public:
 	virtual void setOrderListIndex(int index) = 0;
 	virtual void setChanged() = 0;
 	virtual void signalWaitState(bool wait) = 0;
+	// The hard-disk recorder renders the whole song again.
+	virtual void resetRecorderRange() = 0;
 
 	virtual void updatePattern(bool repaint) = 0;
 	virtual void updateSongRow(bool repaint) = 0;

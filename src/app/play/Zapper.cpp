@@ -43,6 +43,7 @@ void Zapper::replaceSong(bool clearInstruments)
 	document.createEmptySong(true, clearInstruments, newSongChannels());
 	document.getModuleServices()->resetEstimatedSongLength();
 	document.reloadCurrentPattern();
+	tracker.resetRecorderRange();
 }
 
 void Zapper::zapAll()

@@ -177,6 +177,8 @@ public:
 
 	void updateWindowTitle();
 	void updateWindowTitle(const UxString& path);
+	// The part of a path after its last '/' or '\\'.
+	static const char* fileNameOf(const char* path);
 	const UxString& getWindowTitleName() const { return windowTitleName; }
 
 
@@ -716,8 +718,6 @@ private:
 		return section;
 	}
 
-	// The part of a path after its last '/' or '\\'.
-	static const char* fileNameOf(const char* path);
 	bool isDocumentRegistered() const;
 	void resetLastShownValues();
 	// Song following's parts (TrackerFollowSong.cpp).
@@ -741,6 +741,7 @@ private:
 	bool runPlayCommand(ux_int32 id);
 	bool runTitleCommand(ux_int32 id);
 	bool runPanelCommand(ux_int32 id);
+	void openRecorderFromLists();
 	void changeSpeed(int bpmDelta, int ticksDelta);
 	void afterInstrumentRemoved(ux_int32 selectedBefore);
 	// Selections (event 32), values (event 33) and the pattern view's

@@ -417,7 +417,29 @@ bool Tracker::runPanelCommand(ux_int32 id)
 		case BUTTON_CONFIG:
 			eventKeyDownBinding_InvokeSectionSettings();
 			return true;
+		case BUTTON_ADVANCED_EDIT:
+			eventKeyDownBinding_InvokeSectionAdvancedEdit();
+			return true;
+		case BUTTON_OPTIMIZE:
+			eventKeyDownBinding_InvokeSectionOptimize();
+			return true;
+		case BUTTON_RENDER:
+			openRecorderFromLists();
+			return true;
 		default:
 			return false;
 	}
+}
+
+// "Render" of the widened lists: the bottom panel that widened them gives
+// way to the recorder, without the intermediate layout on the display.
+void Tracker::openRecorderFromLists()
+{
+	if (isModal())
+		return;
+	trackerScreen->pauseUpdate(true);
+	sectionSwitcher->hideBottomSection();
+	eventKeyDownBinding_InvokeSectionHDRecorder();
+	trackerScreen->pauseUpdate(false);
+	trackerScreen->paint(true, false);
 }

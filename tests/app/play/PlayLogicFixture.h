@@ -72,6 +72,7 @@ protected:
 	void setOrderListIndex(int index) override;
 	void setChanged() override { document.setChanged(); }
 	void signalWaitState(bool wait) override;
+	void resetRecorderRange() override { calls.push_back("recorderRange"); }
 	void updatePattern(bool) override;
 	void updateSongRow(bool) override { calls.push_back("songRow"); }
 	void updateSpeed(bool) override { calls.push_back("speed"); }

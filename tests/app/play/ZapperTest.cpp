@@ -80,6 +80,7 @@ TEST_F(ZapperTest, ZapAllAndZapSongStopAndStartAnEmptySong)
 		EXPECT_EQ("unwait", calls.back());
 		EXPECT_TRUE(called("ensureStopped"));
 		EXPECT_TRUE(called("songInfo"));
+		EXPECT_TRUE(called("recorderRange"));
 		EXPECT_EQ(c.channels, song.header.channelCount);
 		EXPECT_EQ(1, song.header.orderCount);
 		EXPECT_TRUE(!song.patterns[2].data || cell(2, 0, 0)[0] == 0);

@@ -1,7 +1,8 @@
-// The transpose, quick options, instrument and sample panels and the panning
-// dialog as the screen paints them over a song of two instruments (each
-// picture looked at before it was stored): the panel's or the frame's
-// rectangle only.
+// The transpose, quick options, advanced edit, optimize, recorder,
+// instrument and sample panels, the panning dialog and the optimize log
+// as the screen paints them over a song of two instruments (each picture
+// looked at before it was stored): the panel's or the frame's rectangle
+// only.
 #include "app/support/TrackerFixture.h"
 
 #include "support/files/TempDirectory.h"
@@ -10,12 +11,16 @@
 #include "app/dialogs/DialogPanning.h"
 #include "app/support/PanelSongs.h"
 #include "app/screen/MainScreenIDs.h"
+#include "app/sections/SectionAdvancedEdit.h"
+#include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/sections/SectionSamples.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/PlayerController.h"
 #include "ui/UxContainer.h"
+#include "ui/UxDialogBase.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/support/Golden.h"
 
@@ -75,6 +80,40 @@ TEST_F(PanelPicturesTest, ThePanningDialog)
 	              ->getControlByID(SectionQuickOptions::BUTTON_DEFAULT_PANNING));
 	ASSERT_EQ(options.getDialogPanning()->getMessageBoxContainer(), app.screen().getModalControl());
 	EXPECT_TRUE(matchesGolden("panning-dialog", shown(*options.getDialogPanning()->getMessageBoxContainer())));
+}
+
+TEST_F(PanelPicturesTest, TheAdvancedEditPanel)
+{
+	app.press(MainScreenIDs::BUTTON_ADVANCED_EDIT);
+	EXPECT_TRUE(matchesGolden("advanced-edit-panel",
+	                          shown(*app.tracker().getSectionAdvancedEdit()->getSectionContainer())));
+}
+
+// The stored defaults: "Crunch headers" greyed, everything else checked.
+TEST_F(PanelPicturesTest, TheOptimizePanel)
+{
+	app.press(MainScreenIDs::BUTTON_OPTIMIZE);
+	EXPECT_TRUE(matchesGolden("optimize-panel", shown(*app.tracker().getSectionOptimize()->getSectionContainer())));
+}
+
+// Analyze of the song, which uses all it holds: the log of zeros.
+TEST_F(PanelPicturesTest, TheOptimizeLog)
+{
+	app.press(MainScreenIDs::BUTTON_OPTIMIZE);
+	app.press(SectionOptimize::BUTTON_ANALYZE);
+	UxDialogBase& log = *app.tracker().getSectionOptimize()->getMessageBox();
+	ASSERT_EQ(log.getMessageBoxContainer(), app.screen().getModalControl());
+	EXPECT_TRUE(matchesGolden("optimize-log", shown(*log.getMessageBoxContainer())));
+}
+
+// File mode without a name, then sample mode on the first slot.
+TEST_F(PanelPicturesTest, TheRecorderPanelInBothModes)
+{
+	app.tracker().eventKeyDownBinding_InvokeSectionHDRecorder();
+	const UxControl& panel = *app.tracker().getSectionHDRecorder()->getSectionContainer();
+	EXPECT_TRUE(matchesGolden("recorder-panel-file", shown(panel)));
+	app.press(SectionHDRecorder::BUTTON_MODE);
+	EXPECT_TRUE(matchesGolden("recorder-panel-sample", shown(panel)));
 }
 
 // The panels' song: the lead's volume envelope of four points with

@@ -6,7 +6,9 @@
 #include "app/settings/TrackerConfig.h"
 #include "editing/ModuleEditor.h"
 #include "ui/UxContainer.h"
+#include "ui/UxDialogBase.h"
 #include "ui/UxListBox.h"
+#include "ui/UxMessageBoxContainer.h"
 #include "ui/UxFont.h"
 #include "ui/UxStaticText.h"
 #include "base/KeyModifiers.h"
@@ -101,6 +103,19 @@ bool TrackerFixture::key(ux_uint16 virtualKey, ux_uint32 modifiers)
 	trackerScreen->raiseEvent(&release);
 	clearForceKeyModifier(KeyModifierAlt | KeyModifierShift | KeyModifierCtrl);
 	return press.getID() == EventInvalid;
+}
+
+std::string TrackerFixture::answerBox()
+{
+	UxControl* modal = trackerScreen->getModalControl();
+	if (!modal)
+		return "";
+	// Every box's message is its control 1.
+	UxMessageBoxContainer& box = *static_cast<UxMessageBoxContainer*>(modal);
+	const UxControl* message = box.getControlByID(1);
+	const std::string text = message ? static_cast<const UxStaticText*>(message)->getText().getStrBuffer() : "";
+	press(box.getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES));
+	return text;
 }
 
 std::vector<std::string> listItems(const UxListBox& list)

@@ -77,6 +77,9 @@ public:
 	// A key pressed and released with these modifiers held (Alt 1, Shift
 	// 2, Ctrl 4), through the screen: true when the press was consumed.
 	bool key(ux_uint16 virtualKey, ux_uint32 modifiers = 0);
+	// The message of the box the screen shows, which is then answered
+	// with its first button ("Okay" or "Yes"); empty when none is shown.
+	std::string answerBox();
 
 private:
 	SharedLook sharedLook;

@@ -17,12 +17,8 @@
 #include "app/sections/SectionTranspose.h"
 #include "ui/UxContainer.h"
 #include "ui/UxDialogBase.h"
-#include "ui/UxFont.h"
 #include "ui/UxMessageBoxContainer.h"
-#include "ui/UxStaticText.h"
 #include "base/KeyModifiers.h"
-#include "base/UxUIConfig.h"
-#include "ui/support/TextProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -39,33 +35,6 @@ namespace
 	constexpr int KEY_OFF = 121;
 
 	typedef TrackerXvfbFixture TransposeXvfbTest;
-
-	UxMessageBoxContainer& shownBox(SameStart& same)
-	{
-		return *static_cast<UxMessageBoxContainer*>(same.app().screen().getModalControl());
-	}
-
-	// A box's message line as the box in memory shows it.
-	struct Message
-	{
-		UxPoint at;
-		std::string text;
-	};
-
-	Message messageOf(const UxMessageBoxContainer& box)
-	{
-		const UxStaticText& message = *static_cast<const UxStaticText*>(box.getControlByID(1));
-		return {message.getLocation(), message.getText().getStrBuffer()};
-	}
-
-	// The message as the window shows it, where the box in memory had it.
-	::testing::AssertionResult showsMessage(const RgbImage& window, const Message& message)
-	{
-		MemoryDisplayDevice device(320, 240, 32);
-		copyToDevice(window, device);
-		return textAt(device, message.at.x, message.at.y, UxFont::getFont(UxFont::FONT_SYSTEM), message.text,
-		              UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
-	}
 }
 
 // X1: tune.xm with one B-7 in its first pattern. "Transpose" shows the
@@ -95,16 +64,16 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	steps.shot("transpose");
 	steps.click(same.centre(SectionTranspose::CONTAINER_ID, SectionTranspose::BUTTON_OCTAVE_UP));
 	steps.click(same.centre(SectionTranspose::CONTAINER_ID, SectionTranspose::BUTTON_APPLY_PATTERN));
-	ASSERT_EQ(UxDialogBase::SYSTEM_DIALOG_ID, shownBox(same).getID()) << "in memory";
+	ASSERT_EQ(UxDialogBase::SYSTEM_DIALOG_ID, same.shownBox()->getID()) << "in memory";
 	steps.shot("pattern-question");
-	const Message patternQuestion = messageOf(shownBox(same));
-	steps.click(same.centre(*shownBox(same).getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL)));
+	const BoxMessage patternQuestion = shownMessage(same);
+	steps.click(same.centre(*same.shownBox()->getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_CANCEL)));
 	ASSERT_EQ(nullptr, same.app().screen().getModalControl()) << "in memory";
 	steps.click(same.centre(SectionTranspose::CONTAINER_ID, SectionTranspose::BUTTON_APPLY_SONG));
-	ASSERT_EQ(SectionTranspose::MESSAGEBOX_ERASE_SONG, shownBox(same).getID()) << "in memory";
+	ASSERT_EQ(SectionTranspose::MESSAGEBOX_ERASE_SONG, same.shownBox()->getID()) << "in memory";
 	steps.shot("song-question");
-	const Message songQuestion = messageOf(shownBox(same));
-	steps.click(same.centre(*shownBox(same).getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES)));
+	const BoxMessage songQuestion = shownMessage(same);
+	steps.click(same.centre(*same.shownBox()->getControlByID(UxDialogBase::MESSAGEBOX_BUTTON_YES)));
 	ASSERT_EQ(nullptr, same.app().screen().getModalControl()) << "in memory";
 	steps.key("ctrl+alt+x");
 	same.app().key('X', CTRL_ALT);
@@ -122,7 +91,7 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	RgbImage golden;
 	ASSERT_TRUE(readPPM(std::string(QB_GOLDEN_DIR) + "/transpose-panel.ppm", golden));
 	EXPECT_TRUE(area(screenshot("transpose.xwd"), panelPlace) == golden) << "the panel as its picture";
-	for (const Message& question : {patternQuestion, songQuestion})
+	for (const BoxMessage& question : {patternQuestion, songQuestion})
 		EXPECT_EQ("1 notes will be erased, continue?", question.text);
 	EXPECT_TRUE(showsMessage(screenshot("pattern-question.xwd"), patternQuestion));
 	EXPECT_TRUE(showsMessage(screenshot("song-question.xwd"), songQuestion));

@@ -1,9 +1,15 @@
 #include "XvfbSteps.h"
 
 #include "ui/support/EventBuilders.h"
+#include "ui/support/MemoryDisplayDevice.h"
+#include "ui/support/TextProbe.h"
 
 #include "ui/UxContainer.h"
+#include "ui/UxFont.h"
 #include "ui/UxListBox.h"
+#include "ui/UxMessageBoxContainer.h"
+#include "ui/UxStaticText.h"
+#include "base/UxUIConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +76,32 @@ void SameStart::raise(const std::vector<UxEvent>& events)
 {
 	for (UxEvent event : events)
 		fixture.screen().raiseEvent(&event);
+}
+
+UxMessageBoxContainer* SameStart::shownBox()
+{
+	UxControl* modal = fixture.screen().getModalControl();
+	return modal ? static_cast<UxMessageBoxContainer*>(modal) : nullptr;
+}
+
+BoxMessage shownMessage(SameStart& same)
+{
+	const UxMessageBoxContainer* box = same.shownBox();
+	const UxControl* line = box ? box->getControlByID(1) : nullptr;
+	if (!line)
+	{
+		ADD_FAILURE() << "no box is shown in memory";
+		return {UxPoint(0, 0), ""};
+	}
+	return {line->getLocation(), static_cast<const UxStaticText*>(line)->getText().getStrBuffer()};
+}
+
+::testing::AssertionResult showsMessage(const RgbImage& window, const BoxMessage& message)
+{
+	MemoryDisplayDevice device(window.width, window.height, 32);
+	copyToDevice(window, device);
+	return textAt(device, message.at.x, message.at.y, UxFont::getFont(UxFont::FONT_SYSTEM), message.text,
+	              UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
 }
 
 RgbImage SameStart::picture()

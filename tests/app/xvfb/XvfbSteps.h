@@ -11,10 +11,13 @@
 #include "base/UxEvent.h"
 #include "base/UxRect.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 class UxListBox;
+class UxMessageBoxContainer;
 
 class SameStart
 {
@@ -42,12 +45,25 @@ public:
 	RgbImage picture();
 
 	UxRect bounds(ux_int32 id) { return fixture.screen().getControlByID(id)->getBounds(); }
+	// The box the screen shows; null when it shows none.
+	UxMessageBoxContainer* shownBox();
 	Tracker& tracker() { return fixture.tracker(); }
 	TrackerFixture& app() { return fixture; }
 
 private:
 	TrackerFixture fixture;
 };
+
+// The message line of the box shown in memory, and where it is.
+struct BoxMessage
+{
+	UxPoint at;
+	std::string text;
+};
+// A failure when no box is shown in memory.
+BoxMessage shownMessage(SameStart& same);
+// The message as the window shows it, where the box in memory has it.
+::testing::AssertionResult showsMessage(const RgbImage& window, const BoxMessage& message);
 
 class Steps
 {

@@ -1,5 +1,6 @@
-// The 16-bit values of a WAV file this system wrote (a 44-byte header,
-// then interleaved little-endian values), for tests that compare renders.
+// The 16-bit values of a WAV file's data chunk (interleaved little-endian
+// values, as this system and openmpt123 write them), for tests that
+// compare renders.
 #ifndef QUIBBTEST_WAVDATA_H
 #define QUIBBTEST_WAVDATA_H
 

@@ -26,7 +26,6 @@
 
 namespace
 {
-	constexpr ux_int32 PANEL_WIDTH = 320;
 	// The bottom area the panel replaces is 80 px high: the keyboards sit
 	// this much higher while it is shown.
 	constexpr ux_int32 BOTTOM_AREA_HEIGHT = 80;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace
@@ -149,20 +150,27 @@ bool SampleEditor::canRedo() const
 	return ownsUndoStack() && undoStack->canStepForward();
 }
 
+// The stack moves before the restore, so that what the restore's
+// notifications refresh (the panel's Undo and Redo) sees the step taken;
+// a failed restore moves it back.
 bool SampleEditor::undo()
 {
-	if (!canUndo() || !revoke(undoStack->peekBack()))
+	if (!canUndo())
 		return false;
-	undoStack->stepBack();
-	return true;
+	if (revoke(undoStack->stepBack()))
+		return true;
+	undoStack->stepForward();
+	return false;
 }
 
 bool SampleEditor::redo()
 {
-	if (!canRedo() || !revoke(undoStack->peekForward()))
+	if (!canRedo())
 		return false;
-	undoStack->stepForward();
-	return true;
+	if (revoke(undoStack->stepForward()))
+		return true;
+	undoStack->stepBack();
+	return false;
 }
 
 std::unique_ptr<SampleUndoStackEntry> SampleEditor::takeSnapshot()
@@ -322,7 +330,10 @@ qb_uint32 SampleEditor::convertSmpPosToMillis(qb_uint32 position, qb_sint32 note
 	const qb_sint32 rate = XModule::getc4spd(sample->relativeNote + noteOffset, sample->finetune);
 	if (rate <= 0)
 		return 0;
-	return (qb_uint32)((double)position / rate * MILLIS_PER_SECOND);
+	// A long sample at a low note lasts longer than the count holds.
+	const double millis = (double)position / rate * MILLIS_PER_SECOND;
+	const qb_uint32 longest = std::numeric_limits<qb_uint32>::max();
+	return millis >= (double)longest ? longest : (qb_uint32)millis;
 }
 
 // --- selection and loop -----------------------------------------------------

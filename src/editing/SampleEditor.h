@@ -205,12 +205,14 @@ public:
 	void tool_mixPasteSample(const FilterParameters* parameters);
 
 	// Whole-sample operations, one undo step each, never remembered.
+	// Clear, crop and minimise return whether they changed the sample;
+	// with onlyUndoable they change it only when its step is recorded.
 	void tool_newSample(const FilterParameters* parameters);
-	void clearSample();
+	bool clearSample(bool onlyUndoable = false);
 	void tool_clearSample(const FilterParameters* parameters);
-	void cropSample();
+	bool cropSample(bool onlyUndoable = false);
 	void tool_cropSample(const FilterParameters* parameters);
-	void minimizeSample();
+	bool minimizeSample(bool onlyUndoable = false);
 	void tool_minimizeSample(const FilterParameters* parameters);
 	void convertSampleResolution(bool convertValues);
 	void tool_convertSampleResolution(const FilterParameters* parameters);
@@ -280,6 +282,7 @@ private:
 	bool ownsUndoStack() const;
 	bool undoRunning() const;
 	bool finishStep();
+	bool beginWholeSampleStep(bool onlyUndoable);
 	bool isSameUnchangedSample(const TXMSample* other) const;
 	void switchUndoStack(TXMSample* newSample);
 	std::unique_ptr<UxUndoStack<SampleUndoStackEntry>> newUndoStack(const TXMSample* owner) const;

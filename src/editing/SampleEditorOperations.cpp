@@ -81,38 +81,46 @@ void SampleEditor::tool_newSample(const FilterParameters* parameters)
 	postFilter();
 }
 
-void SampleEditor::clearSample()
+// The frame of a whole-sample operation and its before snapshot; with
+// onlyUndoable false, closing the frame again, when the step would not be
+// recorded (undo off, no stack for this sample yet, or no memory for the
+// snapshot), so that nothing changes unasked that undo cannot bring back.
+bool SampleEditor::beginWholeSampleStep(bool onlyUndoable)
 {
-	FilterParameters parameters(0);
-	tool_clearSample(&parameters);
-}
-
-void SampleEditor::tool_clearSample(const FilterParameters*)
-{
-	if (!sample)
-		return;
+	if (onlyUndoable && !undoRunning())
+		return false;
 	preFilter(nullptr, nullptr);
 	prepareUndo();
+	if (onlyUndoable && !before)
+	{
+		postFilter();
+		return false;
+	}
+	return true;
+}
+
+bool SampleEditor::clearSample(bool onlyUndoable)
+{
+	if (!sample || !beginWholeSampleStep(onlyUndoable))
+		return false;
 	installBlock(*sample, *module, nullptr);
 	sample->length = sample->loopStart = sample->loopLength = 0;
 	finishUndo();
 	postFilter();
+	return true;
 }
 
-void SampleEditor::cropSample()
+void SampleEditor::tool_clearSample(const FilterParameters*)
 {
-	FilterParameters parameters(0);
-	tool_cropSample(&parameters);
+	clearSample();
 }
 
-void SampleEditor::tool_cropSample(const FilterParameters*)
+bool SampleEditor::cropSample(bool onlyUndoable)
 {
 	qb_sint32 start = 0;
 	qb_sint32 end = 0;
-	if (isEmptySample() || !selectedValues(start, end))
-		return;
-	preFilter(nullptr, nullptr);
-	prepareUndo();
+	if (isEmptySample() || !selectedValues(start, end) || !beginWholeSampleStep(onlyUndoable))
+		return false;
 	const size_t width = sample->is16Bit() ? 2 : 1;
 	std::memmove(sample->data, sample->data + (size_t)start * width, (size_t)(end - start) * width);
 	sample->length = (qb_uint32)(end - start);
@@ -121,23 +129,27 @@ void SampleEditor::tool_cropSample(const FilterParameters*)
 	validate();
 	finishUndo();
 	postFilter();
+	return true;
 }
 
-void SampleEditor::minimizeSample()
+void SampleEditor::tool_cropSample(const FilterParameters*)
 {
-	FilterParameters parameters(0);
-	tool_minimizeSample(&parameters);
+	cropSample();
+}
+
+bool SampleEditor::minimizeSample(bool onlyUndoable)
+{
+	if (isEmptySample() || !sample->hasLoop() || !beginWholeSampleStep(onlyUndoable))
+		return false;
+	sample->length = (qb_uint32)std::min<qb_uint64>(sample->length, (qb_uint64)sample->loopStart + sample->loopLength);
+	finishUndo();
+	postFilter();
+	return true;
 }
 
 void SampleEditor::tool_minimizeSample(const FilterParameters*)
 {
-	if (isEmptySample() || !sample->hasLoop())
-		return;
-	preFilter(nullptr, nullptr);
-	prepareUndo();
-	sample->length = (qb_uint32)std::min<qb_uint64>(sample->length, (qb_uint64)sample->loopStart + sample->loopLength);
-	finishUndo();
-	postFilter();
+	minimizeSample();
 }
 
 // --- resolution ----------------------------------------------------------------
@@ -185,13 +197,17 @@ bool SampleEditor::convertResolution(bool convertValues)
 	return true;
 }
 
+// A sample without data has nothing to convert: only its flag switches.
 void SampleEditor::tool_convertSampleResolution(const FilterParameters* parameters)
 {
-	if (isEmptySample())
+	if (!sample)
 		return;
 	preFilter(nullptr, nullptr);
 	prepareUndo();
-	convertResolution(parameters && parameters->getParameterInt(0) != 0);
+	if (isEmptySample())
+		sample->type ^= TXMSample::TYPE_16BIT;
+	else
+		convertResolution(parameters && parameters->getParameterInt(0) != 0);
 	finishUndo();
 	postFilter();
 }

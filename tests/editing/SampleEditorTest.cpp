@@ -137,7 +137,69 @@ TEST_F(SampleEditorFixture, MillisecondsFollowTheRate)
 	EXPECT_EQ((qb_uint32)(rate * 2.0 / rate * 1000.0), editor.convertSmpPosToMillis((qb_uint32)rate * 2, 0));
 	SampleEditor detached;
 	EXPECT_EQ(0u, detached.convertSmpPosToMillis(1000, 0));
+	// The longest position at the lowest note lasts beyond the count: it
+	// stops at the largest.
+	EXPECT_EQ(0xFFFFFFFFu, editor.convertSmpPosToMillis(0xFFFFFFFFu, -96));
 }
+
+namespace
+{
+	// 0 clear, 1 crop, 2 minimise.
+	class WholeSampleStepTest : public SampleEditorFixture, public ::testing::WithParamInterface<int>
+	{
+	protected:
+		bool run(bool onlyUndoable)
+		{
+			editor.selectionStart = 2;
+			editor.selectionEnd = 5;
+			switch (GetParam())
+			{
+				case 0: return editor.clearSample(onlyUndoable);
+				case 1: return editor.cropSample(onlyUndoable);
+				default: return editor.minimizeSample(onlyUndoable);
+			}
+		}
+		// Switched on, with a stack for sample 0.
+		void undoWithStack()
+		{
+			editor.enableUndoStack(true);
+			attach(1);
+			attach(0);
+		}
+	};
+}
+
+// Clear, crop and minimise asked to change the sample only when undo can
+// bring it back: with undo on and a stack they do (one step each);
+// without a stack for the sample (undo just switched on), with undo off,
+// or without memory for the snapshot they change nothing. Unasked they
+// run in every case.
+TEST_P(WholeSampleStepTest, OnlyAnUndoableStepChangesTheSampleWhenAsked)
+{
+	const std::vector<qb_sint32> before = values(0);
+	const qb_uint32 lengths[] = {0, 3, 6};
+	editor.enableUndoStack(false);
+	editor.enableUndoStack(true);
+	EXPECT_FALSE(run(true)) << "no stack yet";
+	undoWithStack();
+	AllocationFaults::failNth(1);
+	EXPECT_FALSE(run(true)) << "no memory for the snapshot";
+	AllocationFaults::failNth(0);
+	editor.enableUndoStack(false);
+	EXPECT_FALSE(run(true)) << "undo off";
+	EXPECT_EQ(before, values(0));
+
+	undoWithStack();
+	EXPECT_TRUE(run(true));
+	EXPECT_EQ(lengths[GetParam()], sample(0).length);
+	ASSERT_TRUE(editor.undo());
+	EXPECT_EQ(before, values(0));
+	editor.enableUndoStack(false);
+	EXPECT_TRUE(run(false));
+	EXPECT_EQ(lengths[GetParam()], sample(0).length);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearCropMinimize, WholeSampleStepTest, ::testing::Values(0, 1, 2));
 
 TEST_F(SampleEditorFixture, AccessStaysInsideTheBlock)
 {

@@ -73,10 +73,17 @@ struct PeerView
 		bool is16Bit = false;
 		// The stored values; filled by the libxmp adapter only.
 		std::vector<int> values;
+		// The defaults a note takes, in libxmp's units: volume 0..64,
+		// panning 0..255, relative note and finetune (-128..127) as the
+		// file holds them; filled by the libxmp adapter only.
+		int volume = 0;
+		int panning = 0;
+		int relativeNote = 0;
+		int finetune = 0;
 	};
 
-	// An instrument's volume envelope as the file holds it (y 0..64);
-	// filled by the libxmp adapter only.
+	// An instrument's volume or panning envelope as the file holds it (y
+	// 0..64); filled by the libxmp adapter only.
 	struct Envelope
 	{
 		bool on = false;
@@ -96,6 +103,14 @@ struct PeerView
 		std::vector<int> noteSamples;
 		std::vector<Sample> samples;
 		Envelope volumeEnvelope;
+		Envelope panningEnvelope;
+		// In libxmp's units (its fadeout is the file's doubled); filled by
+		// the libxmp adapter only.
+		int fadeout = 0;
+		int vibratoType = 0;
+		int vibratoSweep = 0;
+		int vibratoDepth = 0;
+		int vibratoRate = 0;
 	};
 
 	// What a peer can tell: libopenmpt's interface shows no sample details.

@@ -140,9 +140,23 @@ namespace
 			}
 			for (int i = 0; sample.data && i < sample.len; i++)
 				out.values.push_back(out.is16Bit ? ((const short*)sample.data)[i] : ((const signed char*)sample.data)[i]);
+			const xmp_subinstrument& defaults = source.sub[k];
+			out.volume = defaults.vol;
+			out.panning = defaults.pan;
+			out.relativeNote = defaults.xpo;
+			out.finetune = defaults.fin;
 			instrument.samples.push_back(out);
 		}
 		instrument.volumeEnvelope = envelope(source.aei);
+		instrument.panningEnvelope = envelope(source.pei);
+		instrument.fadeout = source.rls;
+		if (source.nsm > 0)
+		{
+			instrument.vibratoType = source.sub[0].vwf;
+			instrument.vibratoSweep = source.sub[0].vsw;
+			instrument.vibratoDepth = source.sub[0].vde;
+			instrument.vibratoRate = source.sub[0].vra;
+		}
 		return instrument;
 	}
 

@@ -3,6 +3,8 @@
 // one of them (or any other message box) is open.
 #include "app/screen/Tracker.h"
 
+#include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
 #include "editing/SamplePlayer.h"
@@ -16,9 +18,6 @@
 
 namespace
 {
-	// The sample panel's preview note until the panel keeps its own: C-4.
-	constexpr ux_int32 DEFAULT_PREVIEW_NOTE = 48;
-
 	// The list of the other kind on the same side: the samples of an
 	// instrument list, the instruments of a sample list.
 	ux_int32 sameSide(ux_int32 listID)
@@ -84,7 +83,7 @@ int Tracker::mainScreenInstrumentToPlay() const
 
 ux_int32 Tracker::samplePreviewNote() const
 {
-	return DEFAULT_PREVIEW_NOTE;
+	return sectionSamples->getPreviewNote();
 }
 
 // ----- Refreshing the lists and the status lines.
@@ -223,6 +222,8 @@ void Tracker::playChooserSample(ux_int32 instrumentListID, ux_int32 sampleListID
 bool Tracker::swapAndCopyHandler(ux_int32 messageBoxId, ux_int32 buttonId)
 {
 	const bool copy = messageBoxId == CHOOSER_COPY;
+	// The instrument written to, before the "++" buttons step the lists.
+	const ux_int32 target = chooserSelection(CHOOSER_LIST_TO_INSTRUMENTS);
 	switch (buttonId)
 	{
 		case CHOOSER_BUTTON_INSTRUMENT:
@@ -260,21 +261,27 @@ bool Tracker::swapAndCopyHandler(ux_int32 messageBoxId, ux_int32 buttonId)
 		default:
 			return false;
 	}
-	refreshAfterChooserAction();
+	refreshAfterChooserAction(target);
 	return true;
 }
 
-void Tracker::refreshAfterChooserAction()
+void Tracker::refreshAfterChooserAction(ux_int32 target)
 {
 	updateInstrumentChooser(false);
 	// The lines follow selections that moved with the "++" buttons.
 	writeChooserInstrumentLine();
 	writeChooserSampleLine();
+	// The edited instrument was replaced: the views' undo steps and marks
+	// belonged to what was there before.
+	if (instrumentFromMainScreen() == target)
+	{
+		updateInstrumentsListBox(false);
+		sectionInstruments->resetEnvelopeEditor();
+		sectionSamples->resetSampleEditor();
+	}
 	static_cast<UxButton*>(instrumentChooser->getControlByID(CHOOSER_BUTTON_CANCEL))->setText("Done");
 	// The main screen's lists and panels, as after loading an instrument.
-	updateInstrumentsListBox(false);
-	updateSamplesListBox(false);
-	updateSampleEditorAndInstrumentSection(false);
+	sectionSamples->updateAfterLoad();
 	trackerScreen->paint(true, false);
 }
 

@@ -7,6 +7,10 @@
 #include "app/screen/Tracker.h"
 
 #include "app/screen/MainScreenIDs.h"
+#include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
+#include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "app/views/PeakLevelControl.h"
 #include "app/views/PianoControl.h"
 #include "app/views/ScopesControl.h"
@@ -16,6 +20,7 @@
 #include "editing/ModuleServices.h"
 #include "editing/PlayerController.h"
 #include "editing/PlayerMaster.h"
+#include "editing/SampleEditor.h"
 #include "ui/UxButton.h"
 #include "ui/UxContainer.h"
 #include "ui/UxListBox.h"
@@ -38,6 +43,8 @@ namespace
 	constexpr ux_int32 PEAK_CLIP_LEVEL = 65399;
 	// How far the shown level falls in one tick (full scale in 32 ticks).
 	constexpr ux_int32 PEAK_FALL_PER_TICK = 2048;
+	// A playing envelope's mark is drawn at full volume.
+	constexpr ux_int32 ENVELOPE_MARK_VOLUME = 256;
 
 	// "hh:mm:ss" of a count of seconds, hours modulo 100.
 	void formatTime(char* out, size_t size, ux_int32 seconds, const char* pattern)
@@ -51,13 +58,13 @@ void Tracker::doFollowSong()
 	if (!patternEditorControl)
 		return;
 	showRecordLook();
-	bool pianos = updateShownPianos();
+	const bool pianos = updateShownPianos();
 	const bool time = updatePlayTime();
-	bool views = false;
-	// The sample and envelope views' play marks join once those panels
-	// have their views.
+	const bool samples = updateSampleMarks();
+	const bool envelopes = updateEnvelopeMarks();
+	bool views = samples || envelopes;
 	if (playerController->isPlaying() && !playerController->isPlayingRowOnly())
-		views = updateSongPosition(-1, -1, false);
+		views = updateSongPosition(-1, -1, false) || views;
 	const bool peaks = updatePeakLevelControl();
 
 	bool pushScopes = false;
@@ -95,10 +102,71 @@ void Tracker::showRecordLook()
 		updateRecordButton(getContainer(id), colour);
 }
 
-// The instrument panel's piano joins once the panel has one.
+// The instrument panel's piano, then the keyboard's or the jam page's.
 bool Tracker::updateShownPianos()
 {
-	return updatePianoControl(shownKeyboardPiano());
+	const bool panel = updatePianoControl(sectionInstruments->getPianoControl());
+	const bool keyboard = updatePianoControl(shownKeyboardPiano());
+	return panel || keyboard;
+}
+
+// Where each channel plays the sample in the sample panel's view (the
+// preview channels too); the view is redrawn when a mark moved while it
+// shows marks or did before.
+bool Tracker::updateSampleMarks()
+{
+	SampleEditorControl* view = sectionSamples->getSampleEditorControl(false);
+	if (!view)
+		return false;
+	const bool visible = view->isVisible();
+	const bool markedBefore = view->showMarksVisible();
+	const TXMSample* sample = view->getSampleEditor()->getSample();
+	const int channels = std::min(playerController->getAllNumPlayingChannels(), view->getNumShowMarks());
+	bool changed = false;
+	for (int channel = 0; channel < channels; channel++)
+	{
+		ShowMark& mark = view->getShowMarks()[channel];
+		int position = 0, volume = 0, panning = 0;
+		if (sample && playerController->isSamplePlaying(*sample, channel, position, volume, panning))
+		{
+			mark = ShowMark{position, volume, panning};
+			changed = true;
+		}
+		else if (mark.position != ShowMark::NO_POSITION)
+		{
+			mark = ShowMark::cleared();
+			changed = true;
+		}
+	}
+	if (!changed || !visible || !(view->showMarksVisible() || markedBefore))
+		return false;
+	sectionSamples->updateSampleWindow(false);
+	return true;
+}
+
+// Where each playing channel is in the envelope the instrument panel
+// shows; the marks are drawn anew on every tick that has any.
+bool Tracker::updateEnvelopeMarks()
+{
+	if (!sectionInstruments->isEnvelopeVisible())
+		return false;
+	EnvelopeEditorControl& view = *sectionInstruments->getEnvelopeEditorControl();
+	bool changed = view.hasShowMarks();
+	if (changed)
+		view.clearShowMarks();
+	const TEnvelope* envelope = view.getEnvelope();
+	const int channels = std::min(playerController->getPlayerNumPlayingChannels(), view.getNumShowMarks());
+	for (int channel = 0; envelope && channel < channels; channel++)
+	{
+		int position = ShowMark::NO_POSITION;
+		if (!playerController->isEnvelopePlaying(*envelope, view.getEnvelopeType(), channel, position))
+			continue;
+		view.getShowMarks()[channel] = ShowMark{position, ENVELOPE_MARK_VOLUME, ShowMark::PANNING_CENTRE};
+		changed = changed || position != ShowMark::NO_POSITION;
+	}
+	if (changed)
+		sectionInstruments->updateEnvelopeWindow(false);
+	return changed;
 }
 
 // The piano of the on-screen keyboard in use, else the jam page's.

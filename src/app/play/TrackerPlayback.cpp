@@ -8,6 +8,7 @@
 #include "app/views/PianoControl.h"
 #include "app/play/PlayerLogic.h"
 #include "app/sections/SectionDiskMenu.h"
+#include "app/sections/SectionInstruments.h"
 #include "app/play/TrackerPlayServices.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -28,9 +29,9 @@ TrackerServices& Tracker::getServices() const
 	return *playServices;
 }
 
-// The instrument panel's piano joins the keyboards' once the panel exists.
 void Tracker::ensureSongStopped(bool resetMainVolume, bool suspend)
 {
+	updatePianoControl(sectionInstruments->getPianoControl());
 	updatePianoControl(shownKeyboardPiano());
 	playerLogic->ensureSongStopped(resetMainVolume, suspend);
 }

@@ -272,7 +272,9 @@ public:
 	void updatePattern(bool update);
 	void updateInstrumentsListBox(bool repaint);
 	void updateSamplesListBox(bool repaint);
-	void updateSampleEditor(bool repaint, bool reAttach);
+	// The sample panel's refresh with the current sample attached; force
+	// also refreshes under the Tracker's message box.
+	void updateSampleEditor(bool repaint, bool force);
 	void updateSampleEditorAndInstrumentSection(bool repaint);
 	void updateOrderlist(bool update);
 	void updateSongInfo(bool update);
@@ -721,6 +723,8 @@ private:
 	// Song following's parts (TrackerFollowSong.cpp).
 	void showRecordLook();
 	bool updateShownPianos();
+	bool updateSampleMarks();
+	bool updateEnvelopeMarks();
 	bool followSongOrder(ux_int32 order, bool fast);
 	bool followRow(ux_int32 order, ux_int32 row, bool fast);
 	bool showPlayMark(ux_int32 order, ux_int32 row, bool fast);
@@ -868,7 +872,8 @@ private:
 	void transferSample(bool copy);
 	void playChooserSample(ux_int32 instrumentListID, ux_int32 sampleListID, ux_int32 note,
 	                       PlayerController& controller);
-	void refreshAfterChooserAction();
+	// target: the chooser's "to" instrument of the action.
+	void refreshAfterChooserAction(ux_int32 target);
 	// False: the count's message box holds the modal place.
 	bool remapInstruments(ux_int32 buttonId);
 	// Buttons 31003 to 31006: the cells changed in the track, the

@@ -405,6 +405,12 @@ bool Tracker::runPanelCommand(ux_int32 id)
 		case BUTTON_OPTIONS:
 			eventKeyDownBinding_InvokeSectionQuickOptions();
 			return true;
+		case BUTTON_SAMPLE_EDITOR:
+			eventKeyDownBinding_InvokeSectionSamples();
+			return true;
+		case BUTTON_INSTRUMENT_EDITOR:
+			eventKeyDownBinding_InvokeSectionInstruments();
+			return true;
 		case BUTTON_ABOUT:
 			eventKeyDownBinding_InvokeSectionAbout();
 			return true;

@@ -6,6 +6,7 @@
 
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionInstruments.h"
+#include "app/sections/SectionSamples.h"
 
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -210,9 +211,9 @@ void Tracker::updateSamplesListBox(bool repaint)
 	repaintContainer(CONTAINER_LISTS, repaint, true);
 }
 
-// The sample panel refreshes its view once it exists.
-void Tracker::updateSampleEditor(bool, bool)
+void Tracker::updateSampleEditor(bool repaint, bool force)
 {
+	sectionSamples->realUpdate(repaint, force, true);
 }
 
 void Tracker::updateSampleEditorAndInstrumentSection(bool repaint)
@@ -252,8 +253,10 @@ void Tracker::updateSongInfo(bool update)
 		patternEditorControl->reset();
 		patternEditorControl->unmuteAll();
 	}
-	// The instrument panel's envelope view and piano and the sample panel's
-	// view are reset here once those panels exist.
+	sectionInstruments->resetEnvelopeEditor();
+	sectionInstruments->updateEnvelopeEditor(false, true);
+	sectionInstruments->resetPianoAssignment();
+	sectionSamples->resetSampleEditor();
 	setNumChannels(moduleEditor->getModule()->header.channelCount, false);
 	updatePatternEditorControl(update, false);
 	updateSampleEditorAndInstrumentSection(update);

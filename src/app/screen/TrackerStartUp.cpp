@@ -24,6 +24,8 @@
 #include "app/screen/TitlePageManager.h"
 #include "app/settings/TrackerConfig.h"
 #include "app/dialogs/TrackerQuestions.h"
+#include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
 #include "editing/PlayerController.h"
@@ -32,6 +34,7 @@
 #include "ui/UxModalDialog.h"
 #include "ui/UxScreen.h"
 #include "base/System.h"
+#include "base/UxDictionary.h"
 #include "base/UxDictionaryKey.h"
 #include "base/UxPlatformHooks.h"
 #include "base/UxTools.h"
@@ -264,9 +267,14 @@ void Tracker::storePanelSettings(TrackerSettingsDatabase& settings)
 	settings.store(SettingsKeys::HDRECORDER_INTERPOLATION, (ux_uint32)sectionHDRecorder->getSettingsResampler());
 	settings.store(SettingsKeys::HDRECORDER_ALLOWMUTING, sectionHDRecorder->getSettingsAllowMuting() ? 1u : 0u);
 	settings.store(SettingsKeys::SAMPLEEDITORDECIMALOFFSETS, sectionSamples->getOffsetFormat());
+	if (SampleEditorControl* view = sectionSamples->getSampleEditorControl(false))
+		settings.store(SettingsKeys::SAMPLEEDITORLASTVALUES,
+		               view->getLastValues().convertToDictionary()->serializeToString());
 	for (ux_int32 group = 0; group < SectionOptimize::getNumFlagGroups(); group++)
 		settings.store(SettingsKeys::familyKey(SettingsKeys::OPTIMIZER_FORMAT, group),
 		               sectionOptimize->getOptimizeCheckBoxFlags(group));
+	if (const EnvelopeEditorControl* view = sectionInstruments->getEnvelopeEditorControl())
+		settings.store(SettingsKeys::ENVELOPEEDITORSCALE, (ux_uint32)view->getScale());
 }
 
 void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
@@ -295,9 +303,7 @@ void Tracker::storeLookSettings(TrackerSettingsDatabase& settings)
 		               sectionSettings->getEncodedPalette(n));
 }
 
-// The live values, in the order the settings list them. The sample tools'
-// last values and the envelope scale have no receiver yet: their keys are
-// written as they were read.
+// The live values, in the order the settings list them.
 void Tracker::storeLiveSettings()
 {
 	TrackerSettingsDatabase& settings = *settingsDatabase;

@@ -224,6 +224,15 @@ namespace
 			newest = queued;
 		return newest;
 	}
+
+	// The joystick's motion mode, which makes its pointer's moves drags once
+	// its button was used; a mouse moved with a button held drags as well,
+	// or nothing could be dragged with a mouse before the joystick was used.
+	int motionButton(Uint8 state)
+	{
+		const Uint8 held = SDL_BUTTON(SDL_BUTTON_LEFT) | SDL_BUTTON(SDL_BUTTON_MIDDLE) | SDL_BUTTON(SDL_BUTTON_RIGHT);
+		return mouse.motionMode == 0 && (state & held) ? 1 : mouse.motionMode.load();
+	}
 }
 
 void RaiseEventSerialized(UxEvent* event)
@@ -275,7 +284,7 @@ void translateSDLEvent(const SDL_Event& event)
 			translateKeyUpEvent(event);
 			break;
 		case SDL_MOUSEMOTION:
-			translateMouseMoveEvent(mouse.motionMode, event.motion.x, event.motion.y);
+			translateMouseMoveEvent(motionButton(event.motion.state), event.motion.x, event.motion.y);
 			break;
 		case SDL_MOUSEBUTTONDOWN:
 		case SDL_MOUSEBUTTONUP:

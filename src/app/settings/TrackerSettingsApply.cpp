@@ -19,6 +19,8 @@
 #include "app/screen/TabManager.h"
 #include "app/screen/TitlePageManager.h"
 #include "app/settings/TrackerConfig.h"
+#include "app/views/EnvelopeEditorControl.h"
+#include "app/views/SampleEditorControl.h"
 #include "app/dialogs/TrackerQuestions.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PlayerController.h"
@@ -26,6 +28,7 @@
 #include "editing/SampleEditor.h"
 #include "ui/UxFont.h"
 #include "ui/UxScreen.h"
+#include "base/UxDictionary.h"
 #include "base/UxDictionaryKey.h"
 #include "base/UxTools.h"
 
@@ -203,6 +206,22 @@ namespace
 			TitlePageManager(*a.tracker.getScreen()).showTitlePage((TitlePageManager::Pages)page, false);
 	}
 
+	// The view exists once the panels are built, which start-up does first.
+	void applyEnvelopeScale(Applying& a)
+	{
+		if (EnvelopeEditorControl* view = a.tracker.getSectionInstruments()->getEnvelopeEditorControl())
+			view->setScale(a.value());
+	}
+
+	// An empty or malformed text restores nothing.
+	void applySampleToolValues(Applying& a)
+	{
+		SampleEditorControl* view = a.tracker.getSectionSamples()->getSampleEditorControl(false);
+		const std::unique_ptr<UxDictionary> values(UxDictionary::createFromString(a.key.getStringValue()));
+		if (view && values)
+			view->getLastValues().restoreFromDictionary(*values);
+	}
+
 	SectionHDRecorder& recorder(Applying& a)
 	{
 		return *a.tracker.getSectionHDRecorder();
@@ -235,6 +254,8 @@ namespace
 		  [](Applying& a) { a.tracker.getSampleEditor()->enableUndoStack(a.on()); } },
 		{ SettingsKeys::SAMPLEEDITORDECIMALOFFSETS,
 		  [](Applying& a) { a.tracker.getSectionSamples()->setOffsetFormat((ux_uint32)a.value()); } },
+		{ SettingsKeys::ENVELOPEEDITORSCALE, applyEnvelopeScale },
+		{ SettingsKeys::SAMPLEEDITORLASTVALUES, applySampleToolValues },
 		{ SettingsKeys::INTERNALDISKBROWSER, [](Applying& a) { a.tracker.setUseInternalDiskBrowser(a.on()); } },
 		{ SettingsKeys::INTERNALDISKBROWSERSETTINGS,
 		  [](Applying& a) { a.tracker.getSectionDiskMenu()->setConfigUInt32((ux_uint32)a.value()); } },

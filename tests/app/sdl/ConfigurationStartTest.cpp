@@ -10,6 +10,8 @@
 #include "app/settings/ColorPaletteContainer.h"
 #include "app/screen/Tracker.h"
 #include "app/settings/TrackerConfig.h"
+#include "app/views/SampleEditorControlLastValues.h"
+#include "base/UxDictionary.h"
 #include "editing/PlayerMaster.h"
 #include "app/sdl/FrontEnd.h"
 #include "ui/UxControl.h"
@@ -75,6 +77,12 @@ namespace
 		return ColorPaletteContainer::encodePalette(palette).getStrBuffer();
 	}
 
+	// The sample tools' values not entered yet, as the view keeps them.
+	std::string untouchedToolValues()
+	{
+		return SampleEditorControlLastValues().convertToDictionary()->serializeToString().getStrBuffer();
+	}
+
 	std::string currentDirectory()
 	{
 		char path[4096];
@@ -84,13 +92,15 @@ namespace
 	// The built-in settings of a new Tracker with the given values put over
 	// them (a known key keeps its place, another is appended), as the quit
 	// writes them: with the live values of the panels and colours (the
-	// disk panel in the start directory, the optimize flags it offers).
+	// disk panel in the start directory, the optimize flags it offers, the
+	// sample tools' values).
 	Entries builtInSettingsWith(const Entries& changes)
 	{
 		Tracker fresh;
 		Entries entries = entriesOf(*fresh.getSettingsDatabase());
 		putOver(entries, { { "OPTIMIZER_0", "127" },
 		                   { "INTERNALDISKBROWSERLASTPATH", currentDirectory() },
+		                   { "SAMPLEEDITORLASTVALUES", untouchedToolValues() },
 		                   { "ACTIVECOLORS", fortyColours() } });
 		putOver(entries, changes);
 		return entries;

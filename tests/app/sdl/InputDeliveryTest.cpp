@@ -176,18 +176,22 @@ TEST(InputDeliveryTest, WheelOnReleaseMiddleButtonIsTheRightOne)
 	EXPECT_EQ(UxPoint(30, 40), seen[2].event.getPoint());
 }
 
-// Before joystick button 0 has been used, motion is a move whatever the
-// mouse buttons; afterwards it is a drag while a button is held and
-// nothing otherwise.
+// Before joystick button 0 has been used, motion is a move, but a drag
+// while a mouse button is held (else a mouse could drag nothing);
+// afterwards it is a drag while a button is held and nothing otherwise.
 TEST(InputDeliveryTest, MotionModeChangesOnceJoystickButtonZeroWasUsed)
 {
 	AppHarness app;
 	std::vector<DeliveredEvent> before, after;
 	EXPECT_EQ(0, app.run({}, [&before, &after](AppHarness& h) {
 		h.pushButton(true, SDL_BUTTON_LEFT, 50, 50);
+		ASSERT_TRUE(h.waitForEvent(DOWN));
 		h.pushMotion(60, 50, SDL_BUTTON(1));
+		ASSERT_TRUE(h.waitForEvent(EventLeftButtonDrag));
 		h.pushButton(false, SDL_BUTTON_LEFT, 60, 50);
 		ASSERT_TRUE(h.waitForEvent(UP));
+		h.pushMotion(65, 50);
+		ASSERT_TRUE(h.waitForEvent(EventPointerMove));
 		before = h.eventsWithoutTicks();
 		h.clearEvents();
 
@@ -213,7 +217,8 @@ TEST(InputDeliveryTest, MotionModeChangesOnceJoystickButtonZeroWasUsed)
 		after = h.eventsWithoutTicks();
 	}));
 	EXPECT_EQ((std::vector<std::pair<EEventDescriptor, UxPoint>> {
-		          { DOWN, UxPoint(50, 50) }, { EventPointerMove, UxPoint(60, 50) }, { UP, UxPoint(60, 50) } }),
+		          { DOWN, UxPoint(50, 50) }, { EventLeftButtonDrag, UxPoint(60, 50) }, { UP, UxPoint(60, 50) },
+		          { EventPointerMove, UxPoint(65, 50) } }),
 	          pointerEvents(before));
 	// The joystick clicks at its pointer, (0, 0) as nothing moved it.
 	EXPECT_EQ((std::vector<std::pair<EEventDescriptor, UxPoint>> { { DOWN, UxPoint(0, 0) },

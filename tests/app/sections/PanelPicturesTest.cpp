@@ -1,18 +1,22 @@
-// The transpose, quick options, advanced edit, optimize and recorder
-// panels, the panning dialog and the optimize log as the
-// screen paints them over a song of two instruments (each picture looked
-// at before it was stored): the panel's or the frame's rectangle only.
+// The transpose, quick options, advanced edit, optimize, recorder,
+// instrument and sample panels, the panning dialog and the optimize log
+// as the screen paints them over a song of two instruments (each picture
+// looked at before it was stored): the panel's or the frame's rectangle
+// only.
 #include "app/support/TrackerFixture.h"
 
 #include "support/files/TempDirectory.h"
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
 #include "app/dialogs/DialogPanning.h"
+#include "app/support/PanelSongs.h"
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionAdvancedEdit.h"
 #include "app/sections/SectionHDRecorder.h"
+#include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionOptimize.h"
 #include "app/sections/SectionQuickOptions.h"
+#include "app/sections/SectionSamples.h"
 #include "app/sections/SectionTranspose.h"
 #include "editing/PlayerController.h"
 #include "ui/UxContainer.h"
@@ -24,6 +28,14 @@
 
 namespace
 {
+	// What the screen shows inside the control's rectangle.
+	RgbImage shownArea(TrackerFixture& app, const UxControl& control)
+	{
+		app.screen().paint(true, false);
+		const UxRect r = control.getBounds();
+		return area(app.device().snapshot(), r.x1, r.y1, r.width(), r.height());
+	}
+
 	class PanelPicturesTest : public ::testing::Test
 	{
 	protected:
@@ -36,13 +48,7 @@ namespace
 			return file;
 		}
 
-		// What the screen shows inside the control's rectangle.
-		RgbImage shown(const UxControl& control)
-		{
-			app.screen().paint(true, false);
-			const UxRect r = control.getBounds();
-			return area(app.device().snapshot(), r.x1, r.y1, r.width(), r.height());
-		}
+		RgbImage shown(const UxControl& control) { return shownArea(app, control); }
 
 		TempDirectory directory;
 		std::string path;
@@ -108,4 +114,37 @@ TEST_F(PanelPicturesTest, TheRecorderPanelInBothModes)
 	EXPECT_TRUE(matchesGolden("recorder-panel-file", shown(panel)));
 	app.press(SectionHDRecorder::BUTTON_MODE);
 	EXPECT_TRUE(matchesGolden("recorder-panel-sample", shown(panel)));
+}
+
+// The panels' song: the lead's volume envelope of four points with
+// sustain and loop, its sample's fields, the piano's map in play mode.
+TEST(InstrumentPanelPictures, AtTheHandheldsSizeAndLarger)
+{
+	TempDirectory directory;
+	const std::string path = directory.file("tune.xm");
+	TempDirectory::writeFile(path, XMBuilder::bytes(PanelSongs::tune()));
+	struct Case
+	{
+		ux_int32 width, height;
+		const char* golden;
+	};
+	// Wider, the piano's container and the piano reach across the screen.
+	for (const Case& c : { Case{320, 240, "instrument-panel"}, Case{640, 480, "instrument-panel-640x480"} })
+	{
+		TrackerFixture app(c.width, c.height, path);
+		app.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
+		EXPECT_TRUE(matchesGolden(c.golden, shownArea(app, *app.tracker().getSectionInstruments()->getOuterContainer())));
+	}
+}
+
+// The lead's looped 8-bit wave fitted into the view, its loop in the
+// fields, C-4 as the preview note.
+TEST(SamplePanelPictures, TheLeadSample)
+{
+	TempDirectory directory;
+	const std::string path = directory.file("tune.xm");
+	TempDirectory::writeFile(path, XMBuilder::bytes(PanelSongs::tune()));
+	TrackerFixture app(320, 240, path);
+	app.press(MainScreenIDs::BUTTON_SAMPLE_EDITOR);
+	EXPECT_TRUE(matchesGolden("sample-panel", shownArea(app, *app.tracker().getSectionSamples()->getOuterContainer())));
 }

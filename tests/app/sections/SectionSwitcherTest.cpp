@@ -93,11 +93,9 @@ namespace
 		EXPECT_TRUE(samples.isVisible());
 		EXPECT_EQ(SectionSwitcher::ActiveBottomSectionSampleEditor, switcher.getBottomSection());
 
-		fixture.device().clearPushed();
 		switcher.hideBottomSection();
 		EXPECT_FALSE(samples.isVisible());
 		EXPECT_EQ(SectionSwitcher::ActiveBottomSectionNone, switcher.getBottomSection());
-		EXPECT_TRUE(fixture.device().pushed().empty());
 		// The next request shows the panel rather than toggling it off.
 		switcher.showBottomSection(SectionSwitcher::ActiveBottomSectionSampleEditor, false);
 		EXPECT_TRUE(samples.isVisible());

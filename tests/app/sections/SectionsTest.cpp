@@ -20,6 +20,7 @@
 #include "app/sections/SectionTranspose.h"
 #include "app/sections/SectionUpperLeft.h"
 #include "app/settings/TrackerConfig.h"
+#include "app/views/SampleEditorControl.h"
 #include "editing/EnvelopeContainer.h"
 #include "editing/ModuleEditor.h"
 #include "ui/UxTransparentContainer.h"
@@ -229,16 +230,20 @@ namespace
 			EXPECT_EQ(text(volume), text(instruments.getEncodedEnvelope(SectionInstruments::EnvelopeTypeVolume, index)));
 	}
 
-	TEST(SectionsTest, SamplesOffsetFormatAndNoViewYet)
+	// The format goes to the view too; one only a hand-edited file holds
+	// changes nothing.
+	TEST(SectionsTest, SamplesOffsetFormatReachesTheView)
 	{
 		TrackerFixture fixture;
 		SectionSamples& samples = *fixture.tracker().getSectionSamples();
+		SampleEditorControl& view = *samples.getSampleEditorControl(false);
 		EXPECT_EQ(0u, samples.getOffsetFormat());
 		samples.setOffsetFormat(2);
 		EXPECT_EQ(2u, samples.getOffsetFormat());
+		EXPECT_EQ(2u, view.getOffsetFormat());
 		samples.setOffsetFormat(3);
 		EXPECT_EQ(2u, samples.getOffsetFormat());
-		EXPECT_EQ(nullptr, samples.getSampleEditorControl(true));
+		EXPECT_EQ(2u, view.getOffsetFormat());
 	}
 
 	TEST(SectionsTest, SettingsKeepSixPredefinedPalettesAndStartHidden)

@@ -20,6 +20,12 @@ namespace
 	// The PC scan codes of the letters, a to z.
 	const ux_uint16 LETTER_SCAN_CODES[] = { 30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
 	                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44 };
+
+	// A window point as the runner's steps name it.
+	std::string point(const UxPoint& at)
+	{
+		return std::to_string(at.x) + "," + std::to_string(at.y);
+	}
 }
 
 SameStart::SameStart(const std::string& songPath) :
@@ -132,5 +138,25 @@ void Steps::click(const UxPoint& at)
 
 void Steps::clickWindowOnly(const UxPoint& at)
 {
-	add("click:" + std::to_string(at.x) + "," + std::to_string(at.y));
+	add("click:" + point(at));
+}
+
+void Steps::down(const UxPoint& at)
+{
+	add("down:" + point(at));
+	same.press(at);
+	held = at;
+}
+
+void Steps::move(const UxPoint& at)
+{
+	add("move:" + point(at));
+	same.drag(at);
+	held = at;
+}
+
+void Steps::up()
+{
+	add("up");
+	same.release(held);
 }

@@ -35,6 +35,10 @@ public:
 	static UxPoint listRow(const UxListBox& list, ux_int32 index);
 	// A left press and release at the point.
 	void click(const UxPoint& at);
+	// A left press, a drag to a point while it is held, its release.
+	void press(const UxPoint& at) { raise({ UxEvent(EventLeftButtonDown, at) }); }
+	void drag(const UxPoint& at) { raise({ UxEvent(EventLeftButtonDrag, at) }); }
+	void release(const UxPoint& at) { raise({ UxEvent(EventLeftButtonUp, at) }); }
 	// Events raised on the screen in turn, as the event loop raises them.
 	void raise(const std::vector<UxEvent>& events);
 	// The whole screen repainted.
@@ -68,6 +72,11 @@ public:
 
 	// Clicked in the window, and on the same start in memory.
 	void click(const UxPoint& at);
+	// A drag with the left button, in the window and in memory: pressed
+	// at a point, moved to others while held, released where it is.
+	void down(const UxPoint& at);
+	void move(const UxPoint& at);
+	void up();
 	// The rest act in the window only: a click on what the window shows
 	// alone (a question of the program's nested loop, which the start in
 	// memory answers from its script), keys, shots, captions, waits.
@@ -77,6 +86,14 @@ public:
 	void keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode);
 	// Lower-case letters typed in the window and in memory.
 	void type(const std::string& letters);
+	// For what the window alone shows (a nested loop's panel): a key
+	// without modifiers pressed count times (its xdotool name), any text
+	// typed.
+	void pressWindowOnly(const std::string& name, int count = 1)
+	{
+		add("press:" + name + (count > 1 ? "*" + std::to_string(count) : std::string()));
+	}
+	void typeWindowOnly(const std::string& text) { add("type:" + text); }
 	void shot(const std::string& name) { add("shot:" + name); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
 	// The audio capture's size into size-n.txt.
@@ -94,6 +111,7 @@ public:
 private:
 	SameStart& same;
 	std::string text_;
+	UxPoint held;
 
 	void add(const std::string& step) { text_ += (text_.empty() ? "" : " ") + step; }
 };

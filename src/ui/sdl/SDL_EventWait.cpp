@@ -25,6 +25,11 @@ volatile sig_atomic_t ended = 0;
 // The last sleep ended with bytes in the pipe. They stay there until read,
 // so reading them only then loses no wake-up.
 bool woken = false;
+// The last sleep watched the connection and ran out with nothing arriving:
+// nothing ran since SDL last took in what it had, so there is nothing to
+// take in. Idle, this spares one of the two looks at the connection each
+// tick costs.
+bool connectionQuiet = false;
 
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the pipe's end");
 
@@ -108,7 +113,17 @@ void sleepUntilWoken()
 	if (connection >= 0)
 		watched[count++] = pollfd { connection, POLLIN, 0 };
 	const int timeout = sleepMilliseconds(reader >= 0 && connection >= 0);
-	woken = poll(watched, count, timeout) > 0 && reader >= 0 && (watched[0].revents & POLLIN);
+	const int ready = poll(watched, count, timeout);
+	woken = ready > 0 && reader >= 0 && (watched[0].revents & POLLIN);
+	connectionQuiet = ready == 0 && connection >= 0;
+}
+
+void takeInInput()
+{
+	if (connectionQuiet)
+		connectionQuiet = false;
+	else
+		SDL_PumpEvents();
 }
 }
 
@@ -123,7 +138,7 @@ bool SDL_waitForEvent(SDL_Event& event)
 		if (ended)
 			return false;
 		runDueTick();
-		SDL_PumpEvents();
+		takeInInput();
 		const int taken = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS);
 		if (taken != 0)
 			return taken > 0;

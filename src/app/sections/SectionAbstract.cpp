@@ -153,6 +153,16 @@ void SectionAbstract::arrangeBottomPanel(bool shown, ux_int32 listHeight)
 		tracker.hideInputControl(true);
 }
 
+void SectionAbstract::endBottomPanelShow(bool shown)
+{
+	UxScreen& screen = *tracker.getScreen();
+	if (shown)
+		screen.setFocus(screen.getControlByID(MainScreenIDs::CONTAINER_LISTS), false);
+	screen.pauseUpdate(false);
+	if (!shown)
+		screen.update();
+}
+
 void SectionAbstract::saveListLayout(UxContainer& lists)
 {
 	const UxControl& instrumentList = required(lists, LISTBOX_INSTRUMENTS);

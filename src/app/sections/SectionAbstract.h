@@ -85,6 +85,10 @@ protected:
 	// on-screen keyboard give way and the lists are widened to listHeight
 	// above the panel; hidden, the view and the lists come back.
 	void arrangeBottomPanel(bool shown, ux_int32 listHeight);
+	// The end of a bottom panel's showing, whose updates were paused:
+	// shown, the lists take the focus and the panel's own paint follows;
+	// hidden, the screen is repainted without it.
+	void endBottomPanelShow(bool shown);
 
 private:
 	static DestructionObserver destructionObserver;

@@ -1,6 +1,5 @@
 #include "app/sections/SectionInstruments.h"
 
-#include "app/screen/MainScreenIDs.h"
 #include "app/screen/TabManager.h"
 #include "app/screen/Tracker.h"
 #include "app/settings/TrackerConfig.h"
@@ -89,8 +88,7 @@ void SectionInstruments::init()
 
 void SectionInstruments::show(bool shown)
 {
-	UxScreen& screen = *tracker.getScreen();
-	screen.pauseUpdate(true);
+	tracker.getScreen()->pauseUpdate(true);
 	SectionAbstract::show(shown);
 	visible = shown;
 	if (!initialised)
@@ -102,14 +100,7 @@ void SectionInstruments::show(bool shown)
 		update(false);
 	else
 		updateEnvelopeEditor(false, false);
-	if (shown)
-	{
-		screen.setFocus(screen.getControlByID(MainScreenIDs::CONTAINER_LISTS), false);
-		screen.pauseUpdate(false);
-		return;
-	}
-	screen.pauseUpdate(false);
-	screen.update();
+	endBottomPanelShow(shown);
 }
 
 UxContainer* SectionInstruments::getOuterContainer() const

@@ -1,6 +1,5 @@
 #include "app/sections/SectionSamples.h"
 
-#include "app/screen/MainScreenIDs.h"
 #include "app/screen/Tracker.h"
 #include "app/sections/DialogResponderSamples.h"
 #include "app/sections/SectionInstruments.h"
@@ -65,8 +64,7 @@ void SectionSamples::init()
 
 void SectionSamples::show(bool shown)
 {
-	UxScreen& screen = *tracker.getScreen();
-	screen.pauseUpdate(true);
+	tracker.getScreen()->pauseUpdate(true);
 	SectionAbstract::show(shown);
 	visible = shown;
 	if (!initialised)
@@ -75,14 +73,7 @@ void SectionSamples::show(bool shown)
 	// Hidden, this only attaches the current sample again.
 	update(true);
 	showSection(shown);
-	if (shown)
-	{
-		screen.setFocus(screen.getControlByID(MainScreenIDs::CONTAINER_LISTS), false);
-		screen.pauseUpdate(false);
-		return;
-	}
-	screen.pauseUpdate(false);
-	screen.update();
+	endBottomPanelShow(shown);
 }
 
 UxContainer* SectionSamples::getOuterContainer() const

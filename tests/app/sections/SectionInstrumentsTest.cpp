@@ -90,15 +90,7 @@ namespace
 		XModule& module() { return *document().getModule(); }
 		EnvelopeEditor& envelopes() { return *tracker().getEnvelopeEditor(); }
 		void open() { app.press(BUTTON_INSTRUMENT_EDITOR); }
-		UxControl& child(ux_int32 id)
-		{
-			UxControl* found = nullptr;
-			const UxSimpleVector<UxControl>& containers = panel().getOuterContainer()->getControls();
-			for (ux_int32 i = 0; i < containers.size() && !found; i++)
-				found = static_cast<UxContainer*>(containers.get(i))->getControlByID(id);
-			EXPECT_NE(nullptr, found) << id;
-			return *found;
-		}
+		UxControl& child(ux_int32 id) { return panelChild(*panel().getOuterContainer(), id); }
 		std::string text(ux_int32 id) { return static_cast<UxStaticText&>(child(id)).getText().getStrBuffer(); }
 		UxSlider& slider(ux_int32 id) { return static_cast<UxSlider&>(child(id)); }
 		UxButton& button(ux_int32 id) { return static_cast<UxButton&>(child(id)); }

@@ -72,15 +72,7 @@ namespace
 		SampleEditorControl& view() { return *panel().getSampleEditorControl(false); }
 		TXMSample& lead() { return *editor().getSample(); }
 		void open() { app.press(BUTTON_SAMPLE_EDITOR); }
-		UxControl& child(ux_int32 id)
-		{
-			UxControl* found = nullptr;
-			const UxSimpleVector<UxControl>& containers = panel().getOuterContainer()->getControls();
-			for (ux_int32 i = 0; i < containers.size() && !found; i++)
-				found = static_cast<UxContainer*>(containers.get(i))->getControlByID(id);
-			EXPECT_NE(nullptr, found) << id;
-			return *found;
-		}
+		UxControl& child(ux_int32 id) { return panelChild(*panel().getOuterContainer(), id); }
 		std::string text(ux_int32 id) { return static_cast<UxStaticText&>(child(id)).getText().getStrBuffer(); }
 		std::string buttonText(ux_int32 id) { return static_cast<UxButton&>(child(id)).getText().getStrBuffer(); }
 		bool clickable(ux_int32 id) { return static_cast<UxButton&>(child(id)).isClickable(); }

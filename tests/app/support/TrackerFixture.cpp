@@ -118,6 +118,16 @@ std::string TrackerFixture::answerBox()
 	return text;
 }
 
+UxControl& panelChild(const UxContainer& outer, ux_int32 id)
+{
+	UxControl* found = nullptr;
+	const UxSimpleVector<UxControl>& containers = outer.getControls();
+	for (ux_int32 i = 0; i < containers.size() && !found; i++)
+		found = static_cast<UxContainer*>(containers.get(i))->getControlByID(id);
+	EXPECT_NE(nullptr, found) << id;
+	return *found;
+}
+
 std::vector<std::string> listItems(const UxListBox& list)
 {
 	std::vector<std::string> texts;

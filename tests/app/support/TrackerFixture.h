@@ -90,6 +90,10 @@ private:
 	std::unique_ptr<UxScreen> trackerScreen;
 };
 
+// The control of that id in one of the containers a panel's outer
+// container holds (a failure when there is none): panels reuse ids of the
+// main screen, which the screen's own lookup finds first.
+UxControl& panelChild(const UxContainer& outer, ux_int32 id);
 // The texts of a list box's items, in order.
 std::vector<std::string> listItems(const UxListBox& list);
 // A message box's lines (its static texts 1, 2, ...) joined by line breaks.

@@ -9,6 +9,7 @@
 #include "peer/XMPPeer.h"
 
 #include "app/support/PanelSongs.h"
+#include "app/support/TrackerFixture.h"
 #include "app/support/SettingsFormTesting.h"
 #include "support/formats/SampleTesting.h"
 
@@ -43,17 +44,6 @@ namespace
 	const UxPoint SAVE_NAME_FIELD(160, 194);
 	// The name the panel proposes for the lead ("leadsample.wav") and more.
 	constexpr int NAME_BACKSPACES = 16;
-
-	// A control of a panel's inner containers.
-	UxControl& panelChild(const UxContainer& outer, ux_int32 id)
-	{
-		UxControl* found = nullptr;
-		const UxSimpleVector<UxControl>& containers = outer.getControls();
-		for (ux_int32 i = 0; i < containers.size() && !found; i++)
-			found = static_cast<UxContainer*>(containers.get(i))->getControlByID(id);
-		EXPECT_NE(nullptr, found) << id;
-		return *found;
-	}
 
 	// A point on the loop end's marker, found as the view in memory picks it.
 	UxPoint loopEndMarker(const SampleEditorControl& view)

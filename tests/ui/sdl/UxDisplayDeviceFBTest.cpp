@@ -96,7 +96,9 @@ namespace
 		std::unique_ptr<UxDisplayDeviceFB> device;
 	};
 
-	// Where the spec of the rotations puts the scaled logical pixel (X, Y).
+	// Where each orientation puts the scaled logical pixel (X, Y): turned a
+	// quarter anticlockwise, logical X runs up from the bottom edge; turned
+	// clockwise, logical Y runs left from the right edge.
 	UxPoint physicalOf(UxDisplayDevice::Orientations orientation, const SDL_Surface* surface, int X, int Y)
 	{
 		switch (orientation)

@@ -1,7 +1,7 @@
-// Loading a song of a chunked format (MDL, DBM, DTM) followed by 8 MiB of
-// zero bytes or of empty chunks from disk, and the bare MDL and DBM heads
-// followed by them: the readers must walk or refuse the run in time linear
-// in its size.
+// Loading a song of a chunked format (MDL, DBM, DTM, DSMv2, OKT, PSMv2)
+// followed by 8 MiB of zero bytes or of empty chunks from disk, and the
+// bare MDL, DBM and DSMv2 heads followed by them: the readers must walk or
+// refuse the run in time linear in its size.
 #include "support/files/TempDirectory.h"
 #include "support/formats/PaddedChunkFiles.h"
 
@@ -36,9 +36,11 @@ namespace
 	{
 		loadFromDisk(state, Padding::EmptyChunks);
 	}
+
+	const int FILES = (int)paddedChunkFileCount();
 }
 
-BENCHMARK(zeros)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(emptyChunks)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(zeros)->DenseRange(0, FILES - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(emptyChunks)->DenseRange(0, FILES - 1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -44,7 +44,9 @@ bool ChunkWalker::skip()
 	const qb_uint64 end = chunkEnd();
 	if (end > fileEnd)
 		return false;
-	return file.seek((qb_sint64)end) == 0;
+	// A seek throws stdio's read buffer away: an empty chunk, or one read
+	// to its end, needs none.
+	return file.pos() == end || file.seek((qb_sint64)end) == 0;
 }
 
 bool ChunkWalker::readTag(char* tag)

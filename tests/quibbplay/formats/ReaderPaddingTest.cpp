@@ -43,23 +43,28 @@ namespace
 	}
 }
 
+// Runs shorter than a chunk head, of a few heads (a download padded to a
+// block) and of megabytes.
 TEST(ReaderPadding, ZeroRunsCostNothing)
 {
 	const std::vector<PaddedChunkFile> plain = paddedChunkFiles(Padding::Zeros, 0);
-	const std::vector<PaddedChunkFile> padded = paddedChunkFiles(Padding::Zeros, RUN_BYTES);
-	ASSERT_EQ(plain.size(), padded.size());
-	for (size_t i = 0; i < padded.size(); i++)
+	for (size_t run : {(size_t)4, (size_t)16, RUN_BYTES})
 	{
-		SCOPED_TRACE(padded[i].name);
-		XModule expected;
-		XModule song;
-		const Loaded without = load(expected, plain[i].bytes);
-		const Loaded with = load(song, padded[i].bytes);
-		EXPECT_EQ(with.result, without.result);
-		EXPECT_EQ(with.sizeCalls, without.sizeCalls);
-		if (with.result == MODULE_LOAD_OK)
+		const std::vector<PaddedChunkFile> padded = paddedChunkFiles(Padding::Zeros, run);
+		ASSERT_EQ(plain.size(), padded.size());
+		for (size_t i = 0; i < padded.size(); i++)
 		{
-			EXPECT_EQ(SongEquality::describe(expected, song), "");
+			SCOPED_TRACE(padded[i].name + ", " + std::to_string(run) + " bytes");
+			XModule expected;
+			XModule song;
+			const Loaded without = load(expected, plain[i].bytes);
+			const Loaded with = load(song, padded[i].bytes);
+			EXPECT_EQ(with.result, without.result);
+			EXPECT_EQ(with.sizeCalls, without.sizeCalls);
+			if (with.result == MODULE_LOAD_OK)
+			{
+				EXPECT_EQ(SongEquality::describe(expected, song), "");
+			}
 		}
 	}
 }

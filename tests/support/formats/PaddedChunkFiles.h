@@ -1,9 +1,10 @@
-// Files of the chunked formats followed by a long run of padding: zero
-// bytes, as songs padded by a careless copy or a damaged disk are, or
-// empty chunks of a tag no reader knows. The fixture songs of MDL, DBM and
-// both DTM kinds with the run appended, and the bare MDL and DBM heads
-// followed by it. Every reader must load or refuse each as it does without
-// the run, in time linear in its size.
+// Files of the chunked formats followed by a run of padding: zero bytes,
+// as songs padded by a download or a careless copy or a damaged disk are,
+// or empty chunks of a tag the reader passes over. The fixture songs of
+// MDL, DBM, both DTM kinds, DSMv2, OKT and PSMv2 with the run appended,
+// and the bare MDL, DBM and DSMv2 heads followed by it. Every reader must
+// load or refuse each as it does without the run, in time linear in its
+// size.
 #ifndef QUIBBTESTS_PADDEDCHUNKFILES_H
 #define QUIBBTESTS_PADDEDCHUNKFILES_H
 
@@ -26,5 +27,8 @@ struct PaddedChunkFile
 
 // About `bytes` of padding behind each file.
 std::vector<PaddedChunkFile> paddedChunkFiles(Padding padding, size_t bytes);
+// How many files paddedChunkFiles gives, without building them (for
+// benchmarks registered before main).
+size_t paddedChunkFileCount();
 
 #endif

@@ -1,6 +1,7 @@
 #include "quibbplay/formats/dsm/LoaderDSMv2.h"
 
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
@@ -21,7 +22,6 @@ namespace
 	const qb_uint32 TITLE_SIZE = 28;
 	const qb_uint32 ORDER_TABLE_SIZE = 128;
 
-	const qb_uint32 CHUNK_HEAD = 8;
 	const qb_uint32 INSTRUMENT_FIELDS = 64;
 	const qb_uint32 FILE_NAME_SIZE = 13;
 	const qb_uint32 NAME_OFFSET = 36;
@@ -146,22 +146,23 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// An unknown chunk is not skipped by its length: the next 8 bytes are
-	// read as the next chunk head.
+	// Instrument and pattern chunks end where their data do; a chunk of
+	// another ID is stepped over by its length, and a blank head (no ID,
+	// length 0) ends the song as the file's end does.
 	qb_sint32 DSMReader::load()
 	{
 		if (!readSong())
 			return MODULE_LOAD_MALFORMED;
-		while ((patternsRead < patternLimit || instrumentsRead < instrumentLimit) && file.bytesLeft() > 0)
+		ChunkWalker chunk(file, false, false);
+		while ((patternsRead < patternLimit || instrumentsRead < instrumentLimit) && chunk.readHeader())
 		{
-			char head[CHUNK_HEAD];
-			if (!file.readRecord(head, CHUNK_HEAD))
-				break;
 			qb_sint32 result = MODULE_LOAD_OK;
-			if (std::memcmp(head, "INST", 4) == 0)
+			if (chunk.is("INST"))
 				result = readInstrument();
-			else if (std::memcmp(head, "PATT", 4) == 0)
+			else if (chunk.is("PATT"))
 				result = readPattern();
+			else if (!chunk.skip())
+				break;
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}

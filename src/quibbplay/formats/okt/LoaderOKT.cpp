@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/BigEndian.h"
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
 
@@ -14,7 +15,6 @@ namespace
 	const char* const FORMAT_NAME = "OKT";
 	const char SIGNATURE[] = "OKTASONG";
 	const qb_uint32 SIGNATURE_SIZE = 8;
-	const qb_uint32 ID_SIZE = 4;
 
 	const qb_uint32 CMOD_SIZE = 8;
 	const qb_uint32 AMIGA_CHANNELS = 4;
@@ -34,11 +34,6 @@ namespace
 		qb_uint32 samplesFilled = 0;
 		std::vector<bool> patternFilled = std::vector<bool>(XModule::MAX_PATTERNS, false);
 	};
-
-	bool isId(const char* id, const char* name)
-	{
-		return std::memcmp(id, name, ID_SIZE) == 0;
-	}
 
 	// The bytes of a chunk that the file still holds.
 	std::vector<qb_ubyte> readChunk(XMFileBase& file, qb_uint32 length)
@@ -144,20 +139,16 @@ namespace
 	void readSamples(XMFileBase& file, qb_uint32 length, XModule& module, OktSong& song)
 	{
 		if (song.samplesListed)
-		{
-			LoaderToolkit::skipFileBytes(file, length);
 			return;
-		}
 		song.samplesListed = true;
 		const qb_uint32 fileSize = (qb_uint32)std::min<qb_uint64>(file.sizeWithBaseOffset(), UINT32_MAX);
 		const qb_uint32 entries = length / SAMPLE_ENTRY_SIZE;
 		const qb_uint32 kept = std::min(entries, XModule::MAX_INSTRUMENTS);
 		const std::vector<qb_ubyte> bytes = readChunk(file, kept * SAMPLE_ENTRY_SIZE);
 		qb_uint32 made = 0;
+		// Entries beyond the model's instruments are passed over.
 		for (qb_uint32 i = 0; i < kept && (i + 1) * SAMPLE_ENTRY_SIZE <= bytes.size(); i++)
 			readSampleEntry(&bytes[i * SAMPLE_ENTRY_SIZE], i, module, fileSize, made);
-		// Entries beyond the model's instruments are passed over.
-		LoaderToolkit::skipFileBytes(file, (qb_uint64)(entries - kept) * SAMPLE_ENTRY_SIZE);
 		module.header.instrumentCount = (qb_uword)kept;
 		module.header.sampleCount = (qb_uword)made;
 	}
@@ -214,10 +205,7 @@ namespace
 	{
 		const qb_uint32 present = file.heldBytes(length);
 		if (song.samplesFilled >= module.header.sampleCount)
-		{
-			LoaderToolkit::skipFileBytes(file, present);
 			return MODULE_LOAD_OK;
-		}
 		TXMSample& sample = module.samples[song.samplesFilled++];
 		const qb_uint32 size = std::max(present, sample.length);
 		sample.data = module.allocSampleMem(size);
@@ -229,37 +217,31 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	qb_sint32 readChunkData(XMFileBase& file, const char* id, qb_uint32 length, XModule& module, OktSong& song)
+	// Chunks of other IDs are passed over.
+	qb_sint32 readChunkData(XMFileBase& file, const ChunkWalker& chunk, XModule& module, OktSong& song)
 	{
 		TModuleHeader& header = module.header;
-		if (isId(id, "CMOD"))
+		const qb_uint32 length = chunk.size();
+		if (chunk.is("CMOD"))
 			return readChannels(file, length, song);
-		if (isId(id, "SAMP"))
+		if (chunk.is("SAMP"))
 		{
 			readSamples(file, length, module, song);
 			return MODULE_LOAD_OK;
 		}
-		if (isId(id, "SPEE"))
+		if (chunk.is("SPEE"))
 			return readWordChunk(file, length, 0xFFFF, header.speed);
-		if (isId(id, "SLEN"))
+		if (chunk.is("SLEN"))
 			return readWordChunk(file, length, XModule::MAX_PATTERNS, header.patternCount);
-		if (isId(id, "PLEN"))
+		if (chunk.is("PLEN"))
 			return readWordChunk(file, length, XModule::MAX_ORDERS, header.orderCount);
-		if (isId(id, "PATT"))
+		if (chunk.is("PATT"))
 			return readOrders(file, length, module);
-		if (isId(id, "PBOD"))
+		if (chunk.is("PBOD"))
 			return readPattern(file, length, module, song);
-		return readSampleData(file, length, module, song);
-	}
-
-	bool isKnownChunk(const char* id)
-	{
-		for (const char* name : {"CMOD", "SAMP", "SPEE", "SLEN", "PLEN", "PATT", "PBOD", "SBOD"})
-		{
-			if (isId(id, name))
-				return true;
-		}
-		return false;
+		if (chunk.is("SBOD"))
+			return readSampleData(file, length, module, song);
+		return MODULE_LOAD_OK;
 	}
 
 	// Patterns that no PBOD filled play as empty ones; samples that no SBOD
@@ -303,22 +285,13 @@ qb_sint32 LoaderOKT::load(XMFileBase& file, XModule* module)
 	header.mainVolume = 255;
 
 	OktSong song;
-	char id[ID_SIZE];
-	// Words that name no chunk are passed over four bytes at a time; the
-	// song ends where the file does.
-	while (file.read(id, 1, ID_SIZE) == (qb_sint32)ID_SIZE)
-	{
-		if (!isKnownChunk(id))
-			continue;
-		qb_ubyte size[ID_SIZE] = {0};
-		file.read(size, 1, ID_SIZE);
-		const qb_sint32 result = readChunkData(file, id, BigEndian::GET_DWORD(size), *module, song);
-		if (result != MODULE_LOAD_OK)
-			return result;
-	}
+	// The song ends where the file does, or at a blank chunk head.
+	qb_sint32 result = LoaderToolkit::readChunks(file, [&](ChunkWalker& chunk) { return readChunkData(file, chunk, *module, song); });
+	if (result != MODULE_LOAD_OK)
+		return result;
 	if (song.channels == 0)
 		return MODULE_LOAD_MALFORMED;
-	const qb_sint32 result = finishSong(*module, song);
+	result = finishSong(*module, song);
 	if (result != MODULE_LOAD_OK)
 		return result;
 

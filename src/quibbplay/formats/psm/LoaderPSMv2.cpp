@@ -128,6 +128,7 @@ namespace
 		qb_uint32 songChannels = 0;
 		bool longNames = false;
 
+		qb_sint32 readChunks();
 		qb_sint32 readChunk(const char* tag);
 		void addBody(std::vector<qb_ubyte> body);
 		std::vector<qb_ubyte> markerBody(qb_ubyte speed, qb_ubyte tempo) const;
@@ -379,16 +380,29 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	qb_sint32 PSMReader::load()
+	// A blank head (no tag, size 0) ends the chunks, as files padded with
+	// zeros end; a zero tag with a size names no chunk.
+	qb_sint32 PSMReader::readChunks()
 	{
+		static const char BLANK[TAG_SIZE] = {};
 		char tag[TAG_SIZE];
 		while (file.bytesLeft() >= TAG_SIZE)
 		{
 			file.readRecord(tag, TAG_SIZE);
+			if (std::memcmp(tag, BLANK, TAG_SIZE) == 0)
+				return file.readDword() == 0 ? MODULE_LOAD_OK : MODULE_LOAD_MALFORMED;
 			const qb_sint32 result = readChunk(tag);
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}
+		return MODULE_LOAD_OK;
+	}
+
+	qb_sint32 PSMReader::load()
+	{
+		const qb_sint32 result = readChunks();
+		if (result != MODULE_LOAD_OK)
+			return result;
 		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		song.signature[0] = 'P';

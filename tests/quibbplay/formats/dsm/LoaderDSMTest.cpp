@@ -236,12 +236,13 @@ TEST(LoaderDSM, Samples)
 }
 
 // The RIFF layout reads its chunks field by field: an unknown chunk is
-// stepped over 8 bytes at a time, a song chunk of another size is refused.
+// stepped over by its length (its data are not read as chunk heads), a
+// song chunk of another size is refused.
 TEST(LoaderDSM, RiffChunks)
 {
 	DSMBuilder dsm = simpleDSM(true);
 	dsm.patterns[0].events.push_back({2, 1, 50, 1});
-	dsm.leadingBytes = {'J', 'U', 'N', 'K', 8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+	dsm.leadingBytes = {'J', 'U', 'N', 'K', 8, 0, 0, 0, 'P', 'A', 'T', 'T', 9, 0, 0, 0};
 	XModule module;
 	ASSERT_EQ(loadBytes(module, dsm.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(cellOf(module, 0, 2, 1)[0], 50);

@@ -135,8 +135,9 @@ TEST(LoaderOKT, ChunkRulesAndLimits)
 		okt.patterns[0].rows = 300;
 		okt.addPattern(0);
 		okt.patterns[1].rows = 0;
-		// An unknown word is passed over four bytes at a time.
-		okt.between = {'X', 'Y', 'Z', 'W', 'J', 'U', 'N', 'K'};
+		// A chunk of an unknown ID is passed over by its length, an odd one
+		// too (no pad byte), even where its data read as a known chunk.
+		okt.between = {'X', 'Y', 'Z', 'W', 0, 0, 0, 9, 'P', 'B', 'O', 'D', 0, 0, 0, 1, 0};
 		std::vector<uint8_t> bytes = okt.build();
 		// A surplus pattern body after the listed ones is ignored.
 		const std::vector<uint8_t> extra = {'P', 'B', 'O', 'D', 0, 0, 0, 6, 0, 1, 0x0D, 0, 0, 0};

@@ -402,6 +402,9 @@ TEST(LoaderPSM, HostileChunkedFiles)
 	std::vector<uint8_t> unknown = simplePSM().build();
 	std::memcpy(unknown.data() + 12, "XXXX", 4);
 	EXPECT_EQ(loadBytes(module, unknown), MODULE_LOAD_MALFORMED);
+	// A zero tag ends the song only as a blank head (size 0 too).
+	std::memset(unknown.data() + 12, 0, 4);
+	EXPECT_EQ(loadBytes(module, unknown), MODULE_LOAD_MALFORMED);
 	PSMBuilder badName = simplePSM();
 	badName.bodies[0].name = "Q0  ";
 	EXPECT_EQ(loadBytes(module, badName.build()), MODULE_LOAD_OUT_OF_MEMORY);

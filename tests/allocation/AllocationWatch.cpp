@@ -8,11 +8,18 @@ namespace
 {
 	std::atomic<bool> watching(false);
 	std::atomic<qb_uint32> allocations(0);
+	std::atomic<std::size_t> largestSize(0);
 
 	void* allocate(std::size_t size)
 	{
 		if (watching.load(std::memory_order_relaxed))
+		{
 			allocations.fetch_add(1, std::memory_order_relaxed);
+			std::size_t seen = largestSize.load(std::memory_order_relaxed);
+			while (size > seen && !largestSize.compare_exchange_weak(seen, size, std::memory_order_relaxed))
+			{
+			}
+		}
 		return std::malloc(size ? size : 1);
 	}
 }
@@ -20,6 +27,7 @@ namespace
 AllocationWatch::AllocationWatch()
 {
 	allocations = 0;
+	largestSize = 0;
 	watching = true;
 }
 
@@ -31,6 +39,11 @@ AllocationWatch::~AllocationWatch()
 qb_uint32 AllocationWatch::count() const
 {
 	return allocations.load();
+}
+
+size_t AllocationWatch::largest() const
+{
+	return largestSize.load();
 }
 
 // The replacements pair malloc with free throughout.

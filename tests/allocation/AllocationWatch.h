@@ -1,5 +1,5 @@
 // Counts the allocations that the program makes through the global
-// operator new while a watch is alive. The program that links this gets
+// operator new while a watch is alive, and keeps the largest one's size. The program that links this gets
 // replacements of operator new and delete over malloc and free, so only
 // the programs that count link it (sanitizer builds keep their own checks
 // of new and delete everywhere else).
@@ -7,6 +7,8 @@
 #define QUIBBTEST_ALLOCATION_ALLOCATIONWATCH_H
 
 #include "quibbplay/core/BasicTypes.h"
+
+#include <cstddef>
 
 class AllocationWatch
 {
@@ -19,6 +21,8 @@ public:
 	AllocationWatch& operator=(const AllocationWatch&) = delete;
 
 	qb_uint32 count() const;
+	// The size in bytes of the largest allocation asked for (0 for none).
+	size_t largest() const;
 };
 
 #endif

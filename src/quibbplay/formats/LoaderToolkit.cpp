@@ -495,6 +495,12 @@ std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint64 s
 	return bytes;
 }
 
+std::vector<qb_ubyte> LoaderToolkit::readModuleBytes(XMFileBase& file, qb_uint64 position, qb_uint64 size)
+{
+	seekInModule(file, position);
+	return readFileBytes(file, size);
+}
+
 bool LoaderToolkit::chunksSeen(const qb_ubyte* header, qb_uint64 start, bool bigEndian, const char* const* tags, qb_uint32 count)
 {
 	// A head starting below this offset lies whole inside the 2048 bytes.

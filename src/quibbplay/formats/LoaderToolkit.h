@@ -126,6 +126,11 @@ namespace LoaderToolkit
 	// into a scratch grid of 64 rows × 32 channels of events.
 	const qb_uint32 PACKED_ROWS = 64;
 	const qb_uint32 PACKED_CHANNELS = 32;
+	// The most a packed pattern takes: an event of every field (its
+	// announcing byte and five) on every channel of every row, and the
+	// rows' ends.
+	const qb_uint32 PACKED_EVENT_MAX_SIZE = 6;
+	const qb_uint32 PACKED_PATTERN_MAX_SIZE = PACKED_ROWS * (PACKED_CHANNELS * PACKED_EVENT_MAX_SIZE + 1);
 
 	struct PackedEvent
 	{
@@ -190,6 +195,9 @@ namespace LoaderToolkit
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 	// The next `size` bytes of the file, as many as it holds (a chunk's data).
 	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint64 size);
+	// The `size` bytes at `position` from the module's start, as many as the
+	// file holds (a part of a song whose header says where it lies).
+	std::vector<qb_ubyte> readModuleBytes(XMFileBase& file, qb_uint64 position, qb_uint64 size);
 	// Whether the chunk heads of an identification header (4-byte tag,
 	// 32-bit length, unpadded data), followed from `start` while they start
 	// below byte 2040, include every one of the `count` tags.

@@ -1,6 +1,6 @@
 #include "quibbplay/formats/mxm/LoaderMXM.h"
 
-#include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/FileCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
@@ -66,31 +66,25 @@ namespace
 		qb_sint64 loopEnd;
 	};
 
-	struct Area
-	{
-		qb_uint64 from;
-		qb_uint64 size;
-	};
+	// An area's bytes from its start, as far as its samples reach.
+	typedef std::vector<qb_ubyte> Area;
 
 	qb_sint32 placeSample(TXMSample& sample, const SamplePlace& place);
 
 	class MXMReader
 	{
 	public:
-		MXMReader(XMFileBase& file, XModule& module) : module(module), song(module.header), cursor(nullptr, 0)
-		{
-			file.seekWithBaseOffset(0);
-			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
-			cursor = ByteCursor(bytes.data(), bytes.size());
-		}
+		MXMReader(XMFileBase& file, XModule& module) : module(module), song(module.header), cursor(file) {}
 
 		qb_sint32 load();
 
 	private:
 		XModule& module;
 		TModuleHeader& song;
-		std::vector<qb_ubyte> bytes;
-		ByteCursor cursor;
+		// The module from its start: what the header, the instruments and
+		// the patterns describe is read, the rest of the file is not.
+		FileCursor cursor;
+		qb_ubyte head[HEADER_SIZE];
 		SongHeader header;
 		bool withTable = false;
 		std::vector<qb_uint32> positions;
@@ -104,9 +98,10 @@ namespace
 		qb_sint32 readInstrument(qb_uint32 index, qb_uint32 base, const qb_ubyte* record);
 		void readSampleHeader(qb_uint32 index, const qb_ubyte* record, TXMSample& sample);
 		qb_sint32 readPatterns();
-		void readRow(ByteCursor& rows, TXMPattern& pattern, qb_uint32 row);
+		void readRow(TXMPattern& pattern, qb_uint32 row);
 		qb_sint32 readSampleData();
-		Area areaOf(bool wide) const;
+		qb_uint64 reach(bool wide, qb_sint64 base16) const;
+		Area readArea(bool wide, qb_sint64 base16);
 		qb_sint32 copySample(TXMSample& sample, qb_sint64 start, const Area& area);
 	};
 
@@ -166,9 +161,10 @@ namespace
 
 	qb_sint32 MXMReader::readHeader()
 	{
-		if (bytes.size() < HEADER_SIZE + 4 + NOTE_TABLE_SIZE)
+		if (cursor.size() < HEADER_SIZE + 4 + NOTE_TABLE_SIZE)
 			return MODULE_LOAD_MALFORMED;
-		const qb_ubyte* b = bytes.data();
+		cursor.read(head, HEADER_SIZE);
+		const qb_ubyte* b = head;
 		header.orders = LittleEndian::GET_DWORD(b + 4);
 		header.restart = LittleEndian::GET_DWORD(b + 8);
 		header.channels = LittleEndian::GET_DWORD(b + 12);
@@ -200,16 +196,18 @@ namespace
 		song.mainVolume = 255;
 		std::memcpy(song.orders, b + ORDERS_AT, ORDER_TABLE_SIZE);
 
-		withTable = !isFirstInstrument(b + HEADER_SIZE);
+		qb_ubyte first[4 + NOTE_TABLE_SIZE];
+		cursor.read(first, sizeof(first));
+		cursor.seek(HEADER_SIZE);
+		withTable = !isFirstInstrument(first);
 		if (withTable)
 		{
-			if (bytes.size() < INSTRUMENTS_AFTER_TABLE)
+			if (cursor.size() < INSTRUMENTS_AFTER_TABLE)
 				return MODULE_LOAD_MALFORMED;
 			positions.resize(POSITION_TABLE_SIZE);
-			for (qb_uint32 s = 0; s < POSITION_TABLE_SIZE; s++)
-				positions[s] = LittleEndian::GET_DWORD(b + HEADER_SIZE + s * 4);
+			for (qb_uint32& position : positions)
+				position = cursor.le32();
 		}
-		cursor.seek(withTable ? INSTRUMENTS_AFTER_TABLE : HEADER_SIZE);
 		return MODULE_LOAD_OK;
 	}
 
@@ -326,41 +324,41 @@ namespace
 	{
 		for (qb_uint32 p = 0; p < header.patterns; p++)
 		{
-			const qb_uint64 offset = LittleEndian::GET_DWORD(bytes.data() + PATTERN_OFFSETS_AT + p * 4);
-			if (offset + 4 > bytes.size())
+			const qb_uint64 offset = LittleEndian::GET_DWORD(head + PATTERN_OFFSETS_AT + p * 4);
+			if (offset + 4 > cursor.size())
 				return MODULE_LOAD_MALFORMED;
-			ByteCursor rows(bytes.data() + offset, bytes.size() - (size_t)offset);
-			const qb_uint32 rowCount = std::min<qb_uint32>(std::max<qb_uint32>(rows.le32(), 1), XModule::MAX_ROWS);
+			cursor.seek(offset);
+			const qb_uint32 rowCount = std::min<qb_uint32>(std::max<qb_uint32>(cursor.le32(), 1), XModule::MAX_ROWS);
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate((qb_uword)rowCount, (qb_ubyte)header.channels, EFFECT_COLUMNS))
 				return MODULE_LOAD_OUT_OF_MEMORY;
 			for (qb_uint32 row = 0; row < rowCount; row++)
-				readRow(rows, pattern, row);
+				readRow(pattern, row);
 		}
 		return MODULE_LOAD_OK;
 	}
 
 	// Events up to the row's 0 byte; an event cut by the end of the data
 	// and events of channels the song does not have are dropped.
-	void MXMReader::readRow(ByteCursor& rows, TXMPattern& pattern, qb_uint32 row)
+	void MXMReader::readRow(TXMPattern& pattern, qb_uint32 row)
 	{
-		for (qb_ubyte what = rows.u8(); what != 0 && !rows.overrun(); what = rows.u8())
+		for (qb_ubyte what = cursor.u8(); what != 0 && !cursor.overrun(); what = cursor.u8())
 		{
 			qb_ubyte event[5] = {0, 0, 0, 0, 0};
 			if (what & EVENT_NOTE)
 			{
-				event[0] = rows.u8();
-				event[1] = rows.u8();
+				event[0] = cursor.u8();
+				event[1] = cursor.u8();
 			}
 			if (what & EVENT_VOLUME)
-				event[2] = rows.u8();
+				event[2] = cursor.u8();
 			if (what & EVENT_EFFECT)
 			{
-				event[3] = rows.u8();
-				event[4] = rows.u8();
+				event[3] = cursor.u8();
+				event[4] = cursor.u8();
 			}
 			const qb_uint32 channel = what & EVENT_CHANNEL;
-			if (rows.overrun() || channel >= header.channels)
+			if (cursor.overrun() || channel >= header.channels)
 				continue;
 			if (event[3] > LAST_XM_EFFECT)
 			{
@@ -373,62 +371,81 @@ namespace
 		}
 	}
 
-	// With table positions past an area's stated size, the 8-bit area is
-	// the rest of the file and the 16-bit one runs from the first 16-bit
-	// sample's position to the end.
-	Area MXMReader::areaOf(bool wide) const
+	// How far into its area the samples of one width reach, in bytes: the
+	// area's data beyond that are no sample's.
+	qb_uint64 MXMReader::reach(bool wide, qb_sint64 base16) const
 	{
-		const qb_uint64 fileSize = bytes.size();
-		const qb_uint64 from8 = std::min<qb_uint64>(header.dataOffset, fileSize);
+		qb_sint64 end = 0;
+		for (qb_uint32 s = 0; s < song.sampleCount; s++)
+		{
+			if (module.samples[s].is16Bit() == wide)
+				end = std::max(end, wide ? (places[s].loopEnd - base16) * 2 : places[s].loopEnd);
+		}
+		return (qb_uint64)end;
+	}
+
+	void undoDelta(std::vector<qb_ubyte>& bytes, bool wide)
+	{
 		if (!wide)
 		{
-			const qb_uint64 size = wide8Area ? fileSize - from8 : header.bytes8;
-			return {from8, std::min(size, fileSize - from8)};
+			qb_ubyte sum = 0;
+			for (qb_ubyte& value : bytes)
+				value = sum = (qb_ubyte)(sum + value);
+			return;
 		}
-		qb_uint64 from = std::min<qb_uint64>(from8 + header.bytes8, fileSize);
-		qb_uint64 size = (qb_uint64)header.values16 * 2;
-		if (wide16Area && first16Position >= 0)
+		qb_uword sum = 0;
+		for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+		{
+			sum = (qb_uword)(sum + LittleEndian::GET_WORD(&bytes[i]));
+			bytes[i] = (qb_ubyte)sum;
+			bytes[i + 1] = (qb_ubyte)(sum >> 8);
+		}
+	}
+
+	// With table positions past an area's stated size, the 8-bit area is
+	// the rest of the file and the 16-bit one runs from the first 16-bit
+	// sample's position to the end; either is read as far as its samples
+	// reach, and decoded on its own.
+	Area MXMReader::readArea(bool wide, qb_sint64 base16)
+	{
+		const qb_uint64 fileSize = cursor.size();
+		const qb_uint64 from8 = std::min<qb_uint64>(header.dataOffset, fileSize);
+		qb_uint64 from;
+		qb_uint64 size;
+		if (!wide)
+		{
+			from = from8;
+			size = wide8Area ? fileSize - from8 : header.bytes8;
+		}
+		else if (wide16Area && first16Position >= 0)
 		{
 			from = std::min<qb_uint64>((qb_uint64)first16Position, fileSize);
 			size = fileSize - from;
 		}
-		return {from, std::min(size, fileSize - from) & ~(qb_uint64)1};
-	}
-
-	void undoDelta(std::vector<qb_ubyte>& bytes, const Area& area, bool wide)
-	{
-		qb_ubyte* data = bytes.data() + area.from;
-		if (!wide)
+		else
 		{
-			qb_ubyte sum = 0;
-			for (qb_uint64 i = 0; i < area.size; i++)
-				data[i] = sum = (qb_ubyte)(sum + data[i]);
-			return;
+			from = std::min<qb_uint64>(from8 + header.bytes8, fileSize);
+			size = (qb_uint64)header.values16 * 2;
 		}
-		qb_uword sum = 0;
-		for (qb_uint64 i = 0; i + 1 < area.size; i += 2)
-		{
-			sum = (qb_uword)(sum + LittleEndian::GET_WORD(data + i));
-			data[i] = (qb_ubyte)sum;
-			data[i + 1] = (qb_ubyte)(sum >> 8);
-		}
+		size = std::min({size, fileSize - from, reach(wide, base16)});
+		Area area((size_t)(wide ? size & ~(qb_uint64)1 : size));
+		cursor.seek(from);
+		cursor.read(area.data(), area.size());
+		if (header.options & OPTION_DELTA)
+			undoDelta(area, wide);
+		return area;
 	}
 
 	qb_sint32 MXMReader::readSampleData()
 	{
-		const Area area8 = areaOf(false);
-		const Area area16 = areaOf(true);
-		if (header.options & OPTION_DELTA)
-		{
-			undoDelta(bytes, area8, false);
-			undoDelta(bytes, area16, true);
-		}
 		qb_sint64 base16 = -1;
 		for (qb_uint32 s = 0; s < song.sampleCount; s++)
 		{
 			if (module.samples[s].is16Bit() && base16 < 0)
 				base16 = places[s].start;
 		}
+		const Area area8 = readArea(false, base16);
+		const Area area16 = readArea(true, base16);
 		for (qb_uint32 s = 0; s < song.sampleCount; s++)
 		{
 			TXMSample& sample = module.samples[s];
@@ -467,7 +484,7 @@ namespace
 	qb_sint32 MXMReader::copySample(TXMSample& sample, qb_sint64 start, const Area& area)
 	{
 		const qb_uint64 width = sample.is16Bit() ? 2 : 1;
-		if (sample.length == 0 || start < 0 || ((qb_uint64)start + sample.length) * width > area.size)
+		if (sample.length == 0 || start < 0 || ((qb_uint64)start + sample.length) * width > area.size())
 		{
 			sample.length = 0;
 			sample.loopStart = 0;
@@ -478,7 +495,7 @@ namespace
 		sample.data = module.allocSampleMem((qb_uint32)(sample.length * width));
 		if (!sample.data)
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		const qb_ubyte* data = bytes.data() + area.from + (qb_uint64)start * width;
+		const qb_ubyte* data = area.data() + (qb_uint64)start * width;
 		for (qb_uint32 i = 0; i < sample.length; i++)
 			sample.setSampleValue(i, width == 2 ? (qb_sword)LittleEndian::GET_WORD(data + i * 2) : (qb_sbyte)data[i]);
 		return MODULE_LOAD_OK;

@@ -66,19 +66,20 @@ namespace
 		PSMCommon::convertEffect(EFFECTS, sizeof(EFFECTS) / sizeof(EFFECTS[0]), event.effect, event.operand, cell);
 	}
 
+	// Every part of the module lies where the header says: each is read
+	// from there, and only when the module holds it whole.
 	class PSMReader : private ModuleReader
 	{
 	public:
-		PSMReader(XMFileBase& file, XModule& module, const std::vector<qb_ubyte>& bytes) :
-			ModuleReader(file, module), bytes(bytes) {}
+		PSMReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), moduleSize(file.sizeWithBaseOffset()) {}
 
 		qb_sint32 load();
 
 	private:
-		// The whole module.
-		const std::vector<qb_ubyte>& bytes;
+		const qb_uint64 moduleSize;
 
-		bool holds(qb_uint64 offset, qb_uint64 size) const { return offset + size <= bytes.size(); }
+		bool holds(qb_uint64 offset, qb_uint64 size) const { return offset + size <= moduleSize; }
+		std::vector<qb_ubyte> bytesAt(qb_uint64 offset, qb_uint64 size) { return LoaderToolkit::readModuleBytes(file, offset, size); }
 		std::vector<qb_uint32> readSampleHeaders(qb_uint32 offset);
 		qb_sint32 readPatterns(qb_uint32 offset, qb_uint32 count);
 		qb_uint32 decodeEvents(ByteCursor& events, PSMCommon::Grid& grid) const;
@@ -89,10 +90,11 @@ namespace
 	std::vector<qb_uint32> PSMReader::readSampleHeaders(qb_uint32 offset)
 	{
 		std::vector<qb_uint32> offsets(song.sampleCount, 0);
+		const std::vector<qb_ubyte> headers = bytesAt(offset, (qb_uint64)SAMPLE_HEADER_SIZE * song.sampleCount);
 		qb_uint32 instruments = 0;
 		for (qb_uint32 s = 0; s < song.sampleCount; s++)
 		{
-			const qb_ubyte* header = &bytes[offset + s * SAMPLE_HEADER_SIZE];
+			const qb_ubyte* header = &headers[s * SAMPLE_HEADER_SIZE];
 			const qb_sint32 length = (qb_sint32)LittleEndian::GET_DWORD(header + 48);
 			const qb_uint32 number = header[45];
 			if (length <= 0 || number == 0)
@@ -164,16 +166,17 @@ namespace
 		for (qb_uint32 p = 0; p < count; p++)
 		{
 			PSMCommon::resetGrid(grid, EMPTY_EVENT);
-			const qb_uint32 size = holds(at, BLOCK_HEAD) ? LittleEndian::GET_WORD(&bytes[at]) : 0;
+			const qb_uint32 size = reading && holds(at, BLOCK_HEAD) ? LittleEndian::GET_WORD(bytesAt(at, BLOCK_HEAD).data()) : 0;
 			reading = reading && size >= BLOCK_HEAD && holds(at, size);
 			qb_uint32 rows = EMPTY_PATTERN_ROWS;
 			qb_uint32 channels = 1;
 			if (reading)
 			{
-				ByteCursor events(&bytes[at + BLOCK_HEAD], size - BLOCK_HEAD);
+				const std::vector<qb_ubyte> block = bytesAt(at, size);
+				ByteCursor events(block.data() + BLOCK_HEAD, size - BLOCK_HEAD);
 				const qb_uint32 highest = decodeEvents(events, grid);
-				rows = std::max<qb_uint32>(1, bytes[at + 2]);
-				channels = std::max<qb_uint32>(1, std::min<qb_uint32>(highest + 1, bytes[at + 3]));
+				rows = std::max<qb_uint32>(1, block[2]);
+				channels = std::max<qb_uint32>(1, std::min<qb_uint32>(highest + 1, block[3]));
 				at += size;
 			}
 			songChannels = std::max(songChannels, channels);
@@ -189,7 +192,8 @@ namespace
 	{
 		if (!holds(0, HEADER_SIZE))
 			return MODULE_LOAD_MALFORMED;
-		const qb_ubyte* header = bytes.data();
+		const std::vector<qb_ubyte> headerBytes = bytesAt(0, HEADER_SIZE);
+		const qb_ubyte* header = headerBytes.data();
 		std::memcpy(song.signature, header, SIGNATURE_SIZE);
 		std::memcpy(song.title, header + TITLE_OFFSET, TITLE_SIZE);
 		song.speed = header[67];
@@ -203,7 +207,8 @@ namespace
 		const qb_uint32 sampleOffset = LittleEndian::GET_DWORD(header + 94);
 		if (!holds(orderOffset, song.orderCount) || !holds(sampleOffset, (qb_uint64)SAMPLE_HEADER_SIZE * song.sampleCount))
 			return MODULE_LOAD_MALFORMED;
-		std::copy_n(&bytes[orderOffset], song.orderCount, song.orders);
+		const std::vector<qb_ubyte> orders = bytesAt(orderOffset, song.orderCount);
+		std::copy(orders.begin(), orders.end(), song.orders);
 
 		const std::vector<qb_uint32> offsets = readSampleHeaders(sampleOffset);
 		if (readPatterns(patternOffset, song.patternCount) != MODULE_LOAD_OK
@@ -224,8 +229,5 @@ const char* LoaderPSMv1::identifyModule(const qb_ubyte* header)
 
 qb_sint32 LoaderPSMv1::load(XMFileBase& file, XModule* module)
 {
-	if (!LoaderToolkit::clearModule(*module))
-		return MODULE_LOAD_OUT_OF_MEMORY;
-	std::vector<qb_ubyte> bytes = LoaderToolkit::readFileBytes(file, file.sizeWithBaseOffset());
-	return PSMReader(file, *module, bytes).load();
+	return LoaderToolkit::loadWith<PSMReader>(file, module);
 }

@@ -195,12 +195,13 @@ namespace
 	}
 
 	// A pattern's data runs to the next pattern's, the last one's to the
-	// first sample's data (or the end of the file when no sample has data);
-	// a pattern whose end does not lie above its start is empty.
+	// first sample's data (or, when no sample has data, to the end of the
+	// file, as far as a packed pattern can reach); a pattern whose end does
+	// not lie above its start is empty.
 	qb_uint32 PTMReader::packedLength(qb_uint32 pattern)
 	{
 		const qb_uint64 start = header.patternPointers[pattern] * 16ull;
-		qb_uint64 end = file.sizeWithBaseOffset();
+		qb_uint64 end = std::min<qb_uint64>(file.sizeWithBaseOffset(), start + LoaderToolkit::PACKED_PATTERN_MAX_SIZE);
 		if (pattern + 1 < header.patternCount)
 			end = header.patternPointers[pattern + 1] * 16ull;
 		else if (patternDataEnd != 0)

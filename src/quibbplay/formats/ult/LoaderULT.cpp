@@ -1,6 +1,6 @@
 #include "quibbplay/formats/ult/LoaderULT.h"
 
-#include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/FileCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
@@ -86,7 +86,7 @@ namespace
 	public:
 		TrackTable(qb_uint32 count) : events((size_t)count * ROWS, Event{}) {}
 
-		void read(ByteCursor& cursor)
+		void read(FileCursor& cursor)
 		{
 			for (size_t track = 0; track < events.size() / ROWS && !cursor.overrun(); track++)
 				readTrack(cursor, &events[track * ROWS]);
@@ -97,7 +97,7 @@ namespace
 	private:
 		std::vector<Event> events;
 
-		static void readTrack(ByteCursor& cursor, Event* rows)
+		static void readTrack(FileCursor& cursor, Event* rows)
 		{
 			qb_uint32 row = 0;
 			while (row < ROWS)
@@ -277,8 +277,7 @@ namespace
 
 		// The tracks end where their data ends; the sample data follows.
 		const qb_uint64 tracksStart = file.posWithBaseOffset();
-		const std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, file.bytesLeft());
-		ByteCursor cursor(data.data(), data.size());
+		FileCursor cursor(file);
 		TrackTable tracks(song.channelCount * patterns);
 		tracks.read(cursor);
 		result = buildPatterns(tracks);

@@ -1,6 +1,7 @@
 #include "quibbplay/formats/uni/LoaderUNI.h"
 
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/FileCursor.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
@@ -166,12 +167,8 @@ namespace
 		}
 	}
 
-	// A track as it lies in the file's bytes.
-	struct Track
-	{
-		const qb_ubyte* data;
-		size_t size;
-	};
+	// A track's bytes as the file stores them.
+	typedef std::vector<qb_ubyte> Track;
 
 	// A track's 256 rows: each entry fills its rows and moves on by its
 	// length; rows past the data, or from an entry byte 0 on, are empty.
@@ -179,13 +176,13 @@ namespace
 	{
 		rows.assign(TRACK_ROWS, TrackRow{{0}, 1});
 		size_t at = 0;
-		for (qb_uint32 row = 0; row < TRACK_ROWS && at < track.size; )
+		for (qb_uint32 row = 0; row < TRACK_ROWS && at < track.size(); )
 		{
-			const qb_ubyte head = track.data[at];
+			const qb_ubyte head = track[at];
 			const size_t length = head & ENTRY_LENGTH;
 			if (length == 0)
 				return;
-			ByteCursor entry(track.data + at + 1, std::min(length - 1, track.size - at - 1));
+			ByteCursor entry(track.data() + at + 1, std::min(length - 1, track.size() - at - 1));
 			TrackRow content{{0}, 1};
 			decodeEntry(entry, content);
 			const qb_uint32 repeat = (head >> ENTRY_REPEAT_SHIFT) + 1u;
@@ -198,17 +195,13 @@ namespace
 	class UNIReader : private ModuleReader
 	{
 	public:
-		UNIReader(XMFileBase& file, XModule& module) :
-			ModuleReader(file, module), bytes(LoaderToolkit::readFileBytes(file, file.bytesLeft())),
-			cursor(bytes.data(), bytes.size())
-		{
-		}
+		UNIReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(file) {}
 
 		qb_sint32 load();
 
 	private:
-		const std::vector<qb_ubyte> bytes;
-		ByteCursor cursor;
+		// The song is read record by record as the records' lengths say.
+		FileCursor cursor;
 		bool version5 = false;
 		bool directFinetune = false;
 		qb_uint32 patternCount = 0;
@@ -239,7 +232,7 @@ namespace
 	void UNIReader::readText(char* target, qb_uint32 size)
 	{
 		const qb_uint32 length = cursor.le16();
-		const size_t at = cursor.tell();
+		const qb_uint64 at = cursor.tell();
 		if (target)
 			cursor.read(reinterpret_cast<qb_ubyte*>(target), std::min(length, size));
 		cursor.seek(at + length);
@@ -363,11 +356,11 @@ namespace
 	{
 		const qb_uint32 rows = std::min(std::max(rowCount, 1u), XModule::MAX_ROWS);
 		std::vector<std::vector<TrackRow>> channels(song.channelCount);
+		static const Track NO_TRACK;
 		qb_uint32 columns = 1;
 		for (qb_uint32 c = 0; c < song.channelCount; c++)
 		{
-			const Track track = numbers[c] < tracks.size() ? tracks[numbers[c]] : Track{nullptr, 0};
-			decodeTrack(track, channels[c]);
+			decodeTrack(numbers[c] < tracks.size() ? tracks[numbers[c]] : NO_TRACK, channels[c]);
 			for (qb_uint32 row = 0; row < rows; row++)
 				columns = std::max(columns, channels[c][row].columns);
 		}
@@ -392,10 +385,10 @@ namespace
 		for (qb_uint32 t = 0; t < trackCount && !cursor.atEnd(); t++)
 		{
 			// The stored length is read before what remains is asked.
-			const size_t stored = cursor.le16();
-			const size_t length = std::min<size_t>(stored, cursor.remaining());
-			tracks.push_back({bytes.data() + cursor.tell(), length});
-			cursor.skip(length);
+			const qb_uint32 stored = cursor.le16();
+			Track track((size_t)std::min<qb_uint64>(stored, cursor.remaining()));
+			cursor.read(track.data(), track.size());
+			tracks.push_back(std::move(track));
 		}
 		for (qb_uint32 p = 0; p < patternCount; p++)
 		{

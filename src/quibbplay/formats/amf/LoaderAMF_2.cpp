@@ -33,6 +33,10 @@ namespace
 	const qb_ubyte WIDE_PANNING_VERSION = 12;
 	const qb_uint32 PANNING_SIZE = 16;
 	const qb_uint32 WIDE_PANNING_SIZE = 32;
+	const qb_uint32 VERSION_SIZE = 1;
+	const qb_uint32 COUNTS_SIZE = 5;
+	const qb_uint32 TIMING_SIZE = 2;
+	const qb_uint32 LONGEST_HEADER = SIGNATURE_SIZE + VERSION_SIZE + TITLE_SIZE + COUNTS_SIZE + WIDE_PANNING_SIZE + TIMING_SIZE;
 
 	const qb_uint32 ABSENT = 0xFFFFFFFF;
 	// Where a sample header keeps its fields: the compact one of "DMF"
@@ -57,6 +61,7 @@ namespace
 	const qb_uint32 TRACK_ROWS = 64;
 	const qb_uint32 DEFAULT_ROWS = 64;
 	const qb_uint32 EVENT_SIZE = 3;
+	const qb_uint32 TRACK_HEAD_SIZE = 3;
 	const qb_uint32 ENTRIES = 3;
 	const qb_ubyte EFFECT_COLUMNS = 3;
 	const qb_ubyte NOTE_OFFSET = 12;
@@ -146,15 +151,11 @@ namespace
 		return true;
 	}
 
-	// The events of one track into its 64 cells. An event count beyond
-	// the data, a row past the track (other than the closing 255, 255,
-	// 255), an unknown command or a fourth entry make the file unreadable.
-	qb_sint32 decodeTrack(ByteCursor& cursor, TrackCell* cells)
+	// The `count` events of one track into its 64 cells. A row past the
+	// track (other than the closing 255, 255, 255), an unknown command or
+	// a fourth entry make the file unreadable.
+	qb_sint32 decodeTrack(ByteCursor& cursor, qb_uint32 count, TrackCell* cells)
 	{
-		const qb_uint32 low = cursor.le16();
-		const qb_uint32 count = low | ((qb_uint32)cursor.u8() << 16);
-		if (cursor.overrun() || (qb_uint64)count * EVENT_SIZE > cursor.remaining())
-			return MODULE_LOAD_MALFORMED;
 		for (qb_uint32 i = 0; i < count; i++)
 		{
 			const qb_ubyte row = cursor.u8();
@@ -189,19 +190,19 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// Reads what the headers describe and no more: the header, orders,
+	// sample headers and track map as one block, each track by its event
+	// count, then the sample data by the sample lengths; whatever follows
+	// the song in the file is never read.
 	class DMFReader : private ModuleReader
 	{
 	public:
-		DMFReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(nullptr, 0)
-		{
-			file.seekWithBaseOffset(0);
-			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
-			cursor = ByteCursor(bytes.data(), bytes.size());
-		}
+		DMFReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(nullptr, 0) {}
 
 		qb_sint32 load();
 
 	private:
+		// The header up to the track map.
 		std::vector<qb_ubyte> bytes;
 		ByteCursor cursor;
 		// A file DSMI's programs wrote ("AMF"), not a compact one ("DMF").
@@ -217,10 +218,12 @@ namespace
 
 		qb_sint32 readHeader();
 		void readChannelBlock();
+		void holdTables();
 		void readOrders();
 		void readSampleHeader(const qb_ubyte* header, TXMSample& sample);
 		void readSampleHeaders();
 		qb_sint32 readTracks();
+		qb_sint32 readTrack(TrackCell* cells);
 		const TrackCell* trackCell(const Order& order, qb_uint32 channel, qb_uint32 row) const;
 		qb_sint32 buildPatterns();
 		void mergeIdenticalPatterns();
@@ -228,6 +231,9 @@ namespace
 
 	qb_sint32 DMFReader::readHeader()
 	{
+		file.seekWithBaseOffset(0);
+		bytes = LoaderToolkit::readFileBytes(file, LONGEST_HEADER);
+		cursor = ByteCursor(bytes.data(), bytes.size());
 		cursor.read((qb_ubyte*)song.signature, SIGNATURE_SIZE);
 		titled = std::memcmp(song.signature, TITLED_SIGNATURE, SIGNATURE_SIZE) == 0;
 		version = cursor.u8();
@@ -237,9 +243,11 @@ namespace
 		const qb_uint32 orderCount = cursor.u8();
 		trackCount = cursor.le16();
 		const qb_uint32 channels = cursor.u8();
-		if (cursor.overrun() || version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
+		if (version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
 			return MODULE_LOAD_MALFORMED;
 		readChannelBlock();
+		if (cursor.overrun())
+			return MODULE_LOAD_MALFORMED;
 		song.channelCount = (qb_uword)channels;
 		song.instrumentCount = (qb_uword)instrumentCount;
 		song.orderCount = (qb_uword)orderCount;
@@ -267,6 +275,23 @@ namespace
 			song.tempo = cursor.u8();
 			song.speed = cursor.u8();
 		}
+	}
+
+	// The orders, the sample headers in their longest layout and the track
+	// map join the header in memory, as far as the file holds them.
+	void DMFReader::holdTables()
+	{
+		const qb_uint64 orderSize = (version >= ROWS_VERSION ? 2 : 0) + 2 * (qb_uint64)song.channelCount;
+		const qb_uint64 sampleHeaderSize = titled ? TITLED_SAMPLES.size : COMPACT_SAMPLES.size;
+		const qb_uint64 end = cursor.tell() + song.orderCount * orderSize + instrumentCount * sampleHeaderSize + 2 * (qb_uint64)trackCount;
+		const size_t at = cursor.tell();
+		if (end > bytes.size())
+		{
+			const std::vector<qb_ubyte> more = LoaderToolkit::readFileBytes(file, end - bytes.size());
+			bytes.insert(bytes.end(), more.begin(), more.end());
+		}
+		cursor = ByteCursor(bytes.data(), bytes.size());
+		cursor.seek(at);
 	}
 
 	// In a compact file of version 10 the j-th track number belongs to the
@@ -327,25 +352,41 @@ namespace
 	}
 
 	// The tracks in the file are as many as the largest map entry names;
-	// each needs at least its 3-byte event count.
+	// each needs at least its 3-byte event count. They follow the map.
 	qb_sint32 DMFReader::readTracks()
 	{
-		if ((qb_uint64)trackCount * 2 > cursor.remaining())
-			return MODULE_LOAD_MALFORMED;
 		trackMap.resize(trackCount);
 		for (qb_uword& entry : trackMap)
 			entry = cursor.le16();
+		if (cursor.overrun())
+			return MODULE_LOAD_MALFORMED;
 		tracksInFile = trackMap.empty() ? 0 : *std::max_element(trackMap.begin(), trackMap.end());
-		if ((qb_uint64)tracksInFile * EVENT_SIZE > cursor.remaining())
+		file.seekWithBaseOffset(cursor.tell());
+		if ((qb_uint64)tracksInFile * EVENT_SIZE > file.bytesLeft())
 			return MODULE_LOAD_MALFORMED;
 		tracks.assign((size_t)tracksInFile * TRACK_ROWS, TrackCell());
 		for (qb_uint32 t = 0; t < tracksInFile; t++)
 		{
-			const qb_sint32 result = decodeTrack(cursor, &tracks[(size_t)t * TRACK_ROWS]);
+			const qb_sint32 result = readTrack(&tracks[(size_t)t * TRACK_ROWS]);
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}
 		return MODULE_LOAD_OK;
+	}
+
+	// A 24-bit event count, then the events; a count beyond the file makes
+	// it unreadable.
+	qb_sint32 DMFReader::readTrack(TrackCell* cells)
+	{
+		qb_ubyte head[TRACK_HEAD_SIZE];
+		if (!file.readRecord(head, TRACK_HEAD_SIZE))
+			return MODULE_LOAD_MALFORMED;
+		const qb_uint32 count = LittleEndian::GET_WORD(head) | ((qb_uint32)head[2] << 16);
+		if ((qb_uint64)count * EVENT_SIZE > file.bytesLeft())
+			return MODULE_LOAD_MALFORMED;
+		const std::vector<qb_ubyte> events = LoaderToolkit::readFileBytes(file, (qb_uint64)count * EVENT_SIZE);
+		ByteCursor cursor(events.data(), events.size());
+		return decodeTrack(cursor, count, cells);
 	}
 
 	// Track and map numbers outside their tables name no track.
@@ -414,6 +455,7 @@ namespace
 		qb_sint32 result = readHeader();
 		if (result != MODULE_LOAD_OK)
 			return result;
+		holdTables();
 		readOrders();
 		readSampleHeaders();
 		if (cursor.overrun())
@@ -424,7 +466,6 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		tracks = std::vector<TrackCell>();
-		file.seekWithBaseOffset(cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		mergeIdenticalPatterns();

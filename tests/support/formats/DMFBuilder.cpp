@@ -4,6 +4,7 @@ namespace
 {
 	const size_t COMPACT_SAMPLE_HEADER_SIZE = 20;
 	const size_t TITLED_SAMPLE_HEADER_SIZE = 65;
+	const size_t SHORT_SAMPLE_HEADER_SIZE = 59;
 	const size_t TITLE_SIZE = 32;
 
 	// The channel table or panning bytes behind the counts.
@@ -42,8 +43,16 @@ size_t DMFBuilder::sampleHeadersAt() const
 
 size_t DMFBuilder::trackMapAt() const
 {
-	return sampleHeadersAt() + samples.size() * (titled ? TITLED_SAMPLE_HEADER_SIZE : COMPACT_SAMPLE_HEADER_SIZE);
+	return sampleHeadersAt() + samples.size() * sampleHeaderSize();
 }
+
+size_t DMFBuilder::sampleHeaderSize() const
+{
+	if (!titled)
+		return COMPACT_SAMPLE_HEADER_SIZE;
+	return shortSampleHeaders ? SHORT_SAMPLE_HEADER_SIZE : TITLED_SAMPLE_HEADER_SIZE;
+}
+
 
 std::vector<uint8_t> DMFBuilder::build() const
 {
@@ -82,6 +91,11 @@ std::vector<uint8_t> DMFBuilder::build() const
 			out.le32((uint32_t)sample.data.size());
 			out.le16(sample.rate);
 			out.u8(sample.volume);
+			if (shortSampleHeaders)
+			{
+				out.le16((uint16_t)sample.loopStart);
+				continue;
+			}
 			out.le32(sample.loopStart);
 			out.le32(sample.loopEnd);
 			continue;
@@ -122,8 +136,9 @@ std::vector<FieldLocation> DMFBuilder::sizeFields() const
 	if (!samples.empty())
 	{
 		fields.push_back({"first sample length", firstSample + (titled ? 50 : 5), 4, false});
-		fields.push_back({"first loop start", firstSample + (titled ? 57 : 12), 4, false});
-		fields.push_back({"first loop end", firstSample + (titled ? 61 : 16), 4, false});
+		fields.push_back({"first loop start", firstSample + (titled ? 57 : 12), shortSampleHeaders ? 2 : 4, false});
+		if (!shortSampleHeaders)
+			fields.push_back({"first loop end", firstSample + (titled ? 61 : 16), 4, false});
 	}
 	return fields;
 }

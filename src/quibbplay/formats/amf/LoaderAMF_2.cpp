@@ -41,7 +41,9 @@ namespace
 	const qb_uint32 ABSENT = 0xFFFFFFFF;
 	// Where a sample header keeps its fields: the compact one of "DMF"
 	// files holds sizes and loop points in the upper 24 bits of its
-	// fields, the one of "AMF" files holds a name and plain values.
+	// fields, the one of "AMF" files holds a name and plain values. Some
+	// version 10 "AMF" files end their headers in a 16-bit loop start and
+	// store no loop end: a loop runs from a nonzero start to the end.
 	struct SampleLayout
 	{
 		qb_uint32 size;
@@ -50,13 +52,38 @@ namespace
 		qb_uint32 rateAt;
 		qb_uint32 volumeAt;
 		qb_uint32 loopStartAt;
+		qb_uint32 loopStartSize;
 		qb_uint32 loopEndAt;
 		qb_uint32 positionShift;
 	};
-	const SampleLayout COMPACT_SAMPLES = {20, ABSENT, 5, 10, 9, 12, 16, 8};
-	const SampleLayout TITLED_SAMPLES = {65, 1, 50, 54, 56, 57, 61, 0};
+	const qb_uint32 LONGEST_SAMPLE_HEADER = 65;
+	const SampleLayout COMPACT_SAMPLES = {20, ABSENT, 5, 10, 9, 12, 4, 16, 8};
+	const SampleLayout TITLED_SAMPLES = {LONGEST_SAMPLE_HEADER, 1, 50, 54, 56, 57, 4, 61, 0};
+	const SampleLayout SHORT_TITLED_SAMPLES = {59, 1, 50, 54, 56, 57, 2, ABSENT, 0};
+	const qb_ubyte SHORT_HEADER_VERSION = 10;
 	const qb_uint32 SAMPLE_NAME_SIZE = 32;
 	const qb_sint64 SHORTEST_LOOP = 2;
+
+	// A sample's length and loop points as its header stores them.
+	struct SampleExtent
+	{
+		qb_sint64 length;
+		qb_sint64 loopStart;
+		qb_sint64 loopEnd;
+	};
+
+	SampleExtent extentOf(const qb_ubyte* header, const SampleLayout& layout)
+	{
+		SampleExtent extent;
+		extent.length = LittleEndian::GET_DWORD(header + layout.lengthAt) >> layout.positionShift;
+		const qb_ubyte* loopStart = header + layout.loopStartAt;
+		extent.loopStart = (layout.loopStartSize == 2 ? LittleEndian::GET_WORD(loopStart) : LittleEndian::GET_DWORD(loopStart)) >> layout.positionShift;
+		if (layout.loopEndAt != ABSENT)
+			extent.loopEnd = LittleEndian::GET_DWORD(header + layout.loopEndAt) >> layout.positionShift;
+		else
+			extent.loopEnd = extent.loopStart > 0 ? extent.length : 0;
+		return extent;
+	}
 
 	const qb_uint32 TRACK_ROWS = 64;
 	const qb_uint32 DEFAULT_ROWS = 64;
@@ -211,6 +238,7 @@ namespace
 		qb_uint32 instrumentCount = 0;
 		qb_uint32 trackCount = 0;
 		qb_ubyte remap[REMAP_SIZE] = {};
+		const SampleLayout* sampleLayout = &COMPACT_SAMPLES;
 		std::vector<Order> orders;
 		std::vector<qb_uword> trackMap;
 		qb_uint32 tracksInFile = 0;
@@ -220,6 +248,8 @@ namespace
 		void readChannelBlock();
 		void holdTables();
 		void readOrders();
+		bool tablesFit(const SampleLayout& layout) const;
+		const SampleLayout& chooseSampleLayout() const;
 		void readSampleHeader(const qb_ubyte* header, TXMSample& sample);
 		void readSampleHeaders();
 		qb_sint32 readTracks();
@@ -316,16 +346,52 @@ namespace
 		}
 	}
 
+	// Whether the sample headers in `layout` and the track map behind them
+	// make sense together: a header that stores a loop end keeps both loop
+	// points within its sample, and the map names no track beyond the
+	// track count.
+	bool DMFReader::tablesFit(const SampleLayout& layout) const
+	{
+		ByteCursor probe = cursor;
+		for (qb_uint32 i = 0; i < instrumentCount; i++)
+		{
+			qb_ubyte header[LONGEST_SAMPLE_HEADER] = {};
+			probe.read(header, layout.size);
+			const SampleExtent extent = extentOf(header, layout);
+			if (layout.loopEndAt != ABSENT && (extent.loopStart > extent.length || extent.loopEnd > extent.length))
+				return false;
+		}
+		for (qb_uint32 t = 0; t < trackCount; t++)
+		{
+			if (probe.le16() > trackCount)
+				return false;
+		}
+		return !probe.overrun();
+	}
+
+	// Version 10 "AMF" files come with either kind of header. Read in the
+	// long layout, short headers run into the track map: their loop points
+	// leave the samples, or the map names tracks beyond the track count.
+	// The short layout is taken when the long one does not fit and it does.
+	const SampleLayout& DMFReader::chooseSampleLayout() const
+	{
+		if (!titled)
+			return COMPACT_SAMPLES;
+		if (version != SHORT_HEADER_VERSION || tablesFit(TITLED_SAMPLES) || !tablesFit(SHORT_TITLED_SAMPLES))
+			return TITLED_SAMPLES;
+		return SHORT_TITLED_SAMPLES;
+	}
+
 	void DMFReader::readSampleHeader(const qb_ubyte* header, TXMSample& sample)
 	{
-		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
-		sample.length = LittleEndian::GET_DWORD(header + layout.lengthAt) >> layout.positionShift;
+		const SampleLayout& layout = *sampleLayout;
+		const SampleExtent extent = extentOf(header, layout);
+		sample.length = (qb_uint32)extent.length;
 		sample.volume = LoaderToolkit::scaleVolume64(header[layout.volumeAt]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
 		XModule::convertc4spd(LittleEndian::GET_WORD(header + layout.rateAt), &sample.finetune, &sample.relativeNote);
-		const qb_sint64 loopStart = LittleEndian::GET_DWORD(header + layout.loopStartAt) >> layout.positionShift;
-		const qb_sint64 loopEnd = LittleEndian::GET_DWORD(header + layout.loopEndAt) >> layout.positionShift;
-		LoaderToolkit::fitSampleLoop(sample, loopStart, loopEnd - loopStart > SHORTEST_LOOP ? loopEnd : 0, TXMSample::TYPE_LOOP_FORWARD);
+		const qb_sint64 loopEnd = extent.loopEnd - extent.loopStart > SHORTEST_LOOP ? extent.loopEnd : 0;
+		LoaderToolkit::fitSampleLoop(sample, extent.loopStart, loopEnd, TXMSample::TYPE_LOOP_FORWARD);
 		if (layout.nameAt != ABSENT)
 			std::memcpy(sample.name, header + layout.nameAt, SAMPLE_NAME_SIZE);
 	}
@@ -334,11 +400,11 @@ namespace
 	// "AMF" files they keep their names.
 	void DMFReader::readSampleHeaders()
 	{
-		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
+		const SampleLayout& layout = *sampleLayout;
 		qb_uint32 made = 0;
 		for (qb_uint32 i = 0; i < instrumentCount; i++)
 		{
-			qb_ubyte header[TITLED_SAMPLES.size];
+			qb_ubyte header[LONGEST_SAMPLE_HEADER] = {};
 			cursor.read(header, layout.size);
 			if (layout.nameAt != ABSENT)
 				std::memcpy(module.instruments[i].name, header + layout.nameAt, SAMPLE_NAME_SIZE);
@@ -457,6 +523,7 @@ namespace
 			return result;
 		holdTables();
 		readOrders();
+		sampleLayout = &chooseSampleLayout();
 		readSampleHeaders();
 		if (cursor.overrun())
 			return MODULE_LOAD_MALFORMED;

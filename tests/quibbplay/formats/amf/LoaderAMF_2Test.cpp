@@ -2,6 +2,7 @@
 #include "support/formats/DMFBuilder.h"
 #include "support/formats/ReaderFixtures.h"
 #include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,8 @@ TEST(LoaderAMF_2, HostileFiles)
 
 // The files DSMI's programs wrote: "AMF", the title, a panning block of
 // 16 (version 11) or 32 bytes (12 on) where version 10 has its channel
-// table, and named sample headers with plain sizes.
+// table, and named sample headers with plain sizes, short ones in some
+// version 10 files.
 TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 {
 	for (const ReaderFixture& fixture : titledAMFFixtures())
@@ -267,11 +269,77 @@ TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 		EXPECT_STREQ(module.samples[1].name, "plain");
 		EXPECT_EQ(module.samples[0].length, 96u);
 		EXPECT_EQ(module.samples[0].loopStart, 24u);
-		EXPECT_EQ(module.samples[0].loopLength, 48u);
+		EXPECT_EQ(module.samples[0].loopLength, 72u);
 		EXPECT_EQ(module.samples[1].length, 40u);
 		EXPECT_EQ(module.samples[1].volume, 160);
 		EXPECT_EQ(module.samples[1].relativeNote, 12);
 		EXPECT_EQ(valuesOf(module.samples[1])[39], 0x20);
+	}
+}
+
+// Short headers store a 16-bit loop start and no loop end; the file's
+// consistency tells them from the long ones, which the file reads in the
+// long layout otherwise.
+TEST(LoaderAMF_2, ShortSampleHeadersOfVersion10)
+{
+	const std::vector<ReaderFixture> fixtures = titledAMFFixtures();
+	XModule longHeaders;
+	XModule shortHeaders;
+	ASSERT_EQ(loadBytes(longHeaders, fixtures[0].bytes), MODULE_LOAD_OK);
+	ASSERT_EQ(fixtures.back().name, "AMF version 10, short sample headers");
+	ASSERT_EQ(loadBytes(shortHeaders, fixtures.back().bytes), MODULE_LOAD_OK);
+	EXPECT_EQ(SongEquality::describe(longHeaders, shortHeaders), "");
+
+	// One sample; track 1 plays row 1. Read in the long layout, a short
+	// header takes 3 map entries and the map runs on into track 1, whose
+	// first event (note 60, volume 64) names a track beyond the count of 4;
+	// with `longMapFits` the map holds 3 entries and the first event is
+	// note 2 of volume 0, which reads as the entries 2, 0, 2.
+	const struct
+	{
+		const char* what;
+		bool shortHeaders;
+		bool longMapFits;
+		uint32_t loopStart;
+		uint32_t loopEnd;
+		uint32_t length;
+		uint32_t expectedStart;
+		uint32_t expectedLength;
+	} cases[] = {
+		{"no loop", true, false, 0, 0, 40, 0, 0},
+		{"a loop to the end", true, false, 10, 0, 40, 10, 30},
+		{"a loop of 2 is none", true, false, 38, 0, 40, 0, 0},
+		{"a loop start beyond the sample", true, false, 500, 0, 40, 0, 0},
+		// Read long, the map fits, the loop points leave the sample.
+		{"short headers whose map fits the long reading", true, true, 10, 0, 40, 10, 30},
+		// Read long, the loop points lie within the sample, the map does
+		// not fit.
+		{"a long sample", true, false, 0, 0, 300000, 0, 0},
+		// Read short, the map does not fit either: the long reading stays.
+		{"a long header looping past its sample", false, false, 10, 90, 40, 10, 30},
+	};
+	for (const auto& c : cases)
+	{
+		DMFBuilder amf = oneTrack({c.longMapFits ? DMFEvent{0, 2, 0} : note(0, 60, 64), note(1, 61, 64)}, 10);
+		amf.titled = true;
+		amf.shortSampleHeaders = c.shortHeaders;
+		amf.remap = {0};
+		amf.trackMap = std::vector<uint16_t>(c.longMapFits ? 3 : 4, 1);
+		DMFSampleSpec sample;
+		sample.name = "sample";
+		sample.loopStart = c.loopStart;
+		sample.loopEnd = c.loopEnd;
+		sample.data.assign(c.length, 0x11);
+		sample.data.back() = 0x22;
+		amf.samples = {sample};
+		XModule module;
+		ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK) << c.what;
+		EXPECT_STREQ(module.samples[0].name, "sample") << c.what;
+		EXPECT_EQ(module.samples[0].length, c.length) << c.what;
+		EXPECT_EQ(valuesOf(module.samples[0]).back(), 0x22) << c.what;
+		EXPECT_EQ(module.samples[0].loopStart, c.expectedStart) << c.what;
+		EXPECT_EQ(module.samples[0].loopLength, c.expectedLength) << c.what;
+		EXPECT_EQ(cellOf(module, 0, 1, 0)[0], 50) << c.what;
 	}
 }
 

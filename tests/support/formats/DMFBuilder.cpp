@@ -53,6 +53,12 @@ size_t DMFBuilder::sampleHeaderSize() const
 	return shortSampleHeaders ? SHORT_SAMPLE_HEADER_SIZE : TITLED_SAMPLE_HEADER_SIZE;
 }
 
+uint8_t DMFBuilder::channelBlockByte(size_t i) const
+{
+	if (version == 10)
+		return i < remap.size() ? remap[i] : 0;
+	return titled && i < panning.size() ? (uint8_t)panning[i] : 0;
+}
 
 std::vector<uint8_t> DMFBuilder::build() const
 {
@@ -66,7 +72,7 @@ std::vector<uint8_t> DMFBuilder::build() const
 	out.le16((uint16_t)trackMap.size());
 	out.u8(channels);
 	for (size_t i = 0; i < channelBlockSize(version, titled); i++)
-		out.u8(version == 10 && i < remap.size() ? remap[i] : 0);
+		out.u8(channelBlockByte(i));
 	if (version >= 13)
 	{
 		out.u8(tempo);

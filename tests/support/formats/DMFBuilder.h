@@ -63,7 +63,10 @@ public:
 	uint8_t channels = 4;
 	uint8_t tempo = 125;
 	uint8_t speed = 6;
+	// Version 10's channel table; "AMF" files of later versions store the
+	// channel panning (-64 left .. 64 right, 100 surround) there instead.
 	std::vector<uint8_t> remap = std::vector<uint8_t>(16, 0);
+	std::vector<int8_t> panning;
 	std::vector<DMFOrderSpec> orders;
 	std::vector<DMFSampleSpec> samples;
 	// Track numbers of the orders name map entries; the tracks in the file
@@ -79,6 +82,7 @@ public:
 
 private:
 	size_t sampleHeaderSize() const;
+	uint8_t channelBlockByte(size_t i) const;
 };
 
 #endif

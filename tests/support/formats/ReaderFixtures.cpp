@@ -751,15 +751,17 @@ namespace
 	}
 
 	// The fixture song of the compact kind as DSMI's programs wrote it: a
-	// title, names, and the loop running to the sample's end (what short
-	// sample headers can tell).
+	// title, names, the loop running to the sample's end (what short
+	// sample headers can tell), and from version 11 on a panning of each
+	// kind: left, surround, inside and beyond the right side (version 10's
+	// table, which places no channel, pans by its entries' sides).
 	DMFBuilder titledAMFSong(uint8_t version)
 	{
 		DMFBuilder amf = dmfSong(version);
 		amf.titled = true;
 		amf.title = "fixture amf " + std::to_string(version);
-		// Players of these files take version 10's table for nothing.
 		amf.remap = {0, 1, 2, 3};
+		amf.panning = {-64, 100, 21, 90};
 		// The players show one volume per cell, the last one set; ours keeps
 		// each in a column of its own, played in order. One volume a cell
 		// (the note's) compares alike.

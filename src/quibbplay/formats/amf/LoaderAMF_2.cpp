@@ -29,7 +29,7 @@ namespace
 	const qb_uint32 TIMING_BLOCK_SIZE = 32;
 	// The "AMF" files keep a panning byte per channel instead, for 16
 	// channels in version 11 and 32 from version 12 on (where version 10
-	// has its channel table, which players of these files disregard).
+	// has its channel table, which places no channel).
 	const qb_ubyte WIDE_PANNING_VERSION = 12;
 	const qb_uint32 PANNING_SIZE = 16;
 	const qb_uint32 WIDE_PANNING_SIZE = 32;
@@ -37,6 +37,17 @@ namespace
 	const qb_uint32 COUNTS_SIZE = 5;
 	const qb_uint32 TIMING_SIZE = 2;
 	const qb_uint32 LONGEST_HEADER = SIGNATURE_SIZE + VERSION_SIZE + TITLE_SIZE + COUNTS_SIZE + WIDE_PANNING_SIZE + TIMING_SIZE;
+	// A panning byte is signed, -64 (left) to 64 (right); values beyond
+	// hold at the sides, and the surround value plays centred. Channels
+	// beyond the block play centred too. Of version 10's channel table
+	// players take the side alone: an even entry plays right of centre,
+	// an odd one left.
+	const qb_sint32 PANNING_RANGE = 64;
+	const qb_ubyte SURROUND = 100;
+	const qb_ubyte CENTRE = 128;
+	const qb_sint32 RIGHT = 255;
+	const qb_ubyte EVEN_ENTRY_PANNING = 192;
+	const qb_ubyte ODD_ENTRY_PANNING = 64;
 
 	const qb_uint32 ABSENT = 0xFFFFFFFF;
 	// Where a sample header keeps its fields: the compact one of "DMF"
@@ -83,6 +94,16 @@ namespace
 		else
 			extent.loopEnd = extent.loopStart > 0 ? extent.length : 0;
 		return extent;
+	}
+
+	qb_ubyte channelPanning(qb_ubyte stored, bool channelTable)
+	{
+		if (channelTable)
+			return stored % 2 == 0 ? EVEN_ENTRY_PANNING : ODD_ENTRY_PANNING;
+		if (stored == SURROUND)
+			return CENTRE;
+		const qb_sint32 position = std::clamp<qb_sint32>((qb_sbyte)stored, -PANNING_RANGE, PANNING_RANGE) + PANNING_RANGE;
+		return (qb_ubyte)std::min(position * 2, RIGHT);
 	}
 
 	const qb_uint32 TRACK_ROWS = 64;
@@ -237,7 +258,8 @@ namespace
 		qb_ubyte version = 0;
 		qb_uint32 instrumentCount = 0;
 		qb_uint32 trackCount = 0;
-		qb_ubyte remap[REMAP_SIZE] = {};
+		// The channel table or panning.
+		qb_ubyte channelBlock[WIDE_PANNING_SIZE] = {};
 		const SampleLayout* sampleLayout = &COMPACT_SAMPLES;
 		std::vector<Order> orders;
 		std::vector<qb_uword> trackMap;
@@ -245,8 +267,10 @@ namespace
 		std::vector<TrackCell> tracks;
 
 		qb_sint32 readHeader();
+		qb_uint32 channelBlockSize() const;
 		void readChannelBlock();
 		void holdTables();
+		void setPanning();
 		void readOrders();
 		bool tablesFit(const SampleLayout& layout) const;
 		const SampleLayout& chooseSampleLayout() const;
@@ -288,18 +312,20 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	qb_uint32 DMFReader::channelBlockSize() const
+	{
+		if (titled)
+			return version >= WIDE_PANNING_VERSION ? WIDE_PANNING_SIZE : version == REMAP_VERSION ? REMAP_SIZE : PANNING_SIZE;
+		return version < TIMING_VERSION ? REMAP_SIZE : TIMING_BLOCK_SIZE;
+	}
+
 	// The block behind the counts: the channel table or panning, and from
-	// version 13 on BPM and speed. The panning is not kept.
+	// version 13 on BPM and speed.
 	void DMFReader::readChannelBlock()
 	{
 		song.speed = 6;
 		song.tempo = 125;
-		if (titled)
-			cursor.skip(version >= WIDE_PANNING_VERSION ? WIDE_PANNING_SIZE : version == REMAP_VERSION ? REMAP_SIZE : PANNING_SIZE);
-		else if (version == REMAP_VERSION)
-			cursor.read(remap, REMAP_SIZE);
-		else
-			cursor.skip(version < TIMING_VERSION ? REMAP_SIZE : TIMING_BLOCK_SIZE);
+		cursor.read(channelBlock, channelBlockSize());
 		if (version >= TIMING_VERSION)
 		{
 			song.tempo = cursor.u8();
@@ -324,6 +350,19 @@ namespace
 		cursor.seek(at);
 	}
 
+	// Compact files store no panning.
+	void DMFReader::setPanning()
+	{
+		if (!titled)
+		{
+			module.setDefaultPanning();
+			return;
+		}
+		const qb_uint32 stored = channelBlockSize();
+		for (qb_uint32 c = 0; c < song.channelCount; c++)
+			song.panning[c] = c < stored ? channelPanning(channelBlock[c], version == REMAP_VERSION) : CENTRE;
+	}
+
 	// In a compact file of version 10 the j-th track number belongs to the
 	// channel the remap table names; numbers without a channel of the song
 	// are dropped.
@@ -339,7 +378,7 @@ namespace
 				const qb_uword track = cursor.le16();
 				qb_uint32 channel = j;
 				if (version == REMAP_VERSION && !titled)
-					channel = j < REMAP_SIZE ? remap[j] : XModule::MAX_CHANNELS;
+					channel = j < REMAP_SIZE ? channelBlock[j] : XModule::MAX_CHANNELS;
 				if (channel < song.channelCount)
 					order.tracks[channel] = track;
 			}
@@ -538,7 +577,7 @@ namespace
 		mergeIdenticalPatterns();
 
 		std::strcpy(song.tracker, "..converted..");
-		module.setDefaultPanning();
+		setPanning();
 		module.postProcessSamples(false);
 		return MODULE_LOAD_OK;
 	}

@@ -22,6 +22,11 @@ namespace
 		return dmf;
 	}
 
+	std::vector<int> pannings(const XModule& module)
+	{
+		return std::vector<int>(module.header.panning, module.header.panning + module.header.channelCount);
+	}
+
 	std::vector<int> cellAfter(const std::vector<DMFEvent>& events, int row)
 	{
 		XModule module;
@@ -251,6 +256,9 @@ TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 	{
 		SCOPED_TRACE(fixture.name);
 		const int version = fixture.bytes[3];
+		// Left, surround, 21 and 90 (held at the right side); version 10's
+		// table 0, 1, 2, 3 by its entries' sides.
+		const std::vector<int> panning = version == 10 ? std::vector<int>{192, 64, 192, 64} : std::vector<int>{0, 128, 170, 255};
 		XModule module;
 		ASSERT_EQ(loadBytes(module, fixture.bytes), MODULE_LOAD_OK);
 		EXPECT_EQ(module.type, XModule::ModuleType_AMF);
@@ -274,6 +282,7 @@ TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 		EXPECT_EQ(module.samples[1].volume, 160);
 		EXPECT_EQ(module.samples[1].relativeNote, 12);
 		EXPECT_EQ(valuesOf(module.samples[1])[39], 0x20);
+		EXPECT_EQ(pannings(module), panning);
 	}
 }
 
@@ -340,6 +349,42 @@ TEST(LoaderAMF_2, ShortSampleHeadersOfVersion10)
 		EXPECT_EQ(module.samples[0].loopStart, c.expectedStart) << c.what;
 		EXPECT_EQ(module.samples[0].loopLength, c.expectedLength) << c.what;
 		EXPECT_EQ(cellOf(module, 0, 1, 0)[0], 50) << c.what;
+	}
+}
+
+// Signed bytes from -64 (left) to 64 (right), held at the sides beyond,
+// 100 surround (centred), 16 channels in version 11 and 32 from 12 on,
+// channels beyond centred; version 10's channel table by its entries'
+// sides; compact files keep the default.
+TEST(LoaderAMF_2, ChannelPanning)
+{
+	const std::vector<int8_t> stored = {-128, -65, -64, -63, -1, 0, 1, 32, 63, 64, 65, 99, 100, 101, 127, 21, 7, -7};
+	const std::vector<int> expected = {0, 0, 0, 2, 126, 128, 130, 192, 254, 255, 255, 255, 128, 255, 255, 170, 142, 114};
+	std::vector<int> sixteen(expected.begin(), expected.begin() + 16);
+	sixteen.insert(sixteen.end(), {128, 128});
+	const struct
+	{
+		uint8_t version;
+		bool titled;
+		std::vector<int> panning;
+	} cases[] = {
+		{11, true, sixteen},
+		{12, true, expected},
+		{14, true, expected},
+		{10, true, {192, 64, 64, 192, 64, 192, 64, 192, 64, 192, 64, 64, 192, 64, 64, 64, 128, 128}},
+		{12, false, {64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192}},
+	};
+	for (const auto& c : cases)
+	{
+		DMFBuilder amf = oneTrack({note(0, 60, 64)}, c.version);
+		amf.titled = c.titled;
+		amf.channels = (uint8_t)stored.size();
+		amf.orders[0].tracks.assign(stored.size(), 1);
+		amf.panning = stored;
+		amf.remap = {0, 1, 3, 2, 5, 4, 7, 6, 9, 8, 11, 13, 14, 15, 1, 255};
+		XModule module;
+		ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK) << (int)c.version;
+		EXPECT_EQ(pannings(module), c.panning) << (int)c.version << (c.titled ? " AMF" : " DMF");
 	}
 }
 

@@ -28,6 +28,7 @@ namespace
 
 	const std::vector<Peer> BOTH = {EffectPeer::OpenMPT, EffectPeer::XMP};
 	const std::vector<Peer> XMP_ONLY = {EffectPeer::XMP};
+	const std::vector<Peer> OPENMPT_ONLY = {EffectPeer::OpenMPT};
 }
 
 // XM in FastTracker 2 mode against both peers ----------------------------------
@@ -126,4 +127,11 @@ TEST(EffectPeer, S3MPanning)
 TEST(EffectPeer, S3MPatternLoop)
 {
 	EffectPeer::expectAgreement("S3M pattern loop", BOTH, EffectPeer::Onsets);
+}
+
+// AMF channel panning against libopenmpt; libxmp keeps a panning of its own
+// for these files. The bursts are too short for a pitch measure.
+TEST(EffectPeer, AMFChannelPanning)
+{
+	EffectPeer::expectAgreement("AMF panning", OPENMPT_ONLY, EffectPeer::Panning | EffectPeer::Onsets);
 }

@@ -6,15 +6,18 @@
 #include "PeerLibraries.h"
 #include "QuibbPeer.h"
 #include "support/formats/DBMBuilder.h"
+#include "support/formats/DMFBuilder.h"
 #include "support/formats/PSMBuilder.h"
 #include "support/formats/ReaderFixtures.h"
 #include "support/formats/ReaderTestSupport.h"
 
 #include <libopenmpt/libopenmpt.h>
+#include <libopenmpt/libopenmpt_ext.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -637,6 +640,67 @@ TEST(ReaderPeers, TitledAMFAgreesWithLibopenmptAndLibxmp)
 	{
 		SCOPED_TRACE(fixture.name);
 		expectPeersAgree(fixture);
+	}
+}
+
+namespace
+{
+	// libopenmpt's panning of each channel as the song starts, on our scale
+	// (its -1 .. 1 spans 0 .. 256).
+	std::vector<int> openmptChannelPanning(const std::vector<uint8_t>& bytes)
+	{
+		std::vector<int> panning;
+		openmpt_module_ext* song =
+			openmpt_module_ext_create_from_memory(bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+		if (!song)
+			return panning;
+		openmpt_module_ext_interface_interactive2 interactive = {};
+		if (openmpt_module_ext_get_interface(song, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE2, &interactive, sizeof(interactive)))
+		{
+			const int channels = openmpt_module_get_num_channels(openmpt_module_ext_get_module(song));
+			for (int c = 0; c < channels; c++)
+				panning.push_back(std::min(255, (int)std::lround((interactive.get_channel_panning(song, c) + 1) * 128)));
+		}
+		openmpt_module_ext_destroy(song);
+		return panning;
+	}
+
+	// 20 channels, more than a version 10 or 11 panning block holds: every
+	// kind of value in version 11, entries of both sides in version 10's
+	// channel table.
+	DMFBuilder wideAMF(uint8_t version)
+	{
+		using namespace DMFTrack;
+		DMFBuilder amf;
+		amf.titled = true;
+		amf.version = version;
+		amf.channels = 20;
+		amf.panning = {-128, -65, -64, -63, -1, 0, 1, 32, 63, 64, 65, 99, 100, 101, 127, 7};
+		amf.remap = {0, 1, 3, 2, 5, 4, 7, 6, 9, 8, 11, 13, 14, 15, 128, 255};
+		amf.orders = {{64, {1}}};
+		amf.trackMap = {1};
+		amf.tracks = {{note(0, 60, 64), instrument(0, 0)}};
+		DMFSampleSpec sample;
+		sample.data.assign(100, 0x40);
+		amf.samples = {sample};
+		return amf;
+	}
+}
+
+// Each channel pans as libopenmpt pans it: the titled fixtures, and files
+// with channels beyond their panning block.
+TEST(ReaderPeers, TitledAMFChannelPanningIsLibopenmpts)
+{
+	std::vector<ReaderFixture> files = titledAMFFixtures();
+	for (uint8_t version : {10, 11})
+		files.push_back({"20 channels, version " + std::to_string(version), "AMF_2", wideAMF(version).build(), {}});
+	for (const ReaderFixture& file : files)
+	{
+		SCOPED_TRACE(file.name);
+		XModule ours;
+		ASSERT_EQ(loadBytes(ours, file.bytes), MODULE_LOAD_OK);
+		const std::vector<int> panning(ours.header.panning, ours.header.panning + ours.header.channelCount);
+		EXPECT_EQ(panning, openmptChannelPanning(file.bytes));
 	}
 }
 

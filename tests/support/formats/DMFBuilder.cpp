@@ -4,6 +4,7 @@ namespace
 {
 	const size_t COMPACT_SAMPLE_HEADER_SIZE = 20;
 	const size_t TITLED_SAMPLE_HEADER_SIZE = 65;
+	const size_t SHORT_SAMPLE_HEADER_SIZE = 59;
 	const size_t TITLE_SIZE = 32;
 
 	// The channel table or panning bytes behind the counts.
@@ -42,7 +43,21 @@ size_t DMFBuilder::sampleHeadersAt() const
 
 size_t DMFBuilder::trackMapAt() const
 {
-	return sampleHeadersAt() + samples.size() * (titled ? TITLED_SAMPLE_HEADER_SIZE : COMPACT_SAMPLE_HEADER_SIZE);
+	return sampleHeadersAt() + samples.size() * sampleHeaderSize();
+}
+
+size_t DMFBuilder::sampleHeaderSize() const
+{
+	if (!titled)
+		return COMPACT_SAMPLE_HEADER_SIZE;
+	return shortSampleHeaders ? SHORT_SAMPLE_HEADER_SIZE : TITLED_SAMPLE_HEADER_SIZE;
+}
+
+uint8_t DMFBuilder::channelBlockByte(size_t i) const
+{
+	if (version == 10)
+		return i < remap.size() ? remap[i] : 0;
+	return titled && i < panning.size() ? (uint8_t)panning[i] : 0;
 }
 
 std::vector<uint8_t> DMFBuilder::build() const
@@ -57,7 +72,7 @@ std::vector<uint8_t> DMFBuilder::build() const
 	out.le16((uint16_t)trackMap.size());
 	out.u8(channels);
 	for (size_t i = 0; i < channelBlockSize(version, titled); i++)
-		out.u8(version == 10 && i < remap.size() ? remap[i] : 0);
+		out.u8(channelBlockByte(i));
 	if (version >= 13)
 	{
 		out.u8(tempo);
@@ -82,6 +97,11 @@ std::vector<uint8_t> DMFBuilder::build() const
 			out.le32((uint32_t)sample.data.size());
 			out.le16(sample.rate);
 			out.u8(sample.volume);
+			if (shortSampleHeaders)
+			{
+				out.le16((uint16_t)sample.loopStart);
+				continue;
+			}
 			out.le32(sample.loopStart);
 			out.le32(sample.loopEnd);
 			continue;
@@ -122,8 +142,9 @@ std::vector<FieldLocation> DMFBuilder::sizeFields() const
 	if (!samples.empty())
 	{
 		fields.push_back({"first sample length", firstSample + (titled ? 50 : 5), 4, false});
-		fields.push_back({"first loop start", firstSample + (titled ? 57 : 12), 4, false});
-		fields.push_back({"first loop end", firstSample + (titled ? 61 : 16), 4, false});
+		fields.push_back({"first loop start", firstSample + (titled ? 57 : 12), shortSampleHeaders ? 2 : 4, false});
+		if (!shortSampleHeaders)
+			fields.push_back({"first loop end", firstSample + (titled ? 61 : 16), 4, false});
 	}
 	return fields;
 }

@@ -1,9 +1,9 @@
 // Builds the bytes of a track-based AMF module of versions 10 to 14, in the
 // compact kind ("DMF") or as DSMI's programs wrote them ("AMF", with a
-// title, channel panning and named 65-byte sample headers): the header,
-// each order's rows (version 14) and track numbers, the sample headers, the
-// track map, the tracks as counted 3-byte events, then the 8-bit sample
-// data.
+// title, channel panning and named sample headers of 65 bytes, or in
+// version 10 also of 59): the header, each order's rows (version 14) and
+// track numbers, the sample headers, the track map, the tracks as counted
+// 3-byte events, then the 8-bit sample data.
 #ifndef QUIBBTESTS_DMFBUILDER_H
 #define QUIBBTESTS_DMFBUILDER_H
 
@@ -40,7 +40,7 @@ struct DMFSampleSpec
 	uint8_t volume = 64;
 	uint16_t rate = 8363;
 	uint32_t loopStart = 0;
-	uint32_t loopEnd = 0;
+	uint32_t loopEnd = 0;          // not in short "AMF" headers
 	std::vector<uint8_t> data;   // its size is the length
 };
 
@@ -56,11 +56,17 @@ public:
 	uint8_t version = 14;
 	// "AMF" with title and names, else "DMF".
 	bool titled = false;
+	// Version 10 "AMF" sample headers of 59 bytes: a 16-bit loop start
+	// and no loop end.
+	bool shortSampleHeaders = false;
 	std::string title;
 	uint8_t channels = 4;
 	uint8_t tempo = 125;
 	uint8_t speed = 6;
+	// Version 10's channel table; "AMF" files of later versions store the
+	// channel panning (-64 left .. 64 right, 100 surround) there instead.
 	std::vector<uint8_t> remap = std::vector<uint8_t>(16, 0);
+	std::vector<int8_t> panning;
 	std::vector<DMFOrderSpec> orders;
 	std::vector<DMFSampleSpec> samples;
 	// Track numbers of the orders name map entries; the tracks in the file
@@ -73,6 +79,10 @@ public:
 	// Where the sample headers and the track map start in the built bytes.
 	size_t sampleHeadersAt() const;
 	size_t trackMapAt() const;
+
+private:
+	size_t sampleHeaderSize() const;
+	uint8_t channelBlockByte(size_t i) const;
 };
 
 #endif

@@ -750,6 +750,36 @@ namespace
 		return dmf;
 	}
 
+	// The fixture song of the compact kind as DSMI's programs wrote it: a
+	// title, names, the loop running to the sample's end (what short
+	// sample headers can tell), and from version 11 on a panning of each
+	// kind: left, surround, inside and beyond the right side (version 10's
+	// table, which places no channel, pans by its entries' sides).
+	DMFBuilder titledAMFSong(uint8_t version)
+	{
+		DMFBuilder amf = dmfSong(version);
+		amf.titled = true;
+		amf.title = "fixture amf " + std::to_string(version);
+		amf.remap = {0, 1, 2, 3};
+		amf.panning = {-64, 100, 21, 90};
+		// The players show one volume per cell, the last one set; ours keeps
+		// each in a column of its own, played in order. One volume a cell
+		// (the note's) compares alike.
+		for (std::vector<DMFEvent>& track : amf.tracks)
+		{
+			for (DMFEvent& event : track)
+			{
+				if (event.command == DMFTrack::entry(0, 3, 0).command)
+					event.command = DMFTrack::entry(0, 9, 0).command;
+			}
+		}
+		const char* const names[] = {"looped", "no sample", "plain"};
+		for (size_t i = 0; i < amf.samples.size(); i++)
+			amf.samples[i].name = names[i];
+		amf.samples[0].loopEnd = (uint32_t)amf.samples[0].data.size();
+		return amf;
+	}
+
 	ReaderFixture dmfFixture(uint8_t version)
 	{
 		const DMFBuilder dmf = dmfSong(version);
@@ -1643,26 +1673,11 @@ std::vector<ReaderFixture> titledAMFFixtures()
 	std::vector<ReaderFixture> fixtures;
 	for (uint8_t version = 10; version <= 14; version++)
 	{
-		DMFBuilder amf = dmfSong(version);
-		amf.titled = true;
-		amf.title = "fixture amf " + std::to_string(version);
-		// Players of these files take version 10's table for nothing.
-		amf.remap = {0, 1, 2, 3};
-		// The players show one volume per cell, the last one set; ours keeps
-		// each in a column of its own, played in order. One volume a cell
-		// (the note's) compares alike.
-		for (std::vector<DMFEvent>& track : amf.tracks)
-		{
-			for (DMFEvent& event : track)
-			{
-				if (event.command == DMFTrack::entry(0, 3, 0).command)
-					event.command = DMFTrack::entry(0, 9, 0).command;
-			}
-		}
-		const char* const names[] = {"looped", "no sample", "plain"};
-		for (size_t i = 0; i < amf.samples.size(); i++)
-			amf.samples[i].name = names[i];
+		const DMFBuilder amf = titledAMFSong(version);
 		fixtures.push_back({"AMF version " + std::to_string(version), "AMF_2", amf.build(), amf.sizeFields()});
 	}
+	DMFBuilder shortHeaders = titledAMFSong(10);
+	shortHeaders.shortSampleHeaders = true;
+	fixtures.push_back({"AMF version 10, short sample headers", "AMF_2", shortHeaders.build(), shortHeaders.sizeFields()});
 	return fixtures;
 }

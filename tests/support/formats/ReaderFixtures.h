@@ -23,9 +23,10 @@ std::vector<ReaderFixture> readerFixtures();
 // Files that look like a format's but that no reader takes: identification
 // answers null and loading MODULE_LOAD_UNKNOWN_FORMAT (format null).
 std::vector<ReaderFixture> refusedFixtures();
-// Track-based AMF files as DSMI's programs wrote them ("AMF" with title and
-// names), one of each version 10 to 14: the fixture songs of the compact
-// kind in that layout. Kept out of readerFixtures(), whose songs the golden
+// Track-based AMF files as DSMI's programs wrote them ("AMF" with title,
+// names and channel panning), one of each version 10 to 14 and a version
+// 10 file with short sample headers: the fixture songs of the compact kind
+// in that layout. Kept out of readerFixtures(), whose songs the golden
 // record pins.
 std::vector<ReaderFixture> titledAMFFixtures();
 // All three lists, for the tests that only ask for a clean result.

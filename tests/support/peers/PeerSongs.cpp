@@ -1,5 +1,6 @@
 #include "PeerSongs.h"
 
+#include "support/formats/DMFBuilder.h"
 #include "support/formats/ITBuilder.h"
 #include "support/formats/ModBuilder.h"
 #include "support/formats/S3MBuilder.h"
@@ -355,6 +356,37 @@ namespace
 		return songs;
 	}
 
+	// AMF -------------------------------------------------------------------
+
+	// A burst on each of six channels in turn, each channel panned by the
+	// file: left, inside the left half, centre, inside the right half, and
+	// right by a value beyond the side. (libopenmpt plays surround with one
+	// side inverted, which a mono measure does not hear.)
+	std::vector<PeerSongs::Song> amfSongs()
+	{
+		const uint8_t channels = 6;
+		DMFBuilder amf;
+		amf.titled = true;
+		amf.title = "panning";
+		amf.channels = channels;
+		amf.panning = {-64, -30, -5, 0, 37, 90};
+		DMFSampleSpec burst;
+		for (int i = 0; i < 300; i++)
+			burst.data.push_back((uint8_t)((i % 20) < 10 ? 100 : -100));
+		burst.data.resize(burst.data.size() + 16, 0);
+		amf.samples = {burst};
+		DMFOrderSpec order;
+		order.rows = 2 * channels;
+		for (uint8_t c = 0; c < channels; c++)
+		{
+			order.tracks.push_back((uint16_t)(c + 1));
+			amf.trackMap.push_back((uint16_t)(c + 1));
+			amf.tracks.push_back({DMFTrack::note(2 * c, 60, 64), DMFTrack::instrument(2 * c, 0)});
+		}
+		amf.orders = {order};
+		return {{"AMF panning", amf.build(), PlayModeSettings::PlayModeAuto}};
+	}
+
 	// Playback ----------------------------------------------------------------
 
 	// A short square burst that ends at 0, so that no replayer leaves an
@@ -387,7 +419,7 @@ namespace
 std::vector<PeerSongs::Song> PeerSongs::effectSongs()
 {
 	std::vector<Song> songs = xmSongs();
-	for (std::vector<Song> more : {modSongs(), s3mSongs(), itSongs()})
+	for (std::vector<Song> more : {modSongs(), s3mSongs(), itSongs(), amfSongs()})
 		songs.insert(songs.end(), more.begin(), more.end());
 	return songs;
 }

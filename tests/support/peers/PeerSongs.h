@@ -23,7 +23,7 @@ public:
 
 	// One song per effect family: XM in FastTracker 2 mode, 4-channel MOD in
 	// ProTracker 2 mode, S3M in ScreamTracker 3 mode, IT (in sample mode)
-	// in the automatic mode.
+	// in the automatic mode; and the channel panning of AMF files.
 	static std::vector<Song> effectSongs();
 	// The effect song of that name; an empty one when there is none.
 	static Song effect(const std::string& name);

@@ -29,15 +29,32 @@ namespace
 	const qb_uint32 TIMING_BLOCK_SIZE = 32;
 	// The "AMF" files keep a panning byte per channel instead, for 16
 	// channels in version 11 and 32 from version 12 on (where version 10
-	// has its channel table, which players of these files disregard).
+	// has its channel table, which places no channel).
 	const qb_ubyte WIDE_PANNING_VERSION = 12;
 	const qb_uint32 PANNING_SIZE = 16;
 	const qb_uint32 WIDE_PANNING_SIZE = 32;
+	const qb_uint32 VERSION_SIZE = 1;
+	const qb_uint32 COUNTS_SIZE = 5;
+	const qb_uint32 TIMING_SIZE = 2;
+	const qb_uint32 LONGEST_HEADER = SIGNATURE_SIZE + VERSION_SIZE + TITLE_SIZE + COUNTS_SIZE + WIDE_PANNING_SIZE + TIMING_SIZE;
+	// A panning byte is signed, -64 (left) to 64 (right); values beyond
+	// hold at the sides, and the surround value plays centred. Channels
+	// beyond the block play centred too. Of version 10's channel table
+	// players take the side alone: an even entry plays right of centre,
+	// an odd one left.
+	const qb_sint32 PANNING_RANGE = 64;
+	const qb_ubyte SURROUND = 100;
+	const qb_ubyte CENTRE = 128;
+	const qb_sint32 RIGHT = 255;
+	const qb_ubyte EVEN_ENTRY_PANNING = 192;
+	const qb_ubyte ODD_ENTRY_PANNING = 64;
 
 	const qb_uint32 ABSENT = 0xFFFFFFFF;
 	// Where a sample header keeps its fields: the compact one of "DMF"
 	// files holds sizes and loop points in the upper 24 bits of its
-	// fields, the one of "AMF" files holds a name and plain values.
+	// fields, the one of "AMF" files holds a name and plain values. Some
+	// version 10 "AMF" files end their headers in a 16-bit loop start and
+	// store no loop end: a loop runs from a nonzero start to the end.
 	struct SampleLayout
 	{
 		qb_uint32 size;
@@ -46,17 +63,53 @@ namespace
 		qb_uint32 rateAt;
 		qb_uint32 volumeAt;
 		qb_uint32 loopStartAt;
+		qb_uint32 loopStartSize;
 		qb_uint32 loopEndAt;
 		qb_uint32 positionShift;
 	};
-	const SampleLayout COMPACT_SAMPLES = {20, ABSENT, 5, 10, 9, 12, 16, 8};
-	const SampleLayout TITLED_SAMPLES = {65, 1, 50, 54, 56, 57, 61, 0};
+	const qb_uint32 LONGEST_SAMPLE_HEADER = 65;
+	const SampleLayout COMPACT_SAMPLES = {20, ABSENT, 5, 10, 9, 12, 4, 16, 8};
+	const SampleLayout TITLED_SAMPLES = {LONGEST_SAMPLE_HEADER, 1, 50, 54, 56, 57, 4, 61, 0};
+	const SampleLayout SHORT_TITLED_SAMPLES = {59, 1, 50, 54, 56, 57, 2, ABSENT, 0};
+	const qb_ubyte SHORT_HEADER_VERSION = 10;
 	const qb_uint32 SAMPLE_NAME_SIZE = 32;
 	const qb_sint64 SHORTEST_LOOP = 2;
+
+	// A sample's length and loop points as its header stores them.
+	struct SampleExtent
+	{
+		qb_sint64 length;
+		qb_sint64 loopStart;
+		qb_sint64 loopEnd;
+	};
+
+	SampleExtent extentOf(const qb_ubyte* header, const SampleLayout& layout)
+	{
+		SampleExtent extent;
+		extent.length = LittleEndian::GET_DWORD(header + layout.lengthAt) >> layout.positionShift;
+		const qb_ubyte* loopStart = header + layout.loopStartAt;
+		extent.loopStart = (layout.loopStartSize == 2 ? LittleEndian::GET_WORD(loopStart) : LittleEndian::GET_DWORD(loopStart)) >> layout.positionShift;
+		if (layout.loopEndAt != ABSENT)
+			extent.loopEnd = LittleEndian::GET_DWORD(header + layout.loopEndAt) >> layout.positionShift;
+		else
+			extent.loopEnd = extent.loopStart > 0 ? extent.length : 0;
+		return extent;
+	}
+
+	qb_ubyte channelPanning(qb_ubyte stored, bool channelTable)
+	{
+		if (channelTable)
+			return stored % 2 == 0 ? EVEN_ENTRY_PANNING : ODD_ENTRY_PANNING;
+		if (stored == SURROUND)
+			return CENTRE;
+		const qb_sint32 position = std::clamp<qb_sint32>((qb_sbyte)stored, -PANNING_RANGE, PANNING_RANGE) + PANNING_RANGE;
+		return (qb_ubyte)std::min(position * 2, RIGHT);
+	}
 
 	const qb_uint32 TRACK_ROWS = 64;
 	const qb_uint32 DEFAULT_ROWS = 64;
 	const qb_uint32 EVENT_SIZE = 3;
+	const qb_uint32 TRACK_HEAD_SIZE = 3;
 	const qb_uint32 ENTRIES = 3;
 	const qb_ubyte EFFECT_COLUMNS = 3;
 	const qb_ubyte NOTE_OFFSET = 12;
@@ -146,15 +199,11 @@ namespace
 		return true;
 	}
 
-	// The events of one track into its 64 cells. An event count beyond
-	// the data, a row past the track (other than the closing 255, 255,
-	// 255), an unknown command or a fourth entry make the file unreadable.
-	qb_sint32 decodeTrack(ByteCursor& cursor, TrackCell* cells)
+	// The `count` events of one track into its 64 cells. A row past the
+	// track (other than the closing 255, 255, 255), an unknown command or
+	// a fourth entry make the file unreadable.
+	qb_sint32 decodeTrack(ByteCursor& cursor, qb_uint32 count, TrackCell* cells)
 	{
-		const qb_uint32 low = cursor.le16();
-		const qb_uint32 count = low | ((qb_uint32)cursor.u8() << 16);
-		if (cursor.overrun() || (qb_uint64)count * EVENT_SIZE > cursor.remaining())
-			return MODULE_LOAD_MALFORMED;
 		for (qb_uint32 i = 0; i < count; i++)
 		{
 			const qb_ubyte row = cursor.u8();
@@ -189,19 +238,19 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// Reads what the headers describe and no more: the header, orders,
+	// sample headers and track map as one block, each track by its event
+	// count, then the sample data by the sample lengths; whatever follows
+	// the song in the file is never read.
 	class DMFReader : private ModuleReader
 	{
 	public:
-		DMFReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(nullptr, 0)
-		{
-			file.seekWithBaseOffset(0);
-			bytes = LoaderToolkit::readFileBytes(file, file.bytesLeft());
-			cursor = ByteCursor(bytes.data(), bytes.size());
-		}
+		DMFReader(XMFileBase& file, XModule& module) : ModuleReader(file, module), cursor(nullptr, 0) {}
 
 		qb_sint32 load();
 
 	private:
+		// The header up to the track map.
 		std::vector<qb_ubyte> bytes;
 		ByteCursor cursor;
 		// A file DSMI's programs wrote ("AMF"), not a compact one ("DMF").
@@ -209,18 +258,26 @@ namespace
 		qb_ubyte version = 0;
 		qb_uint32 instrumentCount = 0;
 		qb_uint32 trackCount = 0;
-		qb_ubyte remap[REMAP_SIZE] = {};
+		// The channel table or panning.
+		qb_ubyte channelBlock[WIDE_PANNING_SIZE] = {};
+		const SampleLayout* sampleLayout = &COMPACT_SAMPLES;
 		std::vector<Order> orders;
 		std::vector<qb_uword> trackMap;
 		qb_uint32 tracksInFile = 0;
 		std::vector<TrackCell> tracks;
 
 		qb_sint32 readHeader();
+		qb_uint32 channelBlockSize() const;
 		void readChannelBlock();
+		void holdTables();
+		void setPanning();
 		void readOrders();
+		bool tablesFit(const SampleLayout& layout) const;
+		const SampleLayout& chooseSampleLayout() const;
 		void readSampleHeader(const qb_ubyte* header, TXMSample& sample);
 		void readSampleHeaders();
 		qb_sint32 readTracks();
+		qb_sint32 readTrack(TrackCell* cells);
 		const TrackCell* trackCell(const Order& order, qb_uint32 channel, qb_uint32 row) const;
 		qb_sint32 buildPatterns();
 		void mergeIdenticalPatterns();
@@ -228,6 +285,9 @@ namespace
 
 	qb_sint32 DMFReader::readHeader()
 	{
+		file.seekWithBaseOffset(0);
+		bytes = LoaderToolkit::readFileBytes(file, LONGEST_HEADER);
+		cursor = ByteCursor(bytes.data(), bytes.size());
 		cursor.read((qb_ubyte*)song.signature, SIGNATURE_SIZE);
 		titled = std::memcmp(song.signature, TITLED_SIGNATURE, SIGNATURE_SIZE) == 0;
 		version = cursor.u8();
@@ -237,9 +297,11 @@ namespace
 		const qb_uint32 orderCount = cursor.u8();
 		trackCount = cursor.le16();
 		const qb_uint32 channels = cursor.u8();
-		if (cursor.overrun() || version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
+		if (version < FIRST_VERSION || version > LAST_VERSION || channels < 1 || channels > XModule::MAX_CHANNELS)
 			return MODULE_LOAD_MALFORMED;
 		readChannelBlock();
+		if (cursor.overrun())
+			return MODULE_LOAD_MALFORMED;
 		song.channelCount = (qb_uword)channels;
 		song.instrumentCount = (qb_uword)instrumentCount;
 		song.orderCount = (qb_uword)orderCount;
@@ -250,23 +312,55 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	qb_uint32 DMFReader::channelBlockSize() const
+	{
+		if (titled)
+			return version >= WIDE_PANNING_VERSION ? WIDE_PANNING_SIZE : version == REMAP_VERSION ? REMAP_SIZE : PANNING_SIZE;
+		return version < TIMING_VERSION ? REMAP_SIZE : TIMING_BLOCK_SIZE;
+	}
+
 	// The block behind the counts: the channel table or panning, and from
-	// version 13 on BPM and speed. The panning is not kept.
+	// version 13 on BPM and speed.
 	void DMFReader::readChannelBlock()
 	{
 		song.speed = 6;
 		song.tempo = 125;
-		if (titled)
-			cursor.skip(version >= WIDE_PANNING_VERSION ? WIDE_PANNING_SIZE : version == REMAP_VERSION ? REMAP_SIZE : PANNING_SIZE);
-		else if (version == REMAP_VERSION)
-			cursor.read(remap, REMAP_SIZE);
-		else
-			cursor.skip(version < TIMING_VERSION ? REMAP_SIZE : TIMING_BLOCK_SIZE);
+		cursor.read(channelBlock, channelBlockSize());
 		if (version >= TIMING_VERSION)
 		{
 			song.tempo = cursor.u8();
 			song.speed = cursor.u8();
 		}
+	}
+
+	// The orders, the sample headers in their longest layout and the track
+	// map join the header in memory, as far as the file holds them.
+	void DMFReader::holdTables()
+	{
+		const qb_uint64 orderSize = (version >= ROWS_VERSION ? 2 : 0) + 2 * (qb_uint64)song.channelCount;
+		const qb_uint64 sampleHeaderSize = titled ? TITLED_SAMPLES.size : COMPACT_SAMPLES.size;
+		const qb_uint64 end = cursor.tell() + song.orderCount * orderSize + instrumentCount * sampleHeaderSize + 2 * (qb_uint64)trackCount;
+		const size_t at = cursor.tell();
+		if (end > bytes.size())
+		{
+			const std::vector<qb_ubyte> more = LoaderToolkit::readFileBytes(file, end - bytes.size());
+			bytes.insert(bytes.end(), more.begin(), more.end());
+		}
+		cursor = ByteCursor(bytes.data(), bytes.size());
+		cursor.seek(at);
+	}
+
+	// Compact files store no panning.
+	void DMFReader::setPanning()
+	{
+		if (!titled)
+		{
+			module.setDefaultPanning();
+			return;
+		}
+		const qb_uint32 stored = channelBlockSize();
+		for (qb_uint32 c = 0; c < song.channelCount; c++)
+			song.panning[c] = c < stored ? channelPanning(channelBlock[c], version == REMAP_VERSION) : CENTRE;
 	}
 
 	// In a compact file of version 10 the j-th track number belongs to the
@@ -284,23 +378,59 @@ namespace
 				const qb_uword track = cursor.le16();
 				qb_uint32 channel = j;
 				if (version == REMAP_VERSION && !titled)
-					channel = j < REMAP_SIZE ? remap[j] : XModule::MAX_CHANNELS;
+					channel = j < REMAP_SIZE ? channelBlock[j] : XModule::MAX_CHANNELS;
 				if (channel < song.channelCount)
 					order.tracks[channel] = track;
 			}
 		}
 	}
 
+	// Whether the sample headers in `layout` and the track map behind them
+	// make sense together: a header that stores a loop end keeps both loop
+	// points within its sample, and the map names no track beyond the
+	// track count.
+	bool DMFReader::tablesFit(const SampleLayout& layout) const
+	{
+		ByteCursor probe = cursor;
+		for (qb_uint32 i = 0; i < instrumentCount; i++)
+		{
+			qb_ubyte header[LONGEST_SAMPLE_HEADER] = {};
+			probe.read(header, layout.size);
+			const SampleExtent extent = extentOf(header, layout);
+			if (layout.loopEndAt != ABSENT && (extent.loopStart > extent.length || extent.loopEnd > extent.length))
+				return false;
+		}
+		for (qb_uint32 t = 0; t < trackCount; t++)
+		{
+			if (probe.le16() > trackCount)
+				return false;
+		}
+		return !probe.overrun();
+	}
+
+	// Version 10 "AMF" files come with either kind of header. Read in the
+	// long layout, short headers run into the track map: their loop points
+	// leave the samples, or the map names tracks beyond the track count.
+	// The short layout is taken when the long one does not fit and it does.
+	const SampleLayout& DMFReader::chooseSampleLayout() const
+	{
+		if (!titled)
+			return COMPACT_SAMPLES;
+		if (version != SHORT_HEADER_VERSION || tablesFit(TITLED_SAMPLES) || !tablesFit(SHORT_TITLED_SAMPLES))
+			return TITLED_SAMPLES;
+		return SHORT_TITLED_SAMPLES;
+	}
+
 	void DMFReader::readSampleHeader(const qb_ubyte* header, TXMSample& sample)
 	{
-		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
-		sample.length = LittleEndian::GET_DWORD(header + layout.lengthAt) >> layout.positionShift;
+		const SampleLayout& layout = *sampleLayout;
+		const SampleExtent extent = extentOf(header, layout);
+		sample.length = (qb_uint32)extent.length;
 		sample.volume = LoaderToolkit::scaleVolume64(header[layout.volumeAt]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
 		XModule::convertc4spd(LittleEndian::GET_WORD(header + layout.rateAt), &sample.finetune, &sample.relativeNote);
-		const qb_sint64 loopStart = LittleEndian::GET_DWORD(header + layout.loopStartAt) >> layout.positionShift;
-		const qb_sint64 loopEnd = LittleEndian::GET_DWORD(header + layout.loopEndAt) >> layout.positionShift;
-		LoaderToolkit::fitSampleLoop(sample, loopStart, loopEnd - loopStart > SHORTEST_LOOP ? loopEnd : 0, TXMSample::TYPE_LOOP_FORWARD);
+		const qb_sint64 loopEnd = extent.loopEnd - extent.loopStart > SHORTEST_LOOP ? extent.loopEnd : 0;
+		LoaderToolkit::fitSampleLoop(sample, extent.loopStart, loopEnd, TXMSample::TYPE_LOOP_FORWARD);
 		if (layout.nameAt != ABSENT)
 			std::memcpy(sample.name, header + layout.nameAt, SAMPLE_NAME_SIZE);
 	}
@@ -309,11 +439,11 @@ namespace
 	// "AMF" files they keep their names.
 	void DMFReader::readSampleHeaders()
 	{
-		const SampleLayout& layout = titled ? TITLED_SAMPLES : COMPACT_SAMPLES;
+		const SampleLayout& layout = *sampleLayout;
 		qb_uint32 made = 0;
 		for (qb_uint32 i = 0; i < instrumentCount; i++)
 		{
-			qb_ubyte header[TITLED_SAMPLES.size];
+			qb_ubyte header[LONGEST_SAMPLE_HEADER] = {};
 			cursor.read(header, layout.size);
 			if (layout.nameAt != ABSENT)
 				std::memcpy(module.instruments[i].name, header + layout.nameAt, SAMPLE_NAME_SIZE);
@@ -327,25 +457,41 @@ namespace
 	}
 
 	// The tracks in the file are as many as the largest map entry names;
-	// each needs at least its 3-byte event count.
+	// each needs at least its 3-byte event count. They follow the map.
 	qb_sint32 DMFReader::readTracks()
 	{
-		if ((qb_uint64)trackCount * 2 > cursor.remaining())
-			return MODULE_LOAD_MALFORMED;
 		trackMap.resize(trackCount);
 		for (qb_uword& entry : trackMap)
 			entry = cursor.le16();
+		if (cursor.overrun())
+			return MODULE_LOAD_MALFORMED;
 		tracksInFile = trackMap.empty() ? 0 : *std::max_element(trackMap.begin(), trackMap.end());
-		if ((qb_uint64)tracksInFile * EVENT_SIZE > cursor.remaining())
+		file.seekWithBaseOffset(cursor.tell());
+		if ((qb_uint64)tracksInFile * EVENT_SIZE > file.bytesLeft())
 			return MODULE_LOAD_MALFORMED;
 		tracks.assign((size_t)tracksInFile * TRACK_ROWS, TrackCell());
 		for (qb_uint32 t = 0; t < tracksInFile; t++)
 		{
-			const qb_sint32 result = decodeTrack(cursor, &tracks[(size_t)t * TRACK_ROWS]);
+			const qb_sint32 result = readTrack(&tracks[(size_t)t * TRACK_ROWS]);
 			if (result != MODULE_LOAD_OK)
 				return result;
 		}
 		return MODULE_LOAD_OK;
+	}
+
+	// A 24-bit event count, then the events; a count beyond the file makes
+	// it unreadable.
+	qb_sint32 DMFReader::readTrack(TrackCell* cells)
+	{
+		qb_ubyte head[TRACK_HEAD_SIZE];
+		if (!file.readRecord(head, TRACK_HEAD_SIZE))
+			return MODULE_LOAD_MALFORMED;
+		const qb_uint32 count = LittleEndian::GET_WORD(head) | ((qb_uint32)head[2] << 16);
+		if ((qb_uint64)count * EVENT_SIZE > file.bytesLeft())
+			return MODULE_LOAD_MALFORMED;
+		const std::vector<qb_ubyte> events = LoaderToolkit::readFileBytes(file, (qb_uint64)count * EVENT_SIZE);
+		ByteCursor cursor(events.data(), events.size());
+		return decodeTrack(cursor, count, cells);
 	}
 
 	// Track and map numbers outside their tables name no track.
@@ -414,7 +560,9 @@ namespace
 		qb_sint32 result = readHeader();
 		if (result != MODULE_LOAD_OK)
 			return result;
+		holdTables();
 		readOrders();
+		sampleLayout = &chooseSampleLayout();
 		readSampleHeaders();
 		if (cursor.overrun())
 			return MODULE_LOAD_MALFORMED;
@@ -424,13 +572,12 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		tracks = std::vector<TrackCell>();
-		file.seekWithBaseOffset(cursor.tell());
 		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		mergeIdenticalPatterns();
 
 		std::strcpy(song.tracker, "..converted..");
-		module.setDefaultPanning();
+		setPanning();
 		module.postProcessSamples(false);
 		return MODULE_LOAD_OK;
 	}

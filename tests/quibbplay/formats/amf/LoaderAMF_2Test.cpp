@@ -2,6 +2,7 @@
 #include "support/formats/DMFBuilder.h"
 #include "support/formats/ReaderFixtures.h"
 #include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ namespace
 		dmf.trackMap = {1};
 		dmf.tracks = {events};
 		return dmf;
+	}
+
+	std::vector<int> pannings(const XModule& module)
+	{
+		return std::vector<int>(module.header.panning, module.header.panning + module.header.channelCount);
 	}
 
 	std::vector<int> cellAfter(const std::vector<DMFEvent>& events, int row)
@@ -242,13 +248,17 @@ TEST(LoaderAMF_2, HostileFiles)
 
 // The files DSMI's programs wrote: "AMF", the title, a panning block of
 // 16 (version 11) or 32 bytes (12 on) where version 10 has its channel
-// table, and named sample headers with plain sizes.
+// table, and named sample headers with plain sizes, short ones in some
+// version 10 files.
 TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 {
 	for (const ReaderFixture& fixture : titledAMFFixtures())
 	{
 		SCOPED_TRACE(fixture.name);
 		const int version = fixture.bytes[3];
+		// Left, surround, 21 and 90 (held at the right side); version 10's
+		// table 0, 1, 2, 3 by its entries' sides.
+		const std::vector<int> panning = version == 10 ? std::vector<int>{192, 64, 192, 64} : std::vector<int>{0, 128, 170, 255};
 		XModule module;
 		ASSERT_EQ(loadBytes(module, fixture.bytes), MODULE_LOAD_OK);
 		EXPECT_EQ(module.type, XModule::ModuleType_AMF);
@@ -267,11 +277,114 @@ TEST(LoaderAMF_2, TitledFilesOfEachVersion)
 		EXPECT_STREQ(module.samples[1].name, "plain");
 		EXPECT_EQ(module.samples[0].length, 96u);
 		EXPECT_EQ(module.samples[0].loopStart, 24u);
-		EXPECT_EQ(module.samples[0].loopLength, 48u);
+		EXPECT_EQ(module.samples[0].loopLength, 72u);
 		EXPECT_EQ(module.samples[1].length, 40u);
 		EXPECT_EQ(module.samples[1].volume, 160);
 		EXPECT_EQ(module.samples[1].relativeNote, 12);
 		EXPECT_EQ(valuesOf(module.samples[1])[39], 0x20);
+		EXPECT_EQ(pannings(module), panning);
+	}
+}
+
+// Short headers store a 16-bit loop start and no loop end; the file's
+// consistency tells them from the long ones, which the file reads in the
+// long layout otherwise.
+TEST(LoaderAMF_2, ShortSampleHeadersOfVersion10)
+{
+	const std::vector<ReaderFixture> fixtures = titledAMFFixtures();
+	XModule longHeaders;
+	XModule shortHeaders;
+	ASSERT_EQ(loadBytes(longHeaders, fixtures[0].bytes), MODULE_LOAD_OK);
+	ASSERT_EQ(fixtures.back().name, "AMF version 10, short sample headers");
+	ASSERT_EQ(loadBytes(shortHeaders, fixtures.back().bytes), MODULE_LOAD_OK);
+	EXPECT_EQ(SongEquality::describe(longHeaders, shortHeaders), "");
+
+	// One sample; track 1 plays row 1. Read in the long layout, a short
+	// header takes 3 map entries and the map runs on into track 1, whose
+	// first event (note 60, volume 64) names a track beyond the count of 4;
+	// with `longMapFits` the map holds 3 entries and the first event is
+	// note 2 of volume 0, which reads as the entries 2, 0, 2.
+	const struct
+	{
+		const char* what;
+		bool shortHeaders;
+		bool longMapFits;
+		uint32_t loopStart;
+		uint32_t loopEnd;
+		uint32_t length;
+		uint32_t expectedStart;
+		uint32_t expectedLength;
+	} cases[] = {
+		{"no loop", true, false, 0, 0, 40, 0, 0},
+		{"a loop to the end", true, false, 10, 0, 40, 10, 30},
+		{"a loop of 2 is none", true, false, 38, 0, 40, 0, 0},
+		{"a loop start beyond the sample", true, false, 500, 0, 40, 0, 0},
+		// Read long, the map fits, the loop points leave the sample.
+		{"short headers whose map fits the long reading", true, true, 10, 0, 40, 10, 30},
+		// Read long, the loop points lie within the sample, the map does
+		// not fit.
+		{"a long sample", true, false, 0, 0, 300000, 0, 0},
+		// Read short, the map does not fit either: the long reading stays.
+		{"a long header looping past its sample", false, false, 10, 90, 40, 10, 30},
+	};
+	for (const auto& c : cases)
+	{
+		DMFBuilder amf = oneTrack({c.longMapFits ? DMFEvent{0, 2, 0} : note(0, 60, 64), note(1, 61, 64)}, 10);
+		amf.titled = true;
+		amf.shortSampleHeaders = c.shortHeaders;
+		amf.remap = {0};
+		amf.trackMap = std::vector<uint16_t>(c.longMapFits ? 3 : 4, 1);
+		DMFSampleSpec sample;
+		sample.name = "sample";
+		sample.loopStart = c.loopStart;
+		sample.loopEnd = c.loopEnd;
+		sample.data.assign(c.length, 0x11);
+		sample.data.back() = 0x22;
+		amf.samples = {sample};
+		XModule module;
+		ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK) << c.what;
+		EXPECT_STREQ(module.samples[0].name, "sample") << c.what;
+		EXPECT_EQ(module.samples[0].length, c.length) << c.what;
+		EXPECT_EQ(valuesOf(module.samples[0]).back(), 0x22) << c.what;
+		EXPECT_EQ(module.samples[0].loopStart, c.expectedStart) << c.what;
+		EXPECT_EQ(module.samples[0].loopLength, c.expectedLength) << c.what;
+		EXPECT_EQ(cellOf(module, 0, 1, 0)[0], 50) << c.what;
+	}
+}
+
+// Signed bytes from -64 (left) to 64 (right), held at the sides beyond,
+// 100 surround (centred), 16 channels in version 11 and 32 from 12 on,
+// channels beyond centred; version 10's channel table by its entries'
+// sides; compact files keep the default.
+TEST(LoaderAMF_2, ChannelPanning)
+{
+	const std::vector<int8_t> stored = {-128, -65, -64, -63, -1, 0, 1, 32, 63, 64, 65, 99, 100, 101, 127, 21, 7, -7};
+	const std::vector<int> expected = {0, 0, 0, 2, 126, 128, 130, 192, 254, 255, 255, 255, 128, 255, 255, 170, 142, 114};
+	std::vector<int> sixteen(expected.begin(), expected.begin() + 16);
+	sixteen.insert(sixteen.end(), {128, 128});
+	const struct
+	{
+		uint8_t version;
+		bool titled;
+		std::vector<int> panning;
+	} cases[] = {
+		{11, true, sixteen},
+		{12, true, expected},
+		{14, true, expected},
+		{10, true, {192, 64, 64, 192, 64, 192, 64, 192, 64, 192, 64, 64, 192, 64, 64, 64, 128, 128}},
+		{12, false, {64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192, 64, 192}},
+	};
+	for (const auto& c : cases)
+	{
+		DMFBuilder amf = oneTrack({note(0, 60, 64)}, c.version);
+		amf.titled = c.titled;
+		amf.channels = (uint8_t)stored.size();
+		amf.orders[0].tracks.assign(stored.size(), 1);
+		amf.panning = stored;
+		amf.remap = {0, 1, 3, 2, 5, 4, 7, 6, 9, 8, 11, 13, 14, 15, 1, 255};
+		XModule module;
+		ASSERT_EQ(loadBytes(module, amf.build()), MODULE_LOAD_OK) << (int)c.version;
+		EXPECT_EQ(pannings(module), c.panning) << (int)c.version << (c.titled ? " AMF" : " DMF");
 	}
 }
 

@@ -1,7 +1,10 @@
-// What a load through the disk operations panel leaves on the screen: a
-// sample, instrument, pattern, track or song loaded from the browser shows
-// at once. The frame buffer as the load left it and pushed is the picture
-// a full refresh would give, and the lists name what was loaded.
+// What a load through the disk operations panel leaves on the screen, and
+// Return in its file list. A sample, instrument, pattern, track or song
+// loaded from the browser shows at once: the frame buffer as the load left
+// it and pushed is the picture a full refresh would give, and the lists
+// name what was loaded. Return steps into the selected directory or loads
+// the selected file, as a double click does, while the list has the
+// keyboard, in both key layouts; elsewhere Return keeps its bindings.
 #include "DiskPanelFixture.h"
 
 #include "support/formats/XMBuilder.h"
@@ -10,9 +13,12 @@
 
 #include "app/screen/MainScreenIDs.h"
 #include "editing/ModuleEditor.h"
+#include "editing/PlayerController.h"
 #include "ui/UxListBoxFileBrowser.h"
 #include "ui/UxModalDialog.h"
 #include "ui/UxPathEntry.h"
+#include "base/KeyModifiers.h"
+#include "base/VirtualKeys.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +28,11 @@ namespace
 	using Disk = SectionDiskMenu;
 
 	constexpr ux_int32 INSTRUMENT_05 = 4;
+
+	std::string text(const UxString& s)
+	{
+		return s.getStrBuffer();
+	}
 
 	// Whether the rectangles pushed cover the control.
 	bool pushedOver(const MemoryDisplayDevice& device, const UxControl& control)
@@ -92,6 +103,12 @@ namespace
 
 		UxPoint entry(const std::string& name) { return middleOfRow(browser(), rowOf(name)); }
 
+		// Return (with modifiers) through the screen: true when consumed.
+		bool pressReturn(ux_uint32 modifiers = 0)
+		{
+			return fixture.key(VK_RETURN, modifiers);
+		}
+
 		// The screen as a full refresh of the song's displays paints it.
 		RgbImage refreshed()
 		{
@@ -154,5 +171,93 @@ TEST_F(DiskLoadTest, EveryKindLoadedFromTheBrowserIsShownAtOnce)
 			EXPECT_TRUE(listItemAt(fixture.device(), samples(), 0, c.sample));
 		}
 		EXPECT_TRUE(loaded == refreshed()) << "nothing left to paint";
+	}
+}
+
+// Return in the browser with the keyboard enters a directory and loads a
+// file, in both layouts, and plays nothing.
+TEST_F(DiskLoadTest, ReturnInTheFileListStepsIntoADirectoryOrLoadsAFile)
+{
+	for (EditModes mode : { EditModeDefault, EditModeFastTracker2 })
+	{
+		SCOPED_TRACE(mode);
+		tracker.switchEditMode(mode);
+		openClassic(Disk::ClassicViewSamples);
+		const std::string tree = text(disk.getCurrentPath());
+		click(middleOfRow(instruments(), INSTRUMENT_05));
+		// A click on the entry gives the list the keyboard.
+		click(entry("sub"));
+		ASSERT_TRUE(disk.fileBrowserHasFocus());
+		EXPECT_TRUE(pressReturn());
+		EXPECT_EQ(tree + "sub/", text(disk.getCurrentPath()));
+		ASSERT_TRUE(disk.fileBrowserHasFocus());
+		EXPECT_TRUE(pressReturn()) << "\"..\" is selected after the step";
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+
+		click(entry("c.wav"));
+		EXPECT_TRUE(pressReturn());
+		EXPECT_EQ("", notice());
+		EXPECT_EQ("c.wav", listItems(samples()).at(0));
+		EXPECT_TRUE(listItemAt(fixture.device(), samples(), 0, "c.wav"));
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+		EXPECT_FALSE(tracker.getPlayerController()->isPlaying());
+		press(Disk::BUTTON_EXIT);
+	}
+}
+
+// The arrow keys move the selection to the entry that Return then opens.
+TEST_F(DiskLoadTest, ReturnOpensTheEntryTheArrowKeysChose)
+{
+	openClassic(Disk::ClassicViewAll);
+	click(entry(".."));
+	ASSERT_TRUE(disk.fileBrowserHasFocus());
+	const std::string tree = text(disk.getCurrentPath());
+	fixture.key(VK_DOWN);
+	ASSERT_EQ("sub", text(browser().getPathEntry(browser().getSelectedIndex())->getName()));
+	EXPECT_TRUE(pressReturn());
+	EXPECT_EQ(tree + "sub/", text(disk.getCurrentPath()));
+}
+
+// Elsewhere Return keeps its bindings: with the instrument list's focus
+// beside the panel it plays; in the browser Ctrl+Return still plays the
+// pattern; a box takes Return first; the name field takes it to end its
+// editing.
+TEST_F(DiskLoadTest, ReturnKeepsItsBindingsOutsideTheFileList)
+{
+	for (EditModes mode : { EditModeDefault, EditModeFastTracker2 })
+	{
+		SCOPED_TRACE(mode);
+		tracker.switchEditMode(mode);
+		openClassic(Disk::ClassicViewSamples);
+		const std::string tree = text(disk.getCurrentPath());
+		PlayerController& player = *tracker.getPlayerController();
+
+		click(entry("sub"));
+		click(middleOfRow(instruments(), 1));
+		ASSERT_FALSE(disk.fileBrowserHasFocus());
+		EXPECT_TRUE(pressReturn());
+		EXPECT_TRUE(player.isPlaying()) << "the song plays";
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+		tracker.eventKeyDownBinding_Stop();
+
+		click(entry("sub"));
+		ASSERT_TRUE(disk.fileBrowserHasFocus());
+		EXPECT_TRUE(pressReturn(KeyModifierCtrl));
+		EXPECT_TRUE(player.isPlayingPattern()) << "Ctrl+Return plays the pattern";
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+		tracker.eventKeyDownBinding_Stop();
+
+		tracker.showMessageBox(Tracker::MESSAGEBOX_NOTICE, "Notice", Tracker::MessageBox_OK);
+		ASSERT_NE(nullptr, fixture.screen().getModalControl());
+		pressReturn();
+		EXPECT_EQ(nullptr, fixture.screen().getModalControl()) << "Return answered the box";
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+
+		type("name");
+		pressReturn();
+		EXPECT_EQ("name.wav", field()) << "the edit ended";
+		EXPECT_EQ(tree, text(disk.getCurrentPath()));
+		EXPECT_FALSE(player.isPlaying());
+		press(Disk::BUTTON_EXIT);
 	}
 }

@@ -13,6 +13,7 @@
 #include "app/dialogs/SampleLoadChannelSelectionHandler.h"
 #include "app/views/ScopesControl.h"
 #include "app/sections/SectionDiskMenu.h"
+#include "app/sections/SectionSamples.h"
 #include "app/sections/SectionSwitcher.h"
 #include "app/dialogs/TrackerQuestions.h"
 #include "app/settings/SettingsKeys.h"
@@ -242,7 +243,8 @@ void Tracker::readByType()
 			break;
 		case FileTypeInstrumentAll:
 			pendingLoad.succeeded = moduleEditor->loadInstrument(readPath, getSelectedInstrumentIndex());
-			updateSampleEditorAndInstrumentSection(false);
+			// The lists too: the instrument brings its names.
+			sectionSamples->updateAfterLoad();
 			break;
 		default:
 			break;
@@ -273,11 +275,13 @@ bool Tracker::readSample()
 	return true;
 }
 
+// The lists are filled anew with the names the sample brought; the
+// finishing repaint shows them.
 bool Tracker::loadSampleChannel(const UxString& path, ux_int32 channel, const UxString& name)
 {
 	const bool loaded = moduleEditor->loadSample(path, getSelectedInstrumentIndex(), getSelectedSampleIndex(),
 	                                             channel, nameOrNull(name));
-	updateSampleEditorAndInstrumentSection(false);
+	sectionSamples->updateAfterLoad();
 	return loaded;
 }
 

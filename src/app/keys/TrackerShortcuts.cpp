@@ -75,7 +75,7 @@ void simulateMouseClickEvent(UxControl* control)
 
 void Tracker::processShortcuts(UxEvent* event)
 {
-	if (processMessageBoxShortcuts(event))
+	if (processMessageBoxShortcuts(event) || processFileListReturn(event))
 		return;
 	if (editMode == EditModeDefault)
 		processShortcutsQuibbTracker(event);
@@ -109,6 +109,22 @@ bool Tracker::processMessageBoxShortcuts(UxEvent* event)
 		}
 	}
 	return false;
+}
+
+// The list box takes Return only to end an edit, and the key tables play
+// with it: in the file list it opens the entry as a double click does, in
+// both layouts.
+bool Tracker::processFileListReturn(UxEvent* event)
+{
+	if (event->getID() != EventKeyPress || virtualKeyOf(*event) != VK_RETURN || getKeyModifier() != NONE ||
+	    isModal())
+		return false;
+	if (!sectionDiskMenu->isShowingListsBeside() || !sectionDiskMenu->isFileBrowserVisible() ||
+	    !sectionDiskMenu->fileBrowserHasFocus())
+		return false;
+	event->cancel();
+	sectionDiskMenu->handleLoadOrStep();
+	return true;
 }
 
 // ----- The system's own layout.

@@ -812,6 +812,9 @@ private:
 	// The note the pattern view's layout gives the key's scan code.
 	ux_int32 noteOfKey(const UxEvent& event) const;
 	static void sendKeyDown(UxControl* control, ux_uint16 virtualKey);
+	// Plain Return while the disk panel's file list has the keyboard opens
+	// its selected entry; true when it took the event.
+	bool processFileListReturn(UxEvent* event);
 	// The Fasttracker II layout's keys: to the pattern view, the lists or
 	// the fallback; the scan-code keys return true when they took the event.
 	void processFastTrackerKeyUp(UxEvent* event, bool modal);

@@ -151,6 +151,10 @@ public:
 	const UxString& getFileName() const { return fileName; }
 	UxListBoxFileBrowser* getFileBrowser() const { return fileBrowser; }
 
+	// The file list's entry chosen (a double click, Return): a directory
+	// is entered, a file loaded as the kind says.
+	void handleLoadOrStep();
+
 	// The two questions' answers (DialogResponderDisk): Yes to overwriting
 	// saves, Yes to deleting deletes the path asked about.
 	void saveCurrent();
@@ -234,7 +238,6 @@ private:
 	void updateFilenameEditField(const UxString& text);
 	void updateFilenameEditFieldExtension();
 	void updateFilenameEditFieldFromBrowser();
-	void handleLoadOrStep();
 	void loadSelected();
 	void prepareSave();
 	void showDeleteMessageBox();

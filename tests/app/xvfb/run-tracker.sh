@@ -279,6 +279,25 @@ case $mode in
 					"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 					quit=yes
 					;;
+				# "dclick:x,y": a double click, its second press well within the
+				# event loop's half second.
+				dclick) xdotool mousemove --window "$window" "${argument%,*}" "${argument#*,}" click --repeat 2 --delay 80 1 ;;
+				# "changed:before,after": waits (20 s at most) until the window
+				# differs from the screenshot before.xwd and then holds still
+				# for a tenth of a second, and keeps it as after.xwd: the effect
+				# of the step before, however long the program takes.
+				changed)
+					for _ in $(seq 200); do
+						xwd -id "$window" -silent -out "$home/${argument#*,}.xwd"
+						if ! cmp -s "$home/${argument%,*}.xwd" "$home/${argument#*,}.xwd"; then
+							sleep 0.1
+							xwd -id "$window" -silent -out "$home/held.xwd"
+							cmp -s "$home/held.xwd" "$home/${argument#*,}.xwd" && break
+						fi
+						sleep 0.1
+					done
+					rm -f "$home/held.xwd"
+					;;
 				*) echo "unknown step $step" ;;
 			esac
 		done

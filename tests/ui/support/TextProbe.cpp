@@ -3,7 +3,20 @@
 #include "ui/UxFont.h"
 #include "ui/UxGraphicsAbstract.h"
 
+#include "ui/UxListBox.h"
+#include "base/UxTools.h"
+#include "base/UxUIConfig.h"
+
 #include <algorithm>
+
+namespace
+{
+	// Where a list box puts its texts: from its left edge without row
+	// numbers, right of the numbers' column with them, below its top.
+	constexpr ux_int32 TEXT_LEFT = 2;
+	constexpr ux_int32 NUMBERS_RIGHT = 7;
+	constexpr ux_int32 TEXT_TOP = 2;
+}
 
 // The glyph mask comes from the toolkit's own drawing (some glyphs are drawn
 // specially), in white on black on a scratch device of the text's size.
@@ -36,6 +49,21 @@
 		}
 	}
 	return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult listItemAt(const MemoryDisplayDevice& device, const UxListBox& list, ux_int32 index,
+                                      const std::string& item)
+{
+	const UxFont& font = *list.getFont();
+	ux_int32 left = list.getLocation().x + TEXT_LEFT;
+	if (list.getShowIndex())
+	{
+		const ux_uint32 last = (ux_uint32)(list.getIndexBaseCount() + list.getNumItems() - 1);
+		const ux_int32 digits = std::max((ux_int32)UxTools::getHexNumDigits(last), 1);
+		left = list.getLocation().x + digits * (ux_int32)font.getCharWidth() + NUMBERS_RIGHT;
+	}
+	const ux_int32 top = list.getLocation().y + TEXT_TOP + (index - list.getStartIndex()) * list.getItemHeight();
+	return textAt(device, left, top, &font, item, UxUIConfig::getInstance()->getColor(UxUIConfig::ColorStaticText));
 }
 
 void copyToDevice(const RgbImage& picture, MemoryDisplayDevice& device)

@@ -12,9 +12,14 @@
 #include <string>
 
 class UxFont;
+class UxListBox;
 
 ::testing::AssertionResult textAt(const MemoryDisplayDevice& device, ux_int32 x, ux_int32 y, const UxFont* font,
                                   const std::string& text, const UxColor& color);
+// The item's text where the list draws the row (right of its numbers), in
+// the static-text colour.
+::testing::AssertionResult listItemAt(const MemoryDisplayDevice& device, const UxListBox& list, ux_int32 index,
+                                      const std::string& item);
 
 // A picture from outside (a screenshot) put on a device of at least its
 // size, for the probe.

@@ -110,9 +110,20 @@ qb_uint32 XMFileBase::heldBytes(qb_uint32 wanted)
 
 bool XMFileBase::readRecord(void* buffer, qb_uint32 size)
 {
-	// An empty record may come with no buffer at all (an empty table).
-	if (size == 0)
-		return true;
-	std::memset(buffer, 0, size);
-	return read(buffer, 1, (qb_sint32)size) == (qb_sint32)size;
+	// read() counts in a signed 32-bit number: a record of 2 GiB or more is
+	// read in pieces, and what the file did not hold is zero-filled.
+	qb_ubyte* bytes = static_cast<qb_ubyte*>(buffer);
+	qb_uint32 done = 0;
+	while (done < size)
+	{
+		const qb_sint32 piece = (qb_sint32)std::min<qb_uint32>(size - done, RECORD_PIECE);
+		const qb_sint32 got = read(bytes + done, 1, piece);
+		done += (qb_uint32)std::max<qb_sint32>(got, 0);
+		if (got != piece)
+		{
+			std::memset(bytes + done, 0, size - done);
+			return false;
+		}
+	}
+	return true;
 }

@@ -51,8 +51,9 @@ public:
 	qb_uint64 posWithBaseOffset();
 	qb_uint64 sizeWithBaseOffset();
 
-	// Reads one on-disk record of `size` bytes into a buffer that is
-	// zero-filled first; true when the file held all of it.
+	// Reads one on-disk record of `size` bytes into a buffer; what the file
+	// does not hold reads as zeros. True when the file held all of it.
+	// An empty record may come with no buffer at all (an empty table).
 	bool readRecord(void* buffer, qb_uint32 size);
 
 	// Bytes between the current position and the end of the stream (0 when
@@ -63,6 +64,8 @@ public:
 	qb_uint32 heldBytes(qb_uint32 wanted);
 
 private:
+	// The largest single read() of a record.
+	static constexpr qb_uint32 RECORD_PIECE = 1u << 30;
 	qb_uint64 baseOffset;
 };
 

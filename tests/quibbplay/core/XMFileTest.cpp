@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +145,57 @@ TEST(XMFile, ReadRecordZeroFillsAShortRecord)
 	EXPECT_FALSE(file.readRecord(record, sizeof(record)));
 	const qb_ubyte expected[6] = {7, 8, 9, 0, 0, 0};
 	EXPECT_EQ(0, std::memcmp(record, expected, sizeof(record)));
+}
+
+namespace
+{
+	// A stream that holds `held` bytes and marks where each read() starts;
+	// it writes nothing else, so a record of gigabytes costs no memory.
+	class MarkingStream : public XMFileBase
+	{
+	public:
+		explicit MarkingStream(qb_uint64 held) : held(held) {}
+		qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override
+		{
+			const qb_uint64 wanted = (qb_uint64)size * (qb_uint64)count;
+			const qb_sint32 got = (qb_sint32)std::min<qb_uint64>(wanted, held - at);
+			if (got > 0)
+				*static_cast<qb_ubyte*>(buffer) = 0xAA;
+			at += (qb_uint64)got;
+			return got;
+		}
+		qb_sint32 write(const void*, qb_sint32, qb_sint32) override { return 0; }
+		qb_sint32 seek(qb_sint64, SeekOffsetTypes) override { return -1; }
+		qb_uint64 pos() override { return at; }
+		qb_uint64 size() override { return held; }
+		const SYSCHAR* getFileName() override { return "marking"; }
+		const char* getFileNameASCII() override { return "marking"; }
+		bool isOpen() override { return true; }
+		bool isOpenForWriting() override { return false; }
+
+	private:
+		qb_uint64 held;
+		qb_uint64 at = 0;
+	};
+}
+
+// read() counts in 32 signed bits: a record of 3 GiB was once read as none
+// and handed back as zeros.
+TEST(XMFile, ReadRecordReadsARecordBeyondTwoGiBWhole)
+{
+	const qb_uint32 size = 3u << 30;
+	std::unique_ptr<qb_ubyte, decltype(&std::free)> record(static_cast<qb_ubyte*>(std::calloc(size, 1)), &std::free);
+	ASSERT_TRUE(record);
+	MarkingStream whole(size);
+	EXPECT_TRUE(whole.readRecord(record.get(), size));
+	EXPECT_EQ(whole.pos(), size);
+	EXPECT_EQ(record.get()[0], 0xAA);
+
+	MarkingStream shortOne((qb_uint64)size - 5);
+	record.get()[size - 1] = 1;
+	EXPECT_FALSE(shortOne.readRecord(record.get(), size));
+	EXPECT_EQ(shortOne.pos(), size - 5);
+	EXPECT_EQ(record.get()[size - 1], 0) << "the missing end reads as zeros";
 }
 
 TEST(SafeSave, ReplacesTheTargetOnlyWhenComplete)

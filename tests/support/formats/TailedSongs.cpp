@@ -56,7 +56,7 @@ namespace
 const std::vector<std::string>& tailedFormats()
 {
 	static const std::vector<std::string> formats = {
-		"669", "AMSv1", "AMSv2", "CBA", "DBM", "DIGI", "DSMv1", "DSMv2", "DSm", "DTM_1", "DTM_2", "FAR", "GDM",
+		"669", "AMF_1", "AMF_2", "AMSv1", "AMSv2", "CBA", "DBM", "DIGI", "DSMv1", "DSMv2", "DSm", "DTM_1", "DTM_2", "FAR", "GDM",
 		"IMF", "IT", "MDL", "MTM", "MXM", "OKT", "PLM", "PSMv1", "PSMv2", "PTM", "S3M", "STM", "SFX", "UNI",
 		"ULT", "XM", "GMC", "MOD", "M15",
 	};
@@ -66,7 +66,8 @@ const std::vector<std::string>& tailedFormats()
 std::vector<ReaderFixture> fixturesOf(const std::string& format)
 {
 	std::vector<ReaderFixture> found;
-	for (ReaderFixture& fixture : readerFixtures())
+	// Every fixture: the titled AMF songs are the ones met in the wild.
+	for (ReaderFixture& fixture : everyFixture())
 	{
 		if (fixture.format && format == fixture.format && fixture.name != TOLD_BY_ITS_SIZE)
 			found.push_back(std::move(fixture));

@@ -1,3 +1,4 @@
+#include "support/files/CountingFile.h"
 #include "support/files/MemoryFile.h"
 
 #include "quibbplay/core/ByteCursor.h"
@@ -10,21 +11,6 @@
 namespace
 {
 	const qb_uint64 START = 3;
-
-	class CountingFile : public MemoryFile
-	{
-	public:
-		using MemoryFile::MemoryFile;
-
-		qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override
-		{
-			const qb_sint32 got = MemoryFile::read(buffer, size, count);
-			bytesRead += (qb_uint64)got;
-			return got;
-		}
-
-		qb_uint64 bytesRead = 0;
-	};
 
 	// Two blocks and a bit, each byte telling its place.
 	std::vector<qb_ubyte> pattern()
@@ -94,7 +80,7 @@ TEST(FileCursor, ReadsPastTheEndGiveZeros)
 // Decoding the start of a long file reads one block of it, not the rest.
 TEST(FileCursor, ReadsWhatItDecodes)
 {
-	CountingFile file(std::vector<qb_ubyte>(64 * FileCursor::BLOCK_SIZE, 0));
+	CountingFile<MemoryFile> file(std::vector<qb_ubyte>(64 * FileCursor::BLOCK_SIZE, 0));
 	FileCursor cursor(file);
 	while (cursor.u8() == 0 && cursor.tell() < 1000)
 	{

@@ -4,6 +4,7 @@
 // file cursor reads whole where the file's end cut them short (counted,
 // not timed; the benchmark times the loads).
 #include "allocation/AllocationWatch.h"
+#include "support/files/CountingFile.h"
 #include "support/files/TempDirectory.h"
 #include "support/formats/SongEquality.h"
 #include "support/formats/TailedSongs.h"
@@ -19,21 +20,6 @@ namespace
 	const qb_uint64 TAIL_BYTES = (qb_uint64)5 << 30;
 	const qb_uint64 SLACK_BYTES = 2 * FileCursor::BLOCK_SIZE;
 
-	class CountingFile : public XMFile
-	{
-	public:
-		using XMFile::XMFile;
-
-		qb_sint32 read(void* buffer, qb_sint32 size, qb_sint32 count) override
-		{
-			const qb_sint32 got = XMFile::read(buffer, size, count);
-			bytesRead += (qb_uint64)got;
-			return got;
-		}
-
-		qb_uint64 bytesRead = 0;
-	};
-
 	struct Load
 	{
 		qb_sint32 result;
@@ -43,7 +29,7 @@ namespace
 
 	Load load(const std::string& path, XModule& song)
 	{
-		CountingFile file(path.c_str());
+		CountingFile<XMFile> file(path.c_str());
 		AllocationWatch watch;
 		const qb_sint32 result = song.loadModule(file);
 		return {result, file.bytesRead, watch.largest()};

@@ -48,7 +48,7 @@ const char* missingPageTool()
 	std::ostringstream command;
 	// A server number of its own: another test's server may be going away.
 	command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << 1000 + getpid() % 20000 << " -s \"-screen 0 1024x768x"
-	        << depth << "\" " << before << " " << shot << " " << geometry << " " << after << " >" << output
+	        << depth << " -noreset\" " << before << " " << shot << " " << geometry << " " << after << " >" << output
 	        << " 2>&1";
 	const int status = system(command.str().c_str());
 	run.log = fileText(output);

@@ -93,7 +93,7 @@ namespace
 			const int serverNumber = 1000 + getpid() % 20000;
 			command << "SMOKE_SHOT=" << (shotBeforeClicks ? "before" : "after")
 			        << " SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
-			        << setup.depth << "\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
+			        << setup.depth << " -noreset\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
 			        << setup.scale << " " << setup.orientation << " " << character << " " << run.screenshot << " "
 			        << run.geometry;
 			for (const UxPoint& click : clicks)

@@ -43,7 +43,8 @@ const char* missingPageTool()
 ::testing::AssertionResult runPage(const std::string& name, int depth, const std::string& before,
                                    const std::string& after, const UxSize& size, PageRun& run)
 {
-	const std::string base = ::testing::TempDir() + name + "-" + std::to_string(depth);
+	// The process's own files: another run of the same test may be under way.
+	const std::string base = ::testing::TempDir() + name + "-" + std::to_string(depth) + "-" + std::to_string(getpid());
 	const std::string shot = base + ".xwd", geometry = base + ".geometry", output = base + ".out";
 	std::ostringstream command;
 	// A server number of its own: another test's server may be going away.

@@ -82,7 +82,8 @@ namespace
 			const ScreenSetup& setup = GetParam();
 			run.name = "xvfb-" + scenario + "-" + std::to_string(setup.depth) + "-" + std::to_string(setup.scale) +
 			           "-" + std::to_string(setup.orientation);
-			const std::string base = ::testing::TempDir() + run.name;
+			// The process's own files: another run of the same test may be under way.
+			const std::string base = ::testing::TempDir() + run.name + "-" + std::to_string(getpid());
 			run.screenshot = base + ".xwd";
 			run.geometry = base + ".geometry";
 			run.output = base + ".out";

@@ -43,8 +43,8 @@
 #         "size:n" (the audio capture's size into size-n.txt),
 #         "copy:name" (the audio capture as it is now into name.raw) or
 #         "wait:s" (s seconds of the program running: the song plays, an
-#         animation moves; with the left button held, a long press, also
-#         until the picture changes); then sends TERM (what they changed is not
+#         animation moves; right after "down", the button held that long
+#         and until the picture changed); then sends TERM (what they changed is not
 #         asked about), unless the last step is "quit" (Ctrl+Q and
 #         Return) or "close" (the window closed as $WINDOW_CLOSER closes
 #         it)
@@ -191,8 +191,7 @@ shoot() {
 	settled "the steps before the screenshot $1"
 	xwd -id "$window" -silent -out "$home/$1.xwd"
 }
-# What a long press brings (a menu) shows once the button has been held a
-# while: until the picture changes.
+# The picture has changed from the one given, and the program settled.
 changedFrom() {
 	startDeadline
 	until [ "$(picture)" != "$1" ]; do
@@ -201,6 +200,16 @@ changedFrom() {
 		nap
 	done
 	settled "$2"
+}
+# A long press: the left button pressed where the pointer is and held for
+# the seconds given, which the hand holding it takes (the program repeats
+# a held button from half a second on, and its first repeat opens a menu);
+# then what the press and the hold brought, shown. The picture before the
+# press is the one given.
+longPress() {
+	send mousedown 1
+	read -r -t "$1" -u "$napping" || :
+	changedFrom "$2" "the button held"
 }
 captureSize() {
 	size=$(stat -c %s "$home/capture.raw" 2>/dev/null || echo 0)
@@ -302,10 +311,9 @@ case $mode in
 		shoot edit-notes
 		clickAt $HEADING 3
 		shoot edit-mute
-		# The press moves the cursor; the menu opens once it is held.
-		send mousemove --window "$window" $GRID mousedown 1
-		settled "the press in the grid"
-		changedFrom "$(picture)" "the button held in the grid"
+		send mousemove --window "$window" $GRID
+		settled "the move to the grid"
+		longPress 1.2 "$(picture)"
 		shoot edit-menu
 		send mouseup 1 key Escape
 		settled "the menu closed"
@@ -389,27 +397,37 @@ case $mode in
 		send windowfocus --sync "$window"
 		settled "the focus"
 		quit=no
-		held=""
+		# A press waits for the step after it: a drag's first move goes
+		# with it, or the program would take a slow one for a long press.
+		pressed=""
 		for step in $STEPS; do
 			argument=${step#*:}
-			case ${step%%:*} in
+			kind=${step%%:*}
+			if [ -n "$pressed" ] && [ "$kind" != move ] && [ "$kind" != wait ]; then
+				send mousedown 1
+				settled "the press"
+				pressed=""
+			fi
+			case $kind in
 				click) clickAt "${argument%,*}" "${argument#*,}" ;;
 				rclick) clickAt "${argument%,*}" "${argument#*,}" 3 ;;
 				down)
 					send mousemove --window "$window" "${argument%,*}" "${argument#*,}"
 					settled "the move to $argument"
-					send mousedown 1
-					settled "the press at $argument"
-					held=$(picture)
+					pressed=$(picture)
 					;;
 				move)
-					send mousemove --window "$window" "${argument%,*}" "${argument#*,}"
+					if [ -n "$pressed" ]; then
+						send mousedown 1 mousemove --window "$window" "${argument%,*}" "${argument#*,}"
+						pressed=""
+					else
+						send mousemove --window "$window" "${argument%,*}" "${argument#*,}"
+					fi
 					settled "the drag to $argument"
 					;;
 				up)
 					send mouseup 1
 					settled "the release"
-					held=""
 					;;
 				key) holdKeys "$argument" ;;
 				press)
@@ -428,13 +446,13 @@ case $mode in
 				size) captureSize && echo "$size" >"$home/size-$argument.txt" ;;
 				copy) cp "$home/capture.raw" "$home/$argument.raw" 2>/dev/null || : >"$home/$argument.raw" ;;
 				wait)
-					# The time the step asks for is the program's to run in
-					# (the song plays on, an animation moves); then what the
-					# time brings, held = a long press's menu.
-					read -r -t "$argument" -u "$napping" || :
-					if [ -n "$held" ]; then
-						changedFrom "$held" "the button held"
+					if [ -n "$pressed" ]; then
+						longPress "$argument" "$pressed"
+						pressed=""
 					else
+						# The time the step asks for is the program's to
+						# run in: the song plays on, an animation moves.
+						read -r -t "$argument" -u "$napping" || :
 						settled "the wait"
 					fi
 					;;
@@ -449,6 +467,7 @@ case $mode in
 				*) echo "unknown step $step" ;;
 			esac
 		done
+		[ -z "$pressed" ] || send mousedown 1
 		[ $quit = yes ] || kill -TERM $pid
 		;;
 	modified0)

@@ -73,10 +73,11 @@ shift 4
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
 cd "$home"
 DEADLINE=60
-# A short pause between two looks, without a process for it.
+# A short pause between two looks, without a process for it; longer
+# between looks that start a process.
 exec {napping}<> <(:)
 nap() {
-	read -r -t 0.01 -u "$napping" || :
+	read -r -t "${1:-0.01}" -u "$napping" || :
 }
 microseconds() {
 	now=${EPOCHREALTIME//[.,]/}
@@ -171,7 +172,7 @@ window=""
 until [ -n "$window" ]; do
 	ended && break
 	window=$(xdotool search --name "^${caption}\$" 2>/dev/null | head -n 1)
-	[ -n "$window" ] || { microseconds; [ "$now" -gt "$deadline" ] && break; nap; }
+	[ -n "$window" ] || { microseconds; [ "$now" -gt "$deadline" ] && break; nap 0.05; }
 done
 if [ -z "$window" ]; then
 	echo "no window named $caption"
@@ -197,7 +198,7 @@ changedFrom() {
 	until [ "$(picture)" != "$1" ]; do
 		ended && return
 		pastDeadline "the picture did not change: $2"
-		nap
+		nap 0.05
 	done
 	settled "$2"
 }
@@ -220,7 +221,7 @@ captureBeyond() {
 	captureSize
 	while [ "$size" -le "$1" ]; do
 		pastDeadline "the capture did not grow past $1 bytes"
-		nap
+		nap 0.05
 		captureSize
 	done
 }

@@ -33,9 +33,9 @@
 #         each, then sends TERM (what the clicks changed is not asked
 #         about)
 #   steps  runs $STEPS in turn, each "click:x,y" (a click at the window
-#         point), "rclick:x,y" (the same with the right button), "down:x,y", "move:x,y" and "up" (the
-#         left button pressed, the pointer moved, the button released:
-#         a drag), "key:keys" (a key combination held as holdKeys holds
+#         point), "rclick:x,y" (the same with the right button),
+#         "down:x,y", "move:x,y" and "up" (the left button pressed, the
+#         pointer moved, the button released: a drag), "key:keys" (a key combination held as holdKeys holds
 #         it, e.g. key:ctrl+alt+t), "press:key" or "press:key*n" (a key
 #         without modifiers pressed once, or n times in a row, e.g.
 #         press:BackSpace*16), "type:text" (text typed), "shot:name"
@@ -44,8 +44,8 @@
 #         "copy:name" (the audio capture as it is now into name.raw) or
 #         "wait:s" (s seconds of the program running: the song plays, an
 #         animation moves; right after "down", the button held that long
-#         and until the picture changed); then sends TERM (what they changed is not
-#         asked about), unless the last step is "quit" (Ctrl+Q and
+#         and until the picture changed); then sends TERM (what they
+#         changed is not asked about), unless the last step is "quit" (Ctrl+Q and
 #         Return) or "close" (the window closed as $WINDOW_CLOSER closes
 #         it)
 #   modified0  (edit mode 0) types q, writes the caption, types Space

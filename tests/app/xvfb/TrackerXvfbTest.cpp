@@ -61,10 +61,11 @@ namespace
 		}
 	};
 
-	// The jam piano's keys, (113, 121) to (296, 147) unscaled, painted black.
+	// The jam piano's keys down to the row that marks a sounding key's top,
+	// (113, 121) to (296, 148) unscaled, painted black.
 	void hidePianoKeys(RgbImage& picture, int scale)
 	{
-		for (int y = 121 * scale; y < 147 * scale && y < picture.height; y++)
+		for (int y = 121 * scale; y < 148 * scale && y < picture.height; y++)
 			for (int x = 113 * scale; x < 296 * scale && x < picture.width; x++)
 				picture.set(x, y, UxColor(0, 0, 0));
 	}

@@ -153,7 +153,6 @@ TEST_F(SamplePanelXvfbTest, TheLoopDraggedARangeCroppedAndTheSampleSaved)
 
 	// Saved through the save panel, which the window alone shows.
 	steps.clickWindowOnly(centreOf(S::BUTTON_SAVE));
-	steps.wait("0.5");
 	steps.clickWindowOnly(SAVE_NAME_FIELD);
 	steps.pressWindowOnly("BackSpace", NAME_BACKSPACES);
 	steps.typeWindowOnly("kick.wav");

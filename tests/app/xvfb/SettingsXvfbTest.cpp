@@ -353,7 +353,6 @@ TEST_F(SettingsXvfb, C4AFaceForThePatternViewAndTheSecondLayoutsRecordColour)
 	const UxRect record = mainOptions.getControlByID(BUTTON_RECORD)->getBounds();
 	steps.shot("layout");
 	steps.key("space");
-	steps.wait("0.5");
 	steps.shot("record");
 	steps.close();
 

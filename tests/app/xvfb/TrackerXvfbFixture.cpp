@@ -69,7 +69,7 @@ int TrackerXvfbFixture::runScript(const std::string& mode, const std::string& pr
 	static int runs = 0;
 	const int serverNumber = 21000 + (getpid() % 4000) * 8 + runs++ % 8;
 	const std::string command = environment + " WINDOW_CLOSER=" + QB_WINDOW_CLOSER + " xvfb-run -a -n " +
-	                            std::to_string(serverNumber) + " -s \"-screen 0 1024x768x24\" " + QB_TRACKER_SCRIPT +
+	                            std::to_string(serverNumber) + " -s \"-screen 0 1024x768x24 -noreset\" " + QB_TRACKER_SCRIPT +
 	                            " " + mode + " " + program + " " + home.path() + " \"" + caption + "\" " + options +
 	                            " >" + output + " 2>&1";
 	return system(command.c_str());
@@ -79,7 +79,8 @@ bool TrackerXvfbFixture::serverRefused() const
 {
 	const std::string said = fileText(home.file("script.txt")) + fileText(home.file("stderr.txt"));
 	return said.find("Can't open display") != std::string::npos ||
-	       said.find("Couldn't open X11 display") != std::string::npos;
+	       said.find("Couldn't open X11 display") != std::string::npos ||
+	       said.find("No available video device") != std::string::npos;
 }
 
 RgbImage TrackerXvfbFixture::screenshot(const std::string& name)

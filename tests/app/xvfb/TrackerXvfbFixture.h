@@ -19,9 +19,11 @@ protected:
 	void SetUp() override;
 
 	// Runs the script's mode on its own X server; the program's exit
-	// status, -1 when the script failed. On a loaded machine a fresh
-	// server now and then refuses its first clients: such a run is
-	// repeated once on another server.
+	// status, -1 when the script failed. The server does not reset when
+	// its last client leaves (SDL's first look at the display is one):
+	// a client connecting during the reset is refused. A run whose
+	// program could not open the display all the same is repeated once
+	// on another server.
 	int runInXvfb(const std::string& mode, const std::string& program, const std::string& caption,
 	              const std::string& options);
 	// A screenshot the mode wrote into the home.

@@ -61,10 +61,11 @@ namespace
 		}
 	};
 
-	// The jam piano's keys, (113, 121) to (296, 147) unscaled, painted black.
+	// The jam piano's keys down to the row that marks a sounding key's top,
+	// (113, 121) to (296, 148) unscaled, painted black.
 	void hidePianoKeys(RgbImage& picture, int scale)
 	{
-		for (int y = 121 * scale; y < 147 * scale && y < picture.height; y++)
+		for (int y = 121 * scale; y < 148 * scale && y < picture.height; y++)
 			for (int x = 113 * scale; x < 296 * scale && x < picture.width; x++)
 				picture.set(x, y, UxColor(0, 0, 0));
 	}
@@ -572,7 +573,7 @@ TEST_F(TrackerXvfbTest, AnEditedSongIsSavedAsATypedNameAndQuitsWithoutAQuestion)
 // note, and the program ends with 0.
 TEST_F(TrackerXvfbTest, TermSavesTheEditedSongToABackupAndEndsWithZero)
 {
-	environment = "STEPS='wait:1 key:Escape key:space key:q'";
+	environment = "STEPS='key:Escape key:space key:q'";
 	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm")) << log;
 	const std::string error = fileText(home.file("stderr.txt"));
 	EXPECT_NE(std::string::npos,
@@ -606,7 +607,7 @@ namespace
 // would, and nothing was written.
 TEST_F(TrackerXvfbTest, AMissingFileOnTheCommandLineShowsTheLoadFailureOverTheEmptySong)
 {
-	environment = "STEPS='wait:0.5 shot:box'";
+	environment = "STEPS='shot:box'";
 	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, NEW_SONG_CAPTION, "-bpp 32 -nosplash missing.xm")) << log;
 	UxRect where;
 	const RgbImage expected = paintedNotice("Error while loading/unknown format", where);
@@ -623,7 +624,7 @@ TEST_F(TrackerXvfbTest, AMissingFileOnTheCommandLineShowsTheLoadFailureOverTheEm
 TEST_F(TrackerXvfbTest, ANameTypedWithTheModExtensionSavesAModAfterItsWarning)
 {
 	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
-	environment = "STEPS='wait:1 key:Escape key:ctrl+shift+s click:160,194 press:BackSpace*16 type:tune.mod "
+	environment = "STEPS='key:Escape key:ctrl+shift+s click:160,194 press:BackSpace*16 type:tune.mod "
 	              "press:Return press:Return shot:warning press:Return caption:1'";
 	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-bpp 32 -nosplash tune.xm")) << log;
 	EXPECT_EQ("QuibbTracker - tune.mod\n", fileText(home.file("caption-1.txt")));

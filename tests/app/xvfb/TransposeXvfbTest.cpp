@@ -48,6 +48,11 @@ TEST_F(TransposeXvfbTest, ThePatternAskedAndTheSongAnsweredYes)
 	XMBuilder::Song song = XMFixtures::twoInstruments();
 	song.patterns[1].cells.erase({31, 3});
 	song.patterns[0].set(12, 2, {B7, 1, 0, 0, 0});
+	// The song the command line names plays until Escape stops it, and
+	// must still be in its first pattern then, however long a loaded
+	// machine takes to start the program: its first rows last 2.4 s each.
+	song.speed = SLOWEST_SPEED;
+	song.tempo = SLOWEST_TEMPO;
 	const std::vector<qb_ubyte> original = XMBuilder::bytes(song);
 	writeFileIn(home, "tune.xm", original);
 	SameStart same(home.file("tune.xm"));

@@ -43,12 +43,13 @@ const char* missingPageTool()
 ::testing::AssertionResult runPage(const std::string& name, int depth, const std::string& before,
                                    const std::string& after, const UxSize& size, PageRun& run)
 {
-	const std::string base = ::testing::TempDir() + name + "-" + std::to_string(depth);
+	// The process's own files: another run of the same test may be under way.
+	const std::string base = ::testing::TempDir() + name + "-" + std::to_string(depth) + "-" + std::to_string(getpid());
 	const std::string shot = base + ".xwd", geometry = base + ".geometry", output = base + ".out";
 	std::ostringstream command;
 	// A server number of its own: another test's server may be going away.
 	command << "SDL_VIDEODRIVER=x11 xvfb-run -a -n " << 1000 + getpid() % 20000 << " -s \"-screen 0 1024x768x"
-	        << depth << "\" " << before << " " << shot << " " << geometry << " " << after << " >" << output
+	        << depth << " -noreset\" " << before << " " << shot << " " << geometry << " " << after << " >" << output
 	        << " 2>&1";
 	const int status = system(command.str().c_str());
 	run.log = fileText(output);

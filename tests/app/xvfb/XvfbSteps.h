@@ -19,6 +19,11 @@
 class UxListBox;
 class UxMessageBoxContainer;
 
+// The slowest start an XM song can have, 31 ticks a row at 32 BPM: 2.4 s a
+// row, for a song that must not have moved on before the steps stop it.
+constexpr int SLOWEST_SPEED = 31;
+constexpr int SLOWEST_TEMPO = 32;
+
 class SameStart
 {
 public:

@@ -85,7 +85,13 @@ namespace
 
 TEST_F(ZapXvfb, PatternZapsTheViewAllAsksFirstAndTheSavedSongShowsIt)
 {
-	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	// The song the command line names plays until it is stopped, and must
+	// still be in its first pattern then, however long a loaded machine
+	// takes to start the program: its first rows last 2.4 s each.
+	XMBuilder::Song song = XMFixtures::twoInstruments();
+	song.speed = SLOWEST_SPEED;
+	song.tempo = SLOWEST_TEMPO;
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(song);
 	writeFileIn(home, "tune.xm", original);
 	SameStart same(home.file("tune.xm"));
 	Steps steps(same);

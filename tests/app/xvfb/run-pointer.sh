@@ -10,7 +10,8 @@
 # or a key gesture, finished once the program reports each key's release
 # ("KEY <n>"): "keydown:<keys>" (held, e.g. ctrl, for the gestures that
 # follow; nothing to wait for), "keyup:<keys>", "key:<keys>[:<times>]"
-# (pressed and released, e.g. Tab or BackSpace:12) or "type:<text>".
+# (pressed and released, e.g. Tab or BackSpace:12) or "type:<text>". The
+# screenshot waits until two in a row are alike.
 set -euo pipefail
 program=$1 screenshot=$2 geometry=$3
 shift 3
@@ -97,6 +98,18 @@ for gesture in "$@"; do
 	releases=$((releases + 1))
 	expectLine "RELEASE $releases "
 done
-sleep 0.3
-xwd -root -silent -out "$screenshot"
+# The picture settled: two screenshots in a row alike.
+settledShot() {
+	local previous="" current
+	for _ in $(seq 600); do
+		xwd -root -silent -out "$screenshot"
+		current=$(cksum <"$screenshot")
+		[ "$current" = "$previous" ] && return 0
+		previous=$current
+		sleep 0.05
+	done
+	echo "the picture did not settle" >&2
+	return 1
+}
+settledShot
 printf '%s' "$said"

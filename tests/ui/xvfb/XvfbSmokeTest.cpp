@@ -82,7 +82,8 @@ namespace
 			const ScreenSetup& setup = GetParam();
 			run.name = "xvfb-" + scenario + "-" + std::to_string(setup.depth) + "-" + std::to_string(setup.scale) +
 			           "-" + std::to_string(setup.orientation);
-			const std::string base = ::testing::TempDir() + run.name;
+			// The process's own files: another run of the same test may be under way.
+			const std::string base = ::testing::TempDir() + run.name + "-" + std::to_string(getpid());
 			run.screenshot = base + ".xwd";
 			run.geometry = base + ".geometry";
 			run.output = base + ".out";
@@ -93,7 +94,7 @@ namespace
 			const int serverNumber = 1000 + getpid() % 20000;
 			command << "SMOKE_SHOT=" << (shotBeforeClicks ? "before" : "after")
 			        << " SDL_VIDEODRIVER=x11 xvfb-run -a -n " << serverNumber << " -s \"-screen 0 1024x768x"
-			        << setup.depth << "\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
+			        << setup.depth << " -noreset\" " << QB_SMOKE_SCRIPT << " " << QB_SMOKE_PROGRAM << " " << scenario << " "
 			        << setup.scale << " " << setup.orientation << " " << character << " " << run.screenshot << " "
 			        << run.geometry;
 			for (const UxPoint& click : clicks)

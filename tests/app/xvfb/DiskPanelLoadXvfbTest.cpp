@@ -40,64 +40,12 @@ namespace
 	constexpr ux_uint16 SCAN_RETURN = 28;
 	constexpr ux_uint16 CHARACTER_RETURN = 13;
 
-	// The runner's steps in order: the shared vocabulary's, and two kinds
-	// this test adds: a double click, and a wait for what the step before
-	// did to the window.
-	class Road
+	// Return without modifiers, in the window and in memory.
+	void pressReturn(Steps& steps, SameStart& same)
 	{
-	public:
-		explicit Road(SameStart& start) : steps(start), same(start) {}
-
-		Steps steps;
-
-		// Within the event loop's half second in the window; raised in
-		// memory as the event loop raises it.
-		void doubleClick(const UxPoint& at)
-		{
-			own("dclick:" + std::to_string(at.x) + "," + std::to_string(at.y));
-			same.raise({ UxEvent(EventLeftButtonDown, at), UxEvent(EventLeftButtonUp, at),
-			             UxEvent(EventLeftButtonDown, at), UxEvent(EventLeftDoubleClick, at),
-			             UxEvent(EventLeftButtonUp, at) });
-		}
-		// Return without modifiers, in the window and in memory.
-		void pressReturn()
-		{
-			steps.pressWindowOnly("Return");
-			same.raise(keyStroke(VK_RETURN, SCAN_RETURN, CHARACTER_RETURN));
-		}
-		// After the screenshot before and a step: the window once it
-		// differs from before and holds still, as after.xwd.
-		void changed(const std::string& before, const std::string& after) { own("changed:" + before + "," + after); }
-		std::string text()
-		{
-			catchUp();
-			return script;
-		}
-
-	private:
-		SameStart& same;
-		std::string script;
-		// How much of the shared steps' text is in the script.
-		size_t taken = 0;
-
-		void append(const std::string& piece)
-		{
-			const size_t first = piece.find_first_not_of(' ');
-			if (first != std::string::npos)
-				script += (script.empty() ? "" : " ") + piece.substr(first);
-		}
-		void catchUp()
-		{
-			const std::string all = steps.text();
-			append(all.substr(taken));
-			taken = all.size();
-		}
-		void own(const std::string& step)
-		{
-			catchUp();
-			append(step);
-		}
-	};
+		steps.pressWindowOnly("Return");
+		same.raise(keyStroke(VK_RETURN, SCAN_RETURN, CHARACTER_RETURN));
+	}
 
 	Disk& diskOf(SameStart& same)
 	{
@@ -176,8 +124,7 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 	// The program as it starts in the home: the browser starts there.
 	ASSERT_EQ(0, chdir(copyOfHome.path().c_str()));
 	SameStart same;
-	Road road(same);
-	Steps& steps = road.steps;
+	Steps steps(same);
 	Tracker& tracker = same.tracker();
 	Disk& disk = diskOf(same);
 	const UxListBox& instruments = *tracker.getInstrumentListBox();
@@ -199,8 +146,8 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 	// 2. Return on samples/ enters it.
 	steps.click(entry(same, "samples"));
 	steps.shot("at-samples");
-	road.pressReturn();
-	road.changed("at-samples", "in-samples");
+	pressReturn(steps, same);
+	steps.changed("at-samples", "in-samples");
 	ASSERT_EQ(resolvedPath(copyOfHome.file("samples")) + "/", std::string(disk.getCurrentPath().getStrBuffer()))
 		<< "in memory";
 	const RgbImage entered = asLeft();
@@ -208,8 +155,8 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 	// 3. kick.wav double-clicked: loaded into 05 and listed.
 	steps.click(entry(same, "kick.wav"));
 	steps.shot("kick-chosen");
-	road.doubleClick(entry(same, "kick.wav"));
-	road.changed("kick-chosen", "kick-loaded");
+	steps.doubleClick(entry(same, "kick.wav"));
+	steps.changed("kick-chosen", "kick-loaded");
 	ASSERT_EQ("kick.wav", listItems(samples).at(0)) << "in memory";
 	const RgbImage kickLoaded = asLeft();
 
@@ -217,13 +164,13 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 	steps.click(SameStart::listRow(instruments, INSTRUMENT_06));
 	steps.click(entry(same, "snare.wav"));
 	steps.shot("snare-picked");
-	road.pressReturn();
-	road.changed("snare-picked", "snare-loaded");
+	pressReturn(steps, same);
+	steps.changed("snare-picked", "snare-loaded");
 	ASSERT_EQ(INSTRUMENT_06, instruments.getSelectedIndex()) << "in memory";
 	ASSERT_EQ("snare.wav", listItems(samples).at(0)) << "in memory";
 	const RgbImage snareLoaded = asLeft();
 
-	environment = "STEPS='" + road.text() + "'";
+	environment = "STEPS='" + steps.text() + "'";
 	ASSERT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, CAPTION, "-bpp 32 -nosplash")) << log;
 	keepScreenshotsOnFailure({ "in-samples", "kick-loaded", "snare-loaded" });
 

@@ -141,6 +141,13 @@ void Steps::clickWindowOnly(const UxPoint& at)
 	add("click:" + point(at));
 }
 
+void Steps::doubleClick(const UxPoint& at)
+{
+	add("dclick:" + point(at));
+	same.raise({UxEvent(EventLeftButtonDown, at), UxEvent(EventLeftButtonUp, at), UxEvent(EventLeftButtonDown, at),
+	            UxEvent(EventLeftDoubleClick, at), UxEvent(EventLeftButtonUp, at)});
+}
+
 void Steps::down(const UxPoint& at)
 {
 	add("down:" + point(at));

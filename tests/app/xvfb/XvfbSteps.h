@@ -86,6 +86,9 @@ public:
 	// alone (a question of the program's nested loop, which the start in
 	// memory answers from its script), keys, shots, captions, waits.
 	void clickWindowOnly(const UxPoint& at);
+	// A double click, in the window and as the event loop raises it in
+	// memory.
+	void doubleClick(const UxPoint& at);
 	void key(const std::string& keys) { add("key:" + keys); }
 	// A key held in the window (its xdotool name) and struck in memory.
 	void keyStroke(const std::string& name, ux_uint16 virtualKey, ux_uint16 scanCode);
@@ -100,6 +103,8 @@ public:
 	}
 	void typeWindowOnly(const std::string& text) { add("type:" + text); }
 	void shot(const std::string& name) { add("shot:" + name); }
+	// Once the window differs from the shot before: a shot after.
+	void changed(const std::string& before, const std::string& after) { add("changed:" + before + "," + after); }
 	void caption(int n) { add("caption:" + std::to_string(n)); }
 	// The audio capture's size into size-n.txt.
 	void size(int n) { add("size:" + std::to_string(n)); }

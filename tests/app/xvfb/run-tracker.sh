@@ -34,12 +34,15 @@
 #         about)
 #   steps  runs $STEPS in turn, each "click:x,y" (a click at the window
 #         point), "rclick:x,y" (the same with the right button),
-#         "down:x,y", "move:x,y" and "up" (the left button pressed, the
+#         "dclick:x,y" (a double click, its second press well within the
+#         program's half second), "down:x,y", "move:x,y" and "up" (the left button pressed, the
 #         pointer moved, the button released: a drag), "key:keys" (a key combination held as holdKeys holds
 #         it, e.g. key:ctrl+alt+t), "press:key" or "press:key*n" (a key
 #         without modifiers pressed once, or n times in a row, e.g.
 #         press:BackSpace*16), "type:text" (text typed), "shot:name"
-#         (a screenshot name.xwd), "caption:n" (writeCaption n),
+#         (a screenshot name.xwd), "changed:before,after" (once the
+#         picture differs from the screenshot before.xwd, a screenshot
+#         after.xwd), "caption:n" (writeCaption n),
 #         "size:n" (the audio capture's size into size-n.txt),
 #         "copy:name" (the audio capture as it is now into name.raw) or
 #         "wait:s" (s seconds of the program running: the song plays, an
@@ -465,24 +468,13 @@ case $mode in
 					"$WINDOW_CLOSER" "$window" || echo "the window could not be asked to close"
 					quit=yes
 					;;
-				# "dclick:x,y": a double click, its second press well within the
-				# event loop's half second.
-				dclick) xdotool mousemove --window "$window" "${argument%,*}" "${argument#*,}" click --repeat 2 --delay 80 1 ;;
-				# "changed:before,after": waits (20 s at most) until the window
-				# differs from the screenshot before.xwd and then holds still
-				# for a tenth of a second, and keeps it as after.xwd: the effect
-				# of the step before, however long the program takes.
+				dclick)
+					send mousemove --window "$window" "${argument%,*}" "${argument#*,}" click --repeat 2 --delay 80 1
+					settled "the double click at $argument"
+					;;
 				changed)
-					for _ in $(seq 200); do
-						xwd -id "$window" -silent -out "$home/${argument#*,}.xwd"
-						if ! cmp -s "$home/${argument%,*}.xwd" "$home/${argument#*,}.xwd"; then
-							sleep 0.1
-							xwd -id "$window" -silent -out "$home/held.xwd"
-							cmp -s "$home/held.xwd" "$home/${argument#*,}.xwd" && break
-						fi
-						sleep 0.1
-					done
-					rm -f "$home/held.xwd"
+					changedFrom "$(cksum <"$home/${argument%,*}.xwd")" "the steps after the screenshot ${argument%,*}"
+					xwd -id "$window" -silent -out "$home/${argument#*,}.xwd"
 					;;
 				*) echo "unknown step $step" ;;
 			esac

@@ -86,7 +86,15 @@ TEST_F(TrackerXvfbTest, ShowsTheMainScreenSwitchesPagesByClicksAndEndsWhenTheWin
 	const RgbImage mainPage = screenshot("page-main.xwd");
 	EXPECT_EQ(320, mainPage.width);
 	EXPECT_EQ(240, mainPage.height);
-	EXPECT_TRUE(matchesGolden("main-screen-page-main", mainPage));
+	// The jam piano shows the notes that sounded when Escape stopped the
+	// song, which depends on the moment: its keys are left out.
+	RgbImage shownMain = mainPage;
+	RgbImage expectedMain = golden("main-screen-page-main");
+	hidePianoKeys(shownMain, 1);
+	hidePianoKeys(expectedMain, 1);
+	EXPECT_TRUE(shownMain == expectedMain) << "the window is in xvfb-page-main.png";
+	if (!(shownMain == expectedMain))
+		writePNG("xvfb-page-main.png", mainPage);
 	// What a page shows of the song: the song page its title and orders
 	// (the tempo comes with the player's reset after a load), the
 	// instrument page its whole lower area; the bottom bar its button.

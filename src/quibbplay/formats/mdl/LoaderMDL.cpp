@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace
@@ -714,10 +715,20 @@ qb_sint32 LoaderMDL::load(XMFileBase& file, XModule* module)
 
 	MdlSong song;
 	song.version = head[SIGNATURE_SIZE];
+	// A chunk that runs past the end of the file is read as far as it goes
+	// when it is the first of its kind: the song's own, cut short. One of a
+	// kind the song already has is no part of it but bytes behind it (a
+	// SAUCE record starts as a sample data chunk) and ends the chunks.
+	const qb_uint64 fileEnd = file.size();
+	std::set<qb_uword> kindsRead;
 	qb_ubyte chunk[CHUNK_HEAD_SIZE];
 	while (readChunkHead(file, chunk))
 	{
-		const qb_sint32 result = readChunk(file, reinterpret_cast<const char*>(chunk), LittleEndian::GET_DWORD(chunk + 2), *module, song);
+		const qb_uint32 length = LittleEndian::GET_DWORD(chunk + 2);
+		const bool firstOfItsKind = kindsRead.insert(LittleEndian::GET_WORD(chunk)).second;
+		if (!firstOfItsKind && file.pos() + length > fileEnd)
+			break;
+		const qb_sint32 result = readChunk(file, reinterpret_cast<const char*>(chunk), length, *module, song);
 		if (result != MODULE_LOAD_OK)
 		{
 			freeUnplacedData(*module, song);

@@ -364,3 +364,33 @@ TEST(LoaderMDL, PackedAndMissingSampleData)
 	EXPECT_EQ(valuesOf(module.samples[3]), (std::vector<int>{7, 8})) << "the packed sizes were kept to";
 	EXPECT_TRUE(songKeepsInvariants(module));
 }
+
+// A chunk that runs past the end of the file is read as far as it goes
+// when it is the first of its kind: the song's own, cut short. One of a
+// kind the song already has is not read: a SAUCE record behind a song
+// starts as a sample data chunk.
+TEST(LoaderMDL, ChunksCutByTheEndOfTheFile)
+{
+	MDLBuilder mdl = mdlSong();
+	MDLInstrumentSpec instrument;
+	instrument.ranges = {mdlRange(1, 119)};
+	mdl.instruments = {instrument};
+	std::vector<uint8_t> data;
+	for (uint8_t i = 0; i < 40; i++)
+		data.push_back((uint8_t)(i + 1));
+	mdl.samples = {mdlSample(1, "plain", data)};
+	const std::vector<uint8_t> bytes = mdl.build();
+	ASSERT_EQ(std::vector<uint8_t>(bytes.end() - data.size(), bytes.end()), data) << "the sample data end the file";
+
+	XModule module;
+	ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(bytes.begin(), bytes.end() - 10)), 0);
+	const std::vector<int> values = valuesOf(module.samples[0]);
+	ASSERT_GE(values.size(), 30u);
+	EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 30), std::vector<int>(data.begin(), data.begin() + 30));
+
+	std::vector<uint8_t> tailed = bytes;
+	const std::vector<uint8_t> secondData = {'S', 'A', 100, 0, 0, 0, 0x55, 0x55, 0x55, 0x55};
+	tailed.insert(tailed.end(), secondData.begin(), secondData.end());
+	ASSERT_EQ(loadBytes(module, tailed), 0);
+	EXPECT_EQ(valuesOf(module.samples[0]), std::vector<int>(data.begin(), data.end()));
+}

@@ -13,7 +13,8 @@ ChunkWalker::ChunkWalker(XMFileBase& file, bool bigEndian, bool padded) :
 	chunkTag(),
 	chunkSize(0),
 	dataStart(0),
-	fileEnd(file.size())
+	fileEnd(file.size()),
+	entered(false)
 {
 }
 
@@ -26,6 +27,7 @@ bool ChunkWalker::readHeader()
 	std::memcpy(chunkTag, header, TAG_SIZE);
 	chunkSize = bigEndian ? BigEndian::GET_DWORD(header + TAG_SIZE) : LittleEndian::GET_DWORD(header + TAG_SIZE);
 	dataStart = file.pos();
+	entered = false;
 	return true;
 }
 
@@ -41,6 +43,8 @@ qb_uint64 ChunkWalker::chunkEnd() const
 
 bool ChunkWalker::skip()
 {
+	if (entered)
+		return true;
 	const qb_uint64 end = chunkEnd();
 	if (end > fileEnd)
 		return false;

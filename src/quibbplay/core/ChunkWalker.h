@@ -30,8 +30,15 @@ public:
 	// Where the chunk's data start, as a file position.
 	qb_uint64 dataPosition() const { return dataStart; }
 	// Moves behind the chunk and its pad byte; false when that lies beyond
-	// the end of the file (the walk is over).
+	// the end of the file (the walk is over). A chunk that does not lie
+	// whole within the file thus ends the walk once its reader has read it
+	// as far as it goes: a song's last chunk cut by the file's end, or
+	// bytes behind a song that form no chunk.
 	bool skip();
+	// The walk goes on inside the chunk from the current position: its data
+	// hold chunks of their own (behind a form type or a header of fields),
+	// and the next skip() stays where it is.
+	void enter() { entered = true; }
 
 	// Reads a 4-byte tag at the current position (a form type); false when
 	// the file ends first.
@@ -49,6 +56,7 @@ private:
 	qb_uint32 chunkSize;
 	qb_uint64 dataStart;
 	qb_uint64 fileEnd;
+	bool entered;
 
 	qb_uint64 chunkEnd() const;
 };

@@ -464,9 +464,9 @@ qb_sint32 LoaderToolkit::loadAmigaPatterns(XMFileBase& file, XModule& module, qb
 	return loadFixedPatterns(file, module, count, {AMIGA_ROWS, channels, AMIGA_CELL_SIZE, 1}, convert);
 }
 
-qb_sint32 LoaderToolkit::readChunks(XMFileBase& file, const ChunkReader& read)
+qb_sint32 LoaderToolkit::readChunks(XMFileBase& file, const ChunkReader& read, bool bigEndian)
 {
-	ChunkWalker chunk(file, true, false);
+	ChunkWalker chunk(file, bigEndian, false);
 	while (chunk.readHeader())
 	{
 		const qb_sint32 result = read(chunk);

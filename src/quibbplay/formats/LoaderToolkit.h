@@ -183,11 +183,13 @@ namespace LoaderToolkit
 	// Patterns 0 .. count − 1 of 64 rows × `channels` 4-byte cells held
 	// with one effect column, as loadFixedPatterns reads them.
 	qb_sint32 loadAmigaPatterns(XMFileBase& file, XModule& module, qb_uint32 count, qb_ubyte channels, CellConverter convert);
-	// The big-endian, unpadded chunks from the file's position on, each read
-	// by `read` while the walker stands behind its head; the walk ends with
-	// the file or the first result other than 0, which is returned.
+	// The unpadded chunks (big-endian sizes unless said otherwise) from the
+	// file's position on, each read by `read` while the walker stands
+	// behind its head; the walk ends with the file, at a blank head, behind
+	// a chunk that does not lie whole within the file (read as far as it
+	// goes), or at the first result other than 0, which is returned.
 	typedef std::function<qb_sint32(ChunkWalker& chunk)> ChunkReader;
-	qb_sint32 readChunks(XMFileBase& file, const ChunkReader& read);
+	qb_sint32 readChunks(XMFileBase& file, const ChunkReader& read, bool bigEndian = true);
 	// Moves to `position` from the module's start, at most to the end of the
 	// file: positions past the end read as an empty tail.
 	void seekInModule(XMFileBase& file, qb_uint64 position);

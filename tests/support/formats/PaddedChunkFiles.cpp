@@ -1,5 +1,6 @@
 #include "PaddedChunkFiles.h"
 
+#include "ByteWriter.h"
 #include "ReaderFixtures.h"
 
 #include <cstring>
@@ -60,17 +61,70 @@ namespace
 		}
 		return {};
 	}
+
+	struct ChunkedFile
+	{
+		std::string name;
+		std::vector<uint8_t> bytes;
+		const ChunkedFormat& format;
+	};
+
+	// The songs and the bare heads, without padding.
+	std::vector<ChunkedFile> chunkedFiles()
+	{
+		std::vector<ChunkedFile> files;
+		for (const ChunkedFormat& format : FORMATS)
+			files.push_back({format.format, fixtureOf(format.format), format});
+		files.push_back({"MDL head", {'D', 'M', 'D', 'L', 0x11}, FORMATS[0]});
+		files.push_back({"DBM head", {'D', 'B', 'M', '0', 2, 0, 0, 0}, FORMATS[1]});
+		files.push_back({"DSMv2 head", dsmHead(), FORMATS[4]});
+		return files;
+	}
+
+	// The record that text and art editors append to a file: its ID and
+	// version, title, author, group and date, then the file size, the data
+	// and file types, their details, a comment count and flags (all 0).
+	std::vector<uint8_t> sauceRecord()
+	{
+		const size_t RECORD_SIZE = 128;
+		ByteWriter record;
+		record.text("SAUCE00", 7);
+		record.text("tailed song", 35);
+		record.text("someone", 20);
+		record.text("a group", 20);
+		record.text("20240101", 8);
+		record.zeros(RECORD_SIZE - record.size());
+		return record.bytes;
+	}
 }
 
 std::vector<PaddedChunkFile> paddedChunkFiles(Padding padding, size_t bytes)
 {
 	const std::string run = padding == Padding::Zeros ? " and zeros" : " and empty chunks";
 	std::vector<PaddedChunkFile> files;
-	for (const ChunkedFormat& format : FORMATS)
-		files.push_back({format.format + run, padded(fixtureOf(format.format), format, padding, bytes)});
-	files.push_back({"MDL head" + run, padded({'D', 'M', 'D', 'L', 0x11}, FORMATS[0], padding, bytes)});
-	files.push_back({"DBM head" + run, padded({'D', 'B', 'M', '0', 2, 0, 0, 0}, FORMATS[1], padding, bytes)});
-	files.push_back({"DSMv2 head" + run, padded(dsmHead(), FORMATS[4], padding, bytes)});
+	for (ChunkedFile& file : chunkedFiles())
+		files.push_back({file.name + run, padded(std::move(file.bytes), file.format, padding, bytes)});
+	return files;
+}
+
+const std::vector<PaddedChunkFile>& junkTails()
+{
+	static const std::vector<PaddedChunkFile> tails = {
+		{"16 bytes of 0xFF", std::vector<uint8_t>(16, 0xFF)},
+		{"a SAUCE record", sauceRecord()},
+		{"an empty JUNK chunk", {'J', 'U', 'N', 'K', 0, 0, 0, 0}},
+	};
+	return tails;
+}
+
+std::vector<PaddedChunkFile> tailedChunkFiles(const PaddedChunkFile& tail)
+{
+	std::vector<PaddedChunkFile> files;
+	for (ChunkedFile& file : chunkedFiles())
+	{
+		file.bytes.insert(file.bytes.end(), tail.bytes.begin(), tail.bytes.end());
+		files.push_back({file.name + " and " + tail.name, std::move(file.bytes)});
+	}
 	return files;
 }
 

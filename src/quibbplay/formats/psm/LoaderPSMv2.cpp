@@ -1,6 +1,7 @@
 #include "quibbplay/formats/psm/LoaderPSMv2.h"
 
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/ChunkWalker.h"
 #include "quibbplay/core/LittleEndian.h"
 #include "quibbplay/core/XMFileBase.h"
 #include "quibbplay/formats/LoaderToolkit.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,8 @@ namespace
 {
 	const qb_uint32 TAG_SIZE = 4;
 	const qb_uint32 TITLE_SIZE = 32;
-	// The size field, the song name, two bytes and the channel count.
-	const qb_uint32 SONG_FIELDS = 15;
+	// The song name, two bytes and the channel count.
+	const qb_uint32 SONG_FIELDS = 11;
 	const qb_uint32 MAX_NAME_LENGTH = 8;
 
 	// Order data: the speed and tempo pair.
@@ -126,10 +126,10 @@ namespace
 		std::vector<std::vector<qb_ubyte>> bodies;
 		qb_uint32 instruments = 0;
 		qb_uint32 songChannels = 0;
+		bool songFound = false;
 		bool longNames = false;
 
-		qb_sint32 readChunks();
-		qb_sint32 readChunk(const char* tag);
+		qb_sint32 readChunk(ChunkWalker& chunk);
 		void addBody(std::vector<qb_ubyte> body);
 		std::vector<qb_ubyte> markerBody(qb_ubyte speed, qb_ubyte tempo) const;
 		qb_sint32 readOrders(const std::vector<qb_ubyte>& data);
@@ -209,17 +209,12 @@ namespace
 	}
 
 	// A chunk of 96 bytes names an instrument; a larger one holds its
-	// sample too, at most size − 96 values of it. The next chunk follows
-	// the size either way.
+	// sample too, at most size − 96 values of it.
 	qb_sint32 PSMReader::readSample(qb_uint32 size)
 	{
-		const qb_uint64 end = (qb_uint64)file.posWithBaseOffset() + size;
 		const qb_uint32 i = instruments;
 		if (size < SAMPLE_HEADER_SIZE || i >= XModule::MAX_INSTRUMENTS)
-		{
-			LoaderToolkit::seekInModule(file, end);
 			return MODULE_LOAD_OK;
-		}
 		qb_ubyte bytes[SAMPLE_HEADER_SIZE];
 		file.readRecord(bytes, SAMPLE_HEADER_SIZE);
 		const SampleLayout& layout = longNames ? NEWER_SAMPLES : OLDER_SAMPLES;
@@ -242,41 +237,41 @@ namespace
 		XModule::convertc4spd((qb_uint32)rate, &sample.finetune, &sample.relativeNote);
 		if (module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
-		LoaderToolkit::seekInModule(file, end);
 		return MODULE_LOAD_OK;
 	}
 
-	qb_sint32 PSMReader::readChunk(const char* tag)
+	// "PSM " holds the song's chunks behind its form type ("FILE"), "SONG"
+	// those of one song behind its fields. Chunks of other tags (settings
+	// the song does not use, and junk that other programs leave behind a
+	// song) are passed over by their size.
+	qb_sint32 PSMReader::readChunk(ChunkWalker& chunk)
 	{
-		if (std::memcmp(tag, "PSM ", TAG_SIZE) == 0)
+		if (chunk.is("PSM "))
 		{
-			file.readDword();
+			char formType[ChunkWalker::TAG_SIZE];
+			chunk.readTag(formType);
+			chunk.enter();
 			return MODULE_LOAD_OK;
 		}
-		if (std::memcmp(tag, "FILE", TAG_SIZE) == 0)
-			return MODULE_LOAD_OK;
-		if (std::memcmp(tag, "SONG", TAG_SIZE) == 0)
+		if (chunk.is("SONG"))
 		{
 			qb_ubyte fields[SONG_FIELDS];
 			file.readRecord(fields, SONG_FIELDS);
 			songChannels = std::max<qb_uint32>(songChannels, fields[SONG_FIELDS - 1]);
+			songFound = true;
+			chunk.enter();
 			return MODULE_LOAD_OK;
 		}
-		const char* const ignored[] = {"SDFT", "DATE", "DSAM", "PPAN", "PATT"};
-		const bool ignore = std::any_of(std::begin(ignored), std::end(ignored), [tag](const char* t) { return std::memcmp(tag, t, TAG_SIZE) == 0; });
-		const bool known = ignore || std::memcmp(tag, "TITL", TAG_SIZE) == 0 || std::memcmp(tag, "PBOD", TAG_SIZE) == 0
-			|| std::memcmp(tag, "OPLH", TAG_SIZE) == 0 || std::memcmp(tag, "DSMP", TAG_SIZE) == 0;
-		if (!known)
-			return MODULE_LOAD_MALFORMED;
-		const qb_uint32 size = file.readDword();
-		if (std::memcmp(tag, "DSMP", TAG_SIZE) == 0)
-			return readSample(size);
-		std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, size);
-		if (std::memcmp(tag, "TITL", TAG_SIZE) == 0)
+		if (chunk.is("DSMP"))
+			return readSample(chunk.size());
+		if (!chunk.is("TITL") && !chunk.is("PBOD") && !chunk.is("OPLH"))
+			return MODULE_LOAD_OK;
+		std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, chunk.size());
+		if (chunk.is("TITL"))
 			std::copy_n(data.begin(), std::min<size_t>(data.size(), TITLE_SIZE), song.title);
-		else if (std::memcmp(tag, "PBOD", TAG_SIZE) == 0)
+		else if (chunk.is("PBOD"))
 			addBody(std::move(data));
-		else if (std::memcmp(tag, "OPLH", TAG_SIZE) == 0)
+		else
 			return readOrders(data);
 		return MODULE_LOAD_OK;
 	}
@@ -380,29 +375,15 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// A blank head (no tag, size 0) ends the chunks, as files padded with
-	// zeros end; a zero tag with a size names no chunk.
-	qb_sint32 PSMReader::readChunks()
-	{
-		static const char BLANK[TAG_SIZE] = {};
-		char tag[TAG_SIZE];
-		while (file.bytesLeft() >= TAG_SIZE)
-		{
-			file.readRecord(tag, TAG_SIZE);
-			if (std::memcmp(tag, BLANK, TAG_SIZE) == 0)
-				return file.readDword() == 0 ? MODULE_LOAD_OK : MODULE_LOAD_MALFORMED;
-			const qb_sint32 result = readChunk(tag);
-			if (result != MODULE_LOAD_OK)
-				return result;
-		}
-		return MODULE_LOAD_OK;
-	}
-
 	qb_sint32 PSMReader::load()
 	{
-		const qb_sint32 result = readChunks();
+		const qb_sint32 result = LoaderToolkit::readChunks(file, [this](ChunkWalker& chunk) { return readChunk(chunk); }, false);
 		if (result != MODULE_LOAD_OK)
 			return result;
+		// Bytes that only begin as this format's, or a file cut before its
+		// song, hold no song to load.
+		if (!songFound)
+			return MODULE_LOAD_MALFORMED;
 		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		song.signature[0] = 'P';

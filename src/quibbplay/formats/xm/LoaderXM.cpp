@@ -283,6 +283,7 @@ namespace
 		qb_sint32 readAllSampleData();
 		qb_sint32 readInstrument(qb_uint32 index);
 		qb_sint32 truncatedInstrument() const;
+		bool isPadding(qb_ubyte* head);
 		qb_sint32 oversizedInstrument() const;
 		void storeInstrument(qb_uint32 index, const InstrumentHeader& record);
 		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count);
@@ -486,6 +487,19 @@ namespace
 		return version >= VERSION_104 ? END_OF_INSTRUMENTS : MODULE_LOAD_MALFORMED;
 	}
 
+	// Zeros where an instrument header starts (size 0, no name, no samples,
+	// as far as the file holds the header's first 29 bytes) are padding
+	// behind the song, as a download or a copy to a block device leaves it;
+	// when the file cut the last sample short, the padding first completes
+	// it. Other players read such a header as an instrument without name or
+	// samples, and each one after it alike: the song's instruments end
+	// there as at the end of the file.
+	bool XMReader::isPadding(qb_ubyte* head)
+	{
+		file.read(head + INSTRUMENT_SIZE_FIELD, 1, INSTRUMENT_SHORT_HEADER_SIZE - INSTRUMENT_SIZE_FIELD);
+		return std::all_of(head, head + INSTRUMENT_SHORT_HEADER_SIZE, [](qb_ubyte b) { return b == 0; });
+	}
+
 	qb_sint32 XMReader::oversizedInstrument() const
 	{
 		return version >= VERSION_104 ? END_OF_INSTRUMENTS : MODULE_LOAD_OUT_OF_MEMORY;
@@ -499,6 +513,8 @@ namespace
 		if (!file.readRecord(head, INSTRUMENT_SIZE_FIELD))
 			return truncatedInstrument();
 		qb_uint32 size = LittleEndian::GET_DWORD(head);
+		if (size == 0 && isPadding(head))
+			return truncatedInstrument();
 		if (size < INSTRUMENT_SIZE_FIELD)
 			return MODULE_LOAD_MALFORMED;
 

@@ -3,6 +3,7 @@
 #include "quibbplay/formats/psm/LoaderPSMv2.h"
 #include "support/formats/PSMBuilder.h"
 #include "support/formats/ReaderTestSupport.h"
+#include "support/formats/SongEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -399,12 +400,28 @@ TEST(LoaderPSM, HostileChunkedFiles)
 	EXPECT_EQ(module.samples[1].length, 8u);
 	EXPECT_EQ(module.samples[2].length, 5u);
 
-	std::vector<uint8_t> unknown = simplePSM().build();
-	std::memcpy(unknown.data() + 12, "XXXX", 4);
-	EXPECT_EQ(loadBytes(module, unknown), MODULE_LOAD_MALFORMED);
-	// A zero tag ends the song only as a blank head (size 0 too).
-	std::memset(unknown.data() + 12, 0, 4);
-	EXPECT_EQ(loadBytes(module, unknown), MODULE_LOAD_MALFORMED);
+	// A chunk of another tag is passed over by its size, one of a zero tag
+	// too (only a blank head, size 0 as well, ends the song); bytes that
+	// form no chunk within the file end the walk, and a file whose walk met
+	// no song holds none.
+	const std::vector<uint8_t> plain = simplePSM().build();
+	XModule expected;
+	ASSERT_EQ(loadBytes(expected, plain), MODULE_LOAD_OK);
+	for (const char* tag : {"XXXX", "\0\0\0\0"})
+	{
+		std::vector<uint8_t> unknown = plain;
+		std::memcpy(unknown.data() + 12, tag, 4);
+		ASSERT_EQ(loadBytes(module, unknown), MODULE_LOAD_OK);
+		EXPECT_EQ(SongEquality::describe(expected, module), "");
+	}
+	// A file cut inside its last sample keeps the values it holds.
+	ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(plain.begin(), plain.end() - 6)), MODULE_LOAD_OK);
+	const std::vector<int> values = valuesOf(module.samples[0]);
+	ASSERT_GE(values.size(), 10u);
+	EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 10), std::vector<int>({0, 3, 6, 9, 12, 15, 18, 21, 24, 27}));
+	std::vector<uint8_t> noSong(plain.begin(), plain.begin() + 12);
+	noSong.insert(noSong.end(), {'X', 'X', 'X', 'X', 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3});
+	EXPECT_EQ(loadBytes(module, noSong), MODULE_LOAD_MALFORMED);
 	PSMBuilder badName = simplePSM();
 	badName.bodies[0].name = "Q0  ";
 	EXPECT_EQ(loadBytes(module, badName.build()), MODULE_LOAD_OUT_OF_MEMORY);

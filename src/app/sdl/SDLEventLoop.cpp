@@ -57,6 +57,10 @@ namespace
 		ux_uint16 clickCount = 0;
 		Uint32 firstPressTime = 0;
 		UxPoint lastClickPosition { 0, 0 };
+		// The latest press, which starts the next pair when the pair it
+		// closed was too slow or too far apart.
+		Uint32 lastPressTime = 0;
+		UxPoint lastPressPosition { 0, 0 };
 
 		void reset()
 		{
@@ -66,6 +70,16 @@ namespace
 			clickCount = 0;
 			firstPressTime = 0;
 			lastClickPosition = UxPoint(0, 0);
+			lastPressTime = 0;
+			lastPressPosition = UxPoint(0, 0);
+		}
+
+		// One press and release of a new pair, begun by the latest press.
+		void restartAtLastPress()
+		{
+			clickCount = 2;
+			firstPressTime = lastPressTime;
+			lastClickPosition = lastPressPosition;
 		}
 	};
 
@@ -391,6 +405,8 @@ void translateMouseDownEvent(int button, int x, int y)
 		state.firstPressTime = now;
 		state.lastClickPosition = UxPoint(x, y);
 	}
+	state.lastPressTime = now;
+	state.lastPressPosition = UxPoint(x, y);
 	state.clickCount++;
 }
 
@@ -416,8 +432,14 @@ void translateMouseUpEvent(int button, int x, int y)
 		{
 			setPointer(x, y);
 			deliverAtPointer(button == 1 ? EventLeftDoubleClick : EventRightDoubleClick);
+			state.clickCount = 0;
 		}
-		state.clickCount = 0;
+		else
+		{
+			// A click elsewhere just before a double click must not take
+			// the double click's first press for its own second one.
+			state.restartAtLastPress();
+		}
 	}
 	setPointer(x, y);
 	deliverAtPointer(button == 1 ? EventLeftButtonUp : EventRightButtonUp);

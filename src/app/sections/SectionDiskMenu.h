@@ -107,6 +107,10 @@ public:
 	void show(bool shown) override;
 	// The panel refreshes itself when shown.
 	void update(bool) override {}
+	// The name proposed for an instrument or a sample follows the
+	// selection, so that Save writes what the name says.
+	void notifyInstrumentSelect(ux_int32 instrument) override;
+	void notifySampleSelect(ux_int32 slot) override;
 
 	// The packed browser state: bit 0 classic view, 1 full height, 2 full
 	// width, 3 ascending, 4 type filter, bits 24-31 the sort key (0 name,

@@ -156,6 +156,18 @@ void SectionDiskMenu::updateFilenameEditField(ClassicViewStates forKind)
 	updateFilenameEditField(name);
 }
 
+void SectionDiskMenu::notifyInstrumentSelect(ux_int32)
+{
+	if (shown && classicViewShown && (kind == ClassicViewInstruments || kind == ClassicViewSamples))
+		updateFilenameEditField(kind);
+}
+
+void SectionDiskMenu::notifySampleSelect(ux_int32)
+{
+	if (shown && classicViewShown && kind == ClassicViewSamples)
+		updateFilenameEditField(kind);
+}
+
 void SectionDiskMenu::updateFilenameEditField(const UxString& text)
 {
 	fileNameField->clear();

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace
 {
 	struct Key
@@ -94,56 +99,100 @@ namespace
 	struct Click
 	{
 		Uint32 pressAt, releaseAt;  // milliseconds on the test clock
-		int x, y;
+		UxPoint press, release;
 	};
 
 	struct ClickCase
 	{
 		const char* what;
 		std::vector<Click> clicks;
-		Ids expected;
+		Ids expected;  // as the left button gives them
 	};
+
+	const UxPoint HERE(100, 100), THERE(140, 100);
 
 	const ClickCase CLICKS[] = {
-		{ "two clicks 200 ms apart", { { 0, 50, 100, 100 }, { 200, 250, 100, 100 } }, { DOWN, UP, DOWN, DOUBLE, UP } },
-		{ "second release 3 px away", { { 0, 50, 100, 100 }, { 200, 250, 103, 97 } }, { DOWN, UP, DOWN, DOUBLE, UP } },
-		{ "second release 4 px away", { { 0, 50, 100, 100 }, { 200, 250, 104, 100 } }, { DOWN, UP, DOWN, UP } },
-		{ "second press 600 ms later", { { 0, 50, 100, 100 }, { 600, 650, 100, 100 } }, { DOWN, UP, DOWN, UP } },
-		// The late press started a new sequence: a third click pairs with it.
-		{ "late press, then a quick third click",
-		  { { 0, 50, 100, 100 }, { 600, 650, 100, 100 }, { 700, 750, 100, 100 } },
-		  { DOWN, UP, DOWN, UP, DOWN, DOUBLE, UP } },
-		{ "second release 500 ms after the first press", { { 0, 50, 100, 100 }, { 300, 500, 100, 100 } },
+		{ "two clicks 200 ms apart", { { 0, 50, HERE, HERE }, { 200, 250, HERE, HERE } }, { DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 3 px away", { { 0, 50, HERE, HERE }, { 200, 250, HERE, UxPoint(103, 97) } },
+		  { DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 4 px away", { { 0, 50, HERE, HERE }, { 200, 250, HERE, UxPoint(104, 100) } },
 		  { DOWN, UP, DOWN, UP } },
+		{ "second press 600 ms later", { { 0, 50, HERE, HERE }, { 600, 650, HERE, HERE } }, { DOWN, UP, DOWN, UP } },
+		// The late press started a new pair: a third click pairs with it.
+		{ "late press, then a quick third click",
+		  { { 0, 50, HERE, HERE }, { 600, 650, HERE, HERE }, { 700, 750, HERE, HERE } },
+		  { DOWN, UP, DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "second release 500 ms after the first press", { { 0, 50, HERE, HERE }, { 300, 500, HERE, HERE } },
+		  { DOWN, UP, DOWN, UP } },
+		// A pair refused for its distance or its time leaves its second
+		// press to start the next pair.
+		{ "a click, then a double click elsewhere",
+		  { { 0, 50, HERE, HERE }, { 200, 250, THERE, THERE }, { 300, 350, THERE, THERE } },
+		  { DOWN, UP, DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "a long second press, then a quick click",
+		  { { 0, 50, HERE, HERE }, { 300, 550, HERE, HERE }, { 700, 750, HERE, HERE } },
+		  { DOWN, UP, DOWN, UP, DOWN, DOUBLE, UP } },
+		{ "three quick clicks", { { 0, 50, HERE, HERE }, { 150, 200, HERE, HERE }, { 300, 350, HERE, HERE } },
+		  { DOWN, UP, DOWN, DOUBLE, UP, DOWN, UP } },
 	};
+
+	// The left button's ids as the right button gives them.
+	Ids ofRightButton(const Ids& left)
+	{
+		Ids right;
+		for (EEventDescriptor id : left)
+			right.push_back(id == DOWN ? EventRightButtonDown : id == UP ? EventRightButtonUp : EventRightDoubleClick);
+		return right;
+	}
 }
 
+// Every case on the same run, each 10 s after the one before on the test
+// clock: what one case leaves behind is long out of time for the next.
 TEST(InputDeliveryTest, ClicksAndDoubleClicksOnTheTestClock)
 {
-	for (const ClickCase& c : CLICKS)
+	for (Uint8 button : { SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT })
 	{
-		SCOPED_TRACE(c.what);
+		const bool left = button == SDL_BUTTON_LEFT;
+		const EEventDescriptor down = left ? DOWN : EventRightButtonDown, up = left ? UP : EventRightButtonUp;
 		AppHarness app;
-		std::vector<DeliveredEvent> seen;
-		EXPECT_EQ(0, app.run({}, [&c, &seen](AppHarness& h) {
-			const Uint32 start = 5000;
-			size_t ups = 0;
-			for (const Click& click : c.clicks)
+		std::vector<std::vector<DeliveredEvent>> seen;
+		EXPECT_EQ(0, app.run({}, [&](AppHarness& h) {
+			Uint32 start = 5000;
+			size_t ups = 0, before = 0;
+			for (const ClickCase& c : CLICKS)
 			{
-				h.setClock(start + click.pressAt);
-				h.pushButton(true, SDL_BUTTON_LEFT, 100, 100);
-				ASSERT_TRUE(h.waitForEvent(DOWN, ups + 1));
-				h.setClock(start + click.releaseAt);
-				h.pushButton(false, SDL_BUTTON_LEFT, click.x, click.y);
-				ASSERT_TRUE(h.waitForEvent(UP, ++ups));
+				for (const Click& click : c.clicks)
+				{
+					h.setClock(start + click.pressAt);
+					h.pushButton(true, button, click.press.x, click.press.y);
+					ASSERT_TRUE(h.waitForEvent(down, ups + 1));
+					h.setClock(start + click.releaseAt);
+					h.pushButton(false, button, click.release.x, click.release.y);
+					ASSERT_TRUE(h.waitForEvent(up, ++ups));
+				}
+				const std::vector<DeliveredEvent> all = h.eventsWithoutTicks();
+				seen.emplace_back(all.begin() + (ptrdiff_t)before, all.end());
+				before = all.size();
+				start += 10000;
 			}
-			seen = h.eventsWithoutTicks();
 		}));
-		EXPECT_EQ(c.expected, idsOf(seen));
-		// The double click and the release are at the release point.
-		if (!seen.empty())
+		ASSERT_EQ(std::size(CLICKS), seen.size());
+		for (size_t i = 0; i < seen.size(); i++)
 		{
-			EXPECT_EQ(c.clicks.back().x, seen.back().event.getPoint().x);
+			const ClickCase& c = CLICKS[i];
+			SCOPED_TRACE(std::string(c.what) + (left ? ", left" : ", right"));
+			EXPECT_EQ(left ? c.expected : ofRightButton(c.expected), idsOf(seen[i]));
+			if (seen[i].empty())
+				continue;
+			// A double click is at its release, as the release after it.
+			EXPECT_EQ(c.clicks.back().release, seen[i].back().event.getPoint());
+			for (size_t e = 0; e + 1 < seen[i].size(); e++)
+			{
+				if (seen[i][e].id != down && seen[i][e].id != up)
+				{
+					EXPECT_EQ(seen[i][e + 1].event.getPoint(), seen[i][e].event.getPoint());
+				}
+			}
 		}
 	}
 }

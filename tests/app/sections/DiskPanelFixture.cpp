@@ -108,6 +108,22 @@ void DiskPanelTest::press(ux_int32 id)
 	disk.handleEvent(control(id), &click);
 }
 
+void DiskPanelTest::click(const UxPoint& at)
+{
+	for (EEventDescriptor id : { EventLeftButtonDown, EventLeftButtonUp })
+	{
+		UxEvent event(id, at);
+		fixture.screen().raiseEvent(&event);
+	}
+}
+
+UxPoint DiskPanelTest::middleOfRow(const UxListBox& list, ux_int32 index)
+{
+	const ux_int32 line = list.getItemHeight();
+	return UxPoint(list.getLocation().x + list.getSize().width / 3,
+	               list.getLocation().y + 2 + (index - list.getStartIndex()) * line + line / 2);
+}
+
 std::vector<std::string> DiskPanelTest::names() const
 {
 	std::vector<std::string> listed;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class UxButton;
+class UxListBox;
 class UxListBoxFileBrowser;
 
 // The panels and questions of the Tracker's own roads: recorded, and
@@ -67,6 +68,10 @@ protected:
 	// A click reported to the panel. Its ids are looked up in the panel:
 	// the quick options panel's container is 7000 too.
 	void press(ux_int32 id);
+	// Raised on the screen as the event loop raises a click.
+	void click(const UxPoint& at);
+	// The middle of a list's row of an item in view.
+	static UxPoint middleOfRow(const UxListBox& list, ux_int32 index);
 	// The listed names in row order (without the directories' "/").
 	std::vector<std::string> names() const;
 	// Selects the entry as a click does (the browser reports it).

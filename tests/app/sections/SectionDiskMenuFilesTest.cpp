@@ -1,12 +1,15 @@
 // What the disk operations panel does with files: the names it proposes
-// and the extension it keeps on them, every kind saved and read back, the
+// (an instrument's and a sample's following the selection) and the
+// extension it keeps on them, every kind saved and read back, the
 // overwrite question and what is never overwritten, the Protracker
 // warning on the way, deleting after its question, the names that trouble
 // careless code all the way through, a rendering handed to the recorder,
 // and the normal view's buttons on the Tracker's own panels.
 #include "DiskPanelFixture.h"
 
+#include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionHDRecorder.h"
+#include "app/sections/SectionInstruments.h"
 #include "app/sections/SectionSwitcher.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -18,6 +21,7 @@
 #include "ui/UxPathEntry.h"
 #include "ui/UxRadioGroup.h"
 #include "base/UxEvent.h"
+#include "base/VirtualKeys.h"
 
 #include <algorithm>
 #include <atomic>
@@ -153,6 +157,56 @@ TEST_F(DiskFilesTest, NamesAreProposedPerKindAndKeepTheChosenExtension)
 	rename("tune.xm");
 	choose(Disk::RADIOGROUP_SONG, 1);
 	EXPECT_EQ("tune.mod", field()) << "a choice applies at once";
+}
+
+// The name proposed for an instrument or a sample follows the selection,
+// whether a click in a list or a key changes it, in the panel opened by the
+// instrument panel's Save as in the one opened by its kind, and Save writes
+// the file that the name says. A sample chosen leaves an instrument's name,
+// a selection leaves a song's.
+TEST_F(DiskFilesTest, TheProposedNameFollowsTheSelectedInstrumentAndSample)
+{
+	UxListBox& instruments = *tracker.getInstrumentListBox();
+	UxListBox& samples = *tracker.getSampleListBox();
+	ASSERT_TRUE(disk.setCurrentPath(directory.path().c_str(), false));
+	fixture.press(MainScreenIDs::BUTTON_INSTRUMENT_EDITOR);
+	fixture.press(&panelChild(*tracker.getSectionInstruments()->getOuterContainer(), SectionInstruments::BUTTON_SAVE));
+	ASSERT_TRUE(disk.isShowingListsBeside() && disk.isClassicViewShown());
+	ASSERT_EQ(Disk::ClassicViewInstruments, disk.getKind());
+	EXPECT_EQ("Lead.xi", field());
+	click(middleOfRow(instruments, 1));
+	ASSERT_EQ(1, instruments.getSelectedIndex());
+	EXPECT_EQ("Bass.xi", field());
+	press(Disk::BUTTON_SAVE);
+	ModuleEditor reader;
+	ASSERT_TRUE(reader.loadInstrument(path("Bass.xi").c_str(), 0));
+	char name[23];
+	reader.getInstrumentName(0, name, 22);
+	EXPECT_STREQ("Bass", name);
+	EXPECT_FALSE(listed(names(), "Lead.xi"));
+	fixture.screen().setFocus(&instruments, false);
+	fixture.key(VK_UP);
+	ASSERT_EQ(0, instruments.getSelectedIndex());
+	EXPECT_EQ("Lead.xi", field());
+	select("e.xi");
+	click(middleOfRow(samples, 1));
+	EXPECT_EQ("e.xi", field());
+
+	openClassic(Disk::ClassicViewSamples);
+	click(middleOfRow(samples, 0));
+	EXPECT_EQ("leadsample.wav", field());
+	click(middleOfRow(instruments, 1));
+	EXPECT_EQ("bass16.wav", field());
+	click(middleOfRow(samples, 1));
+	ASSERT_EQ(1, samples.getSelectedIndex());
+	EXPECT_EQ("Bass.wav", field()) << "an unnamed sample is named after its instrument";
+	press(Disk::BUTTON_SAVE);
+	EXPECT_TRUE(ModuleEditor().loadSample(path("Bass.wav").c_str(), 0, 0, 0));
+
+	openClassic(Disk::ClassicViewModules);
+	rename("tune.xm");
+	click(middleOfRow(instruments, 0));
+	EXPECT_EQ("tune.xm", field());
 }
 
 // Each kind and choice writes its file where the browser is, readable by

@@ -46,13 +46,6 @@ namespace
 		return false;
 	}
 
-	UxPoint middleOfRow(const UxListBox& list, ux_int32 index)
-	{
-		const ux_int32 line = list.getItemHeight();
-		return UxPoint(list.getLocation().x + list.getSize().width / 3,
-		               list.getLocation().y + 2 + (index - list.getStartIndex()) * line + line / 2);
-	}
-
 	class DiskLoadTest : public DiskPanelTest
 	{
 	protected:
@@ -68,16 +61,6 @@ namespace
 
 		UxListBox& instruments() { return *tracker.getInstrumentListBox(); }
 		UxListBox& samples() { return *tracker.getSampleListBox(); }
-
-		// Raised on the screen as the event loop raises a click.
-		void click(const UxPoint& at)
-		{
-			for (EEventDescriptor id : { EventLeftButtonDown, EventLeftButtonUp })
-			{
-				UxEvent event(id, at);
-				fixture.screen().raiseEvent(&event);
-			}
-		}
 
 		// As the event loop raises a double click: the second press's
 		// release comes after the double click.

@@ -1,12 +1,12 @@
 // Samples loaded through the disk operations panel in the real program, in
 // a real X11 window driven by xdotool, from its first start in a fresh home
 // beside samples/ (two WAV files sox made): "Disk Op.", "Flip", "Type" and
-// "Sample" open the browser on the samples; instrument 05 is chosen; Return
-// on samples/ enters it; kick.wav double-clicked loads into 05, and the
-// sample list names it at once; instrument 06 chosen, snare.wav picked
-// and Return loads it there. Each effect is waited for on the window. The
-// same clicks and keys on the same start in memory tell where each control
-// is and what the window shows.
+// "Sample" open the browser on the samples; Return on samples/ enters it;
+// kick.wav double-clicked right after a click on instrument 05 loads into
+// 05, and the sample list names it at once; instrument 06 chosen, the name
+// field proposes its name; snare.wav picked and Return loads it there. Each
+// effect is waited for on the window. The same clicks and keys on the same
+// start in memory tell where each control is and what the window shows.
 #include "TrackerXvfbFixture.h"
 #include "XvfbSteps.h"
 
@@ -37,6 +37,8 @@ namespace
 	const char* const CAPTION = "QuibbTracker - Untitled.xm";
 	constexpr ux_int32 INSTRUMENT_05 = 4;
 	constexpr ux_int32 INSTRUMENT_06 = 5;
+	// The name proposed for the sample of an instrument without a name.
+	const char* const UNTITLED_SAMPLE = "Untitled.wav";
 	constexpr ux_uint16 SCAN_RETURN = 28;
 	constexpr ux_uint16 CHARACTER_RETURN = 13;
 
@@ -130,18 +132,18 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 	const UxListBox& instruments = *tracker.getInstrumentListBox();
 	const UxListBox& samples = *tracker.getSampleListBox();
 	const UxControl& browser = *disk.getFileBrowser();
+	const UxListBox& fileNameField = *static_cast<const UxListBox*>(
+		static_cast<UxContainer*>(disk.getSectionContainer())->getControlByID(Disk::LISTBOX_FILENAME));
 	// The frame buffer as the steps left it, without a repaint of its own.
 	const auto asLeft = [&same] { return same.app().device().snapshot(); };
 
-	// 1. The browser on the samples, instrument 05 chosen.
+	// 1. The browser on the samples.
 	steps.click(same.centre(CONTAINER_MAINOPTIONS, BUTTON_DISK_MENU));
 	steps.click(panel(same, Disk::BUTTON_FLIP));
 	steps.click(panel(same, Disk::BUTTON_KIND_FIRST));
 	steps.click(panel(same, Disk::BUTTON_KIND_FIRST + Disk::ClassicViewSamples));
 	ASSERT_EQ(Disk::ClassicViewSamples, disk.getKind()) << "in memory";
 	ASSERT_LT(INSTRUMENT_06, instruments.getNumItems()) << "in memory";
-	steps.click(SameStart::listRow(instruments, INSTRUMENT_05));
-	ASSERT_EQ(INSTRUMENT_05, instruments.getSelectedIndex()) << "in memory";
 
 	// 2. Return on samples/ enters it.
 	steps.click(entry(same, "samples"));
@@ -152,16 +154,25 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 		<< "in memory";
 	const RgbImage entered = asLeft();
 
-	// 3. kick.wav double-clicked: loaded into 05 and listed.
+	// 3. kick.wav double-clicked right after a click on instrument 05:
+	// loaded into 05 and listed. The click on kick.wav is long past by
+	// then, so the instrument's click opens a pair, which the double
+	// click's first press must not close.
 	steps.click(entry(same, "kick.wav"));
 	steps.shot("kick-chosen");
+	steps.wait("0.6");
+	steps.click(SameStart::listRow(instruments, INSTRUMENT_05));
+	ASSERT_EQ(INSTRUMENT_05, instruments.getSelectedIndex()) << "in memory";
 	steps.doubleClick(entry(same, "kick.wav"));
 	steps.changed("kick-chosen", "kick-loaded");
 	ASSERT_EQ("kick.wav", listItems(samples).at(0)) << "in memory";
 	const RgbImage kickLoaded = asLeft();
 
-	// 4. Instrument 06, snare.wav picked, Return: loaded into 06.
+	// 4. Instrument 06: the name field proposes its (empty) sample's name.
+	// snare.wav picked, Return: loaded into 06.
 	steps.click(SameStart::listRow(instruments, INSTRUMENT_06));
+	ASSERT_EQ(UNTITLED_SAMPLE, std::string(disk.getFileName().getStrBuffer())) << "in memory";
+	steps.shot("instrument-06");
 	steps.click(entry(same, "snare.wav"));
 	steps.shot("snare-picked");
 	pressReturn(steps, same);
@@ -172,11 +183,12 @@ TEST_F(DiskPanelLoadXvfb, SamplesLoadedFromTheBrowserAreListedAtOnceAndReturnOpe
 
 	environment = "STEPS='" + steps.text() + "'";
 	ASSERT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, CAPTION, "-bpp 32 -nosplash")) << log;
-	keepScreenshotsOnFailure({ "in-samples", "kick-loaded", "snare-loaded" });
+	keepScreenshotsOnFailure({ "in-samples", "kick-loaded", "instrument-06", "snare-loaded" });
 
 	EXPECT_TRUE(areaOf(screenshot("in-samples.xwd"), browser) == areaOf(entered, browser)) << "samples/ listed";
 	EXPECT_TRUE(showsItem(screenshot("kick-loaded.xwd"), samples, 0, "kick.wav"));
 	EXPECT_TRUE(screenshot("kick-loaded.xwd") == kickLoaded) << "as in memory";
+	EXPECT_TRUE(showsItem(screenshot("instrument-06.xwd"), fileNameField, 0, UNTITLED_SAMPLE));
 	EXPECT_TRUE(showsItem(screenshot("snare-loaded.xwd"), samples, 0, "snare.wav"));
 	EXPECT_TRUE(screenshot("snare-loaded.xwd") == snareLoaded) << "as in memory";
 }

@@ -199,6 +199,9 @@ TEST_F(TrackerXvfbTest, TermEndsTheProgramWithZero)
 	EXPECT_EQ(0, runInXvfb("TERM", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm"));
 	EXPECT_NE(std::string::npos, fileText(home.file("stderr.txt")).find("\nTERM signal received.\n"));
 	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
+	TrackerSettingsDatabase written;
+	ASSERT_TRUE(readDatabase(written, readFileBytes(home.file(CONFIG_NAME)))) << "the settings are written";
+	EXPECT_EQ(120u, entriesOf(written).size());
 }
 
 TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)

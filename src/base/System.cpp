@@ -58,12 +58,7 @@ namespace
 	// file browser do not move where the settings are written.
 	const std::string& localConfigName()
 	{
-		static const std::string name = [] {
-			char directory[System::BUFFER_SIZE];
-			if (!getcwd(directory, sizeof(directory)))
-				return std::string(LOCAL_CONFIG_NAME);
-			return std::string(directory) + "/" + LOCAL_CONFIG_NAME;
-		}();
+		static const std::string name = System::fullPath(LOCAL_CONFIG_NAME);
 		return name;
 	}
 }
@@ -75,6 +70,19 @@ void System::msleep(ux_int32 milliseconds)
 	if (milliseconds < 0)
 		return;
 	usleep((useconds_t)milliseconds * 1000);
+}
+
+std::string System::fullPath(const char* name)
+{
+	if (!*name || *name == '/')
+		return name;
+	char directory[BUFFER_SIZE];
+	if (!getcwd(directory, sizeof(directory)))
+		return name;
+	while (name[0] == '.' && name[1] == '/')
+		name += 2;
+	const std::string start(directory);
+	return start.back() == '/' ? start + name : start + "/" + name;
 }
 
 const char* System::setBuffer(const char* first, const char* second)

@@ -1,10 +1,12 @@
-// Platform services: sleeping, the configuration file's path and temporary
-// file names. Called from the main thread only: both paths live in one
-// buffer that each call overwrites, so callers copy the text first.
+// Platform services: sleeping, full paths, the configuration file's path and
+// temporary file names. Called from the main thread only: the last two live
+// in one buffer that each call overwrites, so callers copy the text first.
 #ifndef UI_BASE_SYSTEM_H
 #define UI_BASE_SYSTEM_H
 
 #include "base/UxTypes.h"
+
+#include <string>
 
 class System
 {
@@ -13,6 +15,13 @@ public:
 
 	// Negative values return at once.
 	static void msleep(ux_int32 milliseconds);
+
+	// The path that names the same file from anywhere: a relative name is
+	// joined to the working directory (leading "./" dropped), so that a
+	// later change of directory does not re-aim it. An absolute or empty
+	// name, or any name while the working directory cannot be read, is
+	// returned as it is.
+	static std::string fullPath(const char* name);
 
 	// $HOME/.quibbtracker_config; without HOME, quibbtracker_config in the
 	// working directory of the first call (later directory changes of the

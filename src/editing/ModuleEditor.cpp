@@ -234,7 +234,7 @@ void ModuleEditor::adoptSong(XModule& song, const SYSCHAR* name, bool isMOD)
 	buildInstrumentTable();
 	for (int i = 0; i < module->header.patternCount; i++)
 		getPattern(i, false);
-	fileName = withoutExtension(UxString(name));
+	fileName = withoutExtension(UxString(System::fullPath(name).c_str()));
 	saveType = isMOD ? ModSaveTypeMOD : ModSaveTypeXM;
 	adjustExtension(false);
 	cleanUnusedPatterns();
@@ -259,7 +259,7 @@ bool ModuleEditor::saveSong(const SYSCHAR* path, ModSaveTypes type)
 	if (result != 0)
 		return false;
 	saveType = type;
-	fileName = path;
+	fileName = System::fullPath(path).c_str();
 	adjustExtension(true);
 	changed = false;
 	return true;

@@ -117,7 +117,9 @@ public:
 	void createEmptySong(bool clearPatterns, bool clearInstruments, int channels);
 	// Foreign formats come in through an XM copy, so the song is XM-shaped
 	// afterwards; a MOD keeps its save type. Every failure keeps the open
-	// song, file name, save type and changed flag as they were.
+	// song, file name, save type and changed flag as they were. The file
+	// name is kept as a full path, a relative one taken from the working
+	// directory of the open or save: the file browser changes directory.
 	bool openSong(const SYSCHAR* path, const SYSCHAR* displayName = nullptr);
 	// Adopts path, type and extension and clears changed only when the file
 	// was written; false (and nothing adopted) for another type or a

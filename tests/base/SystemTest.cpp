@@ -78,6 +78,32 @@ TEST(System, ConfigFileWithoutHomeStaysWhereItWasFirstAsked)
 	EXPECT_EQ(first, afterChdir);
 }
 
+TEST(System, FullPathsJoinRelativeNamesToTheWorkingDirectory)
+{
+	char start[4096];
+	ASSERT_TRUE(getcwd(start, sizeof(start)));
+	const struct
+	{
+		const char* directory;
+		const char* name;
+		const char* full;
+	} cases[] = {
+		{ "/usr", "song.xm", "/usr/song.xm" },
+		{ "/usr", "./././song.xm", "/usr/song.xm" },
+		{ "/usr", "../song.xm", "/usr/../song.xm" },
+		{ "/", "song.xm", "/song.xm" },
+		{ "/usr", "/tmp/song.xm", "/tmp/song.xm" },
+		{ "/usr", "", "" },
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_EQ(0, chdir(c.directory));
+		const std::string full = System::fullPath(c.name);
+		ASSERT_EQ(0, chdir(start));
+		EXPECT_EQ(c.full, full) << c.directory << " " << c.name;
+	}
+}
+
 TEST(System, TempNamesAreFreshAndPrivate)
 {
 	const std::string first = System::getTempFileName();

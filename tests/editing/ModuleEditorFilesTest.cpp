@@ -1,5 +1,6 @@
 #include "DocumentFiles.h"
 
+#include "support/files/WorkingDirectoryGuard.h"
 #include "support/formats/SongEquality.h"
 
 #include "editing/ModuleEditor.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <unistd.h>
 
 namespace
 {
@@ -59,9 +61,39 @@ TEST_F(ModuleEditorFiles, OpeningAnXMKeepsItsContentInEditorShape)
 				ASSERT_EQ(0, memcmp(expected.patterns[p].cell(row, ch), song.patterns[p].cell(row, ch), expected.patterns[p].cellSize()));
 	}
 	EXPECT_EQ(0, memcmp(expected.samples[0].data, song.samples[0].data, 64));
-	// A display name replaces the path, with the save type's extension.
-	ASSERT_TRUE(document.openSong(path.c_str(), "shown.it"));
-	EXPECT_STREQ("shown.xm", document.getModuleFileNameFull().getStrBuffer());
+}
+
+// The file browser moves the working directory: a name given relative is
+// kept as the full path of the directory the file was read or written in,
+// so a later save rewrites that file and makes no other.
+TEST_F(ModuleEditorFiles, RelativeNamesStayWithTheDirectoryTheyWereUsedIn)
+{
+	writeXM("song.xm");
+	TempDirectory elsewhere;
+	const std::string here = resolvedPath(directory.path()), there = resolvedPath(elsewhere.path());
+	WorkingDirectoryGuard back;
+	ASSERT_EQ(0, chdir(here.c_str()));
+	ASSERT_TRUE(document.openSong("./song.xm"));
+	EXPECT_EQ(here + "/song.xm", document.getModuleFileNameFull().getStrBuffer());
+
+	ASSERT_EQ(0, chdir(there.c_str()));
+	document.setTitle("moved", 5);
+	ASSERT_TRUE(document.saveSong(document.getModuleFileNameFull()));
+	EXPECT_EQ(std::vector<std::string>(), elsewhere.entries());
+	EXPECT_EQ(std::vector<std::string>{"song.xm"}, directory.entries());
+	ModuleEditor reread;
+	ASSERT_TRUE(reread.openSong(directory.file("song.xm").c_str()));
+	char title[21] = {};
+	reread.getTitle(title, 20);
+	EXPECT_STREQ("moved", title);
+
+	// Saved and opened (under a display name, as an archive's song is)
+	// relative to where the process is at that moment.
+	ASSERT_TRUE(document.saveSong("copy", ModuleEditor::ModSaveTypeMOD));
+	ASSERT_EQ(0, chdir(here.c_str()));
+	EXPECT_EQ(there + "/copy.mod", document.getModuleFileNameFull().getStrBuffer());
+	ASSERT_TRUE(document.openSong("song.xm", "shown.it"));
+	EXPECT_EQ(here + "/shown.xm", document.getModuleFileNameFull().getStrBuffer());
 }
 
 TEST_F(ModuleEditorFiles, AMODOpensXMShapedAndKeepsItsTypeAndOneShotSample)

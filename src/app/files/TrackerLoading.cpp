@@ -26,6 +26,7 @@
 #include "ui/UxListBox.h"
 #include "ui/UxMessageBoxContainer.h"
 #include "ui/UxScreen.h"
+#include "base/System.h"
 #include "base/UxEvent.h"
 
 namespace
@@ -174,9 +175,11 @@ bool Tracker::prepareLoading(FileTypes type, const UxString& path, bool suspendP
 {
 	pendingLoad = PendingLoad();
 	pendingLoad.fileType = type;
-	pendingLoad.readPath = path;
-	pendingLoad.givenPath = path;
-	pendingLoad.name = path;
+	// The file browser may change directory before the load ends (while
+	// the channel question waits): a relative name is taken from here.
+	pendingLoad.readPath = System::fullPath(path.getStrBuffer()).c_str();
+	pendingLoad.givenPath = pendingLoad.readPath;
+	pendingLoad.name = pendingLoad.readPath;
 	pendingLoad.suspendPlayer = suspendPlayer;
 	pendingLoad.repaint = repaint;
 	if (askUnsaved && type == FileTypeSongAllModules && !checkForChangesOpenModule())

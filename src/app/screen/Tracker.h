@@ -145,6 +145,9 @@ public:
 	// reported on standard error and does not stop the quit. False when the
 	// user cancelled (nothing else happens then).
 	bool shutDown();
+	// The same end without a question, for a TERM: the changed song has
+	// gone to a backup, nothing may wait for an answer.
+	void shutDownUnasked();
 	// Asks the screen to shut down, which ends in the event loop's exit.
 	void handleQuit();
 	// The crash handler's backup: the song as XM at that path, the
@@ -785,6 +788,8 @@ private:
 	void showSplash();
 	void hideSplash();
 	void takeConfiguration();
+	void dropUnconfirmedSettings();
+	void writeSettingsAtEnd();
 	void storeLiveSettings();
 	void storePlayerSettings(TrackerSettingsDatabase& settings);
 	void storePanelSettings(TrackerSettingsDatabase& settings);

@@ -319,21 +319,37 @@ void Tracker::storeLiveSettings()
 	storeLookSettings(settings);
 }
 
-bool Tracker::shutDown()
+// Closing the window writes no settings the configuration screen has not
+// confirmed.
+void Tracker::dropUnconfirmedSettings()
 {
-	// Closing the window writes no settings the configuration screen has
-	// not confirmed.
 	if (sectionSettings->isVisible())
 		sectionSettings->cancelSettings();
-	for (ux_int32 tab = 0; tab < tabManager->getNumTabs(); tab++)
-	{
-		if (!checkForChanges(tabManager->getModuleEditorFromTabIndex(tab)))
-			return false;
-	}
+}
+
+void Tracker::writeSettingsAtEnd()
+{
 	playerMaster->stop(true);
 	storeLiveSettings();
 	std::string message;
 	if (!ConfigurationFile().write(*settingsDatabase, message, configurationDamaged))
 		fprintf(stderr, "%s\n", message.c_str());
+}
+
+bool Tracker::shutDown()
+{
+	dropUnconfirmedSettings();
+	for (ux_int32 tab = 0; tab < tabManager->getNumTabs(); tab++)
+	{
+		if (!checkForChanges(tabManager->getModuleEditorFromTabIndex(tab)))
+			return false;
+	}
+	writeSettingsAtEnd();
 	return true;
+}
+
+void Tracker::shutDownUnasked()
+{
+	dropUnconfirmedSettings();
+	writeSettingsAtEnd();
 }

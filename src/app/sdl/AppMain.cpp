@@ -210,10 +210,14 @@ int appMain(int argc, char** argv)
 		openCommandLineFile(startDirectory, line.file);
 	done = false;
 	runSDLEventLoop();
-	if (CrashHandler::termReceived())
+	// A TERM ends the loop without the shut-down's questions: the changed
+	// song goes to a backup and the settings are written as at any end. A
+	// TERM after an agreed shut-down finds all of that done.
+	if (CrashHandler::termReceived() && !done)
 	{
 		globalMutex->lock();
 		CrashHandler::saveChangedSong();
+		myTracker->shutDownUnasked();
 		globalMutex->unlock();
 	}
 	teardown();

@@ -1,8 +1,8 @@
 // The handler of TERM, ILL, ABRT, FPE and SEGV. TERM ends every event wait,
 // so the event loop ends (after it the changed song is saved as a crash
-// saves it, and the teardown runs without the shut-down question); a crash
-// saves the song to the first free BACKUPnn.XM of the backup directory and
-// ends the process by the same signal.
+// saves it, the settings are written without the shut-down question, and
+// the teardown runs); a crash saves the song to the first free BACKUPnn.XM
+// of the backup directory and ends the process by the same signal.
 #ifndef TRACKER_SDL_CRASHHANDLER_H
 #define TRACKER_SDL_CRASHHANDLER_H
 

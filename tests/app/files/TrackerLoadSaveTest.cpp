@@ -3,7 +3,8 @@
 // their exact box (or none), keep the song and leave no temporary file;
 // the channel question; saves read back; failed saves keep the old file;
 // the Protracker warnings and the overwrite question before an imported
-// song's save.
+// song's save; a song opened by a relative name is saved where it came
+// from after the working directory moved.
 #include "app/support/TrackerFixture.h"
 #include "app/support/ScriptedSavePanel.h"
 
@@ -11,11 +12,13 @@
 #include "support/archives/PP20Cruncher.h"
 #include "support/formats/SongEquality.h"
 #include "support/files/TempDirectory.h"
+#include "support/files/WorkingDirectoryGuard.h"
 #include "support/archives/UmxBuilder.h"
 #include "support/audio/WAVData.h"
 #include "support/formats/XMBuilder.h"
 #include "support/formats/XMFixtures.h"
 #include "app/dialogs/DialogChannelSelector.h"
+#include "app/sections/SectionDiskMenu.h"
 #include "app/screen/TabManager.h"
 #include "editing/ModuleEditor.h"
 #include "editing/PatternEditor.h"
@@ -36,6 +39,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
@@ -524,6 +528,19 @@ TEST_F(TrackerLoadSaveTest, AStereoSampleAsksForItsChannelUnlessMixedDownBySetti
 			}
 		}
 	}
+	// Named relative to the working directory, which moves while the
+	// question waits: the answer reads the file that was named.
+	{
+		WorkingDirectoryGuard back;
+		TempDirectory elsewhere;
+		reset(base);
+		ASSERT_EQ(0, chdir(directory.path().c_str()));
+		ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSampleAll, "stereo.wav", true, true, true));
+		ASSERT_EQ(0, chdir(elsewhere.path().c_str()));
+		clickDialog(UxDialogBase::MESSAGEBOX_BUTTON_YES);
+		EXPECT_EQ("", shownBox());
+		EXPECT_EQ(left, savedSampleValues("slot.wav"));
+	}
 	// Mixed down by the setting: no question, the slot as Mix made it.
 	tracker.getSettingsDatabase()->store("AUTOMIXDOWNSAMPLES", 1u);
 	reset(base);
@@ -870,6 +887,29 @@ TEST_F(TrackerLoadSaveTest, SavingAnImportedSongAsksBeforeReplacingAnotherFile)
 	tracker.save();
 	EXPECT_EQ(2, questions->overwriteAsked);
 	EXPECT_FALSE(document.hasChanged());
+}
+
+// A song opened by a name relative to where the process was: after the
+// disk panel has gone elsewhere, Save rewrites that file, unasked, and
+// writes nothing where the panel went.
+TEST_F(TrackerLoadSaveTest, SaveWritesARelativelyOpenedSongWhereItCameFrom)
+{
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	write("tune.xm", original);
+	TempDirectory elsewhere;
+	WorkingDirectoryGuard back;
+	ASSERT_EQ(0, chdir(directory.path().c_str()));
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, "tune.xm", true, true, true));
+	ASSERT_TRUE(tracker.getSectionDiskMenu()->setCurrentPath(elsewhere.path().c_str(), false));
+	document.setTitle("moved", 5);
+	tracker.save();
+	EXPECT_EQ(0, questions->overwriteAsked);
+	EXPECT_EQ("", shownBox());
+	EXPECT_FALSE(document.hasChanged());
+	EXPECT_EQ(std::vector<std::string>(), elsewhere.entries());
+	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, directory.entries());
+	EXPECT_NE(original, readFileBytes(directory.file("tune.xm")));
+	EXPECT_STREQ("tune.xm", tracker.getWindowTitleName().getStrBuffer());
 }
 
 TEST_F(TrackerLoadSaveTest, AFailedSaveAfterTheWarningsYesKeepsItsBoxUp)

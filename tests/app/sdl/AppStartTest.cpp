@@ -2,8 +2,10 @@
 // window end appMain with 0 after the quitting event; events before the
 // screen exists are dropped; a file on the command line is opened
 // relative to the start directory and followed by a Return; without a
-// joystick the program runs and says so; TERM ends it orderly.
+// joystick the program runs and says so; TERM ends it orderly and keeps
+// the settings.
 #include "app/support/AppHarness.h"
+#include "app/support/SettingsFormTesting.h"
 
 #include "support/files/TempDirectory.h"
 #include "support/formats/XMBuilder.h"
@@ -145,13 +147,20 @@ TEST(AppStartTest, RunsWithoutAJoystickAndSaysSo)
 }
 
 // TERM ends the loop at its next wake-up and the normal teardown runs,
-// without the shut-down (no quitting event) and without a backup; the
-// process can start the program again.
-TEST(AppStartTest, TermEndsTheProgramOrderlyAndItCanRunAgain)
+// without the shut-down's questions (no quitting event) and without a
+// backup of the unchanged song, but with the settings written as any end
+// writes them, a value changed in the run among them; the process can
+// start the program again.
+TEST(AppStartTest, TermEndsTheProgramOrderlyKeepsTheSettingsAndItCanRunAgain)
 {
 	AppHarness app;
 	std::string error;
-	EXPECT_EQ(0, app.run({}, [&error](AppHarness&) {
+	bool prospective = false;
+	EXPECT_EQ(0, app.run({}, [&error, &prospective](AppHarness& h) {
+		h.inspect([&prospective] {
+			prospective = !myTracker->getProspectiveMode();
+			myTracker->setProspectiveMode(prospective, false);
+		});
 		::testing::internal::CaptureStderr();
 		raise(SIGTERM);
 	}));
@@ -159,7 +168,11 @@ TEST(AppStartTest, TermEndsTheProgramOrderlyAndItCanRunAgain)
 	EXPECT_EQ("\nTERM signal received.\n", error);
 	const Ids ids = idsOf(app.eventsWithoutTicks());
 	EXPECT_EQ(0, std::count(ids.begin(), ids.end(), EventQuitting));
-	EXPECT_TRUE(app.home().entries().empty());
+	EXPECT_EQ(std::vector<std::string>{ ".quibbtracker_config" }, app.home().entries());
+	TrackerSettingsDatabase written;
+	ASSERT_TRUE(readDatabase(written, readFileBytes(app.home().file(".quibbtracker_config"))));
+	ASSERT_TRUE(written.hasKey("PROSPECTIVE"));
+	EXPECT_EQ(prospective ? 1 : 0, written.restore("PROSPECTIVE")->getIntValue());
 
 	AppHarness again;
 	EXPECT_EQ(0, again.run({}, [](AppHarness& h) { h.waitTicks(2); }));

@@ -3,8 +3,8 @@
 // process still ends by the signal. The children are death tests; each
 // redirects its standard error into a file the test then reads whole.
 // TERM saves a changed song the same way, also while a question waits for
-// its answer, and the program ends with 0; an unchanged song writes
-// nothing.
+// its answer, writes the settings, and the program ends with 0; an
+// unchanged song writes no backup.
 #include "app/support/AppHarness.h"
 #include "app/support/ModulePeers.h"
 
@@ -189,14 +189,16 @@ namespace
 		bool quitQuestionOpen;  // TERM comes while the save question waits
 		qb_uint64 fileSizeLimit;  // 0: none
 		const char* expectedBackup;  // null: none written
-		const char* expectedMessage;  // after the TERM text: "%s" is the backup path
+		const char* expectedMessage;  // after the TERM text: "%s" the backup path, then the settings' path
 	};
 
 	const TermCase TERM_CASES[] = {
 		{ "changed", true, 0, false, 0, "BACKUP00.XM", "\nA backup has been saved to %s\n\n" },
 		{ "changed five taken", true, 5, false, 0, "BACKUP05.XM", "\nA backup has been saved to %s\n\n" },
 		{ "changed question open", true, 0, true, 0, "BACKUP00.XM", "\nA backup has been saved to %s\n\n" },
-		{ "changed full disk", true, 0, false, 1024, nullptr, "\nBackup could not be saved to %s\n\n" },
+		{ "changed full disk", true, 0, false, 1024, nullptr,
+		  "\nBackup could not be saved to %s\n\nThe configuration file %s could not be written; the settings "
+		  "were not saved.\n" },
 		{ "unchanged", false, 0, false, 0, nullptr, "" },
 	};
 
@@ -271,8 +273,9 @@ TEST_P(TermBackupTest, AChangedSongIsSavedAndTheProgramEndsWithZero)
 	EXPECT_EQ(0, result);
 
 	char message[2048];
-	snprintf(message, sizeof(message), c.expectedMessage,
-	         (home + "/" + backupName(c.taken)).c_str());
+	const std::string settings = home + "/.quibbtracker_config";
+	snprintf(message, sizeof(message), c.expectedMessage, (home + "/" + backupName(c.taken)).c_str(),
+	         settings.c_str());
 	const std::string expected = std::string("\nTERM signal received.\n") + message;
 	const std::vector<qb_ubyte> error = readFileBytes(errorFile);
 	const std::string text(error.begin(), error.end());
@@ -288,6 +291,7 @@ TEST_P(TermBackupTest, AChangedSongIsSavedAndTheProgramEndsWithZero)
 		if (entry.compare(0, 6, "BACKUP") == 0 || expectedEntries.count(entry))
 			backups.insert(entry);
 	EXPECT_EQ(expectedEntries, backups);
+	EXPECT_EQ(!c.fileSizeLimit, fileExists(settings)) << "the settings are written as at any end";
 	if (c.expectedBackup)
 	{
 		XModule original, saved;

@@ -4,11 +4,13 @@
 // main screen as the harness's frame and the main page's picture show it;
 // clicks on the page buttons show the song and instrument pages, the window
 // manager's close ends it with 0, Ctrl+Q ends it with 0, TERM ends it with
-// 0 (after an edit leaving a backup that libopenmpt reads), SEGV leaves a
-// backup that libxmp loads, and typed keys arrive as the translation tables
-// say; the pattern view edits by typed keys and the pointer; a missing file
-// on the command line shows the load failure; a name typed with the MOD
-// extension in the XM save panel saves a MOD after its warning.
+// 0 and the settings written (after an edit leaving a backup that
+// libopenmpt reads), SEGV leaves a backup that libxmp loads, and typed keys
+// arrive as the translation tables say; the pattern view edits by typed
+// keys and the pointer; a missing file on the command line shows the load
+// failure; a name typed with the MOD extension in the XM save panel saves a
+// MOD after its warning; Ctrl+S saves a song named on the command line into
+// its own folder after start-up went to another.
 #include "app/views/PatternViewGeometry.h"
 #include "peer/OpenMPTPeer.h"
 #include "TrackerXvfbFixture.h"
@@ -197,6 +199,9 @@ TEST_F(TrackerXvfbTest, TermEndsTheProgramWithZero)
 	EXPECT_EQ(0, runInXvfb("TERM", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm"));
 	EXPECT_NE(std::string::npos, fileText(home.file("stderr.txt")).find("\nTERM signal received.\n"));
 	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM")));
+	TrackerSettingsDatabase written;
+	ASSERT_TRUE(readDatabase(written, readFileBytes(home.file(CONFIG_NAME)))) << "the settings are written";
+	EXPECT_EQ(120u, entriesOf(written).size());
 }
 
 TEST_F(TrackerXvfbTest, SegvLeavesABackupThatLibxmpLoads)
@@ -590,6 +595,25 @@ TEST_F(TrackerXvfbTest, TermSavesTheEditedSongToABackupAndEndsWithZero)
 	ASSERT_TRUE(fileExists(home.file("BACKUP00.XM")));
 	EXPECT_TRUE(
 		holdsTheTypedNote(XMBuilder::bytes(XMFixtures::twoInstruments()), readFileBytes(home.file("BACKUP00.XM"))));
+}
+
+// A song named on the command line from its own folder, with a
+// configuration whose disk panel remembers another folder, where start-up
+// goes: the song is read from its folder, and after an edit Ctrl+S
+// rewrites it there (libopenmpt finds the typed note) and writes nothing
+// into the other folder.
+TEST_F(TrackerXvfbTest, CtrlSWritesACommandLineSongBackIntoItsOwnFolder)
+{
+	const std::string songs = home.makeDirectory("songs"), other = home.makeDirectory("other");
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	TempDirectory::writeFile(songs + "/tune.xm", original);
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSERLASTPATH", other + "/" } }));
+	environment = "START_IN=songs STEPS='key:Escape key:space key:q key:ctrl+s'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash tune.xm")) << log;
+	EXPECT_EQ(std::vector<std::string>(), listDirectory(other));
+	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, listDirectory(songs));
+	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(songs + "/tune.xm")));
+	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM"))) << "the saved song needs no backup at TERM";
 }
 
 namespace

@@ -65,6 +65,7 @@
 #         and Return
 #   SEGV, TERM  sends that signal
 # and prints the program's exit status as "STATUS n" (signals: 128 + n).
+# The program starts in the home, or in its directory $START_IN names.
 #   run-tracker.sh <mode> <program> <home> <caption> <program options>...
 # Every step waits for its effect, never for a time alone: the program has
 # handled what it was sent (see settled), the picture changed, the capture
@@ -100,6 +101,7 @@ pastDeadline() {
 	[ "$now" -gt "$deadline" ] && fail "waited ${DEADLINE} s: $1"
 }
 
+cd "${START_IN:-.}" || exit 1
 # TRACKER_AUDIODRIVER=disk makes the program play into capture.raw.
 HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${TRACKER_AUDIODRIVER:-dummy}" \
 	SDL_DISKAUDIOFILE="$home/capture.raw" "$program" "$@" >"$home/stdout.txt" 2>"$home/stderr.txt" &

@@ -3,6 +3,7 @@
 // play mode of its format.
 #include "app/screen/Tracker.h"
 
+#include "app/sections/SectionAbstract.h"
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionQuickOptions.h"
 #include "app/settings/SettingsKeys.h"
@@ -44,6 +45,14 @@ void Tracker::startAtTheSongsBeginning()
 	selectFirst(listBoxSamples);
 	moduleEditor->currentInstrumentIndex = 0;
 	moduleEditor->currentSampleIndex = 0;
+	// The panels follow the selection back to the first instrument and
+	// sample, as after a choice in the lists (the disk panel's proposed
+	// name among them).
+	for (const std::unique_ptr<SectionAbstract>& section : sections)
+	{
+		section->notifyInstrumentSelect(1);
+		section->notifySampleSelect(0);
+	}
 }
 
 void Tracker::placeCursorAfterLoad(bool wasPlaying, bool wasPlayingPattern)

@@ -7,6 +7,7 @@
 // and the normal view's buttons on the Tracker's own panels.
 #include "DiskPanelFixture.h"
 
+#include "app/files/FileTypes.h"
 #include "app/screen/MainScreenIDs.h"
 #include "app/sections/SectionHDRecorder.h"
 #include "app/sections/SectionInstruments.h"
@@ -207,6 +208,13 @@ TEST_F(DiskFilesTest, TheProposedNameFollowsTheSelectedInstrumentAndSample)
 	rename("tune.xm");
 	click(middleOfRow(instruments, 0));
 	EXPECT_EQ("tune.xm", field());
+
+	openClassic(Disk::ClassicViewInstruments);
+	click(middleOfRow(instruments, 1));
+	ASSERT_EQ("Bass.xi", field());
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, path("b.mod").c_str(), true, false, false));
+	const UxString first = tracker.getModuleEditor()->getInstrumentFileName(0);
+	EXPECT_EQ(std::string(first.getStrBuffer()) + ".xi", field()) << "a new song starts at its first instrument";
 }
 
 // Each kind and choice writes its file where the browser is, readable by

@@ -36,6 +36,12 @@ namespace
 	// Pattern bodies.
 	const qb_uint32 NAME_OFFSET = 4;
 	const qb_uint32 ROW_LENGTH_SIZE = 2;
+	// The most of a body that its rows can use: the head with the longer
+	// name, then rows of the longest length up to the grid's last row.
+	const qb_uint32 BODY_LIMIT = NAME_OFFSET + MAX_NAME_LENGTH + ROW_LENGTH_SIZE + PSMCommon::GRID_ROWS * 0xFFFFu;
+	// Order data past this are not read: the speed pair, 256 names and the
+	// channel tables of a song take a few KiB.
+	const qb_uint32 ORDER_DATA_LIMIT = 0x10000;
 	const qb_ubyte NOTE_FOLLOWS = 0x80;
 	const qb_ubyte INSTRUMENT_FOLLOWS = 0x40;
 	const qb_ubyte VOLUME_FOLLOWS = 0x20;
@@ -240,8 +246,9 @@ namespace
 		const qb_uint32 finetune = layout.finetune < 0 ? 0 : bytes[layout.finetune] & 0x0F;
 		const qb_uint64 rate = (qb_uint64)LittleEndian::GET_WORD(bytes + layout.rate) * (qb_uint32)LoaderToolkit::sfinetunes[finetune] / PSM_RATE_BASE;
 		XModule::convertc4spd((qb_uint32)rate, &sample.finetune, &sample.relativeNote);
-		if (module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 		LoaderToolkit::seekInModule(file, end);
 		return MODULE_LOAD_OK;
 	}
@@ -271,13 +278,17 @@ namespace
 		const qb_uint32 size = file.readDword();
 		if (std::memcmp(tag, "DSMP", TAG_SIZE) == 0)
 			return readSample(size);
-		std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, size);
 		if (std::memcmp(tag, "TITL", TAG_SIZE) == 0)
-			std::copy_n(data.begin(), std::min<size_t>(data.size(), TITLE_SIZE), song.title);
+		{
+			const std::vector<qb_ubyte> title = LoaderToolkit::readFileBytes(file, size, TITLE_SIZE);
+			std::copy(title.begin(), title.end(), song.title);
+		}
 		else if (std::memcmp(tag, "PBOD", TAG_SIZE) == 0)
-			addBody(std::move(data));
+			addBody(LoaderToolkit::readFileBytes(file, size, BODY_LIMIT));
 		else if (std::memcmp(tag, "OPLH", TAG_SIZE) == 0)
-			return readOrders(data);
+			return readOrders(LoaderToolkit::readFileBytes(file, size, ORDER_DATA_LIMIT));
+		else
+			LoaderToolkit::skipFileBytes(file, size);
 		return MODULE_LOAD_OK;
 	}
 

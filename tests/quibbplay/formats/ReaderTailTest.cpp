@@ -70,9 +70,9 @@ TEST(ReaderTail, ASongsTailCostsNothing)
 	}
 }
 
-// The 32-bit sizes and offsets: narrower fields (counts) cannot claim
-// more than a song holds, and the robustness test sets them to their
-// extremes without a tail; the benchmark times them with one.
+// The 32-bit sizes and offsets. The narrower fields are counts and short
+// lengths, whose largest values a song may have: the robustness test sets
+// them to their extremes without a tail, the benchmark times them with one.
 TEST(ReaderTail, NoSizeFieldCostsMoreThanASong)
 {
 	TempDirectory directory;

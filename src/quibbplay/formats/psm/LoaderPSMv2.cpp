@@ -36,9 +36,12 @@ namespace
 	// Pattern bodies.
 	const qb_uint32 NAME_OFFSET = 4;
 	const qb_uint32 ROW_LENGTH_SIZE = 2;
-	// The most of a body that its rows can use: the head with the longer
-	// name, then rows of the longest length up to the grid's last row.
-	const qb_uint32 BODY_LIMIT = NAME_OFFSET + MAX_NAME_LENGTH + ROW_LENGTH_SIZE + PSMCommon::GRID_ROWS * 0xFFFFu;
+	// The most of a body that a song uses: the head with the longer name,
+	// then up to the grid's last row rows of an event of every field (with
+	// four parameter bytes) for each of its channels.
+	const qb_uint32 EVENT_MAX_SIZE = 10;
+	const qb_uint32 BODY_LIMIT = NAME_OFFSET + MAX_NAME_LENGTH + ROW_LENGTH_SIZE
+		+ PSMCommon::GRID_ROWS * (ROW_LENGTH_SIZE + PSMCommon::GRID_CHANNELS * EVENT_MAX_SIZE);
 	// Order data past this are not read: the speed pair, 256 names and the
 	// channel tables of a song take a few KiB.
 	const qb_uint32 ORDER_DATA_LIMIT = 0x10000;

@@ -9,12 +9,14 @@ namespace
 	std::atomic<bool> watching(false);
 	std::atomic<qb_uint32> allocations(0);
 	std::atomic<std::size_t> largestSize(0);
+	std::atomic<qb_uint64> totalSize(0);
 
 	void* allocate(std::size_t size)
 	{
 		if (watching.load(std::memory_order_relaxed))
 		{
 			allocations.fetch_add(1, std::memory_order_relaxed);
+			totalSize.fetch_add(size, std::memory_order_relaxed);
 			std::size_t seen = largestSize.load(std::memory_order_relaxed);
 			while (size > seen && !largestSize.compare_exchange_weak(seen, size, std::memory_order_relaxed))
 			{
@@ -28,6 +30,7 @@ AllocationWatch::AllocationWatch()
 {
 	allocations = 0;
 	largestSize = 0;
+	totalSize = 0;
 	watching = true;
 }
 
@@ -44,6 +47,11 @@ qb_uint32 AllocationWatch::count() const
 size_t AllocationWatch::largest() const
 {
 	return largestSize.load();
+}
+
+qb_uint64 AllocationWatch::total() const
+{
+	return totalSize.load();
 }
 
 // The replacements pair malloc with free throughout.

@@ -23,6 +23,8 @@ public:
 	qb_uint32 count() const;
 	// The size in bytes of the largest allocation asked for (0 for none).
 	size_t largest() const;
+	// The bytes of all allocations asked for, freed or not.
+	qb_uint64 total() const;
 };
 
 #endif

@@ -495,6 +495,13 @@ std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint64 s
 	return bytes;
 }
 
+std::vector<qb_ubyte> LoaderToolkit::readFileBytes(XMFileBase& file, qb_uint64 size, qb_uint64 limit)
+{
+	std::vector<qb_ubyte> bytes = readFileBytes(file, std::min(size, limit));
+	skipFileBytes(file, size - std::min(size, limit));
+	return bytes;
+}
+
 std::vector<qb_ubyte> LoaderToolkit::readModuleBytes(XMFileBase& file, qb_uint64 position, qb_uint64 size)
 {
 	seekInModule(file, position);

@@ -197,6 +197,10 @@ namespace LoaderToolkit
 	void skipFileBytes(XMFileBase& file, qb_uint64 count);
 	// The next `size` bytes of the file, as many as it holds (a chunk's data).
 	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint64 size);
+	// The first `limit` of the next `size` bytes, as many as the file holds,
+	// and the file moved behind all of them (at most to its end): a part of
+	// which a song can use no more than `limit` bytes costs no more to read.
+	std::vector<qb_ubyte> readFileBytes(XMFileBase& file, qb_uint64 size, qb_uint64 limit);
 	// The `size` bytes at `position` from the module's start, as many as the
 	// file holds (a part of a song whose header says where it lies).
 	std::vector<qb_ubyte> readModuleBytes(XMFileBase& file, qb_uint64 position, qb_uint64 size);

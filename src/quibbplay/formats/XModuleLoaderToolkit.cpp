@@ -58,22 +58,23 @@ qb_sint32 XModule::loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32
 	const qb_uint64 left = file.bytesLeft();
 	const bool packed = (flags & (DECODE_MDL | DECODE_IT214 | DECODE_IT215 | DECODE_ADPCM)) != 0;
 
-	// A file cannot make the reader allocate more than it could hold: plain
-	// data end with the file, and packed data cannot expand beyond 8 values
-	// a byte (every coding spends at least one bit a value).
-	qb_uint64 count = std::min<qb_uint64>(sample.length, MAX_SAMPLE_LENGTH);
-	qb_uint64 bytes = size ? size : count * valueBytes;
+	// A file cannot make the reader allocate more than it could hold: the
+	// data end with the file, and packed data (of the size given, else the
+	// rest of the file) cannot expand beyond 8 values a byte (every coding
+	// spends at least one bit a value).
+	qb_uint64 count = sample.length;
+	qb_uint64 bytes = std::min<qb_uint64>(size ? size : count * valueBytes, left);
 	if (packed)
-		count = std::min<qb_uint64>(count, left * 8);
-	else
-	{
-		bytes = std::min<qb_uint64>(bytes, left);
-		if (size == 0)
-			count = bytes / valueBytes;
-	}
+		count = std::min<qb_uint64>(count, (size ? bytes : left) * 8);
+	else if (size == 0)
+		count = bytes / valueBytes;
+	// Packed data are decoded from their own buffer into the values.
+	const qb_uint64 blockBytes = packed ? count * valueBytes : std::max<qb_uint64>(bytes, count * valueBytes);
+	// What the file holds beyond the limit is no song's sample.
+	if (blockBytes > MAX_SAMPLE_BYTES)
+		return MODULE_LOAD_MALFORMED;
 	sample.length = (qb_uint32)count;
 
-	qb_uint64 blockBytes = std::max<qb_uint64>(bytes, count * valueBytes);
 	sample.data = allocSampleMem((qb_uint32)blockBytes);
 	if (!sample.data)
 		return MODULE_LOAD_OUT_OF_MEMORY;
@@ -343,12 +344,12 @@ void XModule::setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte end
 
 bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 {
-	// The size word of the file's read calls bounds a message too.
-	const qb_uint32 available = std::min(file.heldBytes(length), (qb_uint32)0x7FFFFFFE);
+	const qb_uint32 available = std::min(file.heldBytes(length), MAX_MESSAGE_BYTES);
 	allocateSongMessage(available + 1);
 	if (!message)
 		return false;
 	file.read(message, 1, (qb_sint32)available);
+	LoaderToolkit::skipFileBytes(file, length - available);
 	return true;
 }
 
@@ -408,8 +409,9 @@ qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_ui
 			continue;
 		}
 		LoaderToolkit::seekInModule(file, offsets[k]);
-		if (loadModuleSample(file, (qb_sint32)k, flags8, flags16) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = loadModuleSample(file, (qb_sint32)k, flags8, flags16);
+		if (result != MODULE_LOAD_OK)
+			return result;
 	}
 	return MODULE_LOAD_OK;
 }

@@ -216,9 +216,13 @@ public:
 	static constexpr qb_uint32 MAX_XM_INSTRUMENT_SAMPLES = 16;
 	static constexpr qb_uint32 MAX_ENVELOPE_POINTS = 256;
 	static constexpr qb_uint32 MAX_SUBSONGS = 256;
-	// The longest sample any reader may create, in values; decoders that
-	// expand their input are held to it whatever the file claims.
-	static constexpr qb_uint32 MAX_SAMPLE_LENGTH = 0x4000000;
+	// The most data one sample holds, in bytes (128 Mi 16-bit values): more
+	// than any song needs, and what other players load at most. A file that
+	// claims a longer sample is damaged or hostile; decoders that expand
+	// their input are held to it whatever the file claims.
+	static constexpr qb_uint32 MAX_SAMPLE_BYTES = 0x10000000;
+	// The most values a sample of that width holds.
+	static constexpr qb_uint32 maxSampleLength(bool sixteenBit) { return sixteenBit ? MAX_SAMPLE_BYTES / 2 : MAX_SAMPLE_BYTES; }
 
 	// Notes of pattern cells.
 	static constexpr qb_ubyte NOTE_LAST = 120;
@@ -327,6 +331,8 @@ public:
 
 	// Steps readers take on the song: sample data, rates and names,
 	// envelope lists, order lists and the analysis after a load.
+	// Sample data end with the file; -8 for a sample that the file holds
+	// beyond MAX_SAMPLE_BYTES, -7 when memory runs out.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);
@@ -350,8 +356,12 @@ public:
 	// The order list of a file up to its first `endMarker`, at most
 	// MAX_ORDERS entries.
 	void setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte endMarker);
+	// The longest song message a file gives: what a 16-bit length holds,
+	// the most any format but a 32-bit text chunk can store.
+	static constexpr qb_uint32 MAX_MESSAGE_BYTES = 0xFFFF;
 	// The song message: `length` bytes from the current file position, as
-	// many as the file still holds; false only when memory runs out.
+	// many as the file still holds and at most MAX_MESSAGE_BYTES; the file
+	// moves behind all of them. False only when memory runs out.
 	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
 	// Options of the message-line cutters.
 	static constexpr qb_uint32 MESSAGE_NUL_AS_BLANK = 0x01;

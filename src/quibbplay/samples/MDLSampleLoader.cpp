@@ -4,6 +4,7 @@
 #include "quibbplay/core/LsbBitReader.h"
 #include "quibbplay/core/XMFileBase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -23,7 +24,8 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 	decoded.reset();
 	if (!buffer || count < 0)
 		return -1;
-	const qb_uint32 packedSize = file.heldBytes(size > 0 ? (qb_uint32)size : 0);
+	const qb_uint32 held = file.heldBytes(size > 0 ? (qb_uint32)size : 0);
+	const qb_uint32 packedSize = (qb_uint32)std::min<qb_uint64>(held, (qb_uint64)count * VALUE_CODE_LIMIT);
 	size_t decodedSize = (size_t)count * bytesPerValue;
 	packed.reset(new (std::nothrow) qb_ubyte[(size_t)packedSize + PACKED_PADDING]());
 	decoded.reset(new (std::nothrow) qb_ubyte[decodedSize + DECODE_PADDING]());
@@ -31,6 +33,8 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 		return -1;
 	qb_sint32 got = file.read(packed.get(), 1, (qb_sint32)packedSize);
 	size_t dataBytes = got > 0 ? (size_t)got : 0;
+	if (held > packedSize)
+		file.seek(held - packedSize, XMFileBase::SeekOffsetTypeCurrent);
 
 	LsbBitReader bits(packed.get(), (size_t)packedSize + PACKED_PADDING);
 	qb_ubyte* values = decoded.get();

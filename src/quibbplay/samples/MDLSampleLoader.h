@@ -16,7 +16,8 @@ public:
 	explicit MDLSampleLoader(XMFileBase& file) : SampleLoader(file) {}
 
 	// `size` is the packed byte count the file gives; reading stops at the
-	// end of the file whatever it claims.
+	// end of the file whatever it claims, and what `count` values cannot use
+	// of it is passed over unread.
 	qb_sint32 load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	qb_sint32 load_sample_16bits(void* buffer, qb_sint32 size, qb_sint32 count) override;
 
@@ -25,6 +26,10 @@ private:
 	// last data byte reads zeros for its missing bits.
 	static const qb_uint32 PACKED_PADDING = 32;
 	static const qb_uint32 DECODE_PADDING = 64;
+	// The most bytes a value's code takes: a sign, a flag, at most 15 zeros
+	// of the unary prefix (a 16th would wrap the high bits), its end bit and
+	// 4 bits, and the 8 raw bits of a 16-bit value's low byte.
+	static const qb_uint32 VALUE_CODE_LIMIT = 4;
 
 	std::unique_ptr<qb_ubyte[]> packed;
 	std::unique_ptr<qb_ubyte[]> decoded;

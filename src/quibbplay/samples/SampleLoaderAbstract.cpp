@@ -64,7 +64,7 @@ qb_ubyte* SampleLoaderAbstract::readFrames(XMFileBase& file, qb_uint64 frames, c
 {
 	const qb_uint32 frameSize = layout.channels * layout.bytesPerValue;
 	frames = std::min<qb_uint64>(frames, file.bytesLeft() / frameSize);
-	frames = std::min<qb_uint64>(frames, XModule::MAX_SAMPLE_LENGTH);
+	frames = std::min<qb_uint64>(frames, XModule::maxSampleLength(layout.sixteenBit));
 	const qb_uint32 outBytes = layout.sixteenBit ? 2 : 1;
 	qb_ubyte* block = SampleBlock::allocate((qb_uint32)(frames * outBytes));
 	if (!block)

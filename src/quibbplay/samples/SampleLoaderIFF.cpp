@@ -121,7 +121,7 @@ void SampleLoaderIFF::readVoiceHeader(XMFile& file, TVoiceHeader& header)
 qb_sint32 SampleLoaderIFF::readBody(XMFile& file, qb_uint32 size, bool sixteenBit, TVoiceHeader& header, TBody& body)
 {
 	const qb_uint32 present = file.heldBytes(size);
-	const qb_uint64 maxBytes = (qb_uint64)XModule::MAX_SAMPLE_LENGTH * (sixteenBit ? 2 : 1);
+	const qb_uint64 maxBytes = XModule::MAX_SAMPLE_BYTES;
 
 	if (header.compression == COMPRESSION_NONE)
 	{

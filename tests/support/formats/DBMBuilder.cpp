@@ -3,6 +3,7 @@
 #include "ChunkFileBuilder.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -142,6 +143,12 @@ std::vector<FieldLocation> DBMBuilder::sizeFields() const
 		fields.push_back({"volume envelope count", envelope, 2, true});
 		fields.push_back({"first envelope's instrument", envelope + 2, 2, true});
 		fields.push_back({"first envelope's last point", envelope + 5, 1, true});
+	}
+	for (const char* size : {"NAME size", "INST size", "SONG size", "VENV size", "PENV size"})
+	{
+		const size_t data = chunkData(bytes, std::string(size, 4).c_str());
+		if (data)
+			fields.push_back({size, data - 4, 4, true});
 	}
 	return fields;
 }

@@ -148,6 +148,10 @@ std::vector<FieldLocation> PSMBuilder::sizeFields() const
 		}
 		else if (tag == "OPLH")
 			fields.push_back({"order data size", at + 4, 4, false});
+		else if (tag == "TITL")
+			fields.push_back({"title size", at + 4, 4, false});
+		else if (tag == "DATE")
+			fields.push_back({"date size", at + 4, 4, false});
 		else if (tag == "DSMP")
 		{
 			fields.push_back({"sample chunk size", at + 4, 4, false});

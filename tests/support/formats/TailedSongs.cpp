@@ -4,6 +4,8 @@
 
 #include "support/files/TempDirectory.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace
@@ -75,6 +77,21 @@ std::vector<ReaderFixture> fixturesOf(const std::string& format)
 	for (ReaderFixture& song : openEndedSongs(format))
 		found.push_back(std::move(song));
 	return found;
+}
+
+ReaderFixture sizeFieldFixture(const std::string& format)
+{
+	std::vector<ReaderFixture> fixtures = fixturesOf(format);
+	const auto most = std::max_element(fixtures.begin(), fixtures.end(), [](const ReaderFixture& a, const ReaderFixture& b) {
+		return a.sizeFields.size() < b.sizeFields.size();
+	});
+	return std::move(*most);
+}
+
+std::vector<uint32_t> extremesOf(const FieldLocation& field)
+{
+	const int unused = 32 - 8 * field.width;
+	return {0x7FFFFFFFu >> unused, 0xFFFFFFFFu >> unused};
 }
 
 bool writeWithTail(const std::string& path, const std::vector<uint8_t>& bytes, qb_uint64 tail)

@@ -20,6 +20,12 @@ const std::vector<std::string>& tailedFormats();
 // but for a file that only its exact size tells apart), and songs whose
 // last part runs to the end of the file.
 std::vector<ReaderFixture> fixturesOf(const std::string& format);
+// The fixture of that format with the most size, count and offset fields:
+// the one whose fields are set to their extremes.
+ReaderFixture sizeFieldFixture(const std::string& format);
+// The values a field is set to: a 32-bit field's 0x7FFFFFFF and
+// 0xFFFFFFFF, a narrower field's half and whole maximum.
+std::vector<uint32_t> extremesOf(const FieldLocation& field);
 // Writes the bytes to `path` and lengthens the file by `tail` bytes that
 // are never written; false when the file cannot be made so.
 bool writeWithTail(const std::string& path, const std::vector<uint8_t>& bytes, qb_uint64 tail);

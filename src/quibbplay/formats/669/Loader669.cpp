@@ -186,8 +186,9 @@ namespace
 		result = readPatterns();
 		if (result != MODULE_LOAD_OK)
 			return result;
-		if (module.loadModuleSamples(file, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		result = module.loadModuleSamples(file, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		std::strcpy(song.tracker, "Composer669");
 		module.setDefaultPanning();

@@ -57,7 +57,7 @@ namespace
 		XModule::convertc4spd((qb_uint32)LoaderToolkit::sfinetunes[record[FINETUNE_AT] & 0x0F], &sample.finetune, &sample.relativeNote);
 		sample.volume = LoaderToolkit::scaleVolume64(record[VOLUME_AT]);
 		sample.flags = TXMSample::FLAG_SET_VOLUME;
-		sample.length = std::min(LittleEndian::GET_DWORD(record + LENGTH_AT), XModule::MAX_SAMPLE_LENGTH);
+		sample.length = LittleEndian::GET_DWORD(record + LENGTH_AT);
 		fitLoop(sample, LittleEndian::GET_DWORD(record + LOOP_START_AT), LittleEndian::GET_DWORD(record + LOOP_LENGTH_AT));
 	}
 }
@@ -127,8 +127,8 @@ qb_sint32 LoaderAMF_1::load(XMFileBase& file, XModule* module)
 	{
 		if (storedBytes[i] <= TINY)
 			LoaderToolkit::skipFileBytes(file, storedBytes[i]);
-		else if (module->loadModuleSample(file, (qb_sint32)slot++) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		else if (const qb_sint32 loaded = module->loadModuleSample(file, (qb_sint32)slot++))
+			return loaded;
 	}
 
 	std::strcpy(header.tracker, "..converted..");

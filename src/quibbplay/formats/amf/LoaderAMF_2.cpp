@@ -572,8 +572,9 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		tracks = std::vector<TrackCell>();
-		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		result = module.loadModuleSamples(file, 0, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 		mergeIdenticalPatterns();
 
 		std::strcpy(song.tracker, "..converted..");

@@ -187,7 +187,7 @@ namespace
 	{
 		qb_ubyte head[PACKED_HEADER_SIZE];
 		file.readRecord(head, PACKED_HEADER_SIZE);
-		const qb_uint32 unpacked = std::min(LittleEndian::GET_DWORD(head), XModule::MAX_SAMPLE_LENGTH);
+		const qb_uint32 unpacked = std::min(LittleEndian::GET_DWORD(head), XModule::MAX_SAMPLE_BYTES);
 		const qb_uint32 packed = file.heldBytes(LittleEndian::GET_DWORD(head + 4));
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
 		// What d bytes hold of the sample.
@@ -307,7 +307,7 @@ qb_uint32 AMSCommon::UnpackMethod1(const qb_ubyte* block, qb_uint32 blockSize, q
 {
 	if (blockSize < PACKED_HEADER_SIZE)
 		return 0;
-	const qb_uint32 size = std::min(LittleEndian::GET_DWORD(block), XModule::MAX_SAMPLE_LENGTH);
+	const qb_uint32 size = std::min(LittleEndian::GET_DWORD(block), XModule::MAX_SAMPLE_BYTES);
 	const qb_uint32 packed = std::min(LittleEndian::GET_DWORD(block + 4), blockSize - PACKED_HEADER_SIZE);
 	const std::vector<qb_ubyte> stream = expandRuns(block + PACKED_HEADER_SIZE, packed, block[8], size);
 	// From byte 8 × (stream length) on every delta is gathered from the
@@ -337,7 +337,7 @@ qb_sint32 AMSCommon::loadAMSSamples(XModule* module, XMFileBase& file)
 		else if (sample.length > 0)
 			result = module->loadModuleSample(file, (qb_sint32)s);
 		if (result != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+			return result;
 	}
 	return MODULE_LOAD_OK;
 }

@@ -5,6 +5,7 @@
 #define QUIBBPLAY_AMSCOMMON_H
 
 #include "quibbplay/core/BasicTypes.h"
+#include "quibbplay/model/XModule.h"
 
 #include <string>
 
@@ -22,6 +23,10 @@ namespace AMSCommon
 	// Names are cut to the model's fields.
 	constexpr qb_uint32 NAME_SIZE = 32;
 	constexpr qb_uint32 MAX_EFFECT_COLUMNS = 4;
+	// The most of a pattern's events a song uses: a note, an instrument and
+	// the kept effects in every cell of the most rows, and each row's end.
+	// What a pattern's length claims beyond is passed over unread.
+	constexpr qb_uint32 PATTERN_DATA_LIMIT = XModule::MAX_ROWS * (XModule::MAX_CHANNELS * (3 + 2 * MAX_EFFECT_COLUMNS) + 1);
 
 	// One AMS effect (number 0..0x3F) in place, in the internal numbering.
 	void convertAMSEffects(qb_ubyte& effect, qb_ubyte& operand);

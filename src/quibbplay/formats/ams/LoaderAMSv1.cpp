@@ -87,8 +87,7 @@ namespace
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate(ROWS, (qb_ubyte)header.channels, (qb_ubyte)std::max<qb_uint32>(header.columns, 1)))
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			std::vector<qb_ubyte> events(length);
-			file.readRecord(events.data(), length);
+			const std::vector<qb_ubyte> events = LoaderToolkit::readFileBytes(file, length, AMSCommon::PATTERN_DATA_LIMIT);
 			ByteCursor cursor(events.data(), events.size());
 			AMSCommon::decodePattern(cursor, pattern, header.columns, convertNote);
 		}
@@ -161,8 +160,9 @@ qb_sint32 LoaderAMSv1::load(XMFileBase& file, XModule* module)
 	const qb_sint32 result = readPatterns(file, *module, header);
 	if (result != MODULE_LOAD_OK)
 		return result;
-	if (AMSCommon::loadAMSSamples(module, file) != MODULE_LOAD_OK)
-		return MODULE_LOAD_OUT_OF_MEMORY;
+	const qb_sint32 loaded = AMSCommon::loadAMSSamples(module, file);
+	if (loaded != MODULE_LOAD_OK)
+		return loaded;
 	module->setDefaultPanning();
 	module->postProcessSamples(false);
 	return MODULE_LOAD_OK;

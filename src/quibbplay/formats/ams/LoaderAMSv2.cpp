@@ -195,7 +195,9 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// 0xFF v c stands for c copies of v; at most `length` characters.
+	// 0xFF v c stands for c copies of v; at most `length` characters, and
+	// no more than a song message holds: a character takes three bytes at
+	// most (a run of one), and packed bytes beyond those are not read.
 	qb_sint32 readMessage(XMFileBase& file, XModule& module)
 	{
 		qb_ubyte head[MESSAGE_HEAD_SIZE];
@@ -203,9 +205,8 @@ namespace
 		const qb_uint32 size = LittleEndian::GET_DWORD(head);
 		if (size < MESSAGE_HEAD_SIZE)
 			return MODULE_LOAD_MALFORMED;
-		const qb_uint32 length = LittleEndian::GET_DWORD(head + 4);
-		std::vector<qb_ubyte> packed(file.heldBytes(size - MESSAGE_HEAD_SIZE));
-		file.readRecord(packed.data(), (qb_uint32)packed.size());
+		const qb_uint32 length = std::min(LittleEndian::GET_DWORD(head + 4), XModule::MAX_MESSAGE_BYTES);
+		const std::vector<qb_ubyte> packed = LoaderToolkit::readFileBytes(file, size - MESSAGE_HEAD_SIZE, 3 * (qb_uint64)length);
 		ByteCursor cursor(packed.data(), packed.size());
 		std::vector<qb_ubyte> text;
 		while (!cursor.atEnd() && text.size() < length)
@@ -257,8 +258,7 @@ namespace
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate(rows, patternChannels, (qb_ubyte)std::max<qb_uint32>(columns, 1)))
 				return MODULE_LOAD_OUT_OF_MEMORY;
-			std::vector<qb_ubyte> events(file.heldBytes(length - PATTERN_HEAD_SIZE - nameLength));
-			file.readRecord(events.data(), (qb_uint32)events.size());
+			const std::vector<qb_ubyte> events = LoaderToolkit::readFileBytes(file, length - PATTERN_HEAD_SIZE - nameLength, AMSCommon::PATTERN_DATA_LIMIT);
 			ByteCursor cursor(events.data(), events.size());
 			AMSCommon::decodePattern(cursor, pattern, columns, convertNote);
 		}
@@ -363,8 +363,9 @@ qb_sint32 LoaderAMSv2::load(XMFileBase& file, XModule* module)
 	result = readPatterns(file, *module, song);
 	if (result != MODULE_LOAD_OK)
 		return result;
-	if (AMSCommon::loadAMSSamples(module, file) != MODULE_LOAD_OK)
-		return MODULE_LOAD_OUT_OF_MEMORY;
+	result = AMSCommon::loadAMSSamples(module, file);
+	if (result != MODULE_LOAD_OK)
+		return result;
 	result = copyShadows(*module, song);
 	if (result != MODULE_LOAD_OK)
 		return result;

@@ -141,8 +141,11 @@ namespace
 		if (!readHeader())
 			return MODULE_LOAD_MALFORMED;
 		readInstruments();
-		if (readPatterns() != MODULE_LOAD_OK || module.loadModuleSamples(file, XModule::DECODE_DELTA, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSamples(file, XModule::DECODE_DELTA, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 		// A message that cannot be held is left out.
 		module.loadSongMessage(file, messageLength);
 

@@ -19,6 +19,7 @@ namespace
 	// The version word stands where a chunk's size would.
 	const qb_uint32 FILE_HEADER_SIZE = 8;
 	const qb_uint32 TITLE_SIZE = 32;
+	const qb_uint32 INFO_SIZE = 10;
 
 	const qb_uint32 INSTRUMENT_SIZE = 50;
 	const qb_uint32 INSTRUMENT_NAME_SIZE = 30;
@@ -48,6 +49,11 @@ namespace
 	const qb_ubyte EVENT_OPERAND_1 = 0x08;
 	const qb_ubyte EVENT_EFFECT_2 = 0x10;
 	const qb_ubyte EVENT_OPERAND_2 = 0x20;
+	const qb_uint32 PATTERN_HEAD_SIZE = 6;
+	// The most packed data a pattern can use: an event of every field for
+	// each channel number on each of the most rows, and the rows' ends.
+	const qb_uint32 EVENT_MAX_SIZE = 8;
+	const qb_uint32 PATTERN_DATA_LIMIT = XModule::MAX_ROWS * (0xFF * EVENT_MAX_SIZE + 1);
 
 	struct DBMInstrument
 	{
@@ -96,9 +102,10 @@ namespace
 		std::vector<bool> patternRead;
 
 		qb_sint32 readChunk(const ChunkWalker& chunk);
+		qb_uint32 usedBytes(const ChunkWalker& chunk) const;
 		qb_sint32 readInfo(ByteCursor body);
 		void readInstruments(ByteCursor body);
-		qb_sint32 readPatterns(ByteCursor body);
+		qb_sint32 readPatterns(const ChunkWalker& chunk);
 		void readPattern(ByteCursor& packed, TXMPattern& pattern);
 		void readSamples(const ChunkWalker& chunk);
 		void readSong(ByteCursor body);
@@ -186,16 +193,19 @@ namespace
 		}
 	}
 
-	// Rows are held to 1..256; a pattern's packed data end with the chunk.
-	qb_sint32 DBMReader::readPatterns(ByteCursor body)
+	// Rows are held to 1..256; a pattern's packed data end with the chunk,
+	// and what no pattern can use of them is passed over unread.
+	qb_sint32 DBMReader::readPatterns(const ChunkWalker& chunk)
 	{
 		layout.patterns = true;
-		for (qb_uint32 p = 0; p < song.patternCount && !body.atEnd(); p++)
+		const qb_uint64 end = std::min<qb_uint64>(chunk.dataPosition() + chunk.size(), file.size());
+		for (qb_uint32 p = 0; p < song.patternCount && file.pos() < end; p++)
 		{
-			const qb_uint32 rows = std::clamp<qb_uint32>(body.be16(), 1, XModule::MAX_ROWS);
-			const qb_uint32 size = body.be32();
-			std::vector<qb_ubyte> data(std::min<size_t>(size, body.remaining()));
-			body.read(data.data(), data.size());
+			qb_ubyte head[PATTERN_HEAD_SIZE] = {};
+			file.readRecord(head, (qb_uint32)std::min<qb_uint64>(PATTERN_HEAD_SIZE, end - file.pos()));
+			const qb_uint32 rows = std::clamp<qb_uint32>(BigEndian::GET_WORD(head), 1, XModule::MAX_ROWS);
+			const qb_uint64 size = std::min<qb_uint64>(BigEndian::GET_DWORD(head + 2), end - file.pos());
+			const std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, size, PATTERN_DATA_LIMIT);
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate((qb_uword)rows, (qb_ubyte)song.channelCount, EFFECT_COLUMNS))
 				return MODULE_LOAD_OUT_OF_MEMORY;
@@ -296,7 +306,9 @@ namespace
 				readSamples(chunk);
 			return MODULE_LOAD_OK;
 		}
-		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size());
+		if (chunk.is("PATT"))
+			return layout.patterns ? MODULE_LOAD_OK : readPatterns(chunk);
+		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size(), usedBytes(chunk));
 		const ByteCursor cursor(body.data(), body.size());
 		if (chunk.is("INFO") && !layout.info)
 			return readInfo(cursor);
@@ -304,13 +316,28 @@ namespace
 			std::copy_n(body.begin(), std::min<size_t>(body.size(), TITLE_SIZE), song.title);
 		else if (chunk.is("INST") && !layout.instruments)
 			readInstruments(cursor);
-		else if (chunk.is("PATT") && !layout.patterns)
-			return readPatterns(cursor);
 		else if (chunk.is("SONG") && !layout.song)
 			readSong(cursor);
 		else if (envelopes)
 			return readEnvelopes(cursor, chunk.is("VENV") ? XModule::EnvelopeVolume : XModule::EnvelopePanning);
 		return MODULE_LOAD_OK;
+	}
+
+	// The most of a chunk that the song can use; chunks it does not use are
+	// not read.
+	qb_uint32 DBMReader::usedBytes(const ChunkWalker& chunk) const
+	{
+		if (chunk.is("INFO"))
+			return INFO_SIZE;
+		if (chunk.is("NAME"))
+			return TITLE_SIZE;
+		if (chunk.is("INST"))
+			return song.instrumentCount * INSTRUMENT_SIZE;
+		if (chunk.is("SONG"))
+			return SONG_NAME_SIZE + 2 + XModule::MAX_ORDERS * 2;
+		if (chunk.is("VENV") || chunk.is("PENV"))
+			return 2 + 0xFFFF * (2 + ENVELOPE_RECORD_SIZE);
+		return 0;
 	}
 
 	qb_sint32 DBMReader::fillSample(qb_uint32 index, const DBMInstrument& instrument, const DBMSample& source)

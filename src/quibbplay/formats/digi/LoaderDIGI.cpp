@@ -298,8 +298,9 @@ qb_sint32 LoaderDIGI::load(XMFileBase& file, XModule* module)
 		joinPatternLoops(pattern);
 	}
 
-	if (module->loadModuleSamples(file) != MODULE_LOAD_OK)
-		return MODULE_LOAD_OUT_OF_MEMORY;
+	const qb_sint32 result = module->loadModuleSamples(file);
+	if (result != MODULE_LOAD_OK)
+		return result;
 
 	header.tempo = 125;
 	header.speed = 6;

@@ -132,9 +132,11 @@ namespace
 	{
 		readHeader();
 		const std::vector<qb_uint32> offsets = readInstruments();
-		if (readPatterns() != MODULE_LOAD_OK
-			|| module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		std::strcpy(song.tracker, "Digisound Interface Kit");
 		module.setDefaultPanning();

@@ -113,8 +113,9 @@ namespace
 		sample.panning = 128;
 		XModule::convertc4spd(LittleEndian::GET_WORD(bytes + 32), &sample.finetune, &sample.relativeNote);
 		const qb_sint32 decoding = (flags & FLAG_SIGNED) ? 0 : XModule::DECODE_UNSIGNED;
-		if (module.loadModuleSample(file, (qb_sint32)k, decoding, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)k, decoding, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 		LoaderToolkit::seekInModule(file, dataEnd);
 		return MODULE_LOAD_OK;
 	}

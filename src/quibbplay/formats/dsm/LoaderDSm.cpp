@@ -197,9 +197,11 @@ namespace
 		const qb_uint64 dataAt = (qb_uint64)file.posWithBaseOffset() + (qb_uint64)INSTRUMENT_SIZE * song.instrumentCount
 			+ (qb_uint64)ROWS * CELL_SIZE * song.channelCount * song.patternCount;
 		const std::vector<qb_uint32> offsets = readInstruments(dataAt);
-		if (readPatterns() != MODULE_LOAD_OK
-			|| module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 		module.postProcessSamples(false);
 		return MODULE_LOAD_OK;
 	}

@@ -195,10 +195,9 @@ namespace
 			return MODULE_LOAD_OK;
 		TXMSample& target = module.samples[sample];
 		target.length = std::min(target.length, chunk.size() / (target.is16Bit() ? 2u : 1u));
-		if (module.loadModuleSample(file, (qb_sint32)sample, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)sample, 0, XModule::DECODE_16BIT);
 		sample++;
-		return MODULE_LOAD_OK;
+		return result;
 	}
 
 	qb_sint32 DTMReader::readChunk(ChunkWalker& chunk, bool& entered)

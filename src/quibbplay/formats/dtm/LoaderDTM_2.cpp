@@ -17,6 +17,14 @@ namespace
 	const char HEADER_TAG[] = "D.T.";
 
 	const qb_uint32 HEADER_FIELDS = 10;
+	// The title is the first 32 characters of the name behind its leading
+	// blanks; no song's name comes near this length.
+	const qb_uint32 NAME_LIMIT = 0x10000;
+	const qb_uint32 ORDERS_AT = 8;
+	const qb_uint32 LAYOUT_SIZE = 8;
+	const qb_uint32 INSTRUMENT_COUNT_SIZE = 2;
+	const qb_uint32 INSTRUMENT_SIZE = 50;
+	const qb_uint32 PATTERN_HEAD_SIZE = 8;
 	const qb_uint32 TITLE_SIZE = 32;
 	const qb_uint32 DEFAULT_SPEED = 6;
 	const qb_uint32 DEFAULT_TEMPO = 125;
@@ -83,6 +91,7 @@ namespace
 		DTMLayout layout;
 
 		qb_sint32 readChunk(ChunkWalker& chunk);
+		qb_uint32 usedBytes(const ChunkWalker& chunk) const;
 		qb_sint32 readHeader(ByteCursor body, qb_uint32 size);
 		void readOrders(ByteCursor body);
 		qb_sint32 readLayout(ByteCursor body);
@@ -232,7 +241,7 @@ namespace
 	{
 		if (chunk.is("DAIT"))
 			return readSampleData(chunk);
-		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size());
+		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size(), usedBytes(chunk));
 		const ByteCursor cursor(body.data(), body.size());
 		if (chunk.is(HEADER_TAG))
 			return readHeader(cursor, (qb_uint32)body.size());
@@ -245,6 +254,23 @@ namespace
 		else if (chunk.is("DAPT") && song.channelCount)
 			return readPattern(cursor);
 		return MODULE_LOAD_OK;
+	}
+
+	// The most of a chunk that the song can use; chunks it does not use are
+	// not read.
+	qb_uint32 DTMReader::usedBytes(const ChunkWalker& chunk) const
+	{
+		if (chunk.is(HEADER_TAG))
+			return HEADER_FIELDS + NAME_LIMIT;
+		if (chunk.is("S.Q."))
+			return ORDERS_AT + XModule::MAX_ORDERS;
+		if (chunk.is("PATT"))
+			return LAYOUT_SIZE;
+		if (chunk.is("INST"))
+			return INSTRUMENT_COUNT_SIZE + XModule::MAX_INSTRUMENTS * INSTRUMENT_SIZE;
+		if (chunk.is("DAPT"))
+			return PATTERN_HEAD_SIZE + XModule::MAX_ROWS * song.channelCount * CELL_SIZE;
+		return 0;
 	}
 
 	// Patterns no chunk filled are empty, samples no chunk filled too.

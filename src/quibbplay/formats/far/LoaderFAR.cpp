@@ -184,8 +184,9 @@ namespace
 			module.setSingleSampleInstrument(i, (qb_sint32)made);
 			convertSample(bytes, module.samples[made]);
 			const qb_uint64 next = (qb_uint64)file.posWithBaseOffset() + LittleEndian::GET_DWORD(bytes + 32);
-			if (module.loadModuleSample(file, (qb_sint32)made, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+			const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)made, 0, XModule::DECODE_16BIT);
+			if (result != MODULE_LOAD_OK)
+				return result;
 			// An odd byte of 16-bit data belongs to no value.
 			file.seekWithBaseOffset(std::min(next, file.sizeWithBaseOffset()));
 			made++;

@@ -282,9 +282,11 @@ namespace
 		song.orderCount = (qb_uword)layout.orderCount;
 
 		const std::vector<qb_uint32> offsets = readSampleHeaders();
-		if (readPatterns() != MODULE_LOAD_OK
-			|| module.loadModuleSamplesAt(file, offsets, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		std::strcpy(song.tracker, "General Digimusic");
 		module.setDefaultPanning();

@@ -151,8 +151,8 @@ qb_sint32 LoaderGMC::load(XMFileBase& file, XModule* module)
 			continue;
 		if (module->samples[slot].length == 0)
 			LoaderToolkit::skipFileBytes(file, storedBytes[i]);
-		else if (module->loadModuleSample(file, (qb_sint32)slot) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		else if (const qb_sint32 loaded = module->loadModuleSample(file, (qb_sint32)slot))
+			return loaded;
 		slot++;
 	}
 

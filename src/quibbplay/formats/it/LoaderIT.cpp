@@ -657,8 +657,9 @@ namespace
 				continue;
 			file.seekWithBaseOffset(in.dataOffset);
 			const qb_sint32 flags = sampleDecodeFlags(in, header);
-			if (module.loadModuleSample(file, (qb_sint32)j, flags, flags) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+			const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)j, flags, flags);
+			if (result != MODULE_LOAD_OK)
+				return result;
 		}
 		return MODULE_LOAD_OK;
 	}

@@ -190,8 +190,9 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		module.readSongMessageLines(file, header.commentLength, COMMENT_LINE, XModule::MESSAGE_NUL_AS_BLANK);
-		if (module.loadModuleSamples(file, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		result = module.loadModuleSamples(file, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		std::strcpy(song.tracker, "Multitracker");
 		module.setDefaultPanning();

@@ -465,7 +465,7 @@ namespace
 	{
 		const qb_sint64 length = place.loopEnd - place.start;
 		const qb_sint64 loopStart = place.loopStart - place.start;
-		if (length < 0 || length > XModule::MAX_SAMPLE_LENGTH)
+		if (length < 0 || length > XModule::maxSampleLength(sample.is16Bit()))
 			return MODULE_LOAD_MALFORMED;
 		sample.length = (qb_uint32)length;
 		sample.loopStart = 0;

@@ -22,6 +22,7 @@ namespace
 	const qb_uint32 SAMPLE_ENTRY_SIZE = 32;
 	const qb_uint32 SAMPLE_NAME_SIZE = 20;
 	const qb_uint32 CELL_SIZE = 4;
+	const qb_uint32 ROW_COUNT_SIZE = 2;
 	const qb_uword EMPTY_PATTERN_ROWS = 64;
 	const qb_uint32 NOTE_OFFSET = 36;
 	const qb_ubyte PLAY_DIRECTION_OPERAND = 3;
@@ -177,7 +178,10 @@ namespace
 		// Cells are laid out by the channel count, which must be known.
 		if (song.channels == 0)
 			return MODULE_LOAD_MALFORMED;
-		const std::vector<qb_ubyte> bytes = readChunk(file, length);
+		// A pattern uses no more than its row count and the cells of the
+		// most rows a pattern holds.
+		const qb_uint32 used = ROW_COUNT_SIZE + XModule::MAX_ROWS * song.channels * CELL_SIZE;
+		const std::vector<qb_ubyte> bytes = readChunk(file, std::min(length, used));
 		const qb_uint32 index = song.patternsRead++;
 		if (index >= module.header.patternCount)
 			return MODULE_LOAD_OK;
@@ -200,7 +204,8 @@ namespace
 	}
 
 	// The chunk's bytes become the sample's first values; a short chunk
-	// leaves the rest of the sample zero.
+	// leaves the rest of the sample zero. A sample longer than any song's
+	// is a broken file.
 	qb_sint32 readSampleData(XMFileBase& file, qb_uint32 length, XModule& module, OktSong& song)
 	{
 		const qb_uint32 present = file.heldBytes(length);
@@ -208,6 +213,8 @@ namespace
 			return MODULE_LOAD_OK;
 		TXMSample& sample = module.samples[song.samplesFilled++];
 		const qb_uint32 size = std::max(present, sample.length);
+		if (size > XModule::MAX_SAMPLE_BYTES)
+			return MODULE_LOAD_MALFORMED;
 		sample.data = module.allocSampleMem(size);
 		if (!sample.data)
 			return MODULE_LOAD_OUT_OF_MEMORY;

@@ -26,6 +26,9 @@ namespace
 
 	const qb_uint32 PATTERN_CELLS_AT = 28;
 	const qb_uint32 PATTERN_CELL_SIZE = 5;
+	// The most a pattern's cells can take: its row and channel counts are
+	// bytes.
+	const qb_uint32 PATTERN_LIMIT = PATTERN_CELLS_AT + 0xFF * 0xFF * PATTERN_CELL_SIZE;
 	const qb_ubyte NO_VOLUME = 255;
 
 	const qb_ubyte SAMPLE_TAG[4] = {'P', 'L', 'S', 0x1A};
@@ -172,7 +175,7 @@ namespace
 			if (offsets[p] == 0 || (qb_uint64)offsets[p] + 4 > file.sizeWithBaseOffset())
 				continue;
 			seek(offsets[p]);
-			sources[p].bytes = LoaderToolkit::readFileBytes(file, file.readDword());
+			sources[p].bytes = LoaderToolkit::readFileBytes(file, file.readDword(), PATTERN_LIMIT);
 			sources[p].read = true;
 		}
 	}

@@ -211,9 +211,11 @@ namespace
 		std::copy(orders.begin(), orders.end(), song.orders);
 
 		const std::vector<qb_uint32> offsets = readSampleHeaders(sampleOffset);
-		if (readPatterns(patternOffset, song.patternCount) != MODULE_LOAD_OK
-			|| module.loadModuleSamplesAt(file, offsets, XModule::DECODE_DELTA, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
+		if (readPatterns(patternOffset, song.patternCount) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, XModule::DECODE_DELTA, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		std::strcpy(song.tracker, "Epic Megagames MASI <old>");
 		module.setDefaultPanning();

@@ -36,6 +36,15 @@ namespace
 	// Pattern bodies.
 	const qb_uint32 NAME_OFFSET = 4;
 	const qb_uint32 ROW_LENGTH_SIZE = 2;
+	// The most of a body that a song uses: the head with the longer name,
+	// then up to the grid's last row rows of an event of every field (with
+	// four parameter bytes) for each of its channels.
+	const qb_uint32 EVENT_MAX_SIZE = 10;
+	const qb_uint32 BODY_LIMIT = NAME_OFFSET + MAX_NAME_LENGTH + ROW_LENGTH_SIZE
+		+ PSMCommon::GRID_ROWS * (ROW_LENGTH_SIZE + PSMCommon::GRID_CHANNELS * EVENT_MAX_SIZE);
+	// Order data past this are not read: the speed pair, 256 names and the
+	// channel tables of a song take a few KiB.
+	const qb_uint32 ORDER_DATA_LIMIT = 0x10000;
 	const qb_ubyte NOTE_FOLLOWS = 0x80;
 	const qb_ubyte INSTRUMENT_FOLLOWS = 0x40;
 	const qb_ubyte VOLUME_FOLLOWS = 0x20;
@@ -235,9 +244,7 @@ namespace
 		const qb_uint32 finetune = layout.finetune < 0 ? 0 : bytes[layout.finetune] & 0x0F;
 		const qb_uint64 rate = (qb_uint64)LittleEndian::GET_WORD(bytes + layout.rate) * (qb_uint32)LoaderToolkit::sfinetunes[finetune] / PSM_RATE_BASE;
 		XModule::convertc4spd((qb_uint32)rate, &sample.finetune, &sample.relativeNote);
-		if (module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
-		return MODULE_LOAD_OK;
+		return module.loadModuleSample(file, (qb_sint32)k, XModule::DECODE_DELTA, XModule::DECODE_16BIT);
 	}
 
 	// "PSM " holds the song's chunks behind its form type ("FILE"), "SONG"
@@ -264,15 +271,15 @@ namespace
 		}
 		if (chunk.is("DSMP"))
 			return readSample(chunk.size());
-		if (!chunk.is("TITL") && !chunk.is("PBOD") && !chunk.is("OPLH"))
-			return MODULE_LOAD_OK;
-		std::vector<qb_ubyte> data = LoaderToolkit::readFileBytes(file, chunk.size());
 		if (chunk.is("TITL"))
-			std::copy_n(data.begin(), std::min<size_t>(data.size(), TITLE_SIZE), song.title);
+		{
+			const std::vector<qb_ubyte> title = LoaderToolkit::readFileBytes(file, chunk.size(), TITLE_SIZE);
+			std::copy(title.begin(), title.end(), song.title);
+		}
 		else if (chunk.is("PBOD"))
-			addBody(std::move(data));
-		else
-			return readOrders(data);
+			addBody(LoaderToolkit::readFileBytes(file, chunk.size(), BODY_LIMIT));
+		else if (chunk.is("OPLH"))
+			return readOrders(LoaderToolkit::readFileBytes(file, chunk.size(), ORDER_DATA_LIMIT));
 		return MODULE_LOAD_OK;
 	}
 

@@ -196,8 +196,8 @@ namespace
 
 	// A pattern's data runs to the next pattern's, the last one's to the
 	// first sample's data (or, when no sample has data, to the end of the
-	// file, as far as a packed pattern can reach); a pattern whose end does
-	// not lie above its start is empty.
+	// file), in either case as far as a packed pattern can reach; a pattern
+	// whose end does not lie above its start is empty.
 	qb_uint32 PTMReader::packedLength(qb_uint32 pattern)
 	{
 		const qb_uint64 start = header.patternPointers[pattern] * 16ull;
@@ -205,7 +205,7 @@ namespace
 		if (pattern + 1 < header.patternCount)
 			end = header.patternPointers[pattern + 1] * 16ull;
 		else if (patternDataEnd != 0)
-			end = patternDataEnd * 16ull;
+			end = std::min<qb_uint64>(end, patternDataEnd * 16ull);
 		return end > start ? (qb_uint32)(end - start) : 0;
 	}
 

@@ -299,8 +299,9 @@ namespace
 			TXMSample& sample = module.samples[k];
 			const qb_sint32 flags8 = sample.hasADPCMMark() ? XModule::DECODE_ADPCM : plain8;
 			file.seekWithBaseOffset(dataOffsets[i]);
-			if (module.loadModuleSample(file, (qb_sint32)k, flags8, flags8 | XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+			const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)k, flags8, flags8 | XModule::DECODE_16BIT);
+			if (result != MODULE_LOAD_OK)
+				return result;
 			sample.setADPCMMark(false);
 			k++;
 		}

@@ -192,8 +192,8 @@ qb_sint32 LoaderSFX::load(XMFileBase& file, XModule* module)
 	{
 		if (slots[i] < 0)
 			LoaderToolkit::skipFileBytes(file, lengths[i]);
-		else if (module->loadModuleSample(file, slots[i]) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		else if (const qb_sint32 loaded = module->loadModuleSample(file, slots[i]))
+			return loaded;
 	}
 
 	module->setAmigaPanning();

@@ -284,8 +284,9 @@ namespace
 		if (result != MODULE_LOAD_OK)
 			return result;
 		file.seekWithBaseOffset(tracksStart + cursor.tell());
-		if (module.loadModuleSamples(file, 0, XModule::DECODE_16BIT) != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		result = module.loadModuleSamples(file, 0, XModule::DECODE_16BIT);
+		if (result != MODULE_LOAD_OK)
+			return result;
 
 		song.tempo = 125;
 		song.speed = 6;

@@ -684,8 +684,9 @@ namespace
 		{
 			qb_sint32 flags8 = adpcm ? XModule::DECODE_ADPCM : XModule::DECODE_DELTA;
 			qb_sint32 flags16 = XModule::DECODE_DELTA | XModule::DECODE_16BIT;
-			if (module.loadModuleSample(file, (qb_sint32)slot, flags8, flags16, adpcm ? 0 : dataBytes) != MODULE_LOAD_OK)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+			const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)slot, flags8, flags16, adpcm ? 0 : dataBytes);
+			if (result != MODULE_LOAD_OK)
+				return result;
 		}
 		// An odd byte count of 16-bit data leaves a byte the values do not use.
 		file.seek(start + dataBytes);

@@ -246,9 +246,9 @@ qb_sint32 XIInstrument::load(const SYSCHAR* fileName)
 qb_sint32 XIInstrument::loadSampleData(XMFile& file, TXMSample& sample, qb_sint32 flags)
 {
 	// A file cut inside its sample data is refused rather than loaded with
-	// a shortened or silent sample.
+	// a shortened or silent sample, as is one whose sample no song holds.
 	const qb_uint32 bytes = sample.length;
-	if (bytes > file.bytesLeft())
+	if (bytes > file.bytesLeft() || bytes > XModule::MAX_SAMPLE_BYTES)
 		return MODULE_LOAD_MALFORMED;
 	const bool wide = (flags & XModule::DECODE_16BIT) != 0;
 	sample.data = SampleBlock::allocate(bytes);

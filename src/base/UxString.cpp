@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 UxString::UxString() :
 	text(new char[DEFAULT_ALLOCATION]),
@@ -38,6 +39,12 @@ UxString& UxString::operator=(const UxString& other)
 	if (this != &other)
 		assignBytes(other.text, other.allocated);
 	return *this;
+}
+
+void UxString::swap(UxString& other) noexcept
+{
+	std::swap(text, other.text);
+	std::swap(allocated, other.allocated);
 }
 
 UxString& UxString::operator=(const char* source)

@@ -20,6 +20,8 @@ public:
 
 	UxString& operator=(const UxString& other);
 	UxString& operator=(const char* text);
+	// Exchanges the buffers: it never allocates, so it cannot fail.
+	void swap(UxString& other) noexcept;
 
 	const char* getStrBuffer() const { return text; }
 	operator const char*() const { return text; }

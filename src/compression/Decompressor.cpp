@@ -6,6 +6,8 @@
 #include "compression/DecompressorUMX.h"
 #include "compression/DecompressorZIP.h"
 
+#include "quibbplay/core/OutOfMemory.h"
+
 const UxSimpleVector<DecompressorBase>& Decompressor::decompressorList()
 {
 	// Built here rather than by registration objects: static objects across
@@ -82,18 +84,22 @@ const UxSimpleVector<Descriptor>& Decompressor::getDescriptors(Hints hint)
 
 bool Decompressor::decompress(const UxString& outFilename, Hints hint)
 {
+	if (OutOfMemory::failingWith(false, [&] { return unpackWithFirst(outFilename, hint); }))
+		return true;
+	removeFile(outFilename);
+	return false;
+}
+
+bool Decompressor::unpackWithFirst(const UxString& outFilename, Hints hint)
+{
 	// The hint does not choose: a decompressor that recognises the file is
 	// asked even when it does not serve the hint.
 	for (ux_int32 i = 0; i < decompressors.size(); i++)
 	{
 		DecompressorBase* decompressor = decompressors.get(i);
-		if (!decompressor->identify())
-			continue;
-		if (decompressor->decompress(outFilename, hint))
-			return true;
-		break;
+		if (decompressor->identify())
+			return decompressor->decompress(outFilename, hint);
 	}
-	removeFile(outFilename);
 	return false;
 }
 

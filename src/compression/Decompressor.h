@@ -1,5 +1,6 @@
 // Stands for every registered decompressor: the first that recognises a
-// file unpacks it, and a failed unpacking leaves no output file.
+// file unpacks it, and a failed unpacking (memory running out included)
+// leaves no output file.
 #ifndef QUIBBCOMPRESSION_DECOMPRESSOR_H
 #define QUIBBCOMPRESSION_DECOMPRESSOR_H
 
@@ -27,6 +28,8 @@ private:
 	UxSimpleVector<DecompressorBase> decompressors;
 
 	void adjustFilenames(const UxString& filename);
+	// The first decompressor that recognises the file unpacks it.
+	bool unpackWithFirst(const UxString& outFilename, Hints hint);
 };
 
 #endif

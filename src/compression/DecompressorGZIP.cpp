@@ -35,15 +35,16 @@ const UxSimpleVector<Descriptor>& DecompressorGZIP::getDescriptors(Hints)
 
 bool DecompressorGZIP::decompress(const UxString& outFilename, Hints)
 {
-	gzFile in = gzopen(filename, "r");
-	if (in == nullptr)
+	// Closed however the unpacking ends.
+	std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen(filename, "r"), gzclose);
+	if (!in)
 		return false;
 	std::unique_ptr<qb_ubyte[]> buffer(new (std::nothrow) qb_ubyte[BUFFER_SIZE]);
 	CappedOutput out(outFilename);
 	int got = 0;
 	bool written = buffer != nullptr && out.isOpen();
-	while (written && (got = gzread(in, buffer.get(), BUFFER_SIZE)) > 0)
+	while (written && (got = gzread(in.get(), buffer.get(), BUFFER_SIZE)) > 0)
 		written = out.write(buffer.get(), (qb_uint32)got);
-	const bool closedIn = gzclose(in) == Z_OK;
+	const bool closedIn = gzclose(in.release()) == Z_OK;
 	return out.close() && written && got == 0 && closedIn;
 }

@@ -4,7 +4,6 @@
 #include "compression/LhaHeaderReader.h"
 
 #include <algorithm>
-#include <new>
 
 namespace
 {
@@ -33,8 +32,8 @@ qb_uint32 CLhaArchive::lharead(qb_ubyte* buffer, qb_uint32 size, qb_uint32 count
 bool CLhaArchive::get_header(LzHeader& header)
 {
 	if (!headerReader)
-		headerReader.reset(new (std::nothrow) LhaHeaderReader(*this, archiveSize, memberLimit));
-	return headerReader && headerReader->read(position, header);
+		headerReader.reset(new LhaHeaderReader(*this, archiveSize, memberLimit));
+	return headerReader->read(position, header);
 }
 
 // Every method is named "-xxx-"; the dashes keep other files whose first
@@ -52,11 +51,7 @@ bool CLhaArchive::IsArchive()
 bool CLhaArchive::ExtractFile()
 {
 	if (!decoder)
-	{
-		decoder.reset(new (std::nothrow) LhaDecoder(streamer, archiveSize));
-		if (!decoder)
-			return false;
-	}
+		decoder.reset(new LhaDecoder(streamer, archiveSize));
 	qb_uint64 budget = totalLimit;
 	LzHeader header;
 	while (get_header(header))
@@ -84,9 +79,7 @@ bool CLhaArchive::extract_one(const LzHeader& header, qb_uint64 dataStart, qb_ui
 	budget -= header.originalSize;
 
 	// The member before stays until this one is complete.
-	std::unique_ptr<qb_ubyte[]> member(new (std::nothrow) qb_ubyte[std::max<qb_uint32>(header.originalSize, 1)]());
-	if (!member)
-		return true;
+	std::unique_ptr<qb_ubyte[]> member(new qb_ubyte[std::max<qb_uint32>(header.originalSize, 1)]());
 	if (LhaDecoder::isStored(method))
 	{
 		qb_uint64 at = dataStart;

@@ -62,6 +62,8 @@ public:
 	CLhaArchive(const CLhaArchive&) = delete;
 	CLhaArchive& operator=(const CLhaArchive&) = delete;
 
+	// Memory running out is no answer about the archive: these throw
+	// std::bad_alloc then, for the caller's entry point to answer.
 	// Whether a valid member header starts the archive.
 	bool IsArchive();
 	// Walks the members from the current position until the notifier

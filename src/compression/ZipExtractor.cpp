@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace
@@ -34,19 +33,17 @@ namespace
 	int Myopen(zzip_char_t* name, int, ...)
 	{
 		// Archives are only read, whatever zziplib asks for.
-		XMFile* file = new XMFile(name, false);
+		std::unique_ptr<XMFile> file(new XMFile(name, false));
 		if (!file->isOpen())
-		{
-			delete file;
 			return NO_HANDLE;
-		}
 		for (size_t slot = 0; slot < openFiles.size(); slot++)
 			if (openFiles[slot] == nullptr)
 			{
-				openFiles[slot] = file;
+				openFiles[slot] = file.release();
 				return (int)slot + 1;
 			}
-		openFiles.push_back(file);
+		openFiles.push_back(file.get());
+		file.release();
 		return (int)openFiles.size();
 	}
 
@@ -174,13 +171,9 @@ bool ZipExtractor::parseZip(qb_sint32& result, bool extract, const SYSCHAR* outF
 	}
 	do
 	{
-		std::unique_ptr<qb_ubyte[]> buffer(new (std::nothrow) qb_ubyte[BUFFER_SIZE]);
-		if (!buffer)
-		{
-			result = ResultOutOfMemory;
-			return false;
-		}
-		memset(buffer.get(), 0, BUFFER_SIZE);
+		// Memory running out is no answer about the archive: it throws, for
+		// the caller's entry point to answer.
+		std::unique_ptr<qb_ubyte[]> buffer(new qb_ubyte[BUFFER_SIZE]());
 		FilePtr member(zzip_file_open(dir.get(), entry.d_name, 0));
 		if (!member)
 		{

@@ -21,7 +21,6 @@ public:
 		ResultNoEntries = 3,
 		ResultWriteError = 4,
 		ResultNoModule = 5,
-		ResultOutOfMemory = 6,
 		ResultMemberUnopenable = 7
 	};
 
@@ -30,7 +29,8 @@ public:
 	explicit ZipExtractor(const SYSCHAR* path);
 
 	// True on success; `result` receives one of the result codes.
-	// `outFilename` is only written when `extract` is true.
+	// `outFilename` is only written when `extract` is true. Throws
+	// std::bad_alloc when memory runs out.
 	bool parseZip(qb_sint32& result, bool extract, const SYSCHAR* outFilename);
 
 	// How many archive handles are open; 0 whenever no parse is running.

@@ -1,6 +1,7 @@
 #include "editing/FileIdentificator.h"
 
 #include "compression/Decompressor.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
 #include "quibbplay/samples/SampleLoaderGeneric.h"
@@ -17,6 +18,11 @@ FileIdentificator::FileIdentificator(const UxString& name) : fileName(name), fil
 FileIdentificator::~FileIdentificator() = default;
 
 FileIdentificator::IdentifiedTypes FileIdentificator::getFileType()
+{
+	return OutOfMemory::failingWith(IdentifiedTypeUnknown, [this] { return identify(); });
+}
+
+FileIdentificator::IdentifiedTypes FileIdentificator::identify()
 {
 	if (!file)
 		return IdentifiedTypeUnknown;

@@ -38,6 +38,8 @@ public:
 	FileIdentificator(const FileIdentificator&) = delete;
 	FileIdentificator& operator=(const FileIdentificator&) = delete;
 
+	// Unknown also when memory runs out on the way (telling a sample takes
+	// a song's tables).
 	IdentifiedTypes getFileType();
 
 	bool isInstrument();
@@ -51,6 +53,7 @@ private:
 	UxString fileName;
 	std::unique_ptr<XMFile> file;
 
+	IdentifiedTypes identify();
 	// The pattern-file layout under the given upper-case extension.
 	bool isPatternFile(const char* extension);
 };

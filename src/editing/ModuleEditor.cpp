@@ -7,6 +7,7 @@
 #include "editing/PlayerCriticalSection.h"
 #include "editing/SampleEditor.h"
 
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
 
@@ -36,6 +37,19 @@ UxString withoutExtension(const UxString& name)
 	UxString base, extension;
 	ModuleServices::splitExtension(name, base, extension);
 	return base;
+}
+
+const char* extensionOf(ModuleEditor::ModSaveTypes type)
+{
+	return type == ModuleEditor::ModSaveTypeMOD ? ".mod" : ".xm";
+}
+
+// The name with the save type's extension in place of its own.
+UxString nameForType(const UxString& name, ModuleEditor::ModSaveTypes type)
+{
+	UxString result = withoutExtension(name);
+	result.append(extensionOf(type));
+	return result;
 }
 
 // The instrument numbers whose first mapped sample is a one-shot-then-loop
@@ -223,46 +237,54 @@ bool ModuleEditor::loadForeign(XModule& song, const SYSCHAR* path, bool& isMOD)
 
 void ModuleEditor::adoptSong(XModule& song, const SYSCHAR* name, bool isMOD)
 {
-	enterCriticalSection();
+	// What may run out of memory comes first: once the contents are
+	// exchanged, nothing may fail. (A pattern that cannot be widened here
+	// is widened when it is asked for.)
+	const ModSaveTypes type = isMOD ? ModSaveTypeMOD : ModSaveTypeXM;
+	UxString adoptedName = nameForType(UxString(System::fullPath(name).c_str()), type);
+	CriticalSection section(*this);
+	patternEditor->reset();
+	sampleEditor->reset();
 	module->exchangeContents(song);
 	// The envelope editor pointed into the old song's envelope lists.
 	envelopeEditor->attachEnvelope(nullptr, module.get());
-	patternEditor->reset();
-	sampleEditor->reset();
 	lastRequestedPatternIndex = 0;
 	changed = false;
 	buildInstrumentTable();
 	for (int i = 0; i < module->header.patternCount; i++)
 		getPattern(i, false);
-	fileName = withoutExtension(UxString(System::fullPath(name).c_str()));
-	saveType = isMOD ? ModSaveTypeMOD : ModSaveTypeXM;
-	adjustExtension(false);
+	fileName.swap(adoptedName);
+	saveType = type;
 	cleanUnusedPatterns();
-	leaveCriticalSection();
 }
 
 bool ModuleEditor::openSong(const SYSCHAR* path, const SYSCHAR* displayName)
 {
-	std::unique_ptr<XModule> song(new (std::nothrow) XModule());
-	bool isMOD = false;
-	if (!song || !loadForeign(*song, path, isMOD))
-		return false;
-	adoptSong(*song, displayName ? displayName : path, isMOD);
-	return true;
+	return OutOfMemory::failingWith(false, [&] {
+		std::unique_ptr<XModule> song(new XModule());
+		bool isMOD = false;
+		if (!loadForeign(*song, path, isMOD))
+			return false;
+		adoptSong(*song, displayName ? displayName : path, isMOD);
+		return true;
+	});
 }
 
 bool ModuleEditor::saveSong(const SYSCHAR* path, ModSaveTypes type)
 {
 	if (type != ModSaveTypeXM && type != ModSaveTypeMOD)
 		return false;
-	const qb_sint32 result = type == ModSaveTypeXM ? module->saveExtendedModule(path) : module->saveProtrackerModule(path);
-	if (result != 0)
-		return false;
-	saveType = type;
-	fileName = System::fullPath(path).c_str();
-	adjustExtension(true);
-	changed = false;
-	return true;
+	return OutOfMemory::failingWith(false, [this, path, type] {
+		// Named before the write: once the file is written nothing may fail.
+		UxString savedName = nameForType(UxString(System::fullPath(path).c_str()), type);
+		const qb_sint32 result = type == ModSaveTypeXM ? module->saveExtendedModule(path) : module->saveProtrackerModule(path);
+		if (result != 0)
+			return false;
+		saveType = type;
+		fileName.swap(savedName);
+		changed = false;
+		return true;
+	});
 }
 
 int ModuleEditor::saveBackup(const SYSCHAR* path)
@@ -275,7 +297,7 @@ void ModuleEditor::adjustExtension(bool removeOld)
 	QB_ASSERT(saveType == ModSaveTypeXM || saveType == ModSaveTypeMOD);
 	if (removeOld)
 		fileName = withoutExtension(fileName);
-	fileName.append(saveType == ModSaveTypeMOD ? ".mod" : ".xm");
+	fileName.append(extensionOf(saveType));
 }
 
 UxString ModuleEditor::getModuleFileNameFull(ModSaveTypes type)

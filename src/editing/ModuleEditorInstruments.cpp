@@ -5,8 +5,8 @@
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -48,16 +48,21 @@ int ModuleEditor::findEnvelope(int kind, qb_uword firstSampleNumber)
 	const qb_uint32 count = module->envelopeCount[list];
 	if (firstSampleNumber != 0 && firstSampleNumber <= count)
 		return firstSampleNumber - 1;
-	std::vector<bool> named(count, false);
+	// The samples name at most MAX_SAMPLES envelopes, so one of the first
+	// MAX_SAMPLES + 1 is unnamed when the list is longer. Marked without
+	// allocating: a song being adopted has its table built once nothing
+	// may fail.
+	std::bitset<XModule::MAX_SAMPLES + 1> named;
+	const qb_uint32 candidates = std::min<qb_uint32>(count, XModule::MAX_SAMPLES + 1);
 	for (qb_uint32 s = 0; s < XModule::MAX_SAMPLES; s++)
 	{
 		const qb_uword number = sampleEnvelopeNumber(module->samples[s], kind);
-		if (number != 0 && number <= count)
+		if (number != 0 && number <= candidates)
 			named[number - 1] = true;
 	}
-	const auto unnamed = std::find(named.begin(), named.end(), false);
-	if (unnamed != named.end())
-		return (int)(unnamed - named.begin());
+	for (qb_uint32 e = 0; e < candidates; e++)
+		if (!named[e])
+			return (int)e;
 	TEnvelope empty;
 	std::memset(&empty, 0, sizeof(empty));
 	if (!module->addEnvelope(list, empty))

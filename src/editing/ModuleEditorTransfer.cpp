@@ -5,6 +5,7 @@
 
 #include "editing/SampleEditor.h"
 
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/formats/xm/XIInstrument.h"
 #include "quibbplay/model/SampleBlock.h"
 #include "quibbplay/model/XModule.h"
@@ -360,22 +361,26 @@ bool ModuleEditor::zapInstrumentInside(int index)
 
 bool ModuleEditor::loadInstrument(const SYSCHAR* path, int index)
 {
-	XIInstrument loaded;
-	if (loaded.load(path) != 0)
-		return false;
-	PreparedBlocks blocks;
-	if (!isInstrument(index) || !prepareInsert(index, loaded, blocks))
-		return false;
-	CriticalSection section(*this);
-	commitInsert(index, loaded, blocks);
-	finishInstruments();
-	return true;
+	return OutOfMemory::failingWith(false, [&] {
+		XIInstrument loaded;
+		if (loaded.load(path) != 0)
+			return false;
+		PreparedBlocks blocks;
+		if (!isInstrument(index) || !prepareInsert(index, loaded, blocks))
+			return false;
+		CriticalSection section(*this);
+		commitInsert(index, loaded, blocks);
+		finishInstruments();
+		return true;
+	});
 }
 
 bool ModuleEditor::saveInstrument(const SYSCHAR* path, int index)
 {
-	std::unique_ptr<XIInstrument> xi(extractXIInstrument(index));
-	return xi->save(path) == 0;
+	return OutOfMemory::failingWith(false, [&] {
+		std::unique_ptr<XIInstrument> xi(extractXIInstrument(index));
+		return xi->save(path) == 0;
+	});
 }
 
 int ModuleEditor::allocateInstrument()
@@ -480,19 +485,21 @@ void ModuleEditor::clearSampleInside(TXMSample& sample)
 
 bool ModuleEditor::loadSample(const SYSCHAR* path, int instrument, int slot, int channel, const SYSCHAR* name)
 {
-	const UxString displayName = afterLastSeparator(name ? name : path);
-	TXMSample* sample = slotSample(instrument, slot);
-	if (!sample)
-		return false;
-	CriticalSection section(*this);
-	SampleLoaderGeneric loader(path, *module);
-	loader.setPreferredDefaultName(displayName.getStrBuffer());
-	if (loader.loadSample((qb_sint32)(sample - module->samples), channel) != 0)
-		return false;
-	stampSample(*sample, instruments[instrument]);
-	finishInstruments();
-	changed = true;
-	return true;
+	return OutOfMemory::failingWith(false, [&] {
+		const UxString displayName = afterLastSeparator(name ? name : path);
+		TXMSample* sample = slotSample(instrument, slot);
+		if (!sample)
+			return false;
+		CriticalSection section(*this);
+		SampleLoaderGeneric loader(path, *module);
+		loader.setPreferredDefaultName(displayName.getStrBuffer());
+		if (loader.loadSample((qb_sint32)(sample - module->samples), channel) != 0)
+			return false;
+		stampSample(*sample, instruments[instrument]);
+		finishInstruments();
+		changed = true;
+		return true;
+	});
 }
 
 bool ModuleEditor::saveSample(const SYSCHAR* path, int instrument, int slot, SampleFormatTypes format)
@@ -507,13 +514,17 @@ bool ModuleEditor::saveSample(const SYSCHAR* path, int instrument, int slot, Sam
 
 int ModuleEditor::getNumSampleChannels(const SYSCHAR* path)
 {
-	XModule scratch;
-	return SampleLoaderGeneric(path, scratch).getNumChannels();
+	return OutOfMemory::failingWith(0, [&] {
+		XModule scratch;
+		return SampleLoaderGeneric(path, scratch).getNumChannels();
+	});
 }
 
 UxString ModuleEditor::getNameOfSampleChannel(const SYSCHAR* path, int channel)
 {
-	XModule scratch;
-	const char* name = SampleLoaderGeneric(path, scratch).getChannelName(channel);
-	return UxString(name ? name : "");
+	return OutOfMemory::failingWith(UxString(), [&] {
+		XModule scratch;
+		const char* name = SampleLoaderGeneric(path, scratch).getChannelName(channel);
+		return UxString(name ? name : "");
+	});
 }

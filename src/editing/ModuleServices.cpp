@@ -4,6 +4,7 @@
 #include "editing/SongLengthEstimator.h"
 
 #include "quibbplay/PlayerGeneric.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/audio/AudioDriver_NULL.h"
 #include "quibbplay/model/XModule.h"
 
@@ -14,6 +15,7 @@
 namespace
 {
 constexpr int FULL_VOLUME = 256;
+constexpr int OUT_OF_MEMORY = -7;
 }
 
 void ModuleServices::splitExtension(const UxString& fileName, UxString& base, UxString& extension)
@@ -65,11 +67,13 @@ int ModuleServices::render(const WAVWriterParameters& parameters, PlayerGeneric&
 
 int ModuleServices::exportToWAV(const UxString& fileName, WAVWriterParameters& parameters)
 {
-	if (parameters.multiTrack)
-		return exportChannels(fileName, parameters);
-	std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
-	player->setMasterVolume(parameters.mixerVolume);
-	return render(parameters, *player, fileName.getStrBuffer(), parameters.muting, nullptr);
+	return OutOfMemory::failingWith(OUT_OF_MEMORY, [&] {
+		if (parameters.multiTrack)
+			return exportChannels(fileName, parameters);
+		std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
+		player->setMasterVolume(parameters.mixerVolume);
+		return render(parameters, *player, fileName.getStrBuffer(), parameters.muting, nullptr);
+	});
 }
 
 int ModuleServices::exportChannels(const UxString& fileName, WAVWriterParameters& parameters)
@@ -100,31 +104,39 @@ int ModuleServices::exportChannels(const UxString& fileName, WAVWriterParameters
 
 int ModuleServices::exportToBuffer16Bit(WAVWriterParameters& parameters, qb_sword* buffer, unsigned length, bool mono)
 {
-	std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
-	player->setMasterVolume(parameters.mixerVolume);
-	BufferWriter writer(buffer, length, mono);
-	return render(parameters, *player, nullptr, parameters.muting, &writer);
+	return OutOfMemory::failingWith(OUT_OF_MEMORY, [&] {
+		std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
+		player->setMasterVolume(parameters.mixerVolume);
+		BufferWriter writer(buffer, length, mono);
+		return render(parameters, *player, nullptr, parameters.muting, &writer);
+	});
 }
 
 int ModuleServices::estimateWaveLengthInSamples(WAVWriterParameters& parameters)
 {
-	std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
-	player->setMasterVolume(FULL_VOLUME);
-	player->setPeakAutoAdjust(false);
-	AudioDriver_NULL driver;
-	return render(parameters, *player, nullptr, parameters.muting, &driver);
+	return OutOfMemory::failingWith(OUT_OF_MEMORY, [&] {
+		std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
+		player->setMasterVolume(FULL_VOLUME);
+		player->setPeakAutoAdjust(false);
+		AudioDriver_NULL driver;
+		return render(parameters, *player, nullptr, parameters.muting, &driver);
+	});
 }
 
 int ModuleServices::estimateMixerVolume(WAVWriterParameters& parameters, int* length)
 {
-	std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
-	player->setMasterVolume(FULL_VOLUME);
-	player->setPeakAutoAdjust(true);
-	AudioDriver_NULL driver;
-	const int frames = render(parameters, *player, nullptr, parameters.muting, &driver);
 	if (length)
-		*length = frames;
-	return player->getMasterVolume();
+		*length = OUT_OF_MEMORY;
+	return OutOfMemory::failingWith(parameters.mixerVolume, [&] {
+		std::unique_ptr<PlayerGeneric> player = createPlayer(parameters);
+		player->setMasterVolume(FULL_VOLUME);
+		player->setPeakAutoAdjust(true);
+		AudioDriver_NULL driver;
+		const int frames = render(parameters, *player, nullptr, parameters.muting, &driver);
+		if (length)
+			*length = frames;
+		return player->getMasterVolume();
+	});
 }
 
 void ModuleServices::estimateSongLength()

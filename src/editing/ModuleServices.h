@@ -40,6 +40,7 @@ public:
 
 	explicit ModuleServices(XModule* module) : module(module), estimatedSongLength(-1) {}
 
+	// Every render gives -7 when memory runs out on the way.
 	// The frames of the (last) render; 0 when multi-track mutes every
 	// channel. -1 when a file could not be written; multi-track export goes
 	// on with the other channels after a failed file but still gives -1.
@@ -50,7 +51,8 @@ public:
 	// At master volume 256.
 	int estimateWaveLengthInSamples(WAVWriterParameters& parameters);
 	// The master volume (at most 256) that brings the rendered peak to full
-	// scale; the frames rendered go to length when given.
+	// scale (the parameters' volume when memory runs out); the frames
+	// rendered go to length when given.
 	int estimateMixerVolume(WAVWriterParameters& parameters, int* length = nullptr);
 
 	void estimateSongLength();

@@ -3,6 +3,7 @@
 #include "quibbplay/core/AllocationFaults.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -33,7 +34,9 @@ std::unique_ptr<PatternUndoStackEntry> PatternUndoStackEntry::take(const TXMPatt
 	const PatternEditorTools::Position& cursor, const UserData& userData)
 {
 	QB_ASSERT(pattern.data);
-	std::unique_ptr<PatternUndoStackEntry> entry(new PatternUndoStackEntry());
+	std::unique_ptr<PatternUndoStackEntry> entry(new (std::nothrow) PatternUndoStackEntry());
+	if (!entry)
+		return nullptr;
 	const qb_ubyte* packed = nullptr;
 	entry->len = packIntoScratch(pattern, packed);
 	if (entry->len < 0)

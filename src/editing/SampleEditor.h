@@ -218,7 +218,7 @@ public:
 	void tool_convertSampleResolution(const FilterParameters* parameters);
 
 	// A block of size values at bits (8 or 16) from the song's pool; null
-	// when the pool cannot hold it.
+	// when the pool cannot hold it or memory runs out.
 	WorkSample* createWorkSample(qb_uint32 size, qb_ubyte bits, qb_uint32 c4spd);
 	// Makes the work sample's block the sample's data; false without a
 	// sample or when the work sample holds no block.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace
 {
@@ -239,7 +240,10 @@ SampleEditor::WorkSample* SampleEditor::createWorkSample(qb_uint32 size, qb_ubyt
 	qb_ubyte* data = module->allocSampleMem((qb_uint32)bytes);
 	if (!data)
 		return nullptr;
-	return new WorkSample(*module, size, bits, c4spd, data);
+	WorkSample* work = new (std::nothrow) WorkSample(*module, size, bits, c4spd, data);
+	if (!work)
+		module->freeSampleMem(data, false);
+	return work;
 }
 
 bool SampleEditor::pasteOther(WorkSample& work)

@@ -4,11 +4,14 @@
 #include "quibbplay/model/SampleBlock.h"
 
 #include <cstring>
+#include <new>
 
 std::unique_ptr<SampleUndoStackEntry> SampleUndoStackEntry::take(const TXMSample& sample, qb_sint32 selectionStart,
 	qb_sint32 selectionEnd, const UserData& userData)
 {
-	std::unique_ptr<SampleUndoStackEntry> entry(new SampleUndoStackEntry());
+	std::unique_ptr<SampleUndoStackEntry> entry(new (std::nothrow) SampleUndoStackEntry());
+	if (!entry)
+		return nullptr;
 	if (sample.data)
 	{
 		entry->valueBytes = SampleBlock::length(sample.data);

@@ -5,6 +5,7 @@
 #include "quibbplay/audio/PeakAutoAdjustFilter.h"
 #include "quibbplay/replayer/PlayerSTD.h"
 #include "quibbplay/audio/WAVWriter.h"
+#include "quibbplay/model/ModuleLoadResults.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
@@ -495,6 +496,9 @@ qb_sint32 PlayerGeneric::exportToWAV(const SYSCHAR* fileName, XModule* module, q
 	std::unique_ptr<PlayerBase> renderPlayer(getPreferredPlayer(module));
 	renderPlayer->adjustFrequency(mixFrequency);
 	settings.applyToRender(*renderPlayer, bufferSize);
+	// Silence is no rendering of the song.
+	if (renderPlayer->lacksResampler())
+		return MODULE_LOAD_OUT_OF_MEMORY;
 	renderMixer->addDevice(renderPlayer.get(), false);
 
 	renderPlayer->startPlaying(module, false, (qb_uint32)startOrder, 0, -1, customPanning, false, -1, false);

@@ -173,7 +173,8 @@ public:
 	// entry i is 1; timestampArray (one entry per order) receives the frame
 	// at which each order was first heard, -1 for orders never reached.
 	// Returns the frames rendered, or -1: no song, no buffer size, a start
-	// order outside the song, or a file that could not be written. A render
+	// order outside the song, or a file that could not be written; -7 when
+	// memory ran out for the mixer's resampler. A render
 	// stops at the render limit (a song may loop forever); it is then
 	// reported by wasRenderTruncated.
 	qb_sint32 exportToWAV(const SYSCHAR* fileName, XModule* module, qb_sint32 startOrder = 0, qb_sint32 endOrder = -1,

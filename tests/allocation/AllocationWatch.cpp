@@ -1,5 +1,7 @@
 #include "AllocationWatch.h"
 
+#include "FailingAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,6 +15,8 @@ namespace
 
 	void* allocate(std::size_t size)
 	{
+		if (FailingAllocations::failsNow(size))
+			return nullptr;
 		if (watching.load(std::memory_order_relaxed))
 		{
 			allocations.fetch_add(1, std::memory_order_relaxed);

@@ -1,8 +1,9 @@
 // Counts the allocations that the program makes through the global
 // operator new while a watch is alive, and keeps the largest one's size. The program that links this gets
 // replacements of operator new and delete over malloc and free, so only
-// the programs that count link it (sanitizer builds keep their own checks
-// of new and delete everywhere else).
+// the programs that count or fail allocations (FailingAllocations) link it
+// (sanitizer builds keep their own checks of new and delete everywhere
+// else).
 #ifndef QUIBBTEST_ALLOCATION_ALLOCATIONWATCH_H
 #define QUIBBTEST_ALLOCATION_ALLOCATIONWATCH_H
 

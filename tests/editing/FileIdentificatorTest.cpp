@@ -3,7 +3,10 @@
 #include "editing/FileExtProvider.h"
 #include "editing/FileIdentificator.h"
 
+#include "allocation/FailingAllocations.h"
 #include "support/archives/ArchiveFixtures.h"
+#include "support/archives/LhaFixtures.h"
+#include "support/archives/UnpackFixtures.h"
 #include "support/files/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +80,43 @@ TEST(FileIdentificatorTest, ArchivesAndPatchesBeforeThem)
 	EXPECT_EQ(typeOf(dir.file("tune.zip")), FileIdentificator::IdentifiedTypeArchive);
 	EXPECT_TRUE(FileIdentificator(dir.file("patch.zip").c_str()).isCompressed());
 	EXPECT_EQ(typeOf(dir.file("patch.zip")), FileIdentificator::IdentifiedTypeInstrument);
+}
+
+// Telling a sample takes a song's tables: when memory runs out on the way,
+// each allocation failing in turn, the kind is unknown, never another.
+TEST(FileIdentificatorTest, WithoutMemoryEnoughTheKindIsUnknown)
+{
+	TempDirectory dir;
+	std::vector<TypeCase> cases = {{"readme.txt", readmeText(), FileIdentificator::IdentifiedTypeSample}};
+	const std::vector<UnpackFixture> archives = unpackFixtures();
+	for (const UnpackFixture& archive : archives)
+		cases.push_back({archive.name.c_str(), archive.bytes, FileIdentificator::IdentifiedTypeArchive});
+	cases.push_back({"tune.lzh", readFileBytes(lhaFixtureDirectory() + "/lh5-level1.lzh"), FileIdentificator::IdentifiedTypeArchive});
+	for (const TypeCase& file : cases)
+	{
+		SCOPED_TRACE(file.name);
+		const UxString path(writeFileIn(dir, file.name, file.bytes).c_str());
+		for (qb_uint64 n = 1;; n++)
+		{
+			FileIdentificator identificator(path);
+			FileIdentificator::IdentifiedTypes type;
+			qb_uint64 made;
+			{
+				const FailingAllocations failing(n);
+				type = identificator.getFileType();
+				made = failing.made();
+			}
+			if (made < n)
+			{
+				EXPECT_EQ(file.type, type);
+				break;
+			}
+			if (type != FileIdentificator::IdentifiedTypeUnknown)
+			{
+				EXPECT_EQ(file.type, type) << "allocation " << n;
+			}
+		}
+	}
 }
 
 TEST(FileExtProviderTest, TablesAndListsWithArchives)

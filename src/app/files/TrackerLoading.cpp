@@ -7,6 +7,7 @@
 #include "app/screen/Tracker.h"
 
 #include "compression/Decompressor.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/model/XModule.h"
 #include "quibbplay/samples/SampleLoaderGeneric.h"
 #include "app/dialogs/DialogChannelSelector.h"
@@ -82,11 +83,13 @@ namespace
 			case FileIdentificator::IdentifiedTypePattern: return FileTypePatternXP;
 			case FileIdentificator::IdentifiedTypeTrack: return FileTypeTrackXT;
 			case FileIdentificator::IdentifiedTypeSample:
-			{
-				XModule song;
-				const qb_sint32 format = SampleLoaderGeneric(path, song).getReadingFormat();
-				return format == SampleLoaderGeneric::OutputFiletypeRAW ? FileTypeNone : FileTypeSampleAll;
-			}
+				// The reader is picked with a song's tables at hand, which
+				// memory may not hold.
+				return OutOfMemory::failingWith(FileTypeNone, [&] {
+					XModule song;
+					const qb_sint32 format = SampleLoaderGeneric(path, song).getReadingFormat();
+					return format == SampleLoaderGeneric::OutputFiletypeRAW ? FileTypeNone : FileTypeSampleAll;
+				});
 			default: return FileTypeNone;
 		}
 	}

@@ -567,12 +567,10 @@ bool SectionHDRecorder::exportWAVAsSample()
 		const std::unique_ptr<SampleEditor::WorkSample> work(
 			length > 0 ? editor.createWorkSample((qb_uint32)length, SAMPLE_BITS, (qb_uint32)rendering.parameters.sampleRate)
 			           : nullptr);
-		if (work)
-		{
-			services.exportToBuffer16Bit(rendering.parameters, reinterpret_cast<qb_sword*>(work->data),
-			                             (unsigned)length, true);
+		// A render that ran out of memory leaves the sample as it was.
+		if (work && services.exportToBuffer16Bit(rendering.parameters, reinterpret_cast<qb_sword*>(work->data),
+		                                         (unsigned)length, true) >= 0)
 			recorded = editor.pasteOther(*work);
-		}
 		document.reloadSample(instrument, sample);
 		screen.pauseUpdate(false);
 		screen.paint(true, false);

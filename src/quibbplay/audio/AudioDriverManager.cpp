@@ -8,7 +8,8 @@ AudioDriverManager::AudioDriverManager() :
 	preferredIndex(0),
 	iterator(-1)
 {
-	items.emplace_back(new AudioDriver_SDL());
+	std::unique_ptr<AudioDriverInterface> driver(new AudioDriver_SDL());
+	items.push_back(std::move(driver));
 }
 
 AudioDriverManager::~AudioDriverManager()

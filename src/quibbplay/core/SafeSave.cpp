@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -58,15 +57,17 @@ SafeSave::SafeSave(const SYSCHAR* targetPath) :
 		direct = true;
 		return;
 	}
-	std::string pattern = temporaryPattern(target);
-	std::vector<char> name(pattern.begin(), pattern.end());
-	name.push_back('\0');
-	int fd = ::mkstemp(name.data());
+	// The name is made in place, so that once the file exists nothing
+	// can fail before the destructor answers for it.
+	temp = temporaryPattern(target);
+	int fd = ::mkstemp(&temp[0]);
 	if (fd < 0)
+	{
+		temp.clear();
 		return;
+	}
 	::fchmod(fd, targetMode(target));
 	::close(fd);
-	temp = name.data();
 }
 
 SafeSave::~SafeSave()

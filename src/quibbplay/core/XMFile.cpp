@@ -8,18 +8,15 @@ XMFile::XMFile(const SYSCHAR* path, bool writing) :
 	fileNameASCII(nullptr),
 	stream(nullptr),
 	writing(writing),
-	writeBuffer(nullptr),
-	writeFill(nullptr),
+	// Made before the file is opened: an open file is closed by the
+	// destructor, which a constructor that throws never reaches.
+	writeBuffer(writing ? new qb_ubyte[WRITE_BUFFER_SIZE] : nullptr),
+	writeFill(writeBuffer),
 	error(false)
 {
 	stream = std::fopen(path, writing ? "wb" : "rb");
 	if (writing)
-	{
-		writeBuffer = new qb_ubyte[WRITE_BUFFER_SIZE];
-		writeFill = writeBuffer;
-		if (!stream)
-			error = true;
-	}
+		error = !stream;
 	else
 		readSize = measure();
 }

@@ -34,77 +34,57 @@
 #include "quibbplay/formats/uni/LoaderUNI.h"
 #include "quibbplay/formats/xm/LoaderXM.h"
 
+template <class Loader>
+void XModule::LoaderManager::registerLoader(ModuleTypes type)
+{
+	entries.push_back({std::unique_ptr<LoaderInterface>(new Loader()), type});
+}
+
 XModule::LoaderManager::LoaderManager() :
-	entries(nullptr),
-	entryCount(0),
-	capacity(0),
 	current(-1)
 {
 	// Trial order. A reader goes in at its fixed position once it exists:
 	// 669, AMF_1, AMF_2, AMSv1, AMSv2, CBA, DBM, DIGI, DSMv1, DSMv2, DSm,
 	// DTM_1, DTM_2, FAR, GDM, IMF, IT, MDL, MTM, MXM, OKT, PLM, PSMv1, PSMv2,
 	// PTM, S3M, STM, SFX, UNI, ULT, XM, GMC, MOD.
-	registerLoader(new Loader669(), ModuleType_669);
-	registerLoader(new LoaderAMF_1(), ModuleType_AMF);
-	registerLoader(new LoaderAMF_2(), ModuleType_AMF);
-	registerLoader(new LoaderAMSv1(), ModuleType_AMS);
-	registerLoader(new LoaderAMSv2(), ModuleType_AMS);
-	registerLoader(new LoaderCBA(), ModuleType_CBA);
-	registerLoader(new LoaderDBM(), ModuleType_DBM);
-	registerLoader(new LoaderDIGI(), ModuleType_DIGI);
-	registerLoader(new LoaderDSMv1(), ModuleType_DSM);
-	registerLoader(new LoaderDSMv2(), ModuleType_DSM);
-	registerLoader(new LoaderDSm(), ModuleType_DSm);
-	registerLoader(new LoaderDTM_1(), ModuleType_DTM_1);
-	registerLoader(new LoaderDTM_2(), ModuleType_DTM_2);
-	registerLoader(new LoaderFAR(), ModuleType_FAR);
-	registerLoader(new LoaderGDM(), ModuleType_GDM);
-	registerLoader(new LoaderIMF(), ModuleType_IMF);
-	registerLoader(new LoaderIT(), ModuleType_IT);
-	registerLoader(new LoaderMDL(), ModuleType_MDL);
-	registerLoader(new LoaderMTM(), ModuleType_MTM);
-	registerLoader(new LoaderMXM(), ModuleType_MXM);
-	registerLoader(new LoaderOKT(), ModuleType_OKT);
-	registerLoader(new LoaderPLM(), ModuleType_PLM);
-	registerLoader(new LoaderPSMv1(), ModuleType_PSM);
-	registerLoader(new LoaderPSMv2(), ModuleType_PSM);
-	registerLoader(new LoaderPTM(), ModuleType_PTM);
-	registerLoader(new LoaderS3M(), ModuleType_S3M);
-	registerLoader(new LoaderSTM(), ModuleType_STM);
-	registerLoader(new LoaderSFX(), ModuleType_SFX);
-	registerLoader(new LoaderUNI(), ModuleType_UNI);
-	registerLoader(new LoaderULT(), ModuleType_ULT);
-	registerLoader(new LoaderXM(), ModuleType_XM);
-	registerLoader(new LoaderGMC(), ModuleType_GMC);
-	registerLoader(new LoaderMOD(), ModuleType_MOD);
-}
-
-XModule::LoaderManager::~LoaderManager()
-{
-	for (qb_sint32 i = 0; i < entryCount; i++)
-		delete entries[i].loader;
-	delete[] entries;
-}
-
-void XModule::LoaderManager::registerLoader(LoaderInterface* loader, ModuleTypes type)
-{
-	if (entryCount == capacity)
-	{
-		TLoaderInfo* grown = new TLoaderInfo[capacity + CAPACITY_STEP];
-		for (qb_sint32 i = 0; i < entryCount; i++)
-			grown[i] = entries[i];
-		delete[] entries;
-		entries = grown;
-		capacity += CAPACITY_STEP;
-	}
-	entries[entryCount].loader = loader;
-	entries[entryCount].moduleType = type;
-	entryCount++;
+	registerLoader<Loader669>(ModuleType_669);
+	registerLoader<LoaderAMF_1>(ModuleType_AMF);
+	registerLoader<LoaderAMF_2>(ModuleType_AMF);
+	registerLoader<LoaderAMSv1>(ModuleType_AMS);
+	registerLoader<LoaderAMSv2>(ModuleType_AMS);
+	registerLoader<LoaderCBA>(ModuleType_CBA);
+	registerLoader<LoaderDBM>(ModuleType_DBM);
+	registerLoader<LoaderDIGI>(ModuleType_DIGI);
+	registerLoader<LoaderDSMv1>(ModuleType_DSM);
+	registerLoader<LoaderDSMv2>(ModuleType_DSM);
+	registerLoader<LoaderDSm>(ModuleType_DSm);
+	registerLoader<LoaderDTM_1>(ModuleType_DTM_1);
+	registerLoader<LoaderDTM_2>(ModuleType_DTM_2);
+	registerLoader<LoaderFAR>(ModuleType_FAR);
+	registerLoader<LoaderGDM>(ModuleType_GDM);
+	registerLoader<LoaderIMF>(ModuleType_IMF);
+	registerLoader<LoaderIT>(ModuleType_IT);
+	registerLoader<LoaderMDL>(ModuleType_MDL);
+	registerLoader<LoaderMTM>(ModuleType_MTM);
+	registerLoader<LoaderMXM>(ModuleType_MXM);
+	registerLoader<LoaderOKT>(ModuleType_OKT);
+	registerLoader<LoaderPLM>(ModuleType_PLM);
+	registerLoader<LoaderPSMv1>(ModuleType_PSM);
+	registerLoader<LoaderPSMv2>(ModuleType_PSM);
+	registerLoader<LoaderPTM>(ModuleType_PTM);
+	registerLoader<LoaderS3M>(ModuleType_S3M);
+	registerLoader<LoaderSTM>(ModuleType_STM);
+	registerLoader<LoaderSFX>(ModuleType_SFX);
+	registerLoader<LoaderUNI>(ModuleType_UNI);
+	registerLoader<LoaderULT>(ModuleType_ULT);
+	registerLoader<LoaderXM>(ModuleType_XM);
+	registerLoader<LoaderGMC>(ModuleType_GMC);
+	registerLoader<LoaderMOD>(ModuleType_MOD);
 }
 
 XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::getFirstLoaderInfo()
 {
-	if (entryCount == 0)
+	if (entries.empty())
 		return nullptr;
 	current = 0;
 	return &entries[0];
@@ -112,7 +92,7 @@ XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::getFirstLoaderInfo(
 
 XModule::LoaderManager::TLoaderInfo* XModule::LoaderManager::getNextLoaderInfo()
 {
-	if (current < 0 || current + 1 >= entryCount)
+	if (current < 0 || current + 1 >= (qb_sint32)entries.size())
 	{
 		current = -1;
 		return nullptr;

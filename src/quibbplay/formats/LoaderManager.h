@@ -6,22 +6,23 @@
 
 #include "quibbplay/model/XModule.h"
 
+#include <memory>
+#include <vector>
+
 class XModule::LoaderManager
 {
 public:
 	struct TLoaderInfo
 	{
-		LoaderInterface* loader;
+		std::unique_ptr<LoaderInterface> loader;
 		ModuleTypes moduleType;
 	};
 
 	LoaderManager();
-	~LoaderManager();
 
 	LoaderManager(const LoaderManager&) = delete;
 	LoaderManager& operator=(const LoaderManager&) = delete;
 
-	void registerLoader(LoaderInterface* loader, ModuleTypes type);
 	TLoaderInfo* getFirstLoaderInfo();
 	TLoaderInfo* getNextLoaderInfo();
 
@@ -29,12 +30,13 @@ public:
 	TLoaderInfo* findLoader(const qb_ubyte* header, const char** name = nullptr);
 
 private:
-	static constexpr qb_sint32 CAPACITY_STEP = 16;
-
-	TLoaderInfo* entries;
-	qb_sint32 entryCount;
-	qb_sint32 capacity;
+	// The readers are owned from the moment they exist, so that memory
+	// running out while the registry is built loses none.
+	std::vector<TLoaderInfo> entries;
 	qb_sint32 current;
+
+	template <class Loader>
+	void registerLoader(ModuleTypes type);
 };
 
 #endif

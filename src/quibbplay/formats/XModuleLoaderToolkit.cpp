@@ -342,15 +342,12 @@ void XModule::setOrderList(const qb_ubyte* orders, qb_uint32 count, qb_ubyte end
 	header.orderCount = (qb_uword)used;
 }
 
-bool XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
+void XModule::loadSongMessage(XMFileBase& file, qb_uint32 length)
 {
 	const qb_uint32 available = std::min(file.heldBytes(length), MAX_MESSAGE_BYTES);
 	allocateSongMessage(available + 1);
-	if (!message)
-		return false;
 	file.read(message, 1, (qb_sint32)available);
 	LoaderToolkit::skipFileBytes(file, length - available);
-	return true;
 }
 
 void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uint32 width, qb_uint32 options)
@@ -381,8 +378,7 @@ void XModule::addSongMessageLines(const qb_ubyte* text, qb_uint32 length, qb_uin
 	if (!added)
 		return;
 	allocateSongMessage((qb_uint32)joined.size() + 1);
-	if (message)
-		std::memcpy(message, joined.c_str(), joined.size() + 1);
+	std::memcpy(message, joined.c_str(), joined.size() + 1);
 }
 
 void XModule::readSongMessageLines(XMFileBase& file, qb_uint32 length, qb_uint32 width, qb_uint32 options)

@@ -4,6 +4,7 @@
 #include "quibbplay/model/XModule.h"
 
 #include "quibbplay/formats/LoaderManager.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/XMFile.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ const char* XModule::identifyModule(const qb_ubyte* header)
 }
 
 qb_sint32 XModule::loadModule(XMFileBase& file, bool buildSubsongs)
+{
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&] { return readModule(file, buildSubsongs); });
+}
+
+qb_sint32 XModule::readModule(XMFileBase& file, bool buildSubsongs)
 {
 	file.setBaseOffset(file.pos());
 	qb_ubyte header[IDENTIFY_HEADER_SIZE];

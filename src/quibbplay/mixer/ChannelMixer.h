@@ -221,6 +221,12 @@ public:
 	bool getAllowFilters() const { return allowFilters; }
 
 	ResamplerTypes getResamplerType() const { return resamplerType; }
+	// Whether the chosen resampler could not be made (memory ran out): the
+	// mixer then plays silence.
+	bool lacksResampler() const
+	{
+		return resamplerType != ResamplerNone && currentResampler.load(std::memory_order_acquire) == nullptr;
+	}
 	qb_sint32 getMixFrequency() const { return mixFrequency; }
 	qb_uint32 getBufferSize() const { return bufferSize; }
 	qb_uint32 getBeatPacketSize() const { return beatPacketSize; }

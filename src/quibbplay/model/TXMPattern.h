@@ -26,7 +26,8 @@ struct TXMPattern
 
 	// Pattern files (XP): the pattern as 32 channels of XM events. Loading
 	// makes the pattern 32 channels wide with two effect columns and the
-	// file's rows; false (pattern unchanged) for a file that is none.
+	// file's rows; false (pattern unchanged) for a file that is none. The
+	// saves of both kinds answer false when memory runs out.
 	bool saveExtendedPattern(const SYSCHAR* fileName) const;
 	bool loadExtendedPattern(const SYSCHAR* fileName);
 	// Track files (XT): one channel as XM events. Loading fills the channel

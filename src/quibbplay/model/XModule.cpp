@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
 XModule::XModule() :
 	type(ModuleType_NONE),
-	instruments(new TModuleInstrument[MAX_INSTRUMENTS]),
-	samples(new TXMSample[MAX_SAMPLES]),
-	patterns(new TXMPattern[MAX_PATTERNS]),
+	instruments(nullptr),
+	samples(nullptr),
+	patterns(nullptr),
 	message(nullptr),
 	messageSize(0),
 	loaded(false),
@@ -20,6 +21,13 @@ XModule::XModule() :
 	messageCursor(nullptr),
 	numSubSongs(0)
 {
+	// Held until all three exist, so that memory running out loses none.
+	std::unique_ptr<TModuleInstrument[]> instrumentTable(new TModuleInstrument[MAX_INSTRUMENTS]);
+	std::unique_ptr<TXMSample[]> sampleTable(new TXMSample[MAX_SAMPLES]);
+	std::unique_ptr<TXMPattern[]> patternTable(new TXMPattern[MAX_PATTERNS]);
+	instruments = instrumentTable.release();
+	samples = sampleTable.release();
+	patterns = patternTable.release();
 	clearTables();
 	std::memset(samplePool, 0, sizeof(samplePool));
 	for (int kind = 0; kind < EnvelopeKindCount; kind++)
@@ -198,9 +206,7 @@ void XModule::allocateSongMessage(qb_uint32 size)
 	freeMessage();
 	if (size == 0)
 		return;
-	message = new (std::nothrow) char[size];
-	if (!message)
-		return;
+	message = new char[size];
 	std::memset(message, 0, size);
 	messageSize = size;
 }
@@ -209,16 +215,12 @@ void XModule::addSongMessageLine(const char* line)
 {
 	if (!message)
 		allocateSongMessage(512);
-	if (!message)
-		return;
 
 	size_t used = std::strlen(message);
 	size_t needed = used + std::strlen(line) + 4;
 	if (messageSize < needed)
 	{
-		char* grown = new (std::nothrow) char[needed];
-		if (!grown)
-			return;
+		char* grown = new char[needed];
 		std::memset(grown, 0, needed);
 		std::memcpy(grown, message, used);
 		delete[] message;

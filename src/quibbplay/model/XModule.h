@@ -293,6 +293,8 @@ public:
 	bool cleanUp();
 	void createEmptySong(bool clearPatterns = true, bool clearInstruments = true, int channels = 8);
 	void setDefaultPanning();
+	// The message's memory is part of the song: these throw std::bad_alloc
+	// when it runs out, which the load answers as out of memory.
 	void allocateSongMessage(qb_uint32 size);
 	void addSongMessageLine(const char* line);
 
@@ -311,6 +313,8 @@ public:
 
 	// Loading through the registry.
 	static const char* identifyModule(const qb_ubyte* header);
+	// 0, or a ModuleLoadResults failure (-7 also when memory ran out on the
+	// way), after which the song is only fit to be dropped or loaded anew.
 	qb_sint32 loadModule(XMFileBase& file, bool buildSubsongs = true);
 	qb_sint32 loadModule(const SYSCHAR* path, bool buildSubsongs = true);
 	bool validate();
@@ -326,7 +330,7 @@ public:
 	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for
 	// a channel count (rounded up to even) of 0 or above 32, checked before
 	// anything is written; -1 when the file could not be written completely
-	// (an existing file is then left as it was).
+	// and -7 when memory ran out (an existing file is then left as it was).
 	qb_sint32 saveProtrackerModule(const SYSCHAR* fileName);
 
 	// Steps readers take on the song: sample data, rates and names,
@@ -361,8 +365,8 @@ public:
 	static constexpr qb_uint32 MAX_MESSAGE_BYTES = 0xFFFF;
 	// The song message: `length` bytes from the current file position, as
 	// many as the file still holds and at most MAX_MESSAGE_BYTES; the file
-	// moves behind all of them. False only when memory runs out.
-	bool loadSongMessage(XMFileBase& file, qb_uint32 length);
+	// moves behind all of them.
+	void loadSongMessage(XMFileBase& file, qb_uint32 length);
 	// Options of the message-line cutters.
 	static constexpr qb_uint32 MESSAGE_NUL_AS_BLANK = 0x01;
 	static constexpr qb_uint32 MESSAGE_SKIP_EMPTY = 0x02;
@@ -395,8 +399,8 @@ public:
 	void getTracker(char* buffer, bool filter) const;
 	void getSignature(char* buffer, bool filter) const;
 
-	// Saving as XM: 0, or -1 when the file could not be written completely
-	// (an existing file is then left as it was).
+	// Saving as XM: 0, -1 when the file could not be written completely or
+	// -7 when memory ran out (an existing file is then left as it was).
 	qb_sint32 saveExtendedModule(const SYSCHAR* fileName);
 	qb_sint32 getNumUsedPatterns() const;
 	qb_sint32 getNumUsedInstruments() const;
@@ -431,6 +435,7 @@ private:
 	// The header of a new song for the parts createEmptySong clears.
 	void resetHeader(bool patternPart, bool instrumentPart, int channels);
 	qb_uint32 placeSampleBlock(qb_ubyte* p);
+	qb_sint32 readModule(XMFileBase& file, bool buildSubsongs);
 	bool closeSubSong(qb_sint32 highestOrder);
 	void mergeSubSongs();
 	const char* messageEnd() const;

@@ -1,5 +1,6 @@
 #include "quibbplay/samples/SampleLoaderGeneric.h"
 
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/samples/SampleLoaderAIFF.h"
 #include "quibbplay/samples/SampleLoaderALL.h"
 #include "quibbplay/samples/SampleLoaderIFF.h"
@@ -54,15 +55,21 @@ const char* SampleLoaderGeneric::getChannelName(qb_sint32 index)
 
 qb_sint32 SampleLoaderGeneric::loadSample(qb_sint32 index, qb_sint32 channel)
 {
-	std::unique_ptr<SampleLoaderAbstract> loader = getAccordingLoader();
-	loader->setPreferredDefaultName(preferredDefaultName);
-	return loader->loadSample(index, channel);
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&] {
+		std::unique_ptr<SampleLoaderAbstract> loader = getAccordingLoader();
+		loader->setPreferredDefaultName(preferredDefaultName);
+		return loader->loadSample(index, channel);
+	});
 }
 
 qb_sint32 SampleLoaderGeneric::saveSample(const SYSCHAR* fileName, qb_sint32 index, OutputFiletypes type)
 {
-	std::unique_ptr<SampleLoaderAbstract> saver = createLoader(type);
-	if (!saver)
-		return RESULT_UNKNOWN_TYPE;
-	return saver->saveSample(fileName, index);
+	// A caller may give a number outside the types: it is read as a number.
+	const qb_sint32 kind = type;
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&] {
+		std::unique_ptr<SampleLoaderAbstract> saver = createLoader(kind);
+		if (!saver)
+			return RESULT_UNKNOWN_TYPE;
+		return saver->saveSample(fileName, index);
+	});
 }

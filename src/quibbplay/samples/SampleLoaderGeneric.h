@@ -35,7 +35,8 @@ public:
 	const char* getChannelName(qb_sint32 index) override;
 	qb_sint32 loadSample(qb_sint32 index, qb_sint32 channel) override;
 
-	// Writes sample `index` in the given format; -9999 for an unknown type.
+	// Writes sample `index` in the given format; -9999 for an unknown type,
+	// -7 when memory runs out.
 	qb_sint32 saveSample(const SYSCHAR* fileName, qb_sint32 index, OutputFiletypes type);
 	using SampleLoaderAbstract::saveSample;
 

@@ -92,7 +92,11 @@ std::string writeFileIn(const TempDirectory& directory, const std::string& name,
 std::vector<qb_ubyte> readFileBytes(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
-	return std::vector<qb_ubyte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	std::vector<qb_ubyte> bytes;
+	char piece[65536];
+	while (in.read(piece, sizeof(piece)) || in.gcount() > 0)
+		bytes.insert(bytes.end(), piece, piece + in.gcount());
+	return bytes;
 }
 
 bool fileExists(const std::string& path)

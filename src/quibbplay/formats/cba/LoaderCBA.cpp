@@ -146,7 +146,6 @@ namespace
 		const qb_sint32 result = module.loadModuleSamples(file, XModule::DECODE_DELTA, XModule::DECODE_16BIT);
 		if (result != MODULE_LOAD_OK)
 			return result;
-		// A message that cannot be held is left out.
 		module.loadSongMessage(file, messageLength);
 
 		std::strcpy(song.tracker, "..converted..");

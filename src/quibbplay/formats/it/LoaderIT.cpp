@@ -712,7 +712,8 @@ namespace
 		if (header.messageOffset == 0 || header.messageLength == 0)
 			return MODULE_LOAD_OK;
 		file.seekWithBaseOffset(header.messageOffset);
-		return module.loadSongMessage(file, header.messageLength) ? MODULE_LOAD_OK : MODULE_LOAD_OUT_OF_MEMORY;
+		module.loadSongMessage(file, header.messageLength);
+		return MODULE_LOAD_OK;
 	}
 
 	qb_sint32 ITReader::load()

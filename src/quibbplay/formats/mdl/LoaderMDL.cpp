@@ -355,7 +355,7 @@ namespace
 		else if (isId(id, "FE"))
 			return readEnvelopes(file, module, XModule::EnvelopeFrequency);
 		else if (isId(id, "ME"))
-			return module.loadSongMessage(file, length) ? MODULE_LOAD_OK : MODULE_LOAD_OUT_OF_MEMORY;
+			module.loadSongMessage(file, length);
 		else
 			LoaderToolkit::skipFileBytes(file, length);
 		return MODULE_LOAD_OK;

@@ -9,12 +9,14 @@
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/formats/mod/ModPeriods.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -173,11 +175,11 @@ namespace
 		bool writePattern(const TXMPattern& pattern)
 		{
 			const qb_uint32 rows = std::max<qb_uint32>(pattern.rows, 1);
-			TXMEvent* grid = new (std::nothrow) TXMEvent[(size_t)rows * channels];
+			const std::unique_ptr<TXMEvent[]> grid(new (std::nothrow) TXMEvent[(size_t)rows * channels]);
 			if (!grid)
 				return false;
-			std::memset(grid, 0, sizeof(TXMEvent) * rows * channels);
-			convertPattern(&module, &pattern, grid, (qb_sint32)channels, workBuffers);
+			std::memset(grid.get(), 0, sizeof(TXMEvent) * rows * channels);
+			convertPattern(&module, &pattern, grid.get(), (qb_sint32)channels, workBuffers);
 			const bool tempoSlides = module.type == XModule::ModuleType_IT;
 			for (qb_uint32 row = 0; row < MOD_ROWS; row++)
 			{
@@ -188,7 +190,6 @@ namespace
 					writeCell(event, channel, tempoSlides);
 				}
 			}
-			delete[] grid;
 			return true;
 		}
 
@@ -243,12 +244,14 @@ qb_sint32 XModule::saveProtrackerModule(const SYSCHAR* fileName)
 	if (channels == 0 || channels > MOD_MAX_CHANNELS)
 		return MODULE_LOAD_MALFORMED;
 
-	SafeSave save(fileName);
-	if (!save.tempPath())
-		return -1;
-	XMFile file(save.tempPath(), true);
-	MODExport exporter(*this, file, channels);
-	if (!exporter.write())
-		return -1;
-	return save.commit(file) ? 0 : -1;
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&]() -> qb_sint32 {
+		SafeSave save(fileName);
+		if (!save.tempPath())
+			return -1;
+		XMFile file(save.tempPath(), true);
+		MODExport exporter(*this, file, channels);
+		if (!exporter.write())
+			return -1;
+		return save.commit(file) ? 0 : -1;
+	});
 }

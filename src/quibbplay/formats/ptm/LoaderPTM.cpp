@@ -224,10 +224,9 @@ namespace
 			ByteCursor cursor(packed.data(), packed.size());
 			const qb_uint32 highest = LoaderToolkit::unpackPattern(cursor, PACKING, grid);
 			const qb_uint32 channels = header.patternPointers[p] ? std::min(highest + 1, header.channels) : 1;
-			// A pattern whose cells cannot be allocated stays empty.
 			TXMPattern& pattern = module.patterns[p];
 			if (!pattern.allocate(LoaderToolkit::PACKED_ROWS, (qb_ubyte)channels, 2))
-				continue;
+				return MODULE_LOAD_OUT_OF_MEMORY;
 			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)

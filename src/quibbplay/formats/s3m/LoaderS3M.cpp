@@ -271,9 +271,8 @@ namespace
 			const qb_uint32 highest = LoaderToolkit::unpackPattern(cursor, PACKING, grid);
 			if (patternPointers[p] != 0)
 				channels = std::min<qb_uint32>(highest + 1, song.channelCount);
-			// A pattern whose cells cannot be allocated stays empty.
 			if (!pattern.allocate(LoaderToolkit::PACKED_ROWS, (qb_ubyte)channels, 2))
-				continue;
+				return MODULE_LOAD_OUT_OF_MEMORY;
 			for (qb_uint32 row = 0; row < LoaderToolkit::PACKED_ROWS; row++)
 			{
 				for (qb_uint32 channel = 0; channel < channels; channel++)

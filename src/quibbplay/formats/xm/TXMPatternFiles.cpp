@@ -9,12 +9,14 @@
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/formats/xm/XMLayout.h"
 #include "quibbplay/core/AllocationFaults.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 #include "quibbplay/model/XModule.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace
@@ -65,14 +67,14 @@ namespace
 
 	// The pattern converted without a song: no state from other patterns,
 	// no format rules. Null when memory runs out.
-	TXMEvent* convertAlone(const TXMPattern& pattern, qb_uint32 width)
+	std::unique_ptr<TXMEvent[]> convertAlone(const TXMPattern& pattern, qb_uint32 width)
 	{
-		TXMEvent* grid = new (std::nothrow) TXMEvent[(size_t)pattern.rows * width]();
+		std::unique_ptr<TXMEvent[]> grid(new (std::nothrow) TXMEvent[(size_t)pattern.rows * width]());
 		if (!grid)
 			return nullptr;
 		TWorkBuffers workBuffers;
 		workBuffers.reset();
-		convertPattern(nullptr, &pattern, grid, (qb_sint32)width, workBuffers);
+		convertPattern(nullptr, &pattern, grid.get(), (qb_sint32)width, workBuffers);
 		return grid;
 	}
 }
@@ -81,28 +83,26 @@ bool TXMPattern::saveExtendedPattern(const SYSCHAR* fileName) const
 {
 	if (!data || !validRows(rows))
 		return false;
-	TXMEvent* grid = convertAlone(*this, FILE_CHANNELS);
-	if (!grid)
-		return false;
-	const bool written = writeEventFile(fileName, rows, grid, rows * FILE_CHANNELS, 0);
-	delete[] grid;
-	return written;
+	return OutOfMemory::failingWith(false, [&] {
+		const std::unique_ptr<TXMEvent[]> grid = convertAlone(*this, FILE_CHANNELS);
+		return grid && writeEventFile(fileName, rows, grid.get(), rows * FILE_CHANNELS, 0);
+	});
 }
 
 bool TXMPattern::saveExtendedTrack(const SYSCHAR* fileName, qb_uint32 channel) const
 {
 	if (channel >= channels || !data || !validRows(rows))
 		return false;
-	// The whole pattern is converted, so that commands carried over from
-	// other channels land where they land in a pattern file.
-	TXMEvent* grid = convertAlone(*this, channels);
-	if (!grid)
-		return false;
-	for (qb_uint32 row = 0; row < rows; row++)
-		grid[row] = grid[row * channels + channel];
-	const bool written = writeEventFile(fileName, rows, grid, rows, rows * (FILE_ROW_SIZE - EVENT_SIZE));
-	delete[] grid;
-	return written;
+	return OutOfMemory::failingWith(false, [&] {
+		// The whole pattern is converted, so that commands carried over
+		// from other channels land where they land in a pattern file.
+		const std::unique_ptr<TXMEvent[]> grid = convertAlone(*this, channels);
+		if (!grid)
+			return false;
+		for (qb_uint32 row = 0; row < rows; row++)
+			grid[row] = grid[row * channels + channel];
+		return writeEventFile(fileName, rows, grid.get(), rows, rows * (FILE_ROW_SIZE - EVENT_SIZE));
+	});
 }
 
 bool TXMPattern::loadExtendedPattern(const SYSCHAR* fileName)

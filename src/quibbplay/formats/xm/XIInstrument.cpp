@@ -1,6 +1,7 @@
 #include "quibbplay/formats/xm/XIInstrument.h"
 
 #include "quibbplay/core/LittleEndian.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/formats/xm/XMLayout.h"
@@ -224,23 +225,25 @@ qb_sint32 XIInstrument::gusFreqToFT2Note(qb_uint32 frequency)
 
 qb_sint32 XIInstrument::load(const SYSCHAR* fileName)
 {
-	XMFile file(fileName);
-	if (!file.isOpen())
-		return MODULE_LOAD_MALFORMED;
-	freeOwnedBlocks();
-	std::memset(samples, 0, sizeof(samples));
-	numSamples = 0;
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&]() -> qb_sint32 {
+		XMFile file(fileName);
+		if (!file.isOpen())
+			return MODULE_LOAD_MALFORMED;
+		freeOwnedBlocks();
+		std::memset(samples, 0, sizeof(samples));
+		numSamples = 0;
 
-	if (!file.readRecord(signature, SIGNATURE_SIZE))
-		return MODULE_LOAD_MALFORMED;
-	if (std::memcmp(signature, GF1_SIGNATURE, GF1_SIGNATURE_SIZE) == 0)
-	{
-		file.seek(0);
-		return loadPAT(file);
-	}
-	if (std::memcmp(signature, XI_SIGNATURE, SIGNATURE_SIZE) != 0)
-		return MODULE_LOAD_MALFORMED;
-	return loadXI(file);
+		if (!file.readRecord(signature, SIGNATURE_SIZE))
+			return MODULE_LOAD_MALFORMED;
+		if (std::memcmp(signature, GF1_SIGNATURE, GF1_SIGNATURE_SIZE) == 0)
+		{
+			file.seek(0);
+			return loadPAT(file);
+		}
+		if (std::memcmp(signature, XI_SIGNATURE, SIGNATURE_SIZE) != 0)
+			return MODULE_LOAD_MALFORMED;
+		return loadXI(file);
+	});
 }
 
 qb_sint32 XIInstrument::loadSampleData(XMFile& file, TXMSample& sample, qb_sint32 flags)
@@ -409,6 +412,11 @@ qb_sint32 XIInstrument::loadPAT(XMFile& file)
 }
 
 qb_sint32 XIInstrument::save(const SYSCHAR* fileName)
+{
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&] { return saveXI(fileName); });
+}
+
+qb_sint32 XIInstrument::saveXI(const SYSCHAR* fileName)
 {
 	SafeSave save(fileName);
 	if (!save.tempPath())

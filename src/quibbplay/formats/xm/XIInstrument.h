@@ -56,13 +56,13 @@ public:
 
 	// Reads an XI file or a GF1 patch. 0 loaded; -8 neither (or a file that
 	// cannot be opened, or one cut short inside its header, sample headers or
-	// sample data); -7 when sample data cannot be allocated.
+	// sample data); -7 when memory runs out.
 	qb_sint32 load(const SYSCHAR* fileName);
 	// Reads a GF1 patch from the start of the file: 0, -8 when cut short, or
 	// -7.
 	qb_sint32 loadPAT(XMFile& file);
-	// Writes an XI file: 0, or -1 when it could not be written completely
-	// (an existing file is then left as it was).
+	// Writes an XI file: 0, -1 when it could not be written completely or
+	// -7 when memory ran out (an existing file is then left as it was).
 	qb_sint32 save(const SYSCHAR* fileName);
 	// Trims the sample count behind the last sample with data or a name.
 	void clean();
@@ -75,6 +75,7 @@ private:
 	void freeOwnedBlocks();
 	void copyFrom(const XIInstrument& source);
 	qb_sint32 loadXI(XMFile& file);
+	qb_sint32 saveXI(const SYSCHAR* fileName);
 	// Reads the data of a sample whose length and loop are still in bytes,
 	// then turns them into values.
 	qb_sint32 loadSampleData(XMFile& file, TXMSample& sample, qb_sint32 flags);

@@ -8,6 +8,7 @@
 
 #include "quibbplay/formats/PatternConversion.h"
 #include "quibbplay/formats/xm/XMLayout.h"
+#include "quibbplay/core/OutOfMemory.h"
 #include "quibbplay/core/SafeSave.h"
 #include "quibbplay/core/XMFile.h"
 
@@ -482,19 +483,21 @@ qb_sint32 XModule::getNumUsedInstruments() const
 
 qb_sint32 XModule::saveExtendedModule(const SYSCHAR* fileName)
 {
-	SafeSave save(fileName);
-	if (!save.tempPath())
-		return -1;
-	XMFile file(save.tempPath(), true);
-	if (!file.isOpenForWriting())
-		return -1;
+	return OutOfMemory::failingWith(MODULE_LOAD_OUT_OF_MEMORY, [&]() -> qb_sint32 {
+		SafeSave save(fileName);
+		if (!save.tempPath())
+			return -1;
+		XMFile file(save.tempPath(), true);
+		if (!file.isOpenForWriting())
+			return -1;
 
-	header.titleTerminator = XM_TITLE_TERMINATOR;
-	header.version = XM_VERSION;
-	header.headerSize = XMLayout::HEADER_SIZE;
+		header.titleTerminator = XM_TITLE_TERMINATOR;
+		header.version = XM_VERSION;
+		header.headerSize = XMLayout::HEADER_SIZE;
 
-	XMExport writer(*this, file);
-	if (!writer.write())
-		return -1;
-	return save.commit(file) ? 0 : -1;
+		XMExport writer(*this, file);
+		if (!writer.write())
+			return -1;
+		return save.commit(file) ? 0 : -1;
+	});
 }

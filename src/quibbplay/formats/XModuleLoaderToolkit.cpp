@@ -395,7 +395,7 @@ void XModule::readOrderList(XMFileBase& file, qb_uint32 count, qb_ubyte endMarke
 	setOrderList(orders.data(), count, endMarker);
 }
 
-qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16)
+qb_sint32 XModule::loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint64>& offsets, qb_sint32 flags8, qb_sint32 flags16)
 {
 	for (qb_uint32 k = 0; k < header.sampleCount && k < offsets.size(); k++)
 	{

@@ -384,7 +384,7 @@ public:
 	// The data of each sample k below the sample count at file offset
 	// offsets[k]; a sample without an offset (0) has no data and becomes empty,
 	// one at an offset past the file's end reads nothing.
-	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint32>& offsets, qb_sint32 flags8, qb_sint32 flags16);
+	qb_sint32 loadModuleSamplesAt(XMFileBase& file, const std::vector<qb_uint64>& offsets, qb_sint32 flags8, qb_sint32 flags16);
 
 	// Song-wide operations.
 	qb_sint32 removeUnusedPatterns(bool evaluate);

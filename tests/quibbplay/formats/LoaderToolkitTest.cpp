@@ -1,10 +1,14 @@
+#include "support/files/TempDirectory.h"
+
 #include "quibbplay/core/ByteCursor.h"
+#include "quibbplay/core/XMFile.h"
 #include "quibbplay/formats/LoaderToolkit.h"
 #include "quibbplay/model/XModule.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,33 @@ TEST(LoaderToolkit, RatesConvertToNearestRelativeNoteAndFinetune)
 		EXPECT_EQ(relativeNote, c.relativeNote) << c.rate;
 		EXPECT_EQ(finetune, c.finetune) << c.rate;
 	}
+}
+
+// A song holding more than 4 GiB of samples puts the later ones at offsets
+// beyond 32 bits: each is read where it lies, not where the offset wraps.
+TEST(LoaderToolkit, SamplesAreReadAtOffsetsBeyondFourGiB)
+{
+	const qb_uint64 FAR = ((qb_uint64)4 << 30) + 16;
+	const std::vector<char> NEAR_DATA(8, 'n');
+	const std::vector<char> FAR_DATA(8, 'f');
+	TempDirectory directory;
+	const std::string path = directory.file("samples");
+	{
+		std::ofstream out(path, std::ios::binary);
+		out.seekp(16);
+		out.write(NEAR_DATA.data(), (std::streamsize)NEAR_DATA.size());
+		out.seekp((std::streamoff)FAR);
+		out.write(FAR_DATA.data(), (std::streamsize)FAR_DATA.size());
+		ASSERT_TRUE(out.good());
+	}
+	XModule module;
+	module.header.sampleCount = 2;
+	module.samples[0].length = (qb_uint32)NEAR_DATA.size();
+	module.samples[1].length = (qb_uint32)FAR_DATA.size();
+	XMFile file(path.c_str());
+	ASSERT_EQ(MODULE_LOAD_OK, module.loadModuleSamplesAt(file, {16, FAR}, 0, 0));
+	EXPECT_EQ(0, std::memcmp(module.samples[0].data, NEAR_DATA.data(), NEAR_DATA.size()));
+	EXPECT_EQ(0, std::memcmp(module.samples[1].data, FAR_DATA.data(), FAR_DATA.size()));
 }
 
 TEST(LoaderToolkit, AmigaPeriodsMapToNotes)

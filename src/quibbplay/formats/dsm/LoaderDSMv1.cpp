@@ -42,7 +42,7 @@ namespace
 		std::vector<qb_uword> patternPointers;
 
 		void readHeader();
-		std::vector<qb_uint32> readInstruments();
+		std::vector<qb_uint64> readInstruments();
 		qb_sint32 readPatterns();
 	};
 
@@ -71,9 +71,9 @@ namespace
 	// The file position of each made sample's data. A record without its
 	// tag leaves its instrument empty; a sample without length is made by
 	// none.
-	std::vector<qb_uint32> DSMReader::readInstruments()
+	std::vector<qb_uint64> DSMReader::readInstruments()
 	{
-		std::vector<qb_uint32> offsets;
+		std::vector<qb_uint64> offsets;
 		for (qb_uint32 i = 0; i < song.instrumentCount; i++)
 		{
 			if (instrumentPointers[i] == 0)
@@ -131,7 +131,7 @@ namespace
 	qb_sint32 DSMReader::load()
 	{
 		readHeader();
-		const std::vector<qb_uint32> offsets = readInstruments();
+		const std::vector<qb_uint64> offsets = readInstruments();
 		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT);

@@ -119,7 +119,7 @@ namespace
 			return LoaderToolkit::loadFixedPatterns(file, module, song.patternCount, {ROWS, (qb_ubyte)song.channelCount, CELL_SIZE, EFFECT_COLUMNS}, convertCell);
 		}
 		void readOrders();
-		std::vector<qb_uint32> readInstruments(qb_uint64 dataAt);
+		std::vector<qb_uint64> readInstruments(qb_uint64 dataAt);
 	};
 
 	// False when the file cannot be read: another version, or a channel
@@ -154,9 +154,9 @@ namespace
 
 	// The file offset of each made sample's data: every stored sample, made
 	// or not, takes its bytes in the sequential data from `dataAt` on.
-	std::vector<qb_uint32> DSmReader::readInstruments(qb_uint64 dataAt)
+	std::vector<qb_uint64> DSmReader::readInstruments(qb_uint64 dataAt)
 	{
-		std::vector<qb_uint32> offsets;
+		std::vector<qb_uint64> offsets;
 		for (qb_uint32 i = 0; i < song.instrumentCount; i++)
 		{
 			qb_ubyte bytes[INSTRUMENT_SIZE];
@@ -182,7 +182,7 @@ namespace
 			const qb_uint32 loopLength = LittleEndian::GET_WORD(bytes + 29);
 			LoaderToolkit::fitSampleLoop(sample, loopStart, loopLength > SHORTEST_LOOP ? (qb_uint64)loopStart + loopLength : 0,
 				TXMSample::TYPE_LOOP_FORWARD);
-			offsets.push_back((qb_uint32)std::min<qb_uint64>(at, file.sizeWithBaseOffset()));
+			offsets.push_back(at);
 		}
 		song.sampleCount = (qb_uword)offsets.size();
 		return offsets;
@@ -196,7 +196,7 @@ namespace
 		readOrders();
 		const qb_uint64 dataAt = (qb_uint64)file.posWithBaseOffset() + (qb_uint64)INSTRUMENT_SIZE * song.instrumentCount
 			+ (qb_uint64)ROWS * CELL_SIZE * song.channelCount * song.patternCount;
-		const std::vector<qb_uint32> offsets = readInstruments(dataAt);
+		const std::vector<qb_uint64> offsets = readInstruments(dataAt);
 		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, 0, XModule::DECODE_16BIT);

@@ -121,7 +121,7 @@ namespace
 		GDMHeader layout;
 
 		void readHeader();
-		std::vector<qb_uint32> readSampleHeaders();
+		std::vector<qb_uint64> readSampleHeaders();
 		qb_sint32 readPatterns();
 		qb_sint32 readPattern(TXMPattern& pattern);
 		qb_uint32 decodeEvents(ByteCursor& events, std::vector<qb_ubyte>& grid) const;
@@ -155,10 +155,10 @@ namespace
 
 	// The file offset of each made sample's data: every stored sample, made
 	// or not, takes its length in the sequential data.
-	std::vector<qb_uint32> GDMReader::readSampleHeaders()
+	std::vector<qb_uint64> GDMReader::readSampleHeaders()
 	{
 		LoaderToolkit::seekInModule(file, layout.sampleHeaderPosition);
-		std::vector<qb_uint32> offsets;
+		std::vector<qb_uint64> offsets;
 		qb_uint64 dataAt = layout.sampleDataPosition;
 		for (qb_uint32 i = 0; i < layout.sampleCount; i++)
 		{
@@ -184,7 +184,7 @@ namespace
 			LoaderToolkit::fitSampleLoop(sample, loopStart, looped ? loopStart + loopLength : 0, TXMSample::TYPE_LOOP_FORWARD);
 			XModule::convertc4spd(LittleEndian::GET_WORD(bytes + 58), &sample.finetune, &sample.relativeNote);
 			sample.volume = LoaderToolkit::scaleVolume64(bytes[60]);
-			offsets.push_back((qb_uint32)std::min<qb_uint64>(at, file.sizeWithBaseOffset()));
+			offsets.push_back(at);
 		}
 		song.sampleCount = (qb_uword)offsets.size();
 		return offsets;
@@ -281,7 +281,7 @@ namespace
 		std::copy(orders.begin(), orders.end(), song.orders);
 		song.orderCount = (qb_uword)layout.orderCount;
 
-		const std::vector<qb_uint32> offsets = readSampleHeaders();
+		const std::vector<qb_uint64> offsets = readSampleHeaders();
 		if (readPatterns() != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, XModule::DECODE_UNSIGNED, XModule::DECODE_16BIT);

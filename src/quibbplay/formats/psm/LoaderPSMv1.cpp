@@ -80,16 +80,16 @@ namespace
 
 		bool holds(qb_uint64 offset, qb_uint64 size) const { return offset + size <= moduleSize; }
 		std::vector<qb_ubyte> bytesAt(qb_uint64 offset, qb_uint64 size) { return LoaderToolkit::readModuleBytes(file, offset, size); }
-		std::vector<qb_uint32> readSampleHeaders(qb_uint32 offset);
+		std::vector<qb_uint64> readSampleHeaders(qb_uint32 offset);
 		qb_sint32 readPatterns(qb_uint32 offset, qb_uint32 count);
 		qb_uint32 decodeEvents(ByteCursor& events, PSMCommon::Grid& grid) const;
 	};
 
 	// The data offset of each sample; headers without length or
 	// instrument make no sample (offset 0).
-	std::vector<qb_uint32> PSMReader::readSampleHeaders(qb_uint32 offset)
+	std::vector<qb_uint64> PSMReader::readSampleHeaders(qb_uint32 offset)
 	{
-		std::vector<qb_uint32> offsets(song.sampleCount, 0);
+		std::vector<qb_uint64> offsets(song.sampleCount, 0);
 		const std::vector<qb_ubyte> headers = bytesAt(offset, (qb_uint64)SAMPLE_HEADER_SIZE * song.sampleCount);
 		qb_uint32 instruments = 0;
 		for (qb_uint32 s = 0; s < song.sampleCount; s++)
@@ -210,7 +210,7 @@ namespace
 		const std::vector<qb_ubyte> orders = bytesAt(orderOffset, song.orderCount);
 		std::copy(orders.begin(), orders.end(), song.orders);
 
-		const std::vector<qb_uint32> offsets = readSampleHeaders(sampleOffset);
+		const std::vector<qb_uint64> offsets = readSampleHeaders(sampleOffset);
 		if (readPatterns(patternOffset, song.patternCount) != MODULE_LOAD_OK)
 			return MODULE_LOAD_OUT_OF_MEMORY;
 		const qb_sint32 result = module.loadModuleSamplesAt(file, offsets, XModule::DECODE_DELTA, XModule::DECODE_16BIT);

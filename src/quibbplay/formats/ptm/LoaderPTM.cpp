@@ -137,7 +137,7 @@ namespace
 
 	private:
 		PTMHeader header;
-		std::vector<qb_uint32> dataOffsets;
+		std::vector<qb_uint64> dataOffsets;
 		// Where the packed data of the last pattern ends, in paragraphs.
 		qb_uint32 patternDataEnd = 0;
 

@@ -92,7 +92,7 @@ namespace
 		qb_sint32 load();
 
 	private:
-		std::vector<qb_uint32> dataOffsets;
+		std::vector<qb_uint64> dataOffsets;
 
 		void readHeader();
 		void readSamples();

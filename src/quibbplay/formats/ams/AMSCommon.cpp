@@ -23,6 +23,10 @@ namespace
 	const qb_ubyte EFFECT_NUMBER = 0x3F;
 	const qb_uint32 MAX_ORDER_COUNT = 255;
 	const qb_uint32 PACKED_HEADER_SIZE = 9;
+	// The most sample bytes one packed byte can give: a run turns 3 bytes
+	// into at most 255, and each byte of the expanded stream holds a bit of
+	// 8 sample bytes.
+	const qb_uint64 MOST_BYTES_A_PACKED_BYTE = 8 * (255 / 3);
 	const qb_sint32 C4_RATE = 8363;
 	const qb_ubyte PANNING_FULL_RIGHT = 15;
 
@@ -190,8 +194,11 @@ namespace
 		const qb_uint32 unpacked = std::min(LittleEndian::GET_DWORD(head), XModule::MAX_SAMPLE_BYTES);
 		const qb_uint32 packed = file.heldBytes(LittleEndian::GET_DWORD(head + 4));
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
-		// What d bytes hold of the sample.
-		sample.length = std::min(sample.length, unpacked / width);
+		// What d bytes hold of the sample, and no more than the packed bytes
+		// can give: a larger d is a damaged header, and the sample bytes
+		// past what the stream reaches would all repeat the last one.
+		const qb_uint64 reachable = std::min<qb_uint64>(unpacked, packed * MOST_BYTES_A_PACKED_BYTE);
+		sample.length = (qb_uint32)std::min<qb_uint64>(sample.length, reachable / width);
 		if (sample.length == 0)
 		{
 			LoaderToolkit::skipFileBytes(file, packed);

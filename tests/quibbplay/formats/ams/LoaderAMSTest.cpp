@@ -1,3 +1,4 @@
+#include "allocation/AllocationWatch.h"
 #include "quibbplay/formats/ams/LoaderAMSv1.h"
 #include "quibbplay/formats/ams/LoaderAMSv2.h"
 #include "support/formats/AMSBuilder.h"
@@ -336,5 +337,28 @@ TEST(LoaderAMSv1, PackedBlockLongerThanItsSample)
 	XModule module;
 	ASSERT_EQ(loadBytes(module, ams.build()), 0);
 	EXPECT_EQ(module.samples[0].length, 64u);
+	EXPECT_TRUE(songKeepsInvariants(module));
+}
+
+// A sample and its packed block may both claim the longest sample for a
+// few packed bytes: the sample holds no more than those bytes can give (a
+// run gives 255 bytes for 3, each expanded byte a bit of 8 sample bytes),
+// not 64 MiB repeating its last value.
+TEST(LoaderAMSv1, PackedBlockClaimingMoreThanItsBytesGive)
+{
+	const std::vector<uint8_t> values(64, 7);
+	AMSSampleSpec sample = amsSample("claims much", 0x04000000, 0x01);
+	sample.data = AMSBuilder::pack(values);
+	sample.data[3] = 0x04; // d = 0x04000040
+	const size_t packedBytes = sample.data.size() - 9;
+	AMSBuilder ams;
+	ams.instruments = {amsInstrument("i", {sample})};
+	ams.patterns = {{63, 0, "", {}, -1}};
+	XModule module;
+	AllocationWatch watch;
+	ASSERT_EQ(loadBytes(module, ams.build()), 0);
+	EXPECT_GT(module.samples[0].length, 0u);
+	EXPECT_LE(module.samples[0].length, packedBytes * 8 * 85);
+	EXPECT_LT(watch.total(), (size_t)1 << 20);
 	EXPECT_TRUE(songKeepsInvariants(module));
 }

@@ -211,7 +211,15 @@ namespace
 			seen |= SEEN_TRAK;
 		else if (chunk.is("INST") || chunk.is("SAMP"))
 		{
-			seen |= chunk.is("INST") ? SEEN_INST : SEEN_SAMP;
+			const qb_uint32 kind = chunk.is("INST") ? SEEN_INST : SEEN_SAMP;
+			// The first list of each kind is the song's: headers read again
+			// would describe samples whose data are already in.
+			if (seen & kind)
+			{
+				entered = false;
+				return MODULE_LOAD_OK;
+			}
+			seen |= kind;
 			sampleData = chunk.is("SAMP");
 			instrument = 0;
 			sample = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -168,4 +169,33 @@ TEST(LoaderDTM_1, HostileSongs)
 	ASSERT_EQ(loadBytes(module, longTrack.build()), MODULE_LOAD_OK);
 	EXPECT_EQ(module.patterns[0].rows, 256);
 	EXPECT_EQ(cellOf(module, 0, 255, 0)[0], 1);
+}
+
+// Sample headers after the data (a second INST list, longer and 16-bit)
+// are not the song's: the samples keep the headers their data were read
+// by, and no length outgrows its data.
+TEST(LoaderDTM_1, HeadersAfterTheDataAreNotRead)
+{
+	DTM1Builder dtm = simpleDTM();
+	DTM1InstrumentSpec sample;
+	sample.name = "s";
+	sample.data = {1, 2, 3, 4, 5, 6, 7, 8};
+	dtm.instruments.push_back(sample);
+	DTM1Builder longer = dtm;
+	longer.instruments[0].sixteenBit = true;
+	longer.instruments[0].data.assign(4000, 9);
+	std::vector<uint8_t> bytes = dtm.build();
+	const std::vector<uint8_t> other = longer.build();
+	const char tag[] = "INST";
+	const auto inst = std::search(other.begin(), other.end(), tag, tag + 4);
+	ASSERT_NE(inst, other.end());
+	const size_t size = 8 + (size_t)inst[4] + ((size_t)inst[5] << 8);
+	bytes.insert(bytes.end(), inst, inst + (std::ptrdiff_t)size);
+	putField(bytes, 4, (uint32_t)(bytes.size() - 8), 4);
+	XModule module;
+	ASSERT_EQ(loadBytes(module, bytes), MODULE_LOAD_OK);
+	ASSERT_EQ(module.header.sampleCount, 1);
+	EXPECT_FALSE(module.samples[0].is16Bit());
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+	EXPECT_TRUE(songKeepsInvariants(module));
 }

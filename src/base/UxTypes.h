@@ -7,6 +7,7 @@
 
 typedef int32_t ux_int32;
 typedef uint32_t ux_uint32;
+typedef uint64_t ux_uint64;
 typedef uint16_t ux_uint16;
 typedef int16_t ux_int16;
 typedef uint8_t ux_uint8;

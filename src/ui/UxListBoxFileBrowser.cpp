@@ -24,15 +24,15 @@ ux_uint16 upper(ux_uint16 character)
 	return character >= 'a' && character <= 'z' ? (ux_uint16)(character - 'a' + 'A') : character;
 }
 
-UxString sizeText(ux_uint32 size)
+UxString sizeText(ux_uint64 size)
 {
 	char text[32];
 	if (size < KILOBYTE)
-		snprintf(text, sizeof(text), " (%ub)", size);
+		snprintf(text, sizeof(text), " (%ub)", (unsigned)size);
 	else if (size < MEGABYTE)
-		snprintf(text, sizeof(text), " (%ukb)", size >> 10);
+		snprintf(text, sizeof(text), " (%ukb)", (unsigned)(size >> 10));
 	else
-		snprintf(text, sizeof(text), " (%umb)", size >> 20);
+		snprintf(text, sizeof(text), " (%llumb)", (unsigned long long)(size >> 20));
 	return UxString(text);
 }
 }

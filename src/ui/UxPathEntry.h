@@ -59,8 +59,8 @@ public:
 	virtual const UxString& getName() const { return name; }
 	virtual bool isFile() const { return type == File; }
 	virtual bool isDirectory() const { return type == Directory; }
-	// The size in bytes as the file system gives it, at most 0xFFFFFFFF.
-	virtual ux_uint32 getSize() const { return size; }
+	// The size in bytes as the file system gives it.
+	virtual ux_uint64 getSize() const { return size; }
 	virtual bool isHidden() const { return type == Hidden; }
 	// No supported platform has drives.
 	virtual bool isDrive() const { return false; }
@@ -83,7 +83,7 @@ public:
 protected:
 	UxString name;
 	ux_int32 type;
-	ux_uint32 size;
+	ux_uint64 size;
 };
 
 #endif

@@ -60,7 +60,7 @@ TEST_F(BrowserTest, ListsParentFirstDirectoriesThenFilesWithSizesAndHidesTheRest
 	ASSERT_NE(shown.end(), dangling) << "listed, without a size";
 	shown.erase(dangling);
 	EXPECT_EQ((Names{"<DIR>  ..", "<DIR>  sub", "<FILE> a.mod (20b)", "<FILE> b.XM (30b)", "<FILE> big3 (3072mb)",
-	                 "<FILE> big5 (4095mb)", "<FILE> c (10b)", "<FILE> f1023 (1023b)", "<FILE> f1024 (1kb)",
+	                 "<FILE> big5 (5120mb)", "<FILE> c (10b)", "<FILE> f1023 (1023b)", "<FILE> f1024 (1kb)",
 	                 "<FILE> f1m (1mb)", "<FILE> sample.wav (40b)", "<FILE> Song.xm (50b)", "<FILE> zz.mod (60b)"}),
 	          shown);
 	EXPECT_EQ(0, browser->getSelectedIndex());

@@ -2,11 +2,6 @@
 
 #include <sys/stat.h>
 
-namespace
-{
-constexpr ux_uint32 LARGEST_SIZE = 0xFFFFFFFF;
-}
-
 void UxPathEntry_POSIX::create(const UxString& path, const UxString& newName)
 {
 	UxPathEntry::create(path, newName);
@@ -15,8 +10,7 @@ void UxPathEntry_POSIX::create(const UxString& path, const UxString& newName)
 	struct stat status;
 	if (stat(full.getStrBuffer(), &status) != 0)
 		return;
-	// Larger files show as the largest size the entry holds.
-	size = (unsigned long long)status.st_size > LARGEST_SIZE ? LARGEST_SIZE : (ux_uint32)status.st_size;
+	size = status.st_size > 0 ? (ux_uint64)status.st_size : 0;
 	if (S_ISDIR(status.st_mode))
 		type = Directory;
 	else if (S_ISREG(status.st_mode))

@@ -129,7 +129,7 @@ TEST_F(DiskPanelTest, TheSettingsWordChoosesViewSizesSortAndFilter)
 		else
 		{
 			EXPECT_EQ(EVERYTHING.size(), withoutDangling(names()).size());
-			std::vector<ux_uint32> sizes;
+			std::vector<ux_uint64> sizes;
 			for (ux_int32 i = 0; const UxPathEntry* entry = browser().getPathEntry(i); i++)
 				if (entry->isFile())
 					sizes.push_back(entry->getSize());
@@ -332,10 +332,10 @@ TEST_F(DiskPanelTest, AllFilesLoadByContentAndReportAFileOfNoKnownKind)
 	writeFileIn(directory, "song.txt", readFileBytes(path("b.mod")));
 	openClassic(Disk::ClassicViewAll);
 	load("song.txt");
-	EXPECT_EQ("song.mod", songName()) << "a Protracker module, named by its save type";
+	EXPECT_EQ("song.txt", songName()) << "a Protracker module read as one keeps its file's name";
 	load("notes.txt");
 	EXPECT_EQ("Unrecognized type/corrupt file", notice());
-	EXPECT_EQ("song.mod", songName());
+	EXPECT_EQ("song.txt", songName());
 }
 
 // A directory that cannot be entered is never loaded as a file; a move

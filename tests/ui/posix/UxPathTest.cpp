@@ -111,12 +111,12 @@ TEST_F(PathTest, EntriesTakeKindAndSizeFromTheFileSystem)
 	{
 		const char* name;
 		ux_int32 type;
-		ux_uint32 size;
+		ux_uint64 size;
 		bool hidden;
 	} cases[] = {
 		{"f1023", UxPathEntry::File, 1023, false},
 		{"big3", UxPathEntry::File, 3u * 1024 * 1024 * 1024, false},
-		{"big5", UxPathEntry::File, 0xFFFFFFFF, false},  // the largest size held
+		{"big5", UxPathEntry::File, 5ull * 1024 * 1024 * 1024, false},
 		{"sub", UxPathEntry::Directory, 0, false},
 		{"fifo", UxPathEntry::Hidden, 0, true},
 		{"dangling", UxPathEntry::Nonexistent, 0, false},

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -27,6 +27,9 @@ namespace
 	// The backup path built by the handler: the directory and
 	// "/BACKUPnn.XM", with room for any number the format could print.
 	char crashPath[MAX_HOME_LENGTH + sizeof("/BACKUP-2147483648.XM")];
+	// Where the song is written before it takes a backup name: the
+	// directory and "/.BACKUP-<process>.XM".
+	char writingPath[MAX_HOME_LENGTH + sizeof("/.BACKUP--9223372036854775808.XM")];
 	Tracker* volatile crashTracker = nullptr;
 	volatile sig_atomic_t termFlag = 0;
 	struct sigaction replaced[NUM_HANDLED];
@@ -53,19 +56,48 @@ namespace
 		}
 	}
 
-	// Claims the first free backup name (created empty, never over an
-	// existing name or link) into crashPath; false when all hundred exist.
-	bool claimBackupName()
+	// Names backup `number` in crashPath.
+	void nameBackup(int number)
 	{
-		for (int number = 0; number < NUM_BACKUP_NAMES; number++)
+		snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
+	}
+
+	// The first backup name from `number` on that names nothing, not even
+	// a dangling link, in crashPath; false when all hundred exist.
+	bool findFreeName(int& number)
+	{
+		struct stat status;
+		for (; number < NUM_BACKUP_NAMES; number++)
 		{
-			snprintf(crashPath, sizeof(crashPath), "%s/BACKUP%02i.XM", backupDirectory, number);
-			int file = open(crashPath, O_WRONLY | O_CREAT | O_EXCL, 0644);
-			if (file >= 0)
-			{
-				close(file);
+			nameBackup(number);
+			if (lstat(crashPath, &status) != 0 && errno == ENOENT)
 				return true;
-			}
+		}
+		return false;
+	}
+
+	// The song is written whole under a hidden name of its own first and
+	// only then takes a backup name: a process ended meanwhile (a second
+	// TERM ends it at once) leaves no empty or half-written backup in a
+	// slot.
+	bool writeTemporary(Tracker& tracker)
+	{
+		snprintf(writingPath, sizeof(writingPath), "%s/.BACKUP-%ld.XM", backupDirectory, (long)getpid());
+		unlink(writingPath);
+		return tracker.saveModule(writingPath) == 0;
+	}
+
+	// Links the written song to the first free backup name from `number`
+	// on, never over an existing name or link, and names it in crashPath;
+	// false when none is left or none can be made.
+	bool claimBackupName(int number)
+	{
+		for (; findFreeName(number); number++)
+		{
+			if (link(writingPath, crashPath) == 0)
+				return true;
+			if (errno != EEXIST)
+				return false;
 		}
 		return false;
 	}
@@ -74,17 +106,13 @@ namespace
 	{
 		char message[1200];
 		Tracker* tracker = crashTracker;
-		if (!tracker || !claimBackupName())
+		int number = 0;
+		if (!tracker || !findFreeName(number))
 			return;
-		if (tracker->saveModule(crashPath) == 0)
-		{
-			snprintf(message, sizeof(message), "\nA backup has been saved to %s\n\n", crashPath);
-		}
-		else
-		{
-			unlink(crashPath);
-			snprintf(message, sizeof(message), "\nBackup could not be saved to %s\n\n", crashPath);
-		}
+		const bool saved = writeTemporary(*tracker) && claimBackupName(number);
+		unlink(writingPath);
+		snprintf(message, sizeof(message),
+		         saved ? "\nA backup has been saved to %s\n\n" : "\nBackup could not be saved to %s\n\n", crashPath);
 		writeText(message);
 	}
 

@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -59,7 +60,7 @@ namespace
 		const char* expectedMessage;  // after the crash text: "%s" is the backup path
 	};
 
-	class CrashBackupTest : public ::testing::TestWithParam<CrashCase>
+	class SharedHomeTest : public ::testing::Test
 	{
 	protected:
 		// The death test's child runs this test again from the start in a
@@ -75,6 +76,14 @@ namespace
 		void TearDown() override { unsetenv(HOME_VARIABLE); }
 
 		TempDirectory directory;
+	};
+
+	class CrashBackupTest : public SharedHomeTest, public ::testing::WithParamInterface<CrashCase>
+	{
+	};
+
+	class InterruptedBackupTest : public SharedHomeTest
+	{
 	};
 
 	// In the child: the program with a loaded song, crashed by SIGSEGV
@@ -178,6 +187,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrashBackupTest, ::testing::ValuesIn(CASES),
 		                         c = isalnum(static_cast<unsigned char>(c)) ? c : '_';
 	                         return name;
                          });
+
+namespace
+{
+	// In the child: the program with a changed song, sent TERM, and ended
+	// by the file size limit's signal while the backup is written, as a
+	// second TERM ends it at once.
+	void endedWhileSavingTheBackup(const std::string& home, const std::string& song)
+	{
+		// Standard error goes where the limit does not reach.
+		const int nowhere = open("/dev/null", O_WRONLY);
+		dup2(nowhere, STDERR_FILENO);
+		AppHarness app;
+		setenv("HOME", home.c_str(), 1);
+		app.run({ song }, [](AppHarness& h) {
+			h.inspect([] { myTracker->setChanged(); });
+			signal(SIGXFSZ, SIG_DFL);
+			const struct rlimit limit = { 64, 64 };
+			setrlimit(RLIMIT_FSIZE, &limit);
+			raise(SIGTERM);
+		});
+	}
+}
+
+TEST_F(InterruptedBackupTest, AProcessEndedWhileTheBackupIsWrittenTakesNoBackupName)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	const std::string home = sharedHome();
+	const std::string song = home + "/tune.xm";
+	TempDirectory::writeFile(song, XMBuilder::bytes(XMFixtures::twoInstruments()));
+
+	EXPECT_EXIT(endedWhileSavingTheBackup(home, song), ::testing::KilledBySignal(SIGXFSZ), "");
+
+	for (const std::string& entry : directory.entries())
+		EXPECT_NE(0, entry.compare(0, 6, "BACKUP")) << entry;
+}
 
 namespace
 {

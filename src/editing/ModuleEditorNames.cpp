@@ -30,14 +30,17 @@ void writeName(char* field, const char* text, unsigned length)
 }
 
 // The name as a file name without its extension; empty when nothing of it
-// can be one.
+// can be one. Leading dots go: they would hide the saved file, which the
+// file browsers then never list.
 UxString proposal(const char* name)
 {
 	char text[FILE_NAME_SOURCE + 1];
-	if (ModuleEditor::convertStr(text, name) == 0)
+	ModuleEditor::convertStr(text, name);
+	const char* visible = text + std::strspn(text, ".");
+	if (!*visible)
 		return UxString();
 	UxString base, extension;
-	ModuleServices::splitExtension(UxString(text), base, extension);
+	ModuleServices::splitExtension(UxString(visible), base, extension);
 	return base;
 }
 }

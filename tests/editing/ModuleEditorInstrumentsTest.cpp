@@ -230,6 +230,12 @@ TEST_F(DocumentInstruments, NamesAndFileNameProposals)
 		{"piano", "kick.wav", "kick"},
 		{"piano.xi", "###", "piano"},
 		{"", "", "Untitled"},
+		// A leading dot would hide the file: dots only are no name.
+		{"piano", ".hidden", "hidden"},
+		{"piano", "..kick.wav", "kick"},
+		{"piano", "...", "piano"},
+		{".", ".", "Untitled"},
+		{"..xi", "", "xi"},
 		{"##", "a b.c.raw", "ab.c"},
 	};
 	for (const Case& c : cases)

@@ -136,6 +136,7 @@ ModuleEditor::ModuleEditor() :
 	currentCursorPositionInner(PatternEditorTools::INNER_NOTE),
 	criticalSection(nullptr),
 	changed(false),
+	nameIsFile(false),
 	saveType(ModSaveTypeXM),
 	instruments(new TEditorInstrument[NUM_INSTRUMENTS]),
 	lastRequestedPatternIndex(0),
@@ -172,6 +173,7 @@ void ModuleEditor::setUntitled()
 {
 	saveType = ModSaveTypeXM;
 	fileName = UNTITLED;
+	nameIsFile = false;
 	adjustExtension(false);
 }
 
@@ -222,26 +224,29 @@ bool ModuleEditor::roundTripThroughXM(XModule& song)
 	return true;
 }
 
-bool ModuleEditor::loadForeign(XModule& song, const SYSCHAR* path, bool& isMOD)
+bool ModuleEditor::loadForeign(XModule& song, const SYSCHAR* path, int& readAs)
 {
 	if (!XMFile::exists(path))
 		return false;
 	const qb_sint32 result = song.loadModule(path, false);
 	if (result != MODULE_LOAD_OK)
 		return false;
-	isMOD = song.type == XModule::ModuleType_MOD;
+	readAs = song.type;
 	if (song.type != XModule::ModuleType_XM && !roundTripThroughXM(song))
 		return false;
 	return song.header.channelCount <= MAX_CHANNELS;
 }
 
-void ModuleEditor::adoptSong(XModule& song, const SYSCHAR* name, bool isMOD)
+void ModuleEditor::adoptSong(XModule& song, const SYSCHAR* name, int readAs, bool direct)
 {
 	// What may run out of memory comes first: once the contents are
 	// exchanged, nothing may fail. (A pattern that cannot be widened here
 	// is widened when it is asked for.)
+	const bool isMOD = readAs == XModule::ModuleType_MOD;
 	const ModSaveTypes type = isMOD ? ModSaveTypeMOD : ModSaveTypeXM;
-	UxString adoptedName = nameForType(UxString(System::fullPath(name).c_str()), type);
+	const bool ownFile = direct && (isMOD || readAs == XModule::ModuleType_XM);
+	const UxString full(System::fullPath(name).c_str());
+	UxString adoptedName = ownFile ? full : nameForType(full, type);
 	CriticalSection section(*this);
 	patternEditor->reset();
 	sampleEditor->reset();
@@ -254,6 +259,7 @@ void ModuleEditor::adoptSong(XModule& song, const SYSCHAR* name, bool isMOD)
 	for (int i = 0; i < module->header.patternCount; i++)
 		getPattern(i, false);
 	fileName.swap(adoptedName);
+	nameIsFile = ownFile;
 	saveType = type;
 	cleanUnusedPatterns();
 }
@@ -262,10 +268,11 @@ bool ModuleEditor::openSong(const SYSCHAR* path, const SYSCHAR* displayName)
 {
 	return OutOfMemory::failingWith(false, [&] {
 		std::unique_ptr<XModule> song(new XModule());
-		bool isMOD = false;
-		if (!loadForeign(*song, path, isMOD))
+		int readAs = XModule::ModuleType_NONE;
+		if (!loadForeign(*song, path, readAs))
 			return false;
-		adoptSong(*song, displayName ? displayName : path, isMOD);
+		const bool direct = !displayName || std::strcmp(displayName, path) == 0;
+		adoptSong(*song, direct ? path : displayName, readAs, direct);
 		return true;
 	});
 }
@@ -276,12 +283,13 @@ bool ModuleEditor::saveSong(const SYSCHAR* path, ModSaveTypes type)
 		return false;
 	return OutOfMemory::failingWith(false, [this, path, type] {
 		// Named before the write: once the file is written nothing may fail.
-		UxString savedName = nameForType(UxString(System::fullPath(path).c_str()), type);
+		UxString savedName(System::fullPath(path).c_str());
 		const qb_sint32 result = type == ModSaveTypeXM ? module->saveExtendedModule(path) : module->saveProtrackerModule(path);
 		if (result != 0)
 			return false;
 		saveType = type;
 		fileName.swap(savedName);
+		nameIsFile = true;
 		changed = false;
 		return true;
 	});
@@ -298,20 +306,16 @@ void ModuleEditor::adjustExtension(bool removeOld)
 	if (removeOld)
 		fileName = withoutExtension(fileName);
 	fileName.append(extensionOf(saveType));
+	nameIsFile = false;
 }
 
 UxString ModuleEditor::getModuleFileNameFull(ModSaveTypes type)
 {
 	if (type != ModSaveTypeXM && type != ModSaveTypeMOD)
 		return fileName;
-	const UxString kept = fileName;
-	const ModSaveTypes keptType = saveType;
-	saveType = type;
-	adjustExtension(true);
-	const UxString result = fileName;
-	fileName = kept;
-	saveType = keptType;
-	return result;
+	if (nameIsFile && type == saveType)
+		return fileName;
+	return nameForType(fileName, type);
 }
 
 UxString ModuleEditor::getModuleFileName(ModSaveTypes type)

@@ -120,10 +120,16 @@ public:
 	// song, file name, save type and changed flag as they were. The file
 	// name is kept as a full path, a relative one taken from the working
 	// directory of the open or save: the file browser changes directory.
+	// A song read straight from a file of its own save type (an XM as XM, a
+	// MOD as MOD) keeps that file's name as it stands, whatever its case or
+	// extension, so that Save rewrites it; an imported one, or one given a
+	// display name other than its path (unpacked from an archive), is named
+	// with its save type's extension, to be saved beside the original.
 	bool openSong(const SYSCHAR* path, const SYSCHAR* displayName = nullptr);
-	// Adopts path, type and extension and clears changed only when the file
-	// was written; false (and nothing adopted) for another type or a
-	// failed write, which leaves an existing file as it was.
+	// Adopts path and type and clears changed only when the file was
+	// written, so Save rewrites the file written; false (and nothing
+	// adopted) for another type or a failed write, which leaves an existing
+	// file as it was.
 	bool saveSong(const SYSCHAR* path, ModSaveTypes type = ModSaveTypeXM);
 	// The XM writer's code (0 success); the document is left as it is.
 	int saveBackup(const SYSCHAR* path);
@@ -337,6 +343,9 @@ private:
 	PlayerCriticalSection* criticalSection;
 	bool changed;
 	UxString fileName;
+	// The file name is the song's own file's and is kept as it stands: the
+	// save type's extension is not forced on it.
+	bool nameIsFile;
 	ModSaveTypes saveType;
 	std::unique_ptr<TEditorInstrument[]> instruments;
 	int lastRequestedPatternIndex;
@@ -345,9 +354,10 @@ private:
 	UxString sampleFileName;
 
 	void setUntitled();
-	static bool loadForeign(XModule& song, const SYSCHAR* path, bool& isMOD);
+	// `readAs` is the type the file was read as, before any trip through XM.
+	static bool loadForeign(XModule& song, const SYSCHAR* path, int& readAs);
 	static bool roundTripThroughXM(XModule& song);
-	void adoptSong(XModule& song, const SYSCHAR* name, bool isMOD);
+	void adoptSong(XModule& song, const SYSCHAR* name, int readAs, bool direct);
 	static bool widenPattern(TXMPattern& pattern);
 	int findEnvelope(int kind, qb_uword firstSampleNumber);
 	void resetInstrumentEntry(TEditorInstrument& entry);

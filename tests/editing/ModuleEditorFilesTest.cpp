@@ -91,7 +91,7 @@ TEST_F(ModuleEditorFiles, RelativeNamesStayWithTheDirectoryTheyWereUsedIn)
 	// relative to where the process is at that moment.
 	ASSERT_TRUE(document.saveSong("copy", ModuleEditor::ModSaveTypeMOD));
 	ASSERT_EQ(0, chdir(here.c_str()));
-	EXPECT_EQ(there + "/copy.mod", document.getModuleFileNameFull().getStrBuffer());
+	EXPECT_EQ(there + "/copy", document.getModuleFileNameFull().getStrBuffer());
 	ASSERT_TRUE(document.openSong("song.xm", "shown.it"));
 	EXPECT_EQ(here + "/shown.xm", document.getModuleFileNameFull().getStrBuffer());
 }
@@ -172,19 +172,22 @@ TEST_F(ModuleEditorFiles, AForeignSongDoesNotOpenWithoutATemporaryDirectory)
 		::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(ModuleEditorFiles, SavingAdoptsPathTypeAndExtension)
+// The name is the file written, whatever its extension, so that the next
+// save rewrites it; the other type's name has that type's extension.
+TEST_F(ModuleEditorFiles, SavingAdoptsPathAndType)
 {
 	document.setChanged();
 	const std::string path = directory.file("song");
 	ASSERT_TRUE(document.saveSong(path.c_str(), ModuleEditor::ModSaveTypeXM));
-	// The file is written where asked; the name gets the extension.
 	EXPECT_TRUE(fileExists(path));
-	EXPECT_EQ(path + ".xm", document.getModuleFileNameFull().getStrBuffer());
+	EXPECT_EQ(path, document.getModuleFileNameFull().getStrBuffer());
+	EXPECT_EQ(path + ".mod", document.getModuleFileNameFull(ModuleEditor::ModSaveTypeMOD).getStrBuffer());
 	EXPECT_FALSE(document.hasChanged());
 
 	const std::string mod = directory.file("song.xm");
 	ASSERT_TRUE(document.saveSong(mod.c_str(), ModuleEditor::ModSaveTypeMOD));
-	EXPECT_EQ(directory.file("song.mod"), document.getModuleFileNameFull().getStrBuffer());
+	EXPECT_EQ(mod, document.getModuleFileNameFull().getStrBuffer());
+	EXPECT_EQ(mod, document.getModuleFileNameFull(ModuleEditor::ModSaveTypeMOD).getStrBuffer());
 	EXPECT_EQ(ModuleEditor::ModSaveTypeMOD, document.getSaveType());
 	XModule reread;
 	EXPECT_EQ(0, reread.loadModule(mod.c_str(), false));

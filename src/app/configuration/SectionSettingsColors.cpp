@@ -266,7 +266,7 @@ UxString SectionSettings::exportFileName() const
 void SectionSettings::exportCurrentColorPalette()
 {
 	const UxString path = tracker.getQuestions().askSavePath(
-		*tracker.getScreen(), EXPORT_CAPTION, exportFileName(),
+		*tracker.getScreen(), EXPORT_CAPTION, UxString(), exportFileName(),
 		FileExtProvider::getColorExtension(FileExtProvider::ColorExtensionQCT),
 		FileExtProvider::getColorDescription(FileExtProvider::ColorExtensionQCT));
 	if (!path.length())

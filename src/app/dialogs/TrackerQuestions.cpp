@@ -18,10 +18,10 @@ ux_int32 TrackerQuestions::askSaveChanges(UxScreen& screen)
 	return UxQuitSaveAlert(&screen).runModal();
 }
 
-UxString TrackerQuestions::askSavePath(UxScreen& screen, const UxString& caption, const UxString& proposedName,
-                                       const char* extension, const char* description)
+UxString TrackerQuestions::askSavePath(UxScreen& screen, const UxString& caption, const UxString& directory,
+                                       const UxString& proposedName, const char* extension, const char* description)
 {
-	UxSavePanel panel(&screen, caption, proposedName);
+	UxSavePanel panel(&screen, caption, proposedName, directory);
 	panel.addExtension(extension, description);
 	if (panel.runModal() != UxModalDialog::ReturnCodeOK)
 		return UxString("");
@@ -37,9 +37,10 @@ UxString TrackerQuestions::askOpenPath(UxScreen& screen, const UxString& caption
 	return panel.getFileName();
 }
 
-UxSavePanel* TrackerQuestions::makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& proposedName)
+UxSavePanel* TrackerQuestions::makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& directory,
+                                             const UxString& proposedName)
 {
-	return new UxSavePanel(&screen, caption, proposedName);
+	return new UxSavePanel(&screen, caption, proposedName, directory);
 }
 
 bool TrackerQuestions::askOverwrite(UxScreen& screen)

@@ -255,7 +255,12 @@ bool Tracker::prepareSavingWithDialog(FileTypes type)
 				kind->extension);
 			break;
 	}
-	UxSavePanel* panel = getQuestions().makeSavePanel(*trackerScreen, kind->caption, proposal);
+	// A proposal made from the song's name opens where the song lies.
+	const bool songNamed = type == FileTypeSongMOD || type == FileTypeSongXM || type == FileTypePatternXP ||
+	                       type == FileTypeTrackXT;
+	const UxString folder =
+		songNamed ? folderOf(moduleEditor->getModuleFileNameFull(ModuleEditor::ModSaveTypeDefault)) : UxString();
+	UxSavePanel* panel = getQuestions().makeSavePanel(*trackerScreen, kind->caption, folder, proposal);
 	panel->addExtension(kind->extension, kind->description);
 	setPendingSavePanel(panel);
 	return type != FileTypeSongMOD || passesProtrackerCheck();

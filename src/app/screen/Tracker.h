@@ -182,6 +182,9 @@ public:
 	void updateWindowTitle(const UxString& path);
 	// The part of a path after its last '/' or '\\'.
 	static const char* fileNameOf(const char* path);
+	// The part of a path up to its last '/' or '\\', empty when it names
+	// no folder: where a save panel proposing that path opens.
+	static UxString folderOf(const UxString& path);
 	const UxString& getWindowTitleName() const { return windowTitleName; }
 
 

@@ -28,6 +28,12 @@ const char* Tracker::fileNameOf(const char* path)
 	return name;
 }
 
+UxString Tracker::folderOf(const UxString& path)
+{
+	const char* text = path.getStrBuffer();
+	return path.subString(0, (ux_uint32)(fileNameOf(text) - text));
+}
+
 void Tracker::updateWindowTitle()
 {
 	const bool changed = moduleEditor->hasChanged();

@@ -19,6 +19,7 @@
 #include "ui/UxScreen.h"
 #include "ui/sdl/UxDummySavePanel.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace
@@ -177,6 +178,9 @@ void SectionDiskMenu::updateFilenameEditField(const UxString& text)
 }
 
 // The chosen extension replaces the name's own; an empty name stays empty.
+// A name that has the chosen extension in another case keeps it: on a
+// case-sensitive disk "SONG.XM" and "SONG.xm" are two files, and the first
+// is the song's own.
 void SectionDiskMenu::updateFilenameEditFieldExtension()
 {
 	if (!currentRadio)
@@ -184,7 +188,10 @@ void SectionDiskMenu::updateFilenameEditFieldExtension()
 	UxString name = fileName.stripExtension();
 	if (!name.length())
 		return;
-	name.append(currentRadio->getItem(currentRadio->getChoice()));
+	const UxString extension = currentRadio->getItem(currentRadio->getChoice());
+	if (strcasecmp(fileName.getStrBuffer() + name.length(), extension.getStrBuffer()) == 0)
+		return;
+	name.append(extension);
 	updateFilenameEditField(name);
 }
 

@@ -508,7 +508,7 @@ void SectionHDRecorder::record()
 }
 
 // The proposal: the name with ".wav" in place of its extension, without
-// its directory.
+// its directory, in a panel that opens in the name's directory.
 void SectionHDRecorder::exportWAVAs(const UxString& name)
 {
 	if (tracker.getUseInternalDiskBrowser())
@@ -520,6 +520,7 @@ void SectionHDRecorder::exportWAVAs(const UxString& name)
 	ModuleServices::splitExtension(name, base, extension);
 	base.append(".wav");
 	const UxString path = tracker.getQuestions().askSavePath(*tracker.getScreen(), "Export Song to WAV",
+	                                                         Tracker::folderOf(base),
 	                                                         Tracker::fileNameOf(base.getStrBuffer()), "wav",
 	                                                         "Uncompressed WAV");
 	if (!path.length())

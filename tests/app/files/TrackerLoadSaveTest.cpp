@@ -10,6 +10,7 @@
 
 #include "support/archives/ArchiveFixtures.h"
 #include "support/archives/PP20Cruncher.h"
+#include "support/formats/ReaderFixtures.h"
 #include "support/formats/SongEquality.h"
 #include "support/files/TempDirectory.h"
 #include "support/files/WorkingDirectoryGuard.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -51,6 +53,8 @@ namespace
 		std::deque<std::string> panelPaths;
 		// Caption and proposed name of every save panel made.
 		std::vector<std::string> panels;
+		// The folder each of them opened in.
+		std::vector<std::string> panelFolders;
 		std::deque<bool> overwriteAnswers;
 		int overwriteAsked = 0;
 
@@ -59,9 +63,11 @@ namespace
 			openCaptions.push_back(caption.getStrBuffer());
 			return UxString(next(openPaths).c_str());
 		}
-		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString& proposedName) override
+		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString& directory,
+		                           const UxString& proposedName) override
 		{
 			panels.push_back(std::string(caption.getStrBuffer()) + "|" + proposedName.getStrBuffer());
+			panelFolders.push_back(directory.getStrBuffer());
 			return new ScriptedSavePanel(next(panelPaths));
 		}
 		bool askOverwrite(UxScreen&) override
@@ -868,7 +874,7 @@ TEST_F(TrackerLoadSaveTest, WhatAnArchiveHoldsIsNamedAfterTheArchive)
 
 TEST_F(TrackerLoadSaveTest, SavingAnImportedSongAsksBeforeReplacingAnotherFile)
 {
-	const std::string imported = write("imp.s3m", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	const std::string imported = write("imp.s3m", bytesOf(readerFixtureBytes("S3M")));
 	const std::vector<qb_ubyte> unrelated = bytesOf(readmeText());
 	const std::string beside = write("imp.xm", unrelated);
 	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, imported.c_str(), true, true, true));
@@ -910,6 +916,97 @@ TEST_F(TrackerLoadSaveTest, SaveWritesARelativelyOpenedSongWhereItCameFrom)
 	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, directory.entries());
 	EXPECT_NE(original, readFileBytes(directory.file("tune.xm")));
 	EXPECT_STREQ("tune.xm", tracker.getWindowTitleName().getStrBuffer());
+}
+
+// Every save panel proposing the song's name opens in the song's folder,
+// wherever the process is: the save question's (on quit, Zap or before a
+// load) and the song's Save As. Ok there rewrites the song in place. An
+// untitled song's panel opens in the current folder.
+TEST_F(TrackerLoadSaveTest, SavePanelsProposingTheSongOpenInItsFolder)
+{
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	write("tune.xm", original);
+	TempDirectory elsewhere;
+	WorkingDirectoryGuard back;
+	ASSERT_EQ(0, chdir(elsewhere.path().c_str()));
+	ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, directory.file("tune.xm").c_str(), true, true, true));
+	const std::string folder = directory.path() + "/";
+
+	document.setTitle("asked", 5);
+	questions->saveAnswers = { UxModalDialog::ReturnCodeOK };
+	questions->savePaths = { folder + "tune.xm" };
+	EXPECT_TRUE(tracker.checkForChanges(nullptr));
+	EXPECT_EQ(folder, questions->savePanelFolder);
+	EXPECT_EQ("tune.xm", questions->savePanel.at(1));
+	EXPECT_FALSE(document.hasChanged());
+	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, directory.entries());
+	EXPECT_NE(original, readFileBytes(directory.file("tune.xm")));
+
+	tracker.saveAs();
+	tracker.saveType(FileTypePatternXP);
+	EXPECT_EQ((std::vector<std::string>{ folder, folder }), questions->panelFolders);
+	EXPECT_EQ(std::vector<std::string>(), elsewhere.entries());
+
+	document.createNewSong();
+	document.setChanged();
+	questions->saveAnswers = { UxModalDialog::ReturnCodeOK };
+	EXPECT_FALSE(tracker.checkForChanges(nullptr)) << "the panel was cancelled";
+	EXPECT_EQ("", questions->savePanelFolder) << "an untitled song's panel opens where the process is";
+}
+
+// A song read straight from a file of its own save type is saved back into
+// that file, whatever the case or style of its name; an imported or
+// unpacked song is saved beside it with its save type's extension.
+TEST_F(TrackerLoadSaveTest, SaveRewritesTheFileTheSongWasReadFrom)
+{
+	const std::vector<qb_ubyte> xm = XMBuilder::bytes(XMFixtures::twoInstruments());
+	const std::vector<qb_ubyte> mod = bytesOf(tuneModule());
+	const std::vector<qb_ubyte> s3m = bytesOf(readerFixtureBytes("S3M"));
+	const struct
+	{
+		const char* file;
+		const std::vector<qb_ubyte>& bytes;
+		bool zipped;
+		const char* saved;
+		int savedType;
+	} cases[] = {
+		{ "UPPER.XM", xm, false, "UPPER.XM", XModule::ModuleType_XM },
+		{ "Song.Mod", mod, false, "Song.Mod", XModule::ModuleType_MOD },
+		{ "mod.area1", mod, false, "mod.area1", XModule::ModuleType_MOD },
+		{ "noext", xm, false, "noext", XModule::ModuleType_XM },
+		{ "song.s3m", s3m, false, "song.xm", XModule::ModuleType_XM },
+		{ "pack.zip", xm, true, "pack.xm", XModule::ModuleType_XM },
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		TempDirectory folder;
+		const std::string path = folder.file(c.file);
+		if (c.zipped)
+			ASSERT_TRUE(pythonZip(path, { { "inner.xm", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()) } }));
+		else
+			TempDirectory::writeFile(path, c.bytes);
+		const std::vector<qb_ubyte> before = readFileBytes(path);
+		ASSERT_TRUE(tracker.loadTypeFromFile(FileTypeSongAllModules, path.c_str(), true, true, true));
+		EXPECT_STREQ(c.saved, tracker.getWindowTitleName().getStrBuffer());
+		document.setTitle("saved", 5);
+		tracker.save();
+		EXPECT_EQ(0, questions->overwriteAsked);
+		EXPECT_FALSE(document.hasChanged());
+
+		std::vector<std::string> expected = { c.file, c.saved };
+		std::sort(expected.begin(), expected.end());
+		expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+		EXPECT_EQ(expected, folder.entries());
+		if (std::string(c.file) != c.saved)
+		{
+			EXPECT_EQ(before, readFileBytes(path)) << "the original stays as it was";
+		}
+		XModule saved;
+		ASSERT_EQ(MODULE_LOAD_OK, saved.loadModule(folder.file(c.saved).c_str()));
+		EXPECT_EQ(c.savedType, saved.type);
+		EXPECT_STREQ("saved", saved.header.title);
+	}
 }
 
 TEST_F(TrackerLoadSaveTest, AFailedSaveAfterTheWarningsYesKeepsItsBoxUp)

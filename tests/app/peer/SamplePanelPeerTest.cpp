@@ -28,7 +28,7 @@ namespace
 	public:
 		std::deque<std::string> paths;
 
-		UxSavePanel* makeSavePanel(UxScreen&, const UxString&, const UxString&) override
+		UxSavePanel* makeSavePanel(UxScreen&, const UxString&, const UxString&, const UxString&) override
 		{
 			const std::string path = paths.front();
 			paths.pop_front();

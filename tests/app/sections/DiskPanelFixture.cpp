@@ -35,7 +35,7 @@ UxString DiskQuestions::askOpenPath(UxScreen&, const UxString& caption, const ch
 	return UxString("");
 }
 
-UxSavePanel* DiskQuestions::makeSavePanel(UxScreen&, const UxString& caption, const UxString&)
+UxSavePanel* DiskQuestions::makeSavePanel(UxScreen&, const UxString& caption, const UxString&, const UxString&)
 {
 	saveCaptions.push_back(caption.getStrBuffer());
 	return new ScriptedSavePanel("");

@@ -29,7 +29,8 @@ class DiskQuestions : public ScriptedQuestions
 {
 public:
 	UxString askOpenPath(UxScreen& screen, const UxString& caption, const char* const* extensions) override;
-	UxSavePanel* makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& proposedName) override;
+	UxSavePanel* makeSavePanel(UxScreen& screen, const UxString& caption, const UxString& directory,
+	                           const UxString& proposedName) override;
 
 	std::vector<std::string> openCaptions;
 	std::vector<std::string> saveCaptions;

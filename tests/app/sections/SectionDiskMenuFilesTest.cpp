@@ -99,8 +99,9 @@ namespace
 }
 
 // The name proposed per kind, and the chosen extension kept on names:
-// replacing the name's own, added behind a leading dot, none on an empty
-// name, nothing without a radio group.
+// replacing the name's own unless that is the same in another case, added
+// behind a leading dot, none on an empty name, nothing without a radio
+// group.
 TEST_F(DiskFilesTest, NamesAreProposedPerKindAndKeepTheChosenExtension)
 {
 	ModuleEditor& document = *tracker.getModuleEditor();
@@ -143,6 +144,11 @@ TEST_F(DiskFilesTest, NamesAreProposedPerKindAndKeepTheChosenExtension)
 		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 0, "", "" },
 		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 0, ".hidden", ".hidden.xm" },
 		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 1, "a.b.c", "a.b.mod" },
+		// The chosen extension in another case is the name's own: SONG.XM
+		// and SONG.xm are two files.
+		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 0, "SONG.XM", "SONG.XM" },
+		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 1, "Song.Mod", "Song.Mod" },
+		{ Disk::ClassicViewModules, Disk::RADIOGROUP_SONG, 1, "SONG.XM", "SONG.mod" },
 		{ Disk::ClassicViewAll, 0, 0, "notes.txt", "notes.txt" },
 	};
 	for (const auto& n : names)

@@ -283,6 +283,7 @@ TEST_F(SectionHDRecorderTest, RecordAndAsInFileMode)
 	questions.savePaths.push_back(first);
 	press(R::BUTTON_RECORD);
 	EXPECT_EQ((std::vector<std::string>{"Export Song to WAV", "tune.wav", "wav", "Uncompressed WAV"}), questions.savePanel);
+	EXPECT_EQ(directory.path() + "/", questions.savePanelFolder) << "the song's folder";
 	EXPECT_EQ("0:00 successfully recorded", app.answerBox());
 	EXPECT_EQ(first, panel().getCurrentFileName().getStrBuffer());
 	EXPECT_EQ("first.wav", text(R::STATICTEXT_FILE));

@@ -60,7 +60,7 @@ namespace
 			openCaptions.push_back(caption.getStrBuffer());
 			return UxString();
 		}
-		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString&) override
+		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString&, const UxString&) override
 		{
 			saveCaptions.push_back(caption.getStrBuffer());
 			return new ScriptedSavePanel(std::string());

@@ -44,7 +44,7 @@ namespace
 	public:
 		std::vector<std::string> saveCaptions;
 
-		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString&) override
+		UxSavePanel* makeSavePanel(UxScreen&, const UxString& caption, const UxString&, const UxString&) override
 		{
 			saveCaptions.push_back(caption.getStrBuffer());
 			return new ScriptedSavePanel(std::string());

@@ -6,6 +6,7 @@
 #include "app/support/TrackerFixture.h"
 
 #include "support/archives/ArchiveFixtures.h"
+#include "support/formats/ReaderFixtures.h"
 #include "support/formats/SongEquality.h"
 #include "support/files/TempDirectory.h"
 #include "support/files/WorkingDirectoryGuard.h"
@@ -160,7 +161,8 @@ TEST_F(TrackerPanelsTest, SaveAsOntoAnExistingFileAsksAndNoKeepsIt)
 // replaces it.
 TEST_F(TrackerPanelsTest, SavingAnImportedSongOverAnotherFileAsksFirst)
 {
-	const std::string imported = writeFileIn(directory, "imp.s3m", XMBuilder::bytes(XMFixtures::twoInstruments()));
+	const std::vector<uint8_t> s3m = readerFixtureBytes("S3M");
+	const std::string imported = writeFileIn(directory, "imp.s3m", std::vector<qb_ubyte>(s3m.begin(), s3m.end()));
 	const std::vector<uint8_t> text = readmeText();
 	const std::vector<qb_ubyte> unrelated(text.begin(), text.end());
 	const std::string beside = writeFileIn(directory, "imp.xm", unrelated);

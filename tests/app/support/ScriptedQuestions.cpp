@@ -17,10 +17,11 @@ ux_int32 ScriptedQuestions::askSaveChanges(UxScreen&)
 	return answer;
 }
 
-UxString ScriptedQuestions::askSavePath(UxScreen&, const UxString& caption, const UxString& proposedName,
-                                        const char* extension, const char* description)
+UxString ScriptedQuestions::askSavePath(UxScreen&, const UxString& caption, const UxString& directory,
+                                        const UxString& proposedName, const char* extension, const char* description)
 {
 	savePanel = { caption.getStrBuffer(), proposedName.getStrBuffer(), extension, description };
+	savePanelFolder = directory.getStrBuffer();
 	if (savePaths.empty())
 		return UxString("");
 	const std::string path = savePaths.front();

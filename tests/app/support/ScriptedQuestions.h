@@ -15,8 +15,8 @@ class ScriptedQuestions : public TrackerQuestions
 public:
 	void showSystemMessage(UxScreen& screen, int message) override;
 	ux_int32 askSaveChanges(UxScreen& screen) override;
-	UxString askSavePath(UxScreen& screen, const UxString& caption, const UxString& proposedName,
-	                     const char* extension, const char* description) override;
+	UxString askSavePath(UxScreen& screen, const UxString& caption, const UxString& directory,
+	                     const UxString& proposedName, const char* extension, const char* description) override;
 	UxString askOpenPath(UxScreen& screen, const UxString& caption, const char* const* extensions) override;
 
 	std::vector<int> systemMessages;
@@ -27,6 +27,8 @@ public:
 	// What the save panel was shown with: caption, name, extension,
 	// description.
 	std::vector<std::string> savePanel;
+	// The folder the save panel opened in; empty: the current one.
+	std::string savePanelFolder;
 	int saveQuestionsAsked = 0;
 	// Empty: the open panel is cancelled.
 	std::deque<std::string> openPaths;

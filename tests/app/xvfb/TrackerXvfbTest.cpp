@@ -616,6 +616,24 @@ TEST_F(TrackerXvfbTest, CtrlSWritesACommandLineSongBackIntoItsOwnFolder)
 	EXPECT_FALSE(fileExists(home.file("BACKUP00.XM"))) << "the saved song needs no backup at TERM";
 }
 
+// A song named by a relative path from another folder, edited, then
+// Ctrl+Q, Return, "Yes" to saving, Ok in the save panel and Yes to
+// overwriting: the panel opened in the song's own folder, so the song is
+// rewritten there (libopenmpt finds the typed note) and nothing is written
+// where the program started.
+TEST_F(TrackerXvfbTest, TheQuitQuestionsSaveRewritesTheSongInItsOwnFolder)
+{
+	const std::string songs = home.makeDirectory("x"), start = home.makeDirectory("y");
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	TempDirectory::writeFile(songs + "/tune.xm", original);
+	// The save question's "Yes", the panel's Ok, the overwrite question's Yes.
+	environment = "START_IN=y STEPS='key:Escape key:space key:q quit click:90,136 click:130,214 click:125,136'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash ../x/tune.xm")) << log;
+	EXPECT_EQ(std::vector<std::string>(), listDirectory(start));
+	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, listDirectory(songs));
+	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(songs + "/tune.xm")));
+}
+
 namespace
 {
 	// The notice with that text as the screen paints it: its rectangle's

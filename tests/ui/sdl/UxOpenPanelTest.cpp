@@ -86,6 +86,29 @@ TEST_F(PanelTest, SavePanelOpensWithItsDefaultName)
 	EXPECT_EQ(resolvedPath(tree.path()) + "/song.xm", std::string(panel.getFileName().getStrBuffer()));
 }
 
+// Given a folder, the panel opens there and Ok names the file in it; a
+// folder that cannot be entered leaves the panel in the working directory.
+TEST_F(PanelTest, SavePanelOpensInTheFolderItIsGiven)
+{
+	const struct
+	{
+		std::string folder;
+		std::string expected;
+	} cases[] = {
+		{ tree.path() + "/sub/", tree.path() + "/sub/song.xm" },
+		{ tree.path() + "/sub", tree.path() + "/sub/song.xm" },
+		{ tree.path() + "/missing/", resolvedPath(tree.path()) + "/song.xm" },
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_EQ(0, chdir(tree.path().c_str()));
+		UxSavePanel panel(&stage.screen, "Save module", "song.xm", c.folder.c_str());
+		SDLEventRouter::pushClick(OK);
+		EXPECT_EQ(0, panel.runModal());
+		EXPECT_EQ(c.expected, std::string(panel.getFileName().getStrBuffer())) << c.folder;
+	}
+}
+
 TEST_F(PanelTest, SavePanelAsksBeforeOverwritingAnExistingFile)
 {
 	UxSavePanel panel(&stage.screen, "Save module", "b.xm");

@@ -4,6 +4,8 @@
 
 namespace
 {
+	const uint8_t SAMPLE_PACKED = 0x01;
+
 	void mark(std::vector<FieldLocation>* fields, const char* name, size_t offset, int width)
 	{
 		if (fields)
@@ -37,6 +39,14 @@ namespace
 				out.push_back(bytes[i]);
 			i += run;
 		}
+		return out;
+	}
+
+	std::vector<uint8_t> encodeRunsOfOne(const std::vector<uint8_t>& bytes, uint8_t marker)
+	{
+		std::vector<uint8_t> out;
+		for (uint8_t byte : bytes)
+			out.insert(out.end(), {marker, 1, byte});
 		return out;
 	}
 
@@ -76,7 +86,7 @@ std::vector<uint8_t> AMSBuilder::events(const std::vector<AMSEvent>& events, int
 	return out;
 }
 
-std::vector<uint8_t> AMSBuilder::pack(const std::vector<uint8_t>& values, uint8_t marker)
+std::vector<uint8_t> AMSBuilder::pack(const std::vector<uint8_t>& values, uint8_t marker, bool runsOfOne)
 {
 	const size_t d = values.size();
 	// Sign-and-magnitude differences that the decoder subtracts.
@@ -97,7 +107,7 @@ std::vector<uint8_t> AMSBuilder::pack(const std::vector<uint8_t>& values, uint8_
 	}
 	for (size_t j = 0; j < d; j++)
 		stream[j] = rotateRight(stream[j], (unsigned)(8 * j / d));
-	const std::vector<uint8_t> packed = encodeRuns(stream, marker, false);
+	const std::vector<uint8_t> packed = runsOfOne ? encodeRunsOfOne(stream, marker) : encodeRuns(stream, marker, false);
 	ByteWriter out;
 	out.le32((uint32_t)d);
 	out.le32((uint32_t)packed.size());
@@ -267,6 +277,13 @@ std::vector<uint8_t> AMSBuilder::build(std::vector<FieldLocation>* fields) const
 		out.append(bytes);
 	}
 	for (const AMSSampleSpec* s : samples)
+	{
+		if ((s->flags & SAMPLE_PACKED) && !s->data.empty())
+		{
+			mark(fields, "unpacked size", out.size(), 4);
+			mark(fields, "packed size", out.size() + 4, 4);
+		}
 		out.sampleData(s->data, s->length * ((s->flags & (velvet ? 0x04 : 0x80)) ? 2u : 1u));
+	}
 	return out.bytes;
 }

@@ -84,8 +84,9 @@ public:
 	// `rows`).
 	static std::vector<uint8_t> events(const std::vector<AMSEvent>& events, int rows);
 	// A packed block (d, p, marker, packed bytes) of which the AMS decoder
-	// gives `values` back.
-	static std::vector<uint8_t> pack(const std::vector<uint8_t>& values, uint8_t marker = 0xE5);
+	// gives `values` back; with `runsOfOne` every stream byte is a run of
+	// one (marker, 1, byte), the most packed bytes the decoder takes.
+	static std::vector<uint8_t> pack(const std::vector<uint8_t>& values, uint8_t marker = 0xE5, bool runsOfOne = false);
 
 	std::vector<uint8_t> build() const;
 	std::vector<FieldLocation> sizeFields() const;

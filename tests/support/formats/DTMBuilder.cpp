@@ -2,6 +2,9 @@
 
 #include "ChunkFileBuilder.h"
 
+#include <map>
+#include <set>
+
 namespace
 {
 	const size_t CHUNK_HEAD = 8;
@@ -12,7 +15,6 @@ namespace
 namespace
 {
 	const size_t INFO_AT = 8;
-	const size_t INFO_FIELDS = 10;
 }
 
 std::vector<uint8_t> DTM1Builder::build() const
@@ -36,6 +38,8 @@ std::vector<uint8_t> DTM1Builder::build() const
 			table.u16(number);
 	}
 	song.chunk("PATT", table.bytes(), false);
+	if (!junk.empty())
+		song.chunk("JUNK", junk, false);
 	ChunkFileBuilder headers(false);
 	for (const DTM1InstrumentSpec& instrument : instruments)
 	{
@@ -69,17 +73,76 @@ std::vector<uint8_t> DTM1Builder::build() const
 	return out.bytes();
 }
 
+namespace
+{
+	const size_t SAMPLE_LENGTH_AT = 32;
+
+	// A lasting copy of a field name made while listing (a field location
+	// keeps a pointer to its name).
+	const char* keptName(const std::string& name)
+	{
+		static std::set<std::string> names;
+		return names.insert(name).first->c_str();
+	}
+
+	// The chunks of a list each hold a sample's header or data, or a track.
+	std::string listedName(const std::string& list, const std::string& tag, size_t index)
+	{
+		const std::string number = std::to_string(index + 1);
+		if (list == "TRAK" && tag == "trak")
+			return "track " + number;
+		if (list == "INST" && tag == "samp")
+			return "sample " + number + " header";
+		if (list == "SAMP" && tag == "samp")
+			return "sample " + number + " data";
+		return "";
+	}
+
+	// The size field of every chunk from `at` to `end`, walking into the
+	// containers; the fields a sample header and a track hold beside.
+	void listChunkSizes(const std::vector<uint8_t>& bytes, size_t at, size_t end, const std::string& list,
+		std::vector<FieldLocation>& fields)
+	{
+		static const std::map<std::string, const char*> NAMES = {{"SONG", "song length"}, {"INFO", "info length"},
+			{"INIT", "init length"}, {"NAME", "name length"}, {"sped", "speed length"}, {"PSEQ", "order list length"},
+			{"PATT", "pattern table length"}, {"INST", "header list length"}, {"TRAK", "track list length"},
+			{"SAMP", "data list length"}};
+		for (size_t index = 0; at + CHUNK_HEAD <= end; index++)
+		{
+			const std::string tag(bytes.begin() + (std::ptrdiff_t)at, bytes.begin() + (std::ptrdiff_t)at + 4);
+			const size_t data = at + CHUNK_HEAD;
+			const std::string listed = listedName(list, tag, index);
+			const auto known = NAMES.find(tag);
+			const char* name = known != NAMES.end() ? known->second : keptName(listed.empty() ? tag + " length" : listed + " length");
+			fields.push_back({name, at + 4, 4, false});
+			if (list == "INST")
+			{
+				const std::string sample = "sample " + std::to_string(index + 1);
+				fields.push_back({keptName(sample + " length"), data + SAMPLE_LENGTH_AT, 4, false});
+				fields.push_back({keptName(sample + " loop start"), data + SAMPLE_LENGTH_AT + 4, 4, false});
+				fields.push_back({keptName(sample + " loop end"), data + SAMPLE_LENGTH_AT + 8, 4, false});
+			}
+			else if (list == "TRAK")
+				fields.push_back({keptName(listed + " rows"), data, 2, false});
+			if (tag == "SONG" || tag == "INIT" || tag == "INST" || tag == "TRAK" || tag == "SAMP")
+				listChunkSizes(bytes, data, data + le32At(bytes, at + 4), tag, fields);
+			at = data + le32At(bytes, at + 4);
+		}
+	}
+}
+
+// The counts of the song's head; every chunk's size.
 std::vector<FieldLocation> DTM1Builder::sizeFields() const
 {
-	return {
-		{"song length", 4, 4, false},
-		{"info length", INFO_AT + 4, 4, false},
+	std::vector<FieldLocation> fields = {
 		{"channels", INFO_AT + 8, 2, false},
 		{"pattern count", INFO_AT + 12, 2, false},
 		{"track count", INFO_AT + 14, 2, false},
 		{"instrument count", INFO_AT + 16, 2, false},
-		{"init length", INFO_AT + 8 + INFO_FIELDS + 4, 4, false},
 	};
+	const std::vector<uint8_t> bytes = build();
+	listChunkSizes(bytes, 0, bytes.size(), "", fields);
+	return fields;
 }
 
 DTM2PatternSpec DTM2Builder::pattern(int number, int rows) const

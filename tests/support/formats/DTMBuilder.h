@@ -44,6 +44,9 @@ public:
 	std::vector<DTM1InstrumentSpec> instruments;
 	int trackCount = -1;          // -1: the tracks' count
 	bool withInit = true;
+	// When not empty, the data of a chunk the format does not know, behind
+	// the pattern table.
+	std::vector<uint8_t> junk;
 
 	std::vector<uint8_t> build() const;
 	std::vector<FieldLocation> sizeFields() const;

@@ -1317,6 +1317,7 @@ namespace
 			dtm.tracks.push_back(track);
 		}
 		dtm.patterns = {{0, 1, 2, 3}, {4, 5, 9, 0}, {2, 2, 1, 5}};
+		dtm.junk = {'n', 'o', 't', 'e', 's'};
 		DTM1InstrumentSpec looped;
 		looped.name = "looped";
 		looped.fileName = "LOOPED.SMP";

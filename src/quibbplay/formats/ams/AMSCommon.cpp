@@ -27,6 +27,11 @@ namespace
 	// into at most 255, and each byte of the expanded stream holds a bit of
 	// 8 sample bytes.
 	const qb_uint64 MOST_BYTES_A_PACKED_BYTE = 8 * (255 / 3);
+	// The run-length stage spends at most 3 packed bytes on one stream
+	// byte: a run of one (the marker, 1, the value). A lone marker costs 2,
+	// any other byte itself.
+	const qb_uint64 MOST_PACKED_BYTES_A_STREAM_BYTE = 3;
+	const qb_uint64 BITS_A_BYTE = 8;
 	const qb_sint32 C4_RATE = 8363;
 	const qb_ubyte PANNING_FULL_RIGHT = 15;
 
@@ -187,31 +192,45 @@ namespace
 		return (qb_ubyte)(sum - value);
 	}
 
+	// The most packed bytes that the first `kept` of `size` sample bytes
+	// can need. Sample byte k gathers stream bits plane × size + k of the
+	// planes 0..7: the last stream byte the kept bytes reach is
+	// (7 × size + kept − 1) / 8, and the packer's worst case spends
+	// MOST_PACKED_BYTES_A_STREAM_BYTE on each stream byte up to it. Packed
+	// bytes past those give nothing the sample keeps.
+	qb_uint64 mostPackedBytes(qb_uint64 size, qb_uint64 kept)
+	{
+		const qb_uint64 lastBit = (BITS_A_BYTE - 1) * size + kept - 1;
+		return MOST_PACKED_BYTES_A_STREAM_BYTE * (lastBit / BITS_A_BYTE + 1);
+	}
+
 	qb_sint32 loadPackedSample(XModule& module, XMFileBase& file, TXMSample& sample)
 	{
 		qb_ubyte head[PACKED_HEADER_SIZE];
 		file.readRecord(head, PACKED_HEADER_SIZE);
 		const qb_uint32 unpacked = std::min(LittleEndian::GET_DWORD(head), XModule::MAX_SAMPLE_BYTES);
-		const qb_uint32 packed = file.heldBytes(LittleEndian::GET_DWORD(head + 4));
+		const qb_uint32 held = file.heldBytes(LittleEndian::GET_DWORD(head + 4));
 		const qb_uint32 width = sample.is16Bit() ? 2 : 1;
 		// What d bytes hold of the sample, and no more than the packed bytes
 		// can give: a larger d is a damaged header, and the sample bytes
 		// past what the stream reaches would all repeat the last one.
-		const qb_uint64 reachable = std::min<qb_uint64>(unpacked, packed * MOST_BYTES_A_PACKED_BYTE);
+		const qb_uint64 reachable = std::min<qb_uint64>(unpacked, held * MOST_BYTES_A_PACKED_BYTE);
 		sample.length = (qb_uint32)std::min<qb_uint64>(sample.length, reachable / width);
 		if (sample.length == 0)
 		{
-			LoaderToolkit::skipFileBytes(file, packed);
+			LoaderToolkit::skipFileBytes(file, held);
 			return MODULE_LOAD_OK;
 		}
+		const qb_uint32 bytes = sample.length * width;
+		const qb_uint32 packed = (qb_uint32)std::min<qb_uint64>(held, mostPackedBytes(unpacked, bytes));
 		std::vector<qb_ubyte> block((size_t)packed + PACKED_HEADER_SIZE);
 		std::memcpy(block.data(), head, PACKED_HEADER_SIZE);
 		// The unpacked size as far as a sample may reach, the packed bytes
-		// as far as the file holds them.
+		// as far as the sample can need them.
 		storeDword(block.data(), unpacked);
 		storeDword(block.data() + 4, packed);
 		file.readRecord(block.data() + PACKED_HEADER_SIZE, packed);
-		const qb_uint32 bytes = sample.length * width;
+		LoaderToolkit::skipFileBytes(file, held - packed);
 		sample.data = module.allocSampleMem(bytes);
 		if (!sample.data)
 			return MODULE_LOAD_OUT_OF_MEMORY;

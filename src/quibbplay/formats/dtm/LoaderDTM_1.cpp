@@ -17,6 +17,18 @@ namespace
 	const qb_uint32 TITLE_SIZE = 32;
 	const qb_uint32 NAME_SIZE = 32;
 	const qb_uint32 FILE_NAME_SIZE = 13;
+	// Channels, a word passed over, patterns, tracks and instruments.
+	const qb_uint32 INFO_SIZE = 10;
+	const qb_uint32 SPEED_SIZE = 4;
+	const qb_uint32 TRACK_NUMBER_SIZE = 2;
+	// The name, length, loop start and end, rate, volume, width and the
+	// file name.
+	const qb_uint32 SAMPLE_HEADER_SIZE = NAME_SIZE + 3 * 4 + 2 + 1 + 1 + FILE_NAME_SIZE;
+	// A track: a word counting its rows, then six columns of that many
+	// bytes each.
+	const qb_uint32 TRACK_HEAD_SIZE = 2;
+	const qb_uint32 TRACK_COLUMNS = 6;
+	const qb_uint32 MOST_TRACK_ROWS = 0xFFFF;
 	const qb_ubyte SIXTEEN_BITS = 16;
 	const qb_uint32 EFFECT_COLUMNS = 2;
 	const qb_ubyte KEY_OFF = 128;
@@ -134,6 +146,7 @@ namespace
 		std::vector<qb_ubyte> trackNumbers;
 
 		qb_sint32 readChunk(ChunkWalker& chunk, bool& entered);
+		qb_sint32 readLeafChunk(const ChunkWalker& chunk);
 		qb_sint32 readInfo(ByteCursor body);
 		void readSampleHeader(ByteCursor body);
 		qb_sint32 readSampleData(const ChunkWalker& chunk);
@@ -227,38 +240,66 @@ namespace
 		else
 		{
 			entered = false;
-			if (chunk.is("samp") && sampleData)
-				return readSampleData(chunk);
-			const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size());
-			const ByteCursor cursor(body.data(), body.size());
-			if (chunk.is("INFO"))
-			{
-				seen |= SEEN_INFO;
-				return readInfo(cursor);
-			}
-			if (chunk.is("NAME"))
-				std::copy_n(body.begin(), std::min<size_t>(body.size(), TITLE_SIZE), song.title);
-			else if (chunk.is("sped"))
-			{
-				ByteCursor fields = cursor;
-				song.speed = fields.le16();
-				song.tempo = fields.le16();
-			}
-			else if (chunk.is("PSEQ"))
-			{
-				song.orderCount = (qb_uword)std::min<size_t>(body.size(), XModule::MAX_ORDERS);
-				std::copy_n(body.begin(), song.orderCount, song.orders);
-			}
-			else if (chunk.is("PATT"))
-				trackNumbers = body;
-			else if (chunk.is("samp"))
-				readSampleHeader(cursor);
-			else if (chunk.is("trak"))
-			{
-				if (tracksRead >= tracks.size())
-					return MODULE_LOAD_MALFORMED;
-				tracks[tracksRead++].bytes = body;
-			}
+			return readLeafChunk(chunk);
+		}
+		return MODULE_LOAD_OK;
+	}
+
+	// The most of a chunk that a song can use: a pattern table of the most
+	// patterns and channels, a track of the most rows its word can count.
+	// Chunks the song does not use are not read.
+	qb_uint32 usedBytes(const ChunkWalker& chunk)
+	{
+		if (chunk.is("INFO"))
+			return INFO_SIZE;
+		if (chunk.is("NAME"))
+			return TITLE_SIZE;
+		if (chunk.is("sped"))
+			return SPEED_SIZE;
+		if (chunk.is("PSEQ"))
+			return XModule::MAX_ORDERS;
+		if (chunk.is("PATT"))
+			return XModule::MAX_PATTERNS * XModule::MAX_CHANNELS * TRACK_NUMBER_SIZE;
+		if (chunk.is("samp"))
+			return SAMPLE_HEADER_SIZE;
+		if (chunk.is("trak"))
+			return TRACK_HEAD_SIZE + TRACK_COLUMNS * MOST_TRACK_ROWS;
+		return 0;
+	}
+
+	qb_sint32 DTMReader::readLeafChunk(const ChunkWalker& chunk)
+	{
+		if (chunk.is("samp") && sampleData)
+			return readSampleData(chunk);
+		const std::vector<qb_ubyte> body = LoaderToolkit::readFileBytes(file, chunk.size(), usedBytes(chunk));
+		const ByteCursor cursor(body.data(), body.size());
+		if (chunk.is("INFO"))
+		{
+			seen |= SEEN_INFO;
+			return readInfo(cursor);
+		}
+		if (chunk.is("NAME"))
+			std::copy_n(body.begin(), std::min<size_t>(body.size(), TITLE_SIZE), song.title);
+		else if (chunk.is("sped"))
+		{
+			ByteCursor fields = cursor;
+			song.speed = fields.le16();
+			song.tempo = fields.le16();
+		}
+		else if (chunk.is("PSEQ"))
+		{
+			song.orderCount = (qb_uword)std::min<size_t>(body.size(), XModule::MAX_ORDERS);
+			std::copy_n(body.begin(), song.orderCount, song.orders);
+		}
+		else if (chunk.is("PATT"))
+			trackNumbers = body;
+		else if (chunk.is("samp"))
+			readSampleHeader(cursor);
+		else if (chunk.is("trak"))
+		{
+			if (tracksRead >= tracks.size())
+				return MODULE_LOAD_MALFORMED;
+			tracks[tracksRead++].bytes = body;
 		}
 		return MODULE_LOAD_OK;
 	}

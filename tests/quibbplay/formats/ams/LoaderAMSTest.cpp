@@ -362,3 +362,55 @@ TEST(LoaderAMSv1, PackedBlockClaimingMoreThanItsBytesGive)
 	EXPECT_LT(watch.total(), (size_t)1 << 20);
 	EXPECT_TRUE(songKeepsInvariants(module));
 }
+
+// The packer's longest coding, every stream byte a run of one (3 packed
+// bytes), decodes whole: of a block of the sample's own length, and of a
+// block twice as long, whose bit planes lie 128 stream bits apart so that
+// the sample's 64 values reach 7/8 into the stream.
+TEST(LoaderAMSv1, PackedSamplesReadAllTheyCanNeed)
+{
+	std::vector<uint8_t> values(128);
+	for (size_t i = 0; i < values.size(); i++)
+		values[i] = (uint8_t)(i * 37 + (i >> 3));
+	for (size_t blockValues : {64, 128})
+	{
+		SCOPED_TRACE(blockValues);
+		AMSSampleSpec sample = amsSample("runs of one", 64, 0x01);
+		sample.data = AMSBuilder::pack(std::vector<uint8_t>(values.begin(), values.begin() + (std::ptrdiff_t)blockValues), 0xE5, true);
+		AMSBuilder ams;
+		ams.instruments = {amsInstrument("i", {sample})};
+		ams.patterns = {{63, 0, "", {}, -1}};
+		XModule module;
+		ASSERT_EQ(loadBytes(module, ams.build()), 0);
+		std::vector<int> expected(values.begin(), values.begin() + 64);
+		for (int& v : expected)
+			v = (int8_t)v;
+		EXPECT_EQ(valuesOf(module.samples[0]), expected);
+	}
+}
+
+// Packed bytes past any the sample can need (4 MiB that its packed size
+// counts) are passed over unread: they cost no memory, and the next
+// sample's data are read where they lie.
+TEST(LoaderAMSv2, PackedBytesPastWhatTheSampleCanNeedAreSkipped)
+{
+	const size_t EXTRA = (size_t)4 << 20;
+	const std::vector<uint8_t> values = {10, 20, 30, 40, 200, 0, 0, 0, 0, 0};
+	AMSSampleSpec padded = amsSample("padded", (uint32_t)values.size(), 0x01);
+	padded.data = AMSBuilder::pack(values);
+	padded.data.insert(padded.data.end(), EXTRA, 0xE5);
+	putField(padded.data, 4, (uint32_t)(padded.data.size() - 9), 4);
+	AMSSampleSpec next = amsSample("next", 3);
+	AMSBuilder ams;
+	ams.velvet = true;
+	ams.instruments = {amsInstrument("i", {padded, next})};
+	ams.patterns = {{63, 0, "", {}, -1}};
+	MemoryFile file(ams.build());
+	XModule module;
+	AllocationWatch watch;
+	ASSERT_EQ(module.loadModule(file), 0);
+	EXPECT_LT(watch.total(), (size_t)1 << 20);
+	ASSERT_EQ(module.header.sampleCount, 2);
+	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{10, 20, 30, 40, -56, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(valuesOf(module.samples[1]), (std::vector<int>{1, 2, 3}));
+}

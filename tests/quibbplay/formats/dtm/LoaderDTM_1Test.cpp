@@ -199,3 +199,31 @@ TEST(LoaderDTM_1, HeadersAfterTheDataAreNotRead)
 	EXPECT_EQ(valuesOf(module.samples[0]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 	EXPECT_TRUE(songKeepsInvariants(module));
 }
+
+// The chunks a song uses at their largest: a name past the title's 32
+// characters, followed by the speeds; the pattern table of the most
+// patterns (256) of the most channels (32), whose last entry names a track
+// of its own; an unknown chunk between.
+TEST(LoaderDTM_1, ChunksAtTheLargestASongUses)
+{
+	DTM1Builder dtm = simpleDTM();
+	dtm.title = "a name of forty characters, cut at 32..";
+	dtm.speed = 4;
+	dtm.channels = 32;
+	dtm.junk.assign(100, 0xEE);
+	DTM1TrackSpec last;
+	last.rows.assign(16, std::array<uint8_t, 6>{0, 0, 0, 0, 0, 0});
+	last.rows[15] = {61, 1, 0, 0, 0, 0};
+	dtm.tracks.push_back(last);
+	dtm.patterns.assign(256, std::vector<uint16_t>(32, 0));
+	dtm.patterns.back().back() = 1;
+	dtm.orders = {255};
+	XModule module;
+	ASSERT_EQ(loadBytes(module, dtm.build()), MODULE_LOAD_OK);
+	EXPECT_EQ(std::string(module.header.title, 32), dtm.title.substr(0, 32));
+	EXPECT_EQ(module.header.speed, 4);
+	EXPECT_EQ(module.header.patternCount, 256);
+	EXPECT_EQ(cellOf(module, 255, 15, 31)[0], 61);
+	EXPECT_EQ(cellOf(module, 255, 15, 30)[0], 0);
+	EXPECT_TRUE(songKeepsInvariants(module));
+}

@@ -324,7 +324,11 @@ public:
 	qb_sint32 getSubSongPosStart(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][0] : 0; }
 	qb_sint32 getSubSongPosEnd(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][1] : 0; }
 
-	// Sample data decoding.
+	// Sample data decoding: `count` values from `size` bytes (the packed
+	// size where the coding needs one, as the file gives it). Values the
+	// file does not hold, or packed data from the first code that does not
+	// decode, are silent. False when memory ran out on the way (or for a
+	// count beyond any sample).
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
 
 	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for

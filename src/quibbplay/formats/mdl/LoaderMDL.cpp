@@ -247,7 +247,8 @@ namespace
 		if (packing == PACKING_ABSENT)
 			return MODULE_LOAD_OK;
 		const bool packed = packing != PACKING_NONE;
-		const qb_uint32 size = packed ? file.heldBytes(file.readDword()) : 0;
+		const qb_uint32 claimed = packed ? file.readDword() : 0;
+		const qb_uint32 size = file.heldBytes(claimed);
 		TXMSample& sample = module.samples[slot];
 		std::memset(&sample, 0, sizeof(sample));
 		sample.type = record.is16Bit() ? TXMSample::TYPE_16BIT : 0;
@@ -258,7 +259,7 @@ namespace
 			return MODULE_LOAD_OK;
 		}
 		const qb_sint32 flags8 = packed ? XModule::DECODE_MDL : 0;
-		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)slot, flags8, flags8 | XModule::DECODE_16BIT, size);
+		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)slot, flags8, flags8 | XModule::DECODE_16BIT, claimed);
 		record.data = sample.data;
 		record.values = sample.length;
 		std::memset(&sample, 0, sizeof(sample));

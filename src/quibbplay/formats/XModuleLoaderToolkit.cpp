@@ -50,7 +50,7 @@ namespace
 qb_sint32 XModule::loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8, qb_sint32 flags16, qb_uint32 size)
 {
 	if (index < 0 || (qb_uint32)index >= MAX_SAMPLES)
-		return MODULE_LOAD_OUT_OF_MEMORY;
+		return MODULE_LOAD_MALFORMED;
 	TXMSample& sample = samples[index];
 	const bool wide = sample.is16Bit();
 	const qb_sint32 flags = wide ? flags16 : flags8;

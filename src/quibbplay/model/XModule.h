@@ -340,7 +340,8 @@ public:
 	// Steps readers take on the song: sample data, rates and names,
 	// envelope lists, order lists and the analysis after a load.
 	// Sample data end with the file; -8 for a sample that the file holds
-	// beyond MAX_SAMPLE_BYTES, -7 when memory runs out.
+	// beyond MAX_SAMPLE_BYTES (or a slot beyond MAX_SAMPLES), -7 when
+	// memory runs out.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);

@@ -462,7 +462,7 @@ namespace
 			if (record.number != range.sample())
 				continue;
 			if (slot >= XModule::MAX_SAMPLES)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+				return MODULE_LOAD_MALFORMED;
 			matched = true;
 			TXMSample& sample = module.samples[slot++];
 			std::memcpy(sample.name, record.name, NAME_SIZE);
@@ -492,8 +492,31 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// Records whose number no range names go to no slot: their blocks are
+	// given back before the slots are made, so that the song's blocks are
+	// no more than its slots (and a song of too many is refused as such,
+	// not as out of memory).
+	void freeUnnamedRecords(XModule& module, MdlSong& song)
+	{
+		std::set<qb_ubyte> named;
+		for (qb_uint32 i = 0; i < song.instrumentCount; i++)
+		{
+			for (const Range& range : song.instruments[i].ranges)
+				named.insert(range.sample());
+		}
+		for (SampleRecord& record : song.records)
+		{
+			if (record.data && !named.count(record.number))
+			{
+				module.freeSampleMem(record.data);
+				record.data = nullptr;
+			}
+		}
+	}
+
 	qb_sint32 buildVersion1(XModule& module, MdlSong& song)
 	{
+		freeUnnamedRecords(module, song);
 		qb_sint32 result = appendDefaultEnvelope(module, song);
 		if (result != MODULE_LOAD_OK)
 			return result;

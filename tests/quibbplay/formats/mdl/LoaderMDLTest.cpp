@@ -141,6 +141,20 @@ TEST(LoaderMDL, VersionsAndChunkErrors)
 	mdl.samples = {mdlSample(0, "zero", {1, 2})};
 	EXPECT_EQ(readBytes<LoaderMDL>(module, mdl.build()), MODULE_LOAD_MALFORMED) << "version 0.x sample number 0";
 
+	// Each range plays every record of its sample number from slots of its
+	// own: 16 instruments of 16 ranges over 17 records ask for 4352 slots.
+	// Records that no range names hold blocks until the slots are made;
+	// with 200 of them the song's blocks run out before its slots do.
+	for (const uint32_t unnamed : {0, 200})
+	{
+		mdl = mdlSong();
+		mdl.samples.assign(unnamed, mdlSample(2, "unnamed", {1, 2}));
+		mdl.samples.resize(unnamed + 17, mdlSample(1, "named", {3, 4}));
+		for (uint8_t i = 1; i <= 16; i++)
+			mdl.instruments.push_back({i, "crowded", std::vector<std::vector<uint8_t>>(16, mdlRange(1, 119))});
+		EXPECT_EQ(readBytes<LoaderMDL>(module, mdl.build()), MODULE_LOAD_MALFORMED) << "more sample slots than a song holds, " << unnamed;
+	}
+
 	// Unknown chunks are passed over by their length.
 	mdl = mdlSong();
 	std::vector<uint8_t> bytes = mdl.build();

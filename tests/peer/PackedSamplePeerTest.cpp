@@ -2,6 +2,8 @@
 // decoders give equal those the peers decode from the same bytes.
 #include "PeerRender.h"
 #include "support/formats/AMSBuilder.h"
+#include "support/formats/ITBuilder.h"
+#include "support/formats/ITSampleEncoder.h"
 #include "support/formats/MDLBuilder.h"
 #include "support/formats/ReaderTestSupport.h"
 
@@ -79,6 +81,49 @@ TEST(PackedSamplePeers, MDLPackedValuesEqualLibxmps)
 	EXPECT_EQ(valuesOf(module->samples[1]), theirs[1]);
 	EXPECT_EQ(valuesOf(module->samples[0]), eight);
 	EXPECT_EQ(valuesOf(module->samples[1]), wide);
+}
+
+// An IT song cut inside its packed sample: libxmp too keeps values the
+// whole file gives, up to about where the file ends, and silence after
+// them.
+TEST(PackedSamplePeers, CutITPackedValuesAgreeWithLibxmps)
+{
+	for (bool sixteenBit : {false, true})
+	{
+		SCOPED_TRACE(sixteenBit);
+		std::vector<qb_sint32> values;
+		for (int i = 0; i < 40000; i++)
+			values.push_back(sixteenBit ? (int16_t)((i * 997) % 60000 / ((i / 500) % 7 + 1)) : (int8_t)((i * 37) % 251 / ((i / 300) % 5 + 1)));
+		ITSampleSpec sample;
+		sample.name = "packed";
+		sample.flags = sixteenBit ? 0x0B : 0x09;
+		sample.length = (uint32_t)values.size();
+		sample.data = ITSampleEncoder::encode(values, sixteenBit, false);
+		ITBuilder it;
+		it.flags = 0x09;
+		it.orders = {0, 255};
+		it.samples = {sample};
+		it.patterns = {{true, 64, ITBuilder::pack({itEvent(0, 0, 60, 1)}, 64)}};
+		const std::vector<uint8_t> bytes = it.build();
+		const size_t dataAt = bytes.size() - sample.data.size();
+		const size_t secondBlock = dataAt + 2 + (bytes[dataAt] | bytes[dataAt + 1] << 8);
+		for (size_t cut : {dataAt + 100, secondBlock, secondBlock + 1, secondBlock + 2 + 777, bytes.size() - 3})
+		{
+			SCOPED_TRACE(cut - dataAt);
+			const std::vector<uint8_t> cutBytes(bytes.begin(), bytes.begin() + (long)cut);
+			std::unique_ptr<XModule> module(new XModule());
+			ASSERT_EQ(loadBytes(*module, cutBytes), 0);
+			const std::vector<std::vector<int>> theirs = xmpSampleValues(cutBytes);
+			ASSERT_EQ(theirs.size(), 1u);
+			const long ours = wholeValuesThenSilence(valuesOf(module->samples[0]), values);
+			const long their = wholeValuesThenSilence(theirs[0], values);
+			// libxmp gives up a code or two before the end of what the file
+			// holds (as it gives the last value of a whole sample as 0): it
+			// keeps no value that we do not.
+			EXPECT_GT(their, 0);
+			EXPECT_LE(their, ours);
+		}
+	}
 }
 
 // libopenmpt renders an AMS song alike whether its sample is packed by our

@@ -16,5 +16,7 @@ qb_uint32 LsbBitReader::readBits(qb_ubyte count)
 		got = (qb_ubyte)(got + take);
 		bitPosition += take;
 	}
+	// The bits past the end read as zeros and count as read all the same.
+	bitPosition += (size_t)(count - got);
 	return result;
 }

@@ -24,9 +24,16 @@ public:
 	// The byte that holds the next bit.
 	size_t bytePosition() const { return bitPosition / 8; }
 
+	// True once the reads have taken bits beyond the first `bytes` bytes of
+	// the stream, inside the buffer or past its end: the code read last
+	// was not wholly within them. A decoder tells by it a code that a file
+	// cut short from one it holds.
+	bool readBeyond(size_t bytes) const { return bitPosition > bytes * 8; }
+
 private:
 	const qb_ubyte* data;
 	size_t byteCount;
+	// Bits asked for so far, those past the end of the buffer too.
 	size_t bitPosition;
 };
 

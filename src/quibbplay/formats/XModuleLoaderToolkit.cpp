@@ -50,7 +50,7 @@ namespace
 qb_sint32 XModule::loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8, qb_sint32 flags16, qb_uint32 size)
 {
 	if (index < 0 || (qb_uint32)index >= MAX_SAMPLES)
-		return MODULE_LOAD_OUT_OF_MEMORY;
+		return MODULE_LOAD_MALFORMED;
 	TXMSample& sample = samples[index];
 	const bool wide = sample.is16Bit();
 	const qb_sint32 flags = wide ? flags16 : flags8;
@@ -78,7 +78,10 @@ qb_sint32 XModule::loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32
 	sample.data = allocSampleMem((qb_uint32)blockBytes);
 	if (!sample.data)
 		return MODULE_LOAD_OUT_OF_MEMORY;
-	if (!loadSample(file, sample.data, (qb_uint32)bytes, (qb_uint32)count, flags))
+	// A packed decoder sees the size the file claims: data that it cuts
+	// short decode only as far as their codes are whole.
+	const qb_uint32 given = packed && size ? size : (qb_uint32)bytes;
+	if (!loadSample(file, sample.data, given, (qb_uint32)count, flags))
 		return MODULE_LOAD_OUT_OF_MEMORY;
 	return MODULE_LOAD_OK;
 }

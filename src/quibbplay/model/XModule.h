@@ -324,7 +324,11 @@ public:
 	qb_sint32 getSubSongPosStart(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][0] : 0; }
 	qb_sint32 getSubSongPosEnd(qb_sint32 index) const { return index >= 0 && index < numSubSongs ? subSongPositions[index][1] : 0; }
 
-	// Sample data decoding.
+	// Sample data decoding: `count` values from `size` bytes (the packed
+	// size where the coding needs one, as the file gives it). Values the
+	// file does not hold, or packed data from the first code that does not
+	// decode, are silent. False when memory ran out on the way (or for a
+	// count beyond any sample).
 	static bool loadSample(XMFileBase& file, void* buffer, qb_uint32 size, qb_uint32 count, qb_sint32 flags);
 
 	// Saving as a 31-instrument MOD file with 2 to 32 channels: 0; -8 for
@@ -336,7 +340,8 @@ public:
 	// Steps readers take on the song: sample data, rates and names,
 	// envelope lists, order lists and the analysis after a load.
 	// Sample data end with the file; -8 for a sample that the file holds
-	// beyond MAX_SAMPLE_BYTES, -7 when memory runs out.
+	// beyond MAX_SAMPLE_BYTES (or a slot beyond MAX_SAMPLES), -7 when
+	// memory runs out.
 	qb_sint32 loadModuleSample(XMFileBase& file, qb_sint32 index, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT, qb_uint32 size = 0);
 	qb_sint32 loadModuleSamples(XMFileBase& file, qb_sint32 flags8 = 0, qb_sint32 flags16 = DECODE_16BIT);
 	static qb_sint32 getc4spd(qb_sint32 relativeNote, qb_sint32 finetune);

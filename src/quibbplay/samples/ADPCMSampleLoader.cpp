@@ -2,6 +2,7 @@
 
 #include "quibbplay/core/XMFileBase.h"
 
+#include <cstring>
 #include <new>
 
 qb_sint32 ADPCMSampleLoader::load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count)
@@ -22,14 +23,15 @@ qb_sint32 ADPCMSampleLoader::load_sample_8bits(void* buffer, qb_sint32 size, qb_
 
 	qb_ubyte* out = static_cast<qb_ubyte*>(buffer);
 	qb_ubyte a = 0;
-	for (qb_uint32 i = 0; i < packedBytes; i++)
+	for (qb_uint32 i = 0; i < held; i++)
 	{
-		qb_ubyte pair = i < held ? nibbles[i] : 0;
+		const qb_ubyte pair = nibbles[i];
 		a = (qb_ubyte)(a + table[pair & 0x0F]);
 		out[(size_t)i * 2] = a;
 		a = (qb_ubyte)(a + table[pair >> 4]);
 		out[(size_t)i * 2 + 1] = a;
 	}
+	std::memset(out + (size_t)held * 2, 0, (size_t)(packedBytes - held) * 2);
 	return 0;
 }
 

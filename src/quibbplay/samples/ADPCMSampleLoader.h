@@ -14,8 +14,8 @@ class ADPCMSampleLoader : public XModule::SampleLoader
 public:
 	explicit ADPCMSampleLoader(XMFileBase& file) : SampleLoader(file) {}
 
-	// `size` is not used: the data length follows from `count`. Nibbles the
-	// file does not hold count as 0.
+	// `size` is not used: the data length follows from `count`. The values
+	// whose nibbles the file does not hold are silent.
 	qb_sint32 load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	// There is no 16-bit ADPCM: nothing is read and nothing written.
 	qb_sint32 load_sample_16bits(void* buffer, qb_sint32 size, qb_sint32 count) override;

@@ -25,6 +25,8 @@ namespace
 
 ITSampleLoader::ITSampleLoader(XMFileBase& file, bool it215) :
 	SampleLoader(file),
+	blockHeld(0),
+	blockCut(false),
 	it215(it215)
 {
 }
@@ -44,24 +46,22 @@ qb_sint32 ITSampleLoader::load_sample_16bits(void* buffer, qb_sint32 size, qb_si
 	return decompress(buffer, count, CODING_16BIT);
 }
 
-qb_sint32 ITSampleLoader::read_IT_compressed_block()
+ITSampleLoader::BlockRead ITSampleLoader::read_IT_compressed_block()
 {
 	free_IT_compressed_block();
+	if (file.bytesLeft() < BLOCK_LENGTH_SIZE)
+		return BlockRead::Missing;
 	qb_uword length = file.readWord();
-	if (file.isEOF())
-		return -1;
 	// Whole words plus at least five zero bytes behind the data.
 	size_t allocated = (size_t)(length & 0x3FFFC) + 8;
 	block.reset(new (std::nothrow) qb_ubyte[allocated]());
 	if (!block)
-		return -1;
-	if (file.read(block.get(), 1, length) != length)
-	{
-		free_IT_compressed_block();
-		return -1;
-	}
+		return BlockRead::OutOfMemory;
+	qb_sint32 got = file.read(block.get(), 1, length);
+	blockHeld = got > 0 ? (size_t)got : 0;
+	blockCut = blockHeld < length;
 	bits = LsbBitReader(block.get(), allocated);
-	return 0;
+	return BlockRead::Read;
 }
 
 qb_uint32 ITSampleLoader::read_n_bits_from_IT_compressed_block(qb_ubyte n)
@@ -73,6 +73,14 @@ void ITSampleLoader::free_IT_compressed_block()
 {
 	block.reset();
 	bits = LsbBitReader();
+	blockHeld = 0;
+	blockCut = false;
+}
+
+bool ITSampleLoader::readCode(qb_ubyte n, qb_uint32& code)
+{
+	code = read_n_bits_from_IT_compressed_block(n);
+	return !(blockCut && bits.readBeyond(blockHeld));
 }
 
 qb_sint32 ITSampleLoader::decompress(void* buffer, qb_sint32 count, const Coding& coding)
@@ -83,15 +91,17 @@ qb_sint32 ITSampleLoader::decompress(void* buffer, qb_sint32 count, const Coding
 	qb_uint32 done = 0;
 	while (done < (qb_uint32)count)
 	{
-		if (read_IT_compressed_block() != 0)
+		const BlockRead read = read_IT_compressed_block();
+		if (read == BlockRead::OutOfMemory)
 			return -1;
+		// The file ends before this block: the rest of the sample is silent.
+		if (read == BlockRead::Missing)
+			return 0;
 		qb_uint32 values = (qb_uint32)count - done;
 		if (values > coding.blockValues)
 			values = coding.blockValues;
-		qb_sint32 result = decompressBlock(buffer, done, values, coding);
+		decompressBlock(buffer, done, values, coding);
 		free_IT_compressed_block();
-		if (result != 0)
-			return result;
 		done += values;
 	}
 	return 0;
@@ -100,7 +110,7 @@ qb_sint32 ITSampleLoader::decompress(void* buffer, qb_sint32 count, const Coding
 // Codes of the widest width are plain values unless their top bit asks for a
 // new width; narrower widths reserve one code (up to width 6) or a small
 // range of codes around the top of their range (wider ones) for a change.
-qb_sint32 ITSampleLoader::decompressBlock(void* buffer, qb_uint32 first, qb_uint32 values, const Coding& coding)
+void ITSampleLoader::decompressBlock(void* buffer, qb_uint32 first, qb_uint32 values, const Coding& coding)
 {
 	const qb_ubyte topWidth = (qb_ubyte)(coding.valueBits + 1);
 	const qb_uint32 valueMask = (1u << coding.valueBits) - 1;
@@ -111,15 +121,20 @@ qb_sint32 ITSampleLoader::decompressBlock(void* buffer, qb_uint32 first, qb_uint
 	while (produced < values)
 	{
 		// Width 0 would read empty codes forever; like any width beyond the
-		// top it can only come from a corrupt stream.
+		// top it can only come from a damaged stream.
 		if (width == 0 || width > topWidth)
-			return -1;
-		qb_uint32 v = read_n_bits_from_IT_compressed_block(width);
+			return;
+		qb_uint32 v;
+		if (!readCode(width, v))
+			return;
 		if (width <= NARROW_WIDTH_LIMIT)
 		{
 			if (v == 1u << (width - 1))
 			{
-				width = changedWidth(read_n_bits_from_IT_compressed_block(coding.changeBits) + 1, width);
+				qb_uint32 n;
+				if (!readCode(coding.changeBits, n))
+					return;
+				width = changedWidth(n + 1, width);
 				continue;
 			}
 			v = signExtend(v, width);
@@ -145,7 +160,6 @@ qb_sint32 ITSampleLoader::decompressBlock(void* buffer, qb_uint32 first, qb_uint
 		storeValue(buffer, first + produced, it215 ? a2 : a1, coding);
 		produced++;
 	}
-	return 0;
 }
 
 void ITSampleLoader::storeValue(void* buffer, qb_uint32 index, qb_uint32 value, const Coding& coding)

@@ -24,8 +24,12 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 	decoded.reset();
 	if (!buffer || count < 0)
 		return -1;
-	const qb_uint32 held = file.heldBytes(size > 0 ? (qb_uint32)size : 0);
-	const qb_uint32 packedSize = (qb_uint32)std::min<qb_uint64>(held, (qb_uint64)count * VALUE_CODE_LIMIT);
+	const qb_uint32 claimed = size > 0 ? (qb_uint32)size : 0;
+	const qb_uint32 held = file.heldBytes(claimed);
+	const qb_uint64 needed = (qb_uint64)count * VALUE_CODE_LIMIT;
+	const qb_uint32 packedSize = (qb_uint32)std::min<qb_uint64>(held, needed);
+	// The file ends before the bytes the values could need.
+	const bool cut = held < std::min<qb_uint64>(claimed, needed);
 	size_t decodedSize = (size_t)count * bytesPerValue;
 	packed.reset(new (std::nothrow) qb_ubyte[(size_t)packedSize + PACKED_PADDING]());
 	decoded.reset(new (std::nothrow) qb_ubyte[decodedSize + DECODE_PADDING]());
@@ -38,22 +42,24 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 
 	LsbBitReader bits(packed.get(), (size_t)packedSize + PACKED_PADDING);
 	qb_ubyte* values = decoded.get();
-	for (size_t i = 0; i < (size_t)count && bits.bytePosition() < dataBytes; i++)
+	size_t coded = 0;
+	for (; coded < (size_t)count && bits.bytePosition() < dataBytes; coded++)
 	{
-		qb_ubyte* value = values + i * bytesPerValue;
+		qb_ubyte* value = values + coded * bytesPerValue;
 		if (bytesPerValue == 2)
 			value[0] = (qb_ubyte)bits.readBits(8);
 		value[bytesPerValue - 1] = decodeDelta(bits);
+		// A code the file cuts short is not the one the whole file holds:
+		// its value and those after it are silent.
+		if (cut && bits.readBeyond(dataBytes))
+		{
+			std::memset(value, 0, bytesPerValue);
+			break;
+		}
 	}
-
-	// Only the coded byte of each value is a delta.
-	qb_ubyte sum = 0;
-	for (size_t i = 0; i < (size_t)count; i++)
-	{
-		qb_ubyte* coded = values + i * bytesPerValue + bytesPerValue - 1;
-		sum = (qb_ubyte)(sum + *coded);
-		*coded = sum;
-	}
+	// Past the end of data the song holds whole, the deltas are 0 and the
+	// values repeat the last sum.
+	sumDeltas(values, cut ? coded : (size_t)count, bytesPerValue);
 
 	if (bytesPerValue == 1)
 		std::memcpy(buffer, values, decodedSize);
@@ -63,6 +69,18 @@ qb_sint32 MDLSampleLoader::decompress(void* buffer, qb_sint32 size, qb_sint32 co
 			storeWord(buffer, i, LittleEndian::GET_WORD(values + i * 2));
 	}
 	return 0;
+}
+
+// Only the coded byte of each value is a delta.
+void MDLSampleLoader::sumDeltas(qb_ubyte* values, size_t count, qb_uint32 bytesPerValue)
+{
+	qb_ubyte sum = 0;
+	for (size_t i = 0; i < count; i++)
+	{
+		qb_ubyte* coded = values + i * bytesPerValue + bytesPerValue - 1;
+		sum = (qb_ubyte)(sum + *coded);
+		*coded = sum;
+	}
 }
 
 qb_ubyte MDLSampleLoader::decodeDelta(LsbBitReader& bits)

@@ -17,7 +17,9 @@ public:
 
 	// `size` is the packed byte count the file gives; reading stops at the
 	// end of the file whatever it claims, and what `count` values cannot use
-	// of it is passed over unread.
+	// of it is passed over unread. Data that end before `count` values
+	// repeat the last value; data the file cuts short keep the values whose
+	// codes it holds whole, and the rest are silent.
 	qb_sint32 load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count) override;
 	qb_sint32 load_sample_16bits(void* buffer, qb_sint32 size, qb_sint32 count) override;
 
@@ -35,6 +37,7 @@ private:
 	std::unique_ptr<qb_ubyte[]> decoded;
 
 	qb_sint32 decompress(void* buffer, qb_sint32 size, qb_sint32 count, qb_uint32 bytesPerValue);
+	static void sumDeltas(qb_ubyte* values, size_t count, qb_uint32 bytesPerValue);
 	static qb_ubyte decodeDelta(LsbBitReader& bits);
 };
 

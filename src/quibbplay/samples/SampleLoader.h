@@ -19,7 +19,9 @@ public:
 	SampleLoader& operator=(const SampleLoader&) = delete;
 
 	// Decode `count` values into `buffer`; `size` is the packed byte count
-	// where the coding needs one. 0 on success, -1 on failure.
+	// where the coding needs one. 0, also for data that end early or stop
+	// decoding (what decodes is kept, the rest is silent); -1 when memory
+	// ran out, or for no buffer or a negative count.
 	virtual qb_sint32 load_sample_8bits(void* buffer, qb_sint32 size, qb_sint32 count) = 0;
 	virtual qb_sint32 load_sample_16bits(void* buffer, qb_sint32 size, qb_sint32 count) = 0;
 

@@ -21,6 +21,9 @@ namespace
 
 	const qb_uint32 SINT32_LIMIT = (qb_uint32)std::numeric_limits<qb_sint32>::max();
 
+	// False when memory ran out (or for a count beyond any sample): packed
+	// data that a file cuts short or that do not decode still give what
+	// decodes.
 	bool decodePacked(XModule::SampleLoader& loader, void* buffer, qb_uint32 size, qb_uint32 count, bool sixteenBit)
 	{
 		// The decoders count in signed 32 bits; no sample comes near that.

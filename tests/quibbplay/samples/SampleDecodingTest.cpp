@@ -70,7 +70,8 @@ namespace
 	}
 
 	// IT blocks in file form: a 16-bit length, then the data.
-	Bytes itBlocks(std::initializer_list<Bytes> blocks)
+	template <class Blocks>
+	Bytes itBlockFile(const Blocks& blocks)
 	{
 		Bytes file;
 		for (const Bytes& block : blocks)
@@ -80,6 +81,11 @@ namespace
 			file.insert(file.end(), block.begin(), block.end());
 		}
 		return file;
+	}
+
+	Bytes itBlocks(std::initializer_list<Bytes> blocks)
+	{
+		return itBlockFile(blocks);
 	}
 
 	qb_sint32 wrapToBits(qb_sint32 value, bool sixteenBit)
@@ -161,15 +167,16 @@ TEST(SampleDecoding, AdpcmPairsLowNibbleFirst)
 	EXPECT_EQ(result.position, 19u);
 }
 
-TEST(SampleDecoding, AdpcmMissingNibblesCountAsZero)
+TEST(SampleDecoding, AdpcmMissingNibblesAreSilent)
 {
+	// Were they read as nibble 0, each would add the table's first delta.
 	Bytes file(16, 0);
 	file[0] = 10;
 	file[1] = 1;
 	file.push_back(0x11);
 	Decoded result = decode(file, 0, 6, ADPCM);
 	EXPECT_TRUE(result.ok);
-	EXPECT_EQ(result.values, Values({1, 2, 12, 22, 32, 42}));
+	EXPECT_EQ(result.values, Values({1, 2, 0, 0, 0, 0}));
 	EXPECT_EQ(result.position, 17u);
 }
 
@@ -222,13 +229,16 @@ TEST(SampleDecoding, MdlHostileInputStaysBounded)
 		EXPECT_TRUE(zeros.ok);
 		EXPECT_EQ(zeros.position, 8u);
 
-		// A packed size beyond the file reads what is there, and decodes it
-		// as if the size had been right.
+		// A packed size beyond the file reads what is there: the values whose
+		// codes it holds whole decode as with the size that fits (eight 8-bit
+		// ones, three 16-bit ones), and the rest are silent.
 		Bytes file = {0x76, 0x38, 0x6A, 0x5D, 0x41, 0x13};
 		Decoded claimed = decode(file, 0xFFFFFFFF, 16, flags);
 		Decoded exact = decode(file, 6, 16, flags);
+		Values kept(exact.values.begin(), exact.values.begin() + ((flags & BITS16) ? 3 : 8));
+		kept.resize(16, 0);
 		EXPECT_TRUE(claimed.ok);
-		EXPECT_EQ(claimed.values, exact.values);
+		EXPECT_EQ(claimed.values, kept);
 		EXPECT_EQ(claimed.position, 6u);
 	}
 }
@@ -297,15 +307,16 @@ TEST(SampleDecoding, ItCodes)
 		{"16-bit 2.15", IT215 | BITS16,
 			itBlocks({BitWriter().put(1, 17).put(1, 17).put(1, 17).put(0xFFFD, 17).bytes()}), 4, true, {1, 3, 6, 6}},
 		{"count 0 reads nothing", IT214, {}, 0, true, {}},
-		// Failures keep what was decoded before them.
-		{"width 0", IT214, itBlocks({BitWriter().put(3, 9).put(0x1FF, 9).bytes()}), 4, false, {3, 0, 0, 0}},
-		{"width 10", IT214, itBlocks({BitWriter().put(3, 9).put(0x109, 9).bytes()}), 4, false, {3, 0, 0, 0}},
-		{"16-bit width 0", IT214 | BITS16, itBlocks({BitWriter().put(3, 17).put(0x100FF, 17).bytes()}), 4, false, {3, 0, 0, 0}},
-		{"16-bit width 18", IT214 | BITS16, itBlocks({BitWriter().put(3, 17).put(0x10011, 17).bytes()}), 4, false, {3, 0, 0, 0}},
-		{"block shorter than its length", IT214, {100, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 4, false, {0, 0, 0, 0}},
-		{"no block", IT214, {}, 1, false, {0}},
-		{"length word ends the file", IT214, {0, 0}, 1, false, {0}},
-		{"second block missing", IT214, itBlocks({BitWriter().put(3, 9).bytes()}), 32769, false, {}},
+		// Damage keeps what was decoded before it; the rest is silent.
+		{"width 0", IT214, itBlocks({BitWriter().put(3, 9).put(0x1FF, 9).bytes()}), 4, true, {3, 0, 0, 0}},
+		{"width 10", IT214, itBlocks({BitWriter().put(3, 9).put(0x109, 9).bytes()}), 4, true, {3, 0, 0, 0}},
+		{"16-bit width 0", IT214 | BITS16, itBlocks({BitWriter().put(3, 17).put(0x100FF, 17).bytes()}), 4, true, {3, 0, 0, 0}},
+		{"16-bit width 18", IT214 | BITS16, itBlocks({BitWriter().put(3, 17).put(0x10011, 17).bytes()}), 4, true, {3, 0, 0, 0}},
+		// 100 bytes claimed, 3 held: two whole codes and one the file cuts.
+		{"block shorter than its length", IT214, {100, 0, 0x03, 0x0A, 0x04}, 4, true, {3, 8, 0, 0}},
+		{"no block", IT214, {}, 1, true, {0}},
+		{"length word ends the file", IT214, {0, 0}, 1, true, {0}},
+		{"second block missing", IT214, itBlocks({BitWriter().put(3, 9).bytes()}), 32769, true, {}},
 	};
 	for (const ITCase& c : cases)
 	{
@@ -360,6 +371,165 @@ TEST(SampleDecoding, ItTruncatedBlockReadsZerosNotBeyond)
 		Decoded result = decode(file, 0, blockValues, IT214 | (sixteenBit ? BITS16 : 0));
 		EXPECT_TRUE(result.ok);
 		EXPECT_EQ(result.values, Values(blockValues, 5));
+	}
+}
+
+namespace
+{
+	// A packed sample cut or damaged: values from silentFrom up to silentTo
+	// are silent, the others those of the whole file.
+	struct DamageCase
+	{
+		std::string name;
+		Bytes file;
+		qb_uint32 silentFrom;
+		qb_uint32 silentTo;
+	};
+
+	struct DamagedCoding
+	{
+		std::string name;
+		qb_sint32 flags;
+		// The packed size the file claims, where the coding has one.
+		qb_uint32 size;
+		qb_uint32 count;
+		Bytes whole;
+		std::vector<DamageCase> cases;
+	};
+
+	DamageCase cutAt(const std::string& name, const Bytes& whole, size_t at, qb_uint32 keptValues, qb_uint32 count)
+	{
+		return {name, Bytes(whole.begin(), whole.begin() + (qb_sint64)at), keptValues, count};
+	}
+
+	qb_uint32 nextRandom(qb_uint32& state)
+	{
+		state = state * 1664525u + 1013904223u;
+		return state >> 8;
+	}
+
+	const qb_uint32 NO_CODE = 0xFFFFFFFF;
+
+	// Two whole IT blocks and a short third one of codes of the widest
+	// width only, each a value (a delta, top bit clear): value k of a block
+	// ends at bit (k + 1) x width of its data. Code `damaged` of the sample
+	// is `damage` instead.
+	Bytes topWidthItSample(qb_uint32 count, qb_ubyte width, qb_uint32 blockValues, qb_uint32 damaged = NO_CODE, qb_uint32 damage = 0)
+	{
+		std::vector<Bytes> blocks;
+		qb_uint32 state = width;
+		for (qb_uint32 first = 0; first < count; first += blockValues)
+		{
+			BitWriter bits;
+			for (qb_uint32 i = first; i < std::min(first + blockValues, count); i++)
+			{
+				const qb_uint32 delta = nextRandom(state) & ((1u << (width - 1)) - 1);
+				bits.put(i == damaged ? damage : delta, width);
+			}
+			blocks.push_back(bits.bytes());
+		}
+		return itBlockFile(blocks);
+	}
+
+	DamagedCoding itDamage(const std::string& name, qb_sint32 flags)
+	{
+		const bool sixteenBit = (flags & BITS16) != 0;
+		const qb_ubyte width = sixteenBit ? 17 : 9;
+		const qb_uint32 blockValues = sixteenBit ? 16384 : 32768;
+		const qb_uint32 tail = 8;
+		const qb_uint32 count = 2 * blockValues + tail;
+		const Bytes whole = topWidthItSample(count, width, blockValues);
+		const size_t second = 2 + (size_t)(whole[0] | whole[1] << 8);
+		const qb_uint32 topBit = 1u << (width - 1);
+		// Width codes: the width is the code's low byte + 1.
+		const qb_uint32 damaged = blockValues + 100;
+		Bytes beyond = whole;
+		beyond[second] = beyond[second + 1] = 0xFF;
+		EXPECT_LT(whole.size() - second - 2, 0xFFFFu) << "the second block's length would reach beyond the file";
+		return {name, flags, 0, count, whole, {
+			cutAt("cut at the start", whole, 0, 0, count),
+			cutAt("cut inside the first block", whole, 2 + 5, 40 / width, count),
+			cutAt("cut between blocks", whole, second, blockValues, count),
+			cutAt("cut inside a block's length", whole, second + 1, blockValues, count),
+			cutAt("cut at the end of a code", whole, second + 2 + width, blockValues + 8, count),
+			cutAt("cut inside a code", whole, second + 2 + width + 1, blockValues + 8 + 8 / width, count),
+			cutAt("cut inside the last code", whole, whole.size() - 1, count - 1, count),
+			{"a width beyond the top", topWidthItSample(count, width, blockValues, damaged, topBit | width), damaged, 2 * blockValues},
+			{"width 0", topWidthItSample(count, width, blockValues, damaged, topBit | 0xFF), damaged, 2 * blockValues},
+			{"a block length beyond the file", beyond, 2 * blockValues, count},
+		}};
+	}
+
+	// MDL codes of the short form only: a sign, a flag and 3 bits, behind
+	// 8 raw bits for a 16-bit value.
+	DamagedCoding mdlDamage(const std::string& name, qb_sint32 flags)
+	{
+		const bool sixteenBit = (flags & BITS16) != 0;
+		const qb_uint32 codeBits = sixteenBit ? 13 : 5;
+		const qb_uint32 count = 64;
+		BitWriter bits;
+		qb_uint32 state = codeBits;
+		for (qb_uint32 i = 0; i < count; i++)
+		{
+			if (sixteenBit)
+				bits.put(nextRandom(state), 8);
+			bits.put(nextRandom(state) & 1, 1).put(1, 1).put(nextRandom(state), 3);
+		}
+		const Bytes whole = bits.bytes();
+		return {name, flags, (qb_uint32)whole.size(), count, whole, {
+			cutAt("cut at the start", whole, 0, 0, count),
+			cutAt("cut at the end of a code", whole, codeBits, 8, count),
+			cutAt("cut inside a code", whole, codeBits + 1, (8 * codeBits + 8) / codeBits, count),
+			cutAt("cut inside the last code", whole, whole.size() - 1, (qb_uint32)(8 * (whole.size() - 1) / codeBits), count),
+		}};
+	}
+
+	DamagedCoding adpcmDamage()
+	{
+		const qb_uint32 count = 64;
+		Bytes whole;
+		qb_uint32 state = 16;
+		for (qb_uint32 i = 0; i < 16 + count / 2; i++)
+			whole.push_back((qb_ubyte)nextRandom(state));
+		return {"ADPCM", ADPCM, 0, count, whole, {
+			cutAt("cut inside the delta table", whole, 8, 0, count),
+			cutAt("cut behind the delta table", whole, 16, 0, count),
+			cutAt("cut inside the values", whole, 16 + 5, 10, count),
+		}};
+	}
+}
+
+// A packed sample whose file ends early or whose data do not decode keeps
+// the values decoded before: those of the whole file, and the rest is
+// silent. A damaged IT block silences only the rest of itself: the next
+// block stands on its own.
+TEST(SampleDecoding, CutOrDamagedPackedDataKeepsWhatDecodes)
+{
+	const DamagedCoding codings[] = {
+		itDamage("IT 8-bit", IT214),
+		itDamage("IT 16-bit", IT214 | BITS16),
+		itDamage("IT 2.15 8-bit", IT215),
+		itDamage("IT 2.15 16-bit", IT215 | BITS16),
+		mdlDamage("MDL 8-bit", MDL),
+		mdlDamage("MDL 16-bit", MDL | BITS16),
+		adpcmDamage(),
+	};
+	for (const DamagedCoding& coding : codings)
+	{
+		SCOPED_TRACE(coding.name);
+		const Decoded whole = decode(coding.whole, coding.size, coding.count, coding.flags);
+		ASSERT_TRUE(whole.ok);
+		for (const DamageCase& c : coding.cases)
+		{
+			SCOPED_TRACE(c.name);
+			const auto silent = whole.values.begin() + c.silentFrom;
+			ASSERT_LT(std::count(silent, whole.values.begin() + c.silentTo, 0), c.silentTo - c.silentFrom) << "the whole file is silent there too";
+			Values expected = whole.values;
+			std::fill(expected.begin() + c.silentFrom, expected.begin() + c.silentTo, 0);
+			const Decoded result = decode(c.file, coding.size, coding.count, coding.flags);
+			EXPECT_TRUE(result.ok);
+			EXPECT_EQ(result.values, expected);
+		}
 	}
 }
 

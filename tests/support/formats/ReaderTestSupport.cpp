@@ -89,7 +89,7 @@
 	const qb_sint32 result = loadBytes(module, bytes);
 	if (result == MODULE_LOAD_OK)
 		return songKeepsInvariants(module);
-	if (result == MODULE_LOAD_OUT_OF_MEMORY || result == MODULE_LOAD_MALFORMED || result == MODULE_LOAD_UNKNOWN_FORMAT)
+	if (result == MODULE_LOAD_MALFORMED || result == MODULE_LOAD_UNKNOWN_FORMAT)
 		return ::testing::AssertionSuccess();
 	return ::testing::AssertionFailure() << "load result " << result;
 }

@@ -37,8 +37,9 @@ inline const char* identifyBytes(const std::vector<uint8_t>& bytes)
 }
 
 ::testing::AssertionResult songKeepsInvariants(const XModule& module);
-// Whatever the bytes, loading them gives success or one of the failures a
-// reader may report, and a successful load a song that keeps the invariants.
+// Whatever the bytes, loading them gives success or a refusal of the file
+// (never out of memory: memory is plenty here), and a successful load a
+// song that keeps the invariants.
 ::testing::AssertionResult loadsCleanly(const std::vector<uint8_t>& bytes);
 
 // A field of built bytes set to a value, and the load result that gives.

@@ -13,6 +13,19 @@ Values valuesOf(const TXMSample& sample)
 	return values;
 }
 
+long wholeValuesThenSilence(const Values& values, const Values& whole)
+{
+	size_t kept = 0;
+	while (kept < values.size() && kept < whole.size() && values[kept] == whole[kept])
+		kept++;
+	for (size_t i = kept; i < values.size(); i++)
+	{
+		if (values[i] != 0)
+			return -1;
+	}
+	return (long)kept;
+}
+
 void fillSample(XModule& song, qb_sint32 index, const Values& values, bool sixteenBit)
 {
 	TXMSample& sample = song.samples[index];

@@ -17,6 +17,9 @@ typedef std::vector<qb_sint32> Values;
 
 // The values of a sample as getSampleValue shows them.
 Values valuesOf(const TXMSample& sample);
+// How many leading values of a sample are those of `whole` when every
+// value after them is silent (0); -1 when one after them is not.
+long wholeValuesThenSilence(const Values& values, const Values& whole);
 // Gives sample `index` of the song data from the song's pool holding the
 // values, and the matching length and width.
 void fillSample(XModule& song, qb_sint32 index, const Values& values, bool sixteenBit);

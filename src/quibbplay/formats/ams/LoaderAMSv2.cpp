@@ -149,7 +149,7 @@ namespace
 		if (count == 0)
 			return MODULE_LOAD_OK;
 		if (first + count > XModule::MAX_SAMPLES)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+			return MODULE_LOAD_MALFORMED;
 
 		qb_ubyte map[NOTE_MAP_SIZE];
 		file.readRecord(map, NOTE_MAP_SIZE);

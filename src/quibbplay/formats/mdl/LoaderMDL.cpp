@@ -247,7 +247,8 @@ namespace
 		if (packing == PACKING_ABSENT)
 			return MODULE_LOAD_OK;
 		const bool packed = packing != PACKING_NONE;
-		const qb_uint32 size = packed ? file.heldBytes(file.readDword()) : 0;
+		const qb_uint32 claimed = packed ? file.readDword() : 0;
+		const qb_uint32 size = file.heldBytes(claimed);
 		TXMSample& sample = module.samples[slot];
 		std::memset(&sample, 0, sizeof(sample));
 		sample.type = record.is16Bit() ? TXMSample::TYPE_16BIT : 0;
@@ -258,7 +259,7 @@ namespace
 			return MODULE_LOAD_OK;
 		}
 		const qb_sint32 flags8 = packed ? XModule::DECODE_MDL : 0;
-		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)slot, flags8, flags8 | XModule::DECODE_16BIT, size);
+		const qb_sint32 result = module.loadModuleSample(file, (qb_sint32)slot, flags8, flags8 | XModule::DECODE_16BIT, claimed);
 		record.data = sample.data;
 		record.values = sample.length;
 		std::memset(&sample, 0, sizeof(sample));
@@ -461,7 +462,7 @@ namespace
 			if (record.number != range.sample())
 				continue;
 			if (slot >= XModule::MAX_SAMPLES)
-				return MODULE_LOAD_OUT_OF_MEMORY;
+				return MODULE_LOAD_MALFORMED;
 			matched = true;
 			TXMSample& sample = module.samples[slot++];
 			std::memcpy(sample.name, record.name, NAME_SIZE);
@@ -491,8 +492,31 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
+	// Records whose number no range names go to no slot: their blocks are
+	// given back before the slots are made, so that the song's blocks are
+	// no more than its slots (and a song of too many is refused as such,
+	// not as out of memory).
+	void freeUnnamedRecords(XModule& module, MdlSong& song)
+	{
+		std::set<qb_ubyte> named;
+		for (qb_uint32 i = 0; i < song.instrumentCount; i++)
+		{
+			for (const Range& range : song.instruments[i].ranges)
+				named.insert(range.sample());
+		}
+		for (SampleRecord& record : song.records)
+		{
+			if (record.data && !named.count(record.number))
+			{
+				module.freeSampleMem(record.data);
+				record.data = nullptr;
+			}
+		}
+	}
+
 	qb_sint32 buildVersion1(XModule& module, MdlSong& song)
 	{
+		freeUnnamedRecords(module, song);
 		qb_sint32 result = appendDefaultEnvelope(module, song);
 		if (result != MODULE_LOAD_OK)
 			return result;

@@ -362,7 +362,7 @@ namespace
 			const size_t size = body.size() - MAX_NAME_LENGTH;
 			qb_sint32 nameLength = 0;
 			if (!PATTTest(&body[NAME_OFFSET], nameLength))
-				return MODULE_LOAD_OUT_OF_MEMORY;
+				return MODULE_LOAD_MALFORMED;
 			const size_t rowsAt = NAME_OFFSET + (size_t)nameLength;
 			ByteCursor rows(body.data() + std::min(rowsAt, size), size - std::min(rowsAt, size));
 			const qb_uint32 storedRows = rows.le16();
@@ -391,8 +391,9 @@ namespace
 		// song, hold no song to load.
 		if (!songFound)
 			return MODULE_LOAD_MALFORMED;
-		if (readPatterns() != MODULE_LOAD_OK)
-			return MODULE_LOAD_OUT_OF_MEMORY;
+		const qb_sint32 patterns = readPatterns();
+		if (patterns != MODULE_LOAD_OK)
+			return patterns;
 		song.signature[0] = 'P';
 		song.signature[1] = 'S';
 		song.signature[2] = 'M';

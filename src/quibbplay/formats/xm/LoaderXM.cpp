@@ -284,7 +284,6 @@ namespace
 		qb_sint32 readInstrument(qb_uint32 index);
 		qb_sint32 truncatedInstrument() const;
 		bool isPadding(qb_ubyte* head);
-		qb_sint32 oversizedInstrument() const;
 		void storeInstrument(qb_uint32 index, const InstrumentHeader& record);
 		qb_sint32 storeSamples(qb_uint32 index, const InstrumentExtra& extra, const qb_ubyte* sampleHeaders, qb_uint32 count);
 		bool isADPCM(const TXMSample& sample) const;
@@ -479,9 +478,10 @@ namespace
 		return MODULE_LOAD_OK;
 	}
 
-	// A version 0x104 file that ends inside an instrument keeps the
-	// instruments before it; in the older layouts the patterns and all
-	// sample data would still follow, so the file is broken.
+	// A version 0x104 file that ends inside an instrument, or whose
+	// instrument header is larger than any, keeps the instruments before
+	// it; in the older layouts the patterns and all sample data would still
+	// follow, so the file is broken.
 	qb_sint32 XMReader::truncatedInstrument() const
 	{
 		return version >= VERSION_104 ? END_OF_INSTRUMENTS : MODULE_LOAD_MALFORMED;
@@ -498,11 +498,6 @@ namespace
 	{
 		file.read(head + INSTRUMENT_SIZE_FIELD, 1, INSTRUMENT_SHORT_HEADER_SIZE - INSTRUMENT_SIZE_FIELD);
 		return std::all_of(head, head + INSTRUMENT_SHORT_HEADER_SIZE, [](qb_ubyte b) { return b == 0; });
-	}
-
-	qb_sint32 XMReader::oversizedInstrument() const
-	{
-		return version >= VERSION_104 ? END_OF_INSTRUMENTS : MODULE_LOAD_OUT_OF_MEMORY;
 	}
 
 	// Reads instrument `index` with its sample headers and stores it, or
@@ -529,7 +524,7 @@ namespace
 		if (full)
 		{
 			if (size < INSTRUMENT_HEADER_SIZE || size - INSTRUMENT_HEADER_SIZE > INSTRUMENT_EXTRA_SIZE)
-				return oversizedInstrument();
+				return truncatedInstrument();
 			if (!file.readRecord(head + INSTRUMENT_SHORT_HEADER_SIZE, INSTRUMENT_HEADER_SIZE - INSTRUMENT_SHORT_HEADER_SIZE)
 				|| !file.readRecord(extraBytes, size - INSTRUMENT_HEADER_SIZE))
 				return truncatedInstrument();

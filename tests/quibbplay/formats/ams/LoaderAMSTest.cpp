@@ -283,8 +283,10 @@ TEST(LoaderAMSv2, ShadowsAndErrors)
 	const auto at = std::search(shortMessage.begin(), shortMessage.end(), messageHead.begin(), messageHead.end());
 	ASSERT_NE(at, shortMessage.end());
 	*at = 10;
+	AMSBuilder crowded = ams;
+	crowded.instruments.assign(17, amsInstrument("crowded", std::vector<AMSSampleSpec>(255, amsSample("c", 0))));
 	for (const Case& c : {Case{"version 0x203", version.build()}, Case{"pattern length below 3 + name", shortPattern.build()},
-			 Case{"message size below 11", shortMessage}})
+			 Case{"message size below 11", shortMessage}, Case{"more samples than a song holds", crowded.build()}})
 		EXPECT_EQ(readBytes<LoaderAMSv2>(module, c.bytes), MODULE_LOAD_MALFORMED) << c.what;
 }
 

@@ -380,6 +380,73 @@ TEST(LoaderIT, CompressedSamples)
 	}
 }
 
+// A song whose file ends anywhere in its packed sample data, or whose
+// packed data have a byte changed, loads: a cut sample keeps the values of
+// the whole song as far as its data reach, and the rest is silent.
+TEST(LoaderIT, CutOrDamagedPackedSamplesLoad)
+{
+	struct Case
+	{
+		const char* name;
+		bool sixteenBit;
+		bool it215;
+		qb_uint32 blockValues;
+	};
+	for (const Case& c : {Case{"8-bit", false, false, 32768}, Case{"16-bit 2.15", true, true, 16384}})
+	{
+		SCOPED_TRACE(c.name);
+		// Magnitudes that change every few hundred values: every code width.
+		Values values;
+		for (int i = 0; i < 40000; i++)
+		{
+			values.push_back(c.sixteenBit ? (int16_t)(((i * 997 + 5) % 60000 - 30000) / ((i / 500) % 7 + 1))
+										   : (int8_t)(((i * 37 + 11) % 251 - 125) / ((i / 300) % 5 + 1)));
+		}
+		ASSERT_NE(values[c.blockValues], 0) << "the second block's first value tells where the kept values end";
+		ITBuilder it = sampleModeIT();
+		ITSampleSpec packed = itSample("packed", ITSampleEncoder::encode(values, c.sixteenBit, c.it215), c.sixteenBit ? 0x0B : 0x09);
+		packed.length = (uint32_t)values.size();
+		packed.convert = c.it215 ? 0x05 : 0x01;
+		it.samples = {packed};
+		const std::vector<uint8_t> bytes = it.build();
+		XModule module;
+		ASSERT_EQ(loadBytes(module, bytes), 0);
+		ASSERT_EQ(valuesOf(module.samples[0]), values);
+
+		const size_t dataAt = bytes.size() - packed.data.size();
+		const size_t secondBlock = dataAt + 2 + (bytes[dataAt] | bytes[dataAt + 1] << 8);
+		const struct
+		{
+			size_t at;
+			long kept;
+		} exact[] = {{dataAt, 0}, {dataAt + 1, 0}, {dataAt + 2, 0}, {secondBlock, (long)c.blockValues}, {secondBlock + 1, (long)c.blockValues}};
+		for (const auto& cut : exact)
+		{
+			ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)cut.at)), 0) << "cut at " << cut.at;
+			EXPECT_EQ(wholeValuesThenSilence(valuesOf(module.samples[0]), values), cut.kept) << "cut at " << cut.at;
+		}
+		long previous = 0;
+		for (size_t at = dataAt; at < bytes.size(); at += packed.data.size() / 50)
+		{
+			ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)at)), 0) << "cut at " << at;
+			const long kept = wholeValuesThenSilence(valuesOf(module.samples[0]), values);
+			EXPECT_GE(kept, previous) << "cut at " << at;
+			previous = kept;
+		}
+
+		for (size_t at = dataAt; at < bytes.size(); at += 211)
+		{
+			for (uint8_t change : {0x80, 0xFF})
+			{
+				std::vector<uint8_t> damaged = bytes;
+				damaged[at] ^= change;
+				ASSERT_EQ(loadBytes(module, damaged), 0) << "byte " << at << " ^ " << (int)change;
+				EXPECT_TRUE(songKeepsInvariants(module));
+			}
+		}
+	}
+}
+
 TEST(LoaderIT, PatternsAndTheTwoPassChannelCount)
 {
 	ITBuilder it = sampleModeIT();

@@ -141,6 +141,20 @@ TEST(LoaderMDL, VersionsAndChunkErrors)
 	mdl.samples = {mdlSample(0, "zero", {1, 2})};
 	EXPECT_EQ(readBytes<LoaderMDL>(module, mdl.build()), MODULE_LOAD_MALFORMED) << "version 0.x sample number 0";
 
+	// Each range plays every record of its sample number from slots of its
+	// own: 16 instruments of 16 ranges over 17 records ask for 4352 slots.
+	// Records that no range names hold blocks until the slots are made;
+	// with 200 of them the song's blocks run out before its slots do.
+	for (const uint32_t unnamed : {0, 200})
+	{
+		mdl = mdlSong();
+		mdl.samples.assign(unnamed, mdlSample(2, "unnamed", {1, 2}));
+		mdl.samples.resize(unnamed + 17, mdlSample(1, "named", {3, 4}));
+		for (uint8_t i = 1; i <= 16; i++)
+			mdl.instruments.push_back({i, "crowded", std::vector<std::vector<uint8_t>>(16, mdlRange(1, 119))});
+		EXPECT_EQ(readBytes<LoaderMDL>(module, mdl.build()), MODULE_LOAD_MALFORMED) << "more sample slots than a song holds, " << unnamed;
+	}
+
 	// Unknown chunks are passed over by their length.
 	mdl = mdlSong();
 	std::vector<uint8_t> bytes = mdl.build();
@@ -393,4 +407,39 @@ TEST(LoaderMDL, ChunksCutByTheEndOfTheFile)
 	tailed.insert(tailed.end(), secondData.begin(), secondData.end());
 	ASSERT_EQ(loadBytes(module, tailed), 0);
 	EXPECT_EQ(valuesOf(module.samples[0]), std::vector<int>(data.begin(), data.end()));
+}
+
+// A song whose file ends inside its packed sample data loads with the
+// values whose codes the file holds whole; the rest is silent.
+TEST(LoaderMDL, PackedSampleCutByTheEndOfTheFile)
+{
+	for (bool sixteenBit : {false, true})
+	{
+		SCOPED_TRACE(sixteenBit);
+		std::vector<int> values;
+		for (int i = 0; i < 300; i++)
+			values.push_back(sixteenBit ? (i * 4099 + i * i * 31) % 65536 - 32768 : (i * 37 + i * i) % 256 - 128);
+		MDLBuilder mdl = mdlSong();
+		MDLInstrumentSpec instrument;
+		instrument.ranges = {mdlRange(1, 119)};
+		mdl.instruments = {instrument};
+		mdl.samples = {mdlSample(1, "packed", MDLBuilder::packSample(values, sixteenBit), sixteenBit ? 0x09 : 0x04)};
+		mdl.samples[0].length = (uint32_t)(values.size() * (sixteenBit ? 2 : 1));
+		const std::vector<uint8_t> bytes = mdl.build();
+		const size_t dataAt = bytes.size() - mdl.samples[0].data.size();
+		XModule module;
+		ASSERT_EQ(loadBytes(module, bytes), 0);
+		ASSERT_EQ(valuesOf(module.samples[0]), values);
+
+		long previous = 0;
+		for (size_t at = dataAt; at < bytes.size(); at++)
+		{
+			ASSERT_EQ(loadBytes(module, std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)at)), 0) << "cut at " << at;
+			const long kept = wholeValuesThenSilence(valuesOf(module.samples[0]), values);
+			EXPECT_GE(kept, previous) << "cut at " << at;
+			previous = kept;
+		}
+		// The last byte holds at most one whole code and the end of another.
+		EXPECT_GE(previous, (long)values.size() - 2);
+	}
 }

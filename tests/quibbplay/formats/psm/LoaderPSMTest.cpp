@@ -424,7 +424,7 @@ TEST(LoaderPSM, HostileChunkedFiles)
 	EXPECT_EQ(loadBytes(module, noSong), MODULE_LOAD_MALFORMED);
 	PSMBuilder badName = simplePSM();
 	badName.bodies[0].name = "Q0  ";
-	EXPECT_EQ(loadBytes(module, badName.build()), MODULE_LOAD_OUT_OF_MEMORY);
+	EXPECT_EQ(loadBytes(module, badName.build()), MODULE_LOAD_MALFORMED);
 	PSMBuilder noNames = simplePSM();
 	noNames.songs[0].orders.clear();
 	EXPECT_EQ(loadBytes(module, noNames.build()), MODULE_LOAD_MALFORMED);

@@ -485,7 +485,7 @@ TEST(LoaderXM, HostileFieldsGiveAnErrorOrAConsistentSong)
 		{"version 0x103 with instrument header size 300", [](XMBuilder::Song& s) {
 				s.version = 0x103;
 				s.instruments[1].headerSizeField = 300;
-			}, MODULE_LOAD_OUT_OF_MEMORY, nullptr},
+			}, MODULE_LOAD_MALFORMED, nullptr},
 	};
 	for (const Case& c : cases)
 	{

@@ -237,6 +237,7 @@ bool Tracker::prepareSavingWithDialog(FileTypes type)
 	if (!kind)
 		return true;
 	UxString proposal;
+	bool songNamed = true;
 	switch (type)
 	{
 		case FileTypeSongMOD: proposal = moduleEditor->getModuleFileName(ModuleEditor::ModSaveTypeMOD); break;
@@ -248,16 +249,16 @@ bool Tracker::prepareSavingWithDialog(FileTypes type)
 			break;
 		case FileTypeInstrumentXI:
 			proposal = withExtension(moduleEditor->getInstrumentFileName(getSelectedInstrumentIndex()), kind->extension);
+			songNamed = false;
 			break;
 		default:
 			proposal = withExtension(
 				moduleEditor->getSampleFileName(getSelectedInstrumentIndex(), getSelectedSampleIndex()),
 				kind->extension);
+			songNamed = false;
 			break;
 	}
 	// A proposal made from the song's name opens where the song lies.
-	const bool songNamed = type == FileTypeSongMOD || type == FileTypeSongXM || type == FileTypePatternXP ||
-	                       type == FileTypeTrackXT;
 	const UxString folder =
 		songNamed ? folderOf(moduleEditor->getModuleFileNameFull(ModuleEditor::ModSaveTypeDefault)) : UxString();
 	UxSavePanel* panel = getQuestions().makeSavePanel(*trackerScreen, kind->caption, folder, proposal);

@@ -213,9 +213,10 @@ bool Tracker::checkForChanges(ModuleEditor* document)
 	// A cancelled panel or a failed save keeps the song and abandons what
 	// asked: the song is never lost unsaved. The panel opens where the song
 	// came from, so Ok rewrites it in place.
-	const UxString path = getQuestions().askSavePath(
-		*trackerScreen, SAVE_CAPTION, folderOf(song->getModuleFileNameFull(ModuleEditor::ModSaveTypeXM)),
-		song->getModuleFileName(ModuleEditor::ModSaveTypeXM), SAVE_EXTENSION, SAVE_DESCRIPTION);
+	const UxString proposal = song->getModuleFileNameFull(ModuleEditor::ModSaveTypeXM);
+	const UxString path = getQuestions().askSavePath(*trackerScreen, SAVE_CAPTION, folderOf(proposal),
+	                                                 fileNameOf(proposal.getStrBuffer()), SAVE_EXTENSION,
+	                                                 SAVE_DESCRIPTION);
 	if (!path.length())
 		return false;
 	if (!song->saveSong(path, ModuleEditor::ModSaveTypeXM))

@@ -15,6 +15,7 @@
 #include "peer/SignalAnalysis.h"
 #include "peer/XMPPeer.h"
 
+#include "app/support/SettingsFormTesting.h"
 #include "support/archives/ArchiveFixtures.h"
 #include "support/audio/WAVData.h"
 #include "support/files/WorkingDirectoryGuard.h"
@@ -222,4 +223,29 @@ TEST_F(HDRecorderXvfb, RendersToTheFileTheDiskPanelNamesAndIntoASample)
 	ASSERT_FALSE(saved.instruments[0].samples.empty());
 	EXPECT_TRUE(saved.instruments[0].samples[0].is16Bit);
 	EXPECT_EQ((unsigned)frames, saved.instruments[0].samples[0].length);
+}
+
+// With the system panels, the program started in another folder than the
+// song's: "Record" without a name asks in a panel that opens in the song's
+// folder, and Ok there writes tune.wav beside the song (soxi reads it),
+// nothing where the program started.
+TEST_F(HDRecorderXvfb, TheExportPanelOpensInTheSongsFolder)
+{
+	const std::string songs = home.makeDirectory("x"), start = home.makeDirectory("y");
+	const std::vector<qb_ubyte> tune = staggeredTune();
+	TempDirectory::writeFile(songs + "/tune.xm", tune);
+	TempDirectory::writeFile(home.file(".quibbtracker_config"), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
+	SameStart same(songs + "/tune.xm");
+	same.app().key('R', CTRL_ALT);
+	Recorder& recorder = *same.tracker().getSectionHDRecorder();
+	ASSERT_EQ(&recorder, same.tracker().getSectionSwitcher()->getCurrentUpperSection()) << "in memory";
+	const UxPoint record = inPanel(recorder, Recorder::BUTTON_RECORD);
+	// Record, then the panel's Ok.
+	environment = "START_IN=y STEPS='key:Escape key:ctrl+alt+r click:" + std::to_string(record.x) + "," +
+	              std::to_string(record.y) + " click:130,214'";
+	ASSERT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, "QuibbTracker - tune.xm", "-nosplash ../x/tune.xm")) << log;
+	EXPECT_EQ(std::vector<std::string>(), listDirectory(start));
+	EXPECT_EQ((std::vector<std::string>{ "tune.wav", "tune.xm" }), listDirectory(songs));
+	EXPECT_EQ("2", soxi("-c", songs + "/tune.wav"));
+	EXPECT_GT(std::atol(soxi("-s", songs + "/tune.wav").c_str()), 0);
 }

@@ -634,6 +634,27 @@ TEST_F(TrackerXvfbTest, TheQuitQuestionsSaveRewritesTheSongInItsOwnFolder)
 	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(songs + "/tune.xm")));
 }
 
+// With the system panels: a song named by a relative path from another
+// folder, edited, then Ctrl+Shift+S, Ok in the save panel and Yes to
+// overwriting. Save As opened in the song's folder, so the song is
+// rewritten there (libopenmpt finds the typed note) and nothing is written
+// where the program started.
+TEST_F(TrackerXvfbTest, SaveAsOpensInTheSongsOwnFolder)
+{
+	const std::string songs = home.makeDirectory("x"), start = home.makeDirectory("y");
+	const std::vector<qb_ubyte> original = XMBuilder::bytes(XMFixtures::twoInstruments());
+	TempDirectory::writeFile(songs + "/tune.xm", original);
+	TempDirectory::writeFile(home.file(CONFIG_NAME), storedForm({ { "INTERNALDISKBROWSER", "0" } }));
+	// The panel's Ok, the overwrite question's Yes.
+	environment = "START_IN=y STEPS='key:Escape key:space key:q key:ctrl+shift+s click:130,214 click:125,136 "
+	              "caption:1'";
+	EXPECT_EQ(0, runInXvfb("steps", QB_TRACKER_PROGRAM, SONG_CAPTION, "-nosplash ../x/tune.xm")) << log;
+	EXPECT_EQ(std::string(SONG_CAPTION) + "\n", fileText(home.file("caption-1.txt"))) << "saved, not modified";
+	EXPECT_EQ(std::vector<std::string>(), listDirectory(start));
+	EXPECT_EQ(std::vector<std::string>{ "tune.xm" }, listDirectory(songs));
+	EXPECT_TRUE(holdsTheTypedNote(original, readFileBytes(songs + "/tune.xm")));
+}
+
 namespace
 {
 	// The notice with that text as the screen paints it: its rectangle's
